@@ -1,0 +1,207 @@
+#include "support/dialog_answerer.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace morvatest {
+
+namespace {
+DialogAnswerer* current = nullptr;
+std::vector<std::string>& dialogClasses()
+{
+    static std::vector<std::string> classes = {"#32770"};
+    return classes;
+}
+
+std::string windowText(HWND h)
+{
+    char buf[2048];
+    int n = GetWindowTextA(h, buf, sizeof buf);
+    return std::string(buf, n > 0 ? n : 0);
+}
+
+std::string className(HWND h)
+{
+    char buf[256];
+    int n = GetClassNameA(h, buf, sizeof buf);
+    return std::string(buf, n > 0 ? n : 0);
+}
+
+std::string withoutMnemonics(const std::string& s)
+{
+    std::string out;
+    for (char c : s)
+        if (c != '&')
+            out += c;
+    return out;
+}
+
+bool sameLabel(const std::string& a, const std::string& b)
+{
+    std::string x = withoutMnemonics(a), y = withoutMnemonics(b);
+    return x.size() == y.size() &&
+           std::equal(x.begin(), x.end(), y.begin(), [](char p, char q) {
+               return std::tolower((unsigned char)p) == std::tolower((unsigned char)q);
+           });
+}
+
+bool isButton(HWND h)
+{
+    if (_stricmp(className(h).c_str(), "Button") != 0)
+        return false;
+    LONG style = GetWindowLongA(h, GWL_STYLE) & 0x0F;
+    return style == BS_PUSHBUTTON || style == BS_DEFPUSHBUTTON || style == BS_OWNERDRAW;
+}
+
+BOOL CALLBACK collectChild(HWND h, LPARAM p)
+{
+    auto* d = reinterpret_cast<SeenDialog*>(p);
+    std::string cls = className(h);
+    if (isButton(h))
+        d->buttons.push_back(withoutMnemonics(windowText(h)));
+    else if (_stricmp(cls.c_str(), "Static") == 0) {
+        std::string t = windowText(h);
+        if (!t.empty()) {
+            if (!d->text.empty())
+                d->text += '\n';
+            d->text += t;
+        }
+    }
+    return TRUE;
+}
+
+struct FindLabel {
+    std::string label;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK findChild(HWND h, LPARAM p)
+{
+    auto* f = reinterpret_cast<FindLabel*>(p);
+    if (isButton(h) && sameLabel(windowText(h), f->label)) {
+        f->found = h;
+        return FALSE;
+    }
+    return TRUE;
+}
+}  // namespace
+
+DialogAnswerer::DialogAnswerer(const std::string& buttonLabel) : label(buttonLabel)
+{
+    previous = current;
+    current = this;
+    hook = SetWindowsHookExA(WH_CBT, Hook, nullptr, GetCurrentThreadId());
+}
+
+DialogAnswerer::DialogAnswerer(int buttonId) : id(buttonId)
+{
+    previous = current;
+    current = this;
+    hook = SetWindowsHookExA(WH_CBT, Hook, nullptr, GetCurrentThreadId());
+}
+
+DialogAnswerer::DialogAnswerer(std::function<void(HWND)> answer) : callback(std::move(answer))
+{
+    previous = current;
+    current = this;
+    hook = SetWindowsHookExA(WH_CBT, Hook, nullptr, GetCurrentThreadId());
+}
+
+DialogAnswerer::~DialogAnswerer()
+{
+    if (hook)
+        UnhookWindowsHookEx(hook);
+    current = previous;
+}
+
+void DialogAnswerer::AddDialogClass(const char* name) { dialogClasses().push_back(name); }
+
+SeenDialog DialogAnswerer::Describe(HWND dialog)
+{
+    SeenDialog d;
+    d.className = className(dialog);
+    d.caption = windowText(dialog);
+    EnumChildWindows(dialog, collectChild, reinterpret_cast<LPARAM>(&d));
+    // A message box keeps its text in the static control 0xFFFF.
+    char buf[2048];
+    if (GetDlgItemTextA(dialog, 0xFFFF, buf, sizeof buf) > 0 && d.text.find(buf) == std::string::npos)
+        d.text = buf;
+    return d;
+}
+
+HWND DialogAnswerer::FindButton(HWND dialog, const std::string& buttonLabel)
+{
+    FindLabel f{buttonLabel};
+    EnumChildWindows(dialog, findChild, reinterpret_cast<LPARAM>(&f));
+    return f.found;
+}
+
+void DialogAnswerer::Press(HWND dialog, int buttonId)
+{
+    HWND button = GetDlgItem(dialog, buttonId);
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(buttonId, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+}
+
+void DialogAnswerer::SetText(HWND dialog, int controlId, const std::string& text)
+{
+    SetDlgItemTextA(dialog, controlId, text.c_str());
+}
+
+void DialogAnswerer::Answer(HWND dialog)
+{
+    seen.push_back(Describe(dialog));
+    if (callback) {
+        callback(dialog);
+        return;
+    }
+    int pressId = id;
+    if (!label.empty()) {
+        HWND b = FindButton(dialog, label);
+        if (!b)
+            return;  // no such button: leave the box open so the test's timeout shows it
+        pressId = GetDlgCtrlID(b);
+    }
+    Press(dialog, pressId);
+}
+
+LRESULT CALLBACK DialogAnswerer::Hook(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HCBT_ACTIVATE && current) {
+        HWND h = reinterpret_cast<HWND>(wParam);
+        std::string cls = className(h);
+        for (const auto& c : dialogClasses())
+            if (cls == c) {
+                current->Answer(h);
+                break;
+            }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+namespace {
+struct TopFind {
+    HWND found = nullptr;
+};
+BOOL CALLBACK findTop(HWND h, LPARAM p)
+{
+    if (IsWindowVisible(h) && className(h) == "#32770") {
+        reinterpret_cast<TopFind*>(p)->found = h;
+        return FALSE;
+    }
+    return TRUE;
+}
+}  // namespace
+
+bool AnswerTopLevelDialog(int buttonId, SeenDialog* seenOut)
+{
+    TopFind f;
+    EnumWindows(findTop, reinterpret_cast<LPARAM>(&f));
+    if (!f.found)
+        return false;
+    if (seenOut)
+        *seenOut = DialogAnswerer::Describe(f.found);
+    DialogAnswerer::Press(f.found, buttonId);
+    return true;
+}
+
+}  // namespace morvatest

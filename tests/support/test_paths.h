@@ -1,0 +1,19 @@
+// Where tests put and find their files.
+#ifndef MORVA_TESTS_TEST_PATHS_H
+#define MORVA_TESTS_TEST_PATHS_H
+
+#include <string>
+
+namespace morvatest {
+
+// A fresh empty folder for one test (Windows path, no trailing backslash), under the build tree.
+std::string ScratchDir(const std::string& name);
+// The file the test printer writes its PostScript to.
+std::string PrinterOutputPath();
+// Reads a whole file; empty when it cannot be read.
+std::string ReadFile(const std::string& path);
+bool WriteFile(const std::string& path, const std::string& contents);
+
+}  // namespace morvatest
+
+#endif

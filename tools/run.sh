@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds if needed and starts Morva under Wine: on the user's X display when there is one,
+# otherwise under Xvfb. Until the application exists it starts the class library's demo program.
+set -euo pipefail
+SRC=$(cd "$(dirname "$0")/.." && pwd)
+if [ "$(id -u)" = 0 ]; then "$SRC/tools/setup.sh"; fi
+. "$SRC/tools/arch.sh"
+BUILD="$SRC/build/$MORVA_TEST_ARCH"
+cmake -S "$SRC" -B "$BUILD" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$SRC/cmake/toolchain-$MORVA_TEST_ARCH.cmake" >/dev/null
+cmake --build "$BUILD" -j"$(nproc)"
+prog="$BUILD/bin/morva.exe"
+[ -f "$prog" ] || prog="$BUILD/bin/qzdemo.exe"
+# A prefix of its own with the X11 driver, so the test prefix stays headless.
+export WINEPREFIX="$SRC/build/run-prefix-$MORVA_TEST_ARCH" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+if [ ! -f "$WINEPREFIX/.morva-ready" ]; then
+  "$MORVA_WINE" wineboot -i >/dev/null 2>&1
+  touch "$WINEPREFIX/.morva-ready"
+fi
+if [ -n "${DISPLAY:-}" ]; then
+  exec "$MORVA_WINE" "$prog" "$@"
+else
+  exec xvfb-run -a -s "-screen 0 1024x768x24" "$MORVA_WINE" explorer /desktop=Morva,1000x740 "$prog" "$@"
+fi

@@ -12,7 +12,10 @@ if [ "$(id -u)" = 0 ]; then "$SRC/tools/setup.sh"; fi
 
 configure_and_build() {  # ARCH
   local dir="$SRC/build/$1"
-  cmake -S "$SRC" -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$SRC/cmake/toolchain-$1.cmake" >/dev/null
+  local deps=()
+  # MORVA_DEPS_ROOT lets several checkouts share one target build of the dependencies.
+  [ -n "${MORVA_DEPS_ROOT:-}" ] && deps=(-DMORVA_DEPS_DIR="$MORVA_DEPS_ROOT/$1/deps")
+  cmake -S "$SRC" -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$SRC/cmake/toolchain-$1.cmake" "${deps[@]}" >/dev/null
   cmake --build "$dir" -j"$(nproc)"
 }
 

@@ -1,0 +1,441 @@
+#include "foundation/qzPathUtils.h"
+
+#include "foundation/qzSysUtils.h"
+
+#include <stdio.h>
+#include <string.h>
+#include <sys/stat.h>
+
+namespace {
+
+BOOL isSeparator(char c)
+{
+    return c == '\\' || c == '/';
+}
+
+BOOL isDrive(const char* path)
+{
+    return ((path[0] >= 'a' && path[0] <= 'z') || (path[0] >= 'A' && path[0] <= 'Z')) && path[1] == ':';
+}
+
+BOOL isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// A growing text in a fixed buffer that remembers when something did not fit.
+struct Bounded {
+    char* text;
+    int size;
+    int length = 0;
+    BOOL overflow = FALSE;
+
+    Bounded(char* buffer, int capacity) : text(buffer), size(capacity) { text[0] = 0; }
+    void add(const char* s, size_t n)
+    {
+        if (overflow || length + (long long)n > size - 1) {
+            overflow = TRUE;
+            return;
+        }
+        memcpy(text + length, s, n);
+        length += (int)n;
+        text[length] = 0;
+    }
+    void add(const char* s) { add(s, strlen(s)); }
+    void add(char c) { add(&c, 1); }
+};
+
+char* newCopy(const char* text)
+{
+    char* copy = new char[strlen(text) + 1];
+    strcpy(copy, text);
+    return copy;
+}
+
+}  // namespace
+
+BOOL qzFileExists(const char* path)
+{
+    if (!path || !*path)
+        return FALSE;
+    struct _stat status;
+    return _stat(path, &status) == 0;
+}
+
+BOOL qzIsAbsolutePath(const char* path)
+{
+    if (!path || !*path)
+        return FALSE;
+    return isSeparator(path[0]) || isDrive(path);
+}
+
+void qzStripExtension(char* path)
+{
+    if (!path || !*path)
+        return;
+    char* dot = strrchr(path + 1, '.');
+    if (dot)
+        *dot = 0;
+}
+
+const char* qzFileNameFromPath(const char* path)
+{
+    if (!path)
+        return nullptr;
+    const char* last = nullptr;
+    for (const char* p = path; *p; p++)
+        if (isSeparator(*p))
+            last = p;
+    if (last)
+        return last + 1;
+    if (isDrive(path))
+        return path + 2;
+    return path;
+}
+
+char* qzFileNameFromPath(char* path)
+{
+    return const_cast<char*>(qzFileNameFromPath(static_cast<const char*>(path)));
+}
+
+char* qzPathOnly(const char* path)
+{
+    static char buffer[qzPATH_BUFFER_SIZE];
+    if (!path || !*path)
+        return nullptr;
+    const char* last = nullptr;
+    for (const char* p = path; *p; p++)
+        if (isSeparator(*p))
+            last = p;
+    if (last) {
+        size_t n = (size_t)(last - path);
+        if (n >= sizeof buffer)
+            return nullptr;
+        memcpy(buffer, path, n);
+        buffer[n] = 0;
+        return buffer;
+    }
+    if (isDrive(path)) {
+        buffer[0] = path[0];
+        buffer[1] = ':';
+        buffer[2] = '.';
+        buffer[3] = 0;
+        return buffer;
+    }
+    return nullptr;
+}
+
+void qzToDosPath(char* path)
+{
+    for (; path && *path; path++)
+        if (*path == '/')
+            *path = '\\';
+}
+
+void qzToUnixPath(char* path)
+{
+    for (; path && *path; path++) {
+        unsigned char c = (unsigned char)*path;
+        if (c == '\\')
+            *path = '/';
+        // ASCII and the Windows-1252 capitals A-grave to thorn (but the multiplication sign).
+        else if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
+            *path = (char)(c + 32);
+    }
+}
+
+char* qzRealPath(char* path)
+{
+    if (!path)
+        return path;
+    qzToDosPath(path);
+    size_t len = strlen(path);
+    if (len < 2)
+        return path;
+    size_t i = (path[1] == '.' && path[2] == '\\') ? 0 : 2;
+    while (i < len) {
+        if (path[i] != '\\') {
+            i++;
+            continue;
+        }
+        if (path[i + 1] == '.' && path[i + 2] == '.' && (path[i + 3] == '\\' || path[i + 3] == 0)) {
+            // The separator that begins the previous component.
+            long j = (long)i - 1;
+            while (j >= 0 && path[j] != '\\')
+                j--;
+            BOOL previousIsDots = j >= 0 && i - (size_t)j - 1 == 2 && path[j + 1] == '.' && path[j + 2] == '.';
+            if (j >= 0 && !previousIsDots && (j <= 1 || path[j - 1] != '\\')) {
+                memmove(path + j, path + i + 3, len - (i + 3) + 1);
+                len = strlen(path);
+                if (len == 0) {
+                    strcpy(path, "\\");
+                    len = 1;
+                } else if (len == 2 && isDrive(path)) {
+                    path[2] = '\\';
+                    path[3] = 0;
+                    len = 3;
+                }
+                i = (size_t)j;
+                continue;
+            }
+            i++;
+            continue;
+        }
+        if (path[i + 1] == '.' && (path[i + 2] == '\\' || path[i + 2] == 0)) {
+            memmove(path + i, path + i + 2, len - (i + 2) + 1);
+            len -= 2;
+            continue;
+        }
+        i++;
+    }
+    return path;
+}
+
+char* qzExpandPath(char* out, const char* name, int size)
+{
+    if (!out || size <= 0)
+        return out;
+    out[0] = 0;
+    if (!name || !*name)
+        return out;
+
+    // Trim blanks, tabs and line ends at both ends.
+    while (*name && isBlank(*name))
+        name++;
+    size_t length = strlen(name);
+    while (length > 0 && isBlank(name[length - 1]))
+        length--;
+
+    char expandedBuffer[qzPATH_BUFFER_SIZE];
+    Bounded expanded(expandedBuffer, sizeof expandedBuffer);
+    size_t i = 0;
+    while (i < length) {
+        if (name[i] == '$' && i + 1 < length && (name[i + 1] == '{' || name[i + 1] == '(')) {
+            size_t start = i + 2, end = start;
+            while (end < length && name[end] != '}' && name[end] != ')')
+                end++;
+            size_t after = end < length ? end + 1 : length;
+            char variable[256];
+            char value[qzPATH_BUFFER_SIZE];
+            size_t n = end - start;
+            if (n < sizeof variable) {
+                memcpy(variable, name + start, n);
+                variable[n] = 0;
+                if (n > 0 && qzGetEnv(variable, value, sizeof value)) {
+                    expanded.add(value);
+                    i = after;
+                    continue;
+                }
+            }
+            expanded.add(name + i, after - i);  // unknown: stays as written
+            i = after;
+            continue;
+        }
+        expanded.add(name[i]);
+        i++;
+    }
+    if (expanded.overflow)
+        return out;
+
+    char home[qzPATH_BUFFER_SIZE] = "";
+    const char* rest = expandedBuffer;
+    if (expandedBuffer[0] == '~') {
+        const char* found = nullptr;
+        const char* after = nullptr;
+        if (expandedBuffer[1] == 0 || expandedBuffer[1] == '\\') {
+            found = qzGetUserHome(nullptr);
+            after = expandedBuffer + 1;
+        } else {
+            const char* end = strchr(expandedBuffer + 1, '\\');
+            size_t n = end ? (size_t)(end - expandedBuffer - 1) : strlen(expandedBuffer + 1);
+            char user[256];
+            if (n < sizeof user) {
+                memcpy(user, expandedBuffer + 1, n);
+                user[n] = 0;
+                found = qzGetUserHome(user);
+            }
+            after = expandedBuffer + 1 + n;
+        }
+        if (found) {
+            if (strlen(found) >= sizeof home)
+                return out;
+            strcpy(home, found);
+            rest = *after == '\\' ? after + 1 : after;
+        }
+    }
+
+    char result[qzPATH_BUFFER_SIZE];
+    Bounded built(result, sizeof result);
+    if (home[0]) {
+        built.add(home);
+        if (home[strlen(home) - 1] != '\\')
+            built.add('\\');
+    }
+    built.add(rest);
+    if (built.overflow || built.length >= size)
+        return out;
+    strcpy(out, result);
+    return qzRealPath(out);
+}
+
+char* qzGetAbsolutePath(const char* name)
+{
+    if (!name)
+        return nullptr;
+    char expanded[qzPATH_BUFFER_SIZE];
+    qzExpandPath(expanded, name, sizeof expanded);
+    if (qzIsAbsolutePath(expanded))
+        return newCopy(expanded);
+    if (!expanded[0] && *name)
+        return nullptr;  // did not fit
+
+    char directory[qzPATH_BUFFER_SIZE];
+    qzGetWorkingDirectory(directory, sizeof directory);
+    char joined[qzPATH_BUFFER_SIZE];
+    Bounded path(joined, sizeof joined);
+    path.add(directory);
+    size_t n = strlen(directory);
+    if (n == 0 || !isSeparator(directory[n - 1]))
+        path.add('\\');
+    path.add(expanded);
+    if (path.overflow || !directory[0])
+        return nullptr;
+    return newCopy(qzRealPath(joined));
+}
+
+char* qzContractPath(const char* path, const char* envVar, const char* user)
+{
+    static char buffer[qzPATH_BUFFER_SIZE];
+    if (!path || strlen(path) >= sizeof buffer)
+        return nullptr;
+    strcpy(buffer, path);
+    qzToDosPath(buffer);
+
+    char value[qzPATH_BUFFER_SIZE];
+    if (envVar && *envVar && qzGetEnv(envVar, value, sizeof value) && value[0]) {
+        char* at = strstr(buffer, value);
+        if (at) {
+            char contracted[qzPATH_BUFFER_SIZE];
+            Bounded text(contracted, sizeof contracted);
+            text.add(buffer, (size_t)(at - buffer));
+            text.add("${");
+            text.add(envVar);
+            text.add('}');
+            text.add(at + strlen(value));
+            if (!text.overflow)  // a contraction that does not fit is left undone
+                strcpy(buffer, contracted);
+        }
+    }
+
+    const char* home = qzGetUserHome(user);
+    if (home) {
+        size_t n = strlen(home);
+        if (n >= 3 && strncmp(buffer, home, n) == 0) {
+            char contracted[qzPATH_BUFFER_SIZE];
+            Bounded text(contracted, sizeof contracted);
+            text.add('~');
+            if (user)
+                text.add(user);
+            text.add(buffer + n);
+            if (!text.overflow)
+                strcpy(buffer, contracted);
+        }
+    }
+    return buffer;
+}
+
+namespace {
+
+// Appends the whole of one open file to another; FALSE on a read or write error.
+BOOL copyStream(FILE* from, FILE* to)
+{
+    char block[8192];
+    size_t n;
+    while ((n = fread(block, 1, sizeof block, from)) > 0)
+        if (fwrite(block, 1, n, to) != n)
+            return FALSE;
+    return !ferror(from);
+}
+
+// A new file name beside the destination, so the finished copy can replace it in one step.
+BOOL siblingTempName(const char* destination, char* out)
+{
+    char* directory = qzPathOnly(destination);
+    char where[MAX_PATH];
+    if (directory && *directory && strlen(directory) < sizeof where)
+        strcpy(where, directory);
+    else if (directory && !*directory)
+        strcpy(where, "\\");
+    else
+        strcpy(where, ".");
+    return GetTempFileNameA(where, "qz", 0, out) != 0;
+}
+
+}  // namespace
+
+BOOL qzCopyFile(const char* source, const char* destination)
+{
+    if (!source || !destination)
+        return FALSE;
+    FILE* from = fopen(source, "rb");
+    if (!from)
+        return FALSE;
+    char temporary[MAX_PATH];
+    if (!siblingTempName(destination, temporary)) {
+        fclose(from);
+        return FALSE;
+    }
+    FILE* to = fopen(temporary, "wb");
+    if (!to) {
+        fclose(from);
+        DeleteFileA(temporary);
+        return FALSE;
+    }
+    BOOL ok = copyStream(from, to);
+    fclose(from);
+    if (fclose(to) != 0)
+        ok = FALSE;
+    if (ok)
+        ok = MoveFileExA(temporary, destination, MOVEFILE_REPLACE_EXISTING);
+    if (!ok)
+        DeleteFileA(temporary);
+    return ok;
+}
+
+BOOL qzConcatFiles(const char* first, const char* second, const char* destination)
+{
+    if (!first || !second || !destination)
+        return FALSE;
+    char temporary[MAX_PATH];
+    if (!qzGetTempFileName("cat", temporary))
+        return FALSE;
+    FILE* a = fopen(first, "rb");
+    FILE* b = fopen(second, "rb");
+    FILE* to = fopen(temporary, "wb");
+    BOOL ok = a && b && to;
+    if (ok)
+        ok = copyStream(a, to) && copyStream(b, to);
+    if (a)
+        fclose(a);
+    if (b)
+        fclose(b);
+    if (to && fclose(to) != 0)
+        ok = FALSE;
+    if (ok)
+        ok = qzRenameFile(temporary, destination);
+    if (!ok)
+        DeleteFileA(temporary);
+    return ok;
+}
+
+BOOL qzRenameFile(const char* from, const char* to)
+{
+    if (!from || !to)
+        return FALSE;
+    if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING))
+        return TRUE;
+    if (!qzCopyFile(from, to))
+        return FALSE;
+    qzRemoveFile(from);
+    return TRUE;
+}

@@ -1,0 +1,123 @@
+// Files and directories: listing, copying, joining, renaming, temporary files.
+#include <doctest/doctest.h>
+
+#include "foundation/qzPathUtils.h"
+#include "foundation/qzSysUtils.h"
+#include "support/test_paths.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> listAll(const std::string& pattern, int flags)
+{
+    std::vector<std::string> names;
+    for (char* f = qzFindFirstFile(pattern.c_str(), flags); f; f = qzFindNextFile())
+        names.push_back(f);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+TEST_CASE("directory listing by flags")
+{
+    std::string dir = morvatest::ScratchDir("sysutils_list");
+    REQUIRE(morvatest::WriteFile(dir + "\\a.txt", "a"));
+    REQUIRE(morvatest::WriteFile(dir + "\\b.txt", "b"));
+    REQUIRE(morvatest::WriteFile(dir + "\\c.dat", "c"));
+    REQUIRE(qzMkdir((dir + "\\sub.txt").c_str()));
+
+    using V = std::vector<std::string>;
+    CHECK(listAll(dir + "\\*.txt", qzFILE) == V{dir + "\\a.txt", dir + "\\b.txt"});
+    CHECK(listAll(dir + "\\*.txt", 0) == V{dir + "\\a.txt", dir + "\\b.txt"});
+    CHECK(listAll(dir + "\\*.txt", qzDIR) == V{dir + "\\sub.txt"});
+    CHECK(listAll(dir + "\\*", qzFILE | qzDIR) ==
+          V{dir + "\\.", dir + "\\..", dir + "\\a.txt", dir + "\\b.txt", dir + "\\c.dat", dir + "\\sub.txt"});
+    CHECK(listAll(dir + "\\*.none", 0).empty());
+
+    // Without a directory part the names come alone.
+    char saved[MAX_PATH];
+    GetCurrentDirectoryA(sizeof saved, saved);
+    REQUIRE(qzSetWorkingDirectory(dir.c_str()));
+    CHECK(listAll("*.dat", 0) == V{"c.dat"});
+    char* cwd = qzGetWorkingDirectory();
+    CHECK(_stricmp(cwd, dir.c_str()) == 0);
+    delete[] cwd;
+    char small[4];
+    CHECK(std::string(qzGetWorkingDirectory(small, sizeof small)) == "");
+    SetCurrentDirectoryA(saved);
+
+    // A finished search stays finished; a new one ends the old.
+    CHECK(qzFindNextFile() == nullptr);
+    REQUIRE(qzFindFirstFile((dir + "\\*.txt").c_str(), qzFILE));
+    REQUIRE(qzFindFirstFile((dir + "\\*.dat").c_str(), qzFILE));
+    CHECK(qzFindNextFile() == nullptr);
+
+    CHECK(qzDirExists((dir + "\\sub.txt").c_str()));
+    CHECK_FALSE(qzDirExists((dir + "\\a.txt").c_str()));
+    CHECK_FALSE(qzDirExists((dir + "\\missing").c_str()));
+    CHECK(qzRmdir((dir + "\\sub.txt").c_str()));
+    CHECK_FALSE(qzDirExists((dir + "\\sub.txt").c_str()));
+    CHECK(qzRemoveFile((dir + "\\a.txt").c_str()));
+    CHECK_FALSE(qzFileExists((dir + "\\a.txt").c_str()));
+    CHECK_FALSE(qzRemoveFile((dir + "\\a.txt").c_str()));
+}
+
+TEST_CASE("copying, joining and renaming files")
+{
+    std::string dir = morvatest::ScratchDir("sysutils_copy");
+    std::string one = dir + "\\one.bin", two = dir + "\\two.bin";
+    std::string binary("x\0\r\n\x1a y", 7);
+    REQUIRE(morvatest::WriteFile(one, binary));
+    REQUIRE(morvatest::WriteFile(two, "second"));
+
+    SUBCASE("copy replaces the destination")
+    {
+        REQUIRE(morvatest::WriteFile(dir + "\\copy.bin", "old contents that are longer"));
+        CHECK(qzCopyFile(one.c_str(), (dir + "\\copy.bin").c_str()));
+        CHECK(morvatest::ReadFile(dir + "\\copy.bin") == binary);
+    }
+    SUBCASE("a failed copy leaves the destination as it was and no stray files")
+    {
+        REQUIRE(morvatest::WriteFile(dir + "\\keep.bin", "keep"));
+        CHECK_FALSE(qzCopyFile((dir + "\\missing").c_str(), (dir + "\\keep.bin").c_str()));
+        CHECK(morvatest::ReadFile(dir + "\\keep.bin") == "keep");
+        CHECK_FALSE(qzCopyFile(one.c_str(), (dir + "\\nodir\\x.bin").c_str()));
+        CHECK(listAll(dir + "\\*", qzFILE).size() == 3);
+    }
+    SUBCASE("concatenation")
+    {
+        CHECK(qzConcatFiles(one.c_str(), two.c_str(), (dir + "\\cat.bin").c_str()));
+        CHECK(morvatest::ReadFile(dir + "\\cat.bin") == binary + "second");
+        // The destination may be one of the sources.
+        CHECK(qzConcatFiles(one.c_str(), two.c_str(), two.c_str()));
+        CHECK(morvatest::ReadFile(two) == binary + "second");
+        CHECK_FALSE(qzConcatFiles(one.c_str(), (dir + "\\missing").c_str(), (dir + "\\cat2.bin").c_str()));
+        CHECK_FALSE(qzFileExists((dir + "\\cat2.bin").c_str()));
+    }
+    SUBCASE("rename replaces an existing destination")
+    {
+        CHECK(qzRenameFile(one.c_str(), two.c_str()));
+        CHECK_FALSE(qzFileExists(one.c_str()));
+        CHECK(morvatest::ReadFile(two) == binary);
+        CHECK_FALSE(qzRenameFile(one.c_str(), (dir + "\\three.bin").c_str()));
+    }
+}
+
+TEST_CASE("temporary file names")
+{
+    char buffer[MAX_PATH];
+    char* name = qzGetTempFileName("qzt", buffer);
+    REQUIRE(name == buffer);
+    CHECK(qzFileExists(buffer));
+    CHECK(std::string(qzFileNameFromPath(buffer)).substr(0, 3) == "qzt");
+    char* copy = qzGetTempFileName("qzt");
+    REQUIRE(copy);
+    CHECK(std::string(copy) != buffer);
+    qzRemoveFile(buffer);
+    qzRemoveFile(copy);
+    delete[] copy;
+}

@@ -1,0 +1,3 @@
+#include "foundation/qzRectangle.h"
+
+QZ_IMPLEMENT_DYNAMIC_CLASS(qzRectangle, qzObject)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/qzList.h"
+#include "foundation/qzSysUtils.h"
 #include "foundation/qzUtilities.h"
 
 namespace {
@@ -308,4 +309,34 @@ TEST_CASE("string-list sorting compares bytes as unsigned")
     list.Sort();
     CHECK(std::string(qzStringList::StringAt(list.First())) == "a");
     CHECK(std::string(qzStringList::StringAt(list.Last())) == "\xe9t\xe9");
+}
+
+namespace {
+std::string fatalText;
+void RecordFatal(const char* text) { fatalText += text; }
+} // namespace
+
+TEST_CASE("a string search that meets a keyless node ends the program")
+{
+    // The hook stands in for the fatal exit, which would end this test program.
+    qzFatalErrorHook = RecordFatal;
+    fatalText.clear();
+    Tracked a(1), b(2);
+    qzList list(qzListKeyString);
+    list.Append(&a); // appended without key
+    list.Append("b", &b);
+    list.Find("b");
+    qzFatalErrorHook = nullptr;
+    CHECK(fatalText == "Vintrel Fatal Error: qzList: string key not present, probably did not Append correctly!");
+
+    // An integer key is no string: passed over, never read as text.
+    fatalText.clear();
+    qzFatalErrorHook = RecordFatal;
+    qzList ints(qzListKeyInteger);
+    ints.Append((intptr_t)12345, &a);
+    ints.Append("b", &b);
+    CHECK(ints.Find("b")->Data() == &b);
+    CHECK(ints.Find((intptr_t)12345)->Data() == &a);
+    qzFatalErrorHook = nullptr;
+    CHECK(fatalText.empty());
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 char* qzCopyString(const char* text)
 {
@@ -147,60 +148,118 @@ Bool qzIsWild(const char* pattern)
     return FALSE;
 }
 
-// One step of the wildcard match from text position t and pattern position p.
-static Bool qzWildFrom(const char* pattern, const char* text, size_t t, size_t p)
+namespace {
+
+// The wildcard match M(t, p): a recursive procedure whose answer depends only
+// on the text and pattern positions. Plain backtracking is exponential in the
+// number of '*', so every M(t, p) and every "some M(u, p) with u >= t" is
+// remembered; the answers are those of the unmemoised procedure.
+class qzWildMatcher
 {
-    size_t plen = strlen(pattern), tlen = strlen(text);
-    Bool matched = FALSE;
-    while (p < plen && t < tlen) {
-        if (qzFold((unsigned char)text[t]) == qzFold((unsigned char)pattern[p]) || pattern[p] == '?') {
-            matched = TRUE;
-            p++;
-            t++;
-        } else if (pattern[p] == '*') {
-            p++;
-            if (p == plen) {
+public:
+    qzWildMatcher(const char* thePattern, const char* theText)
+        : pattern(thePattern), text(theText), plen(strlen(thePattern)), tlen(strlen(theText)),
+          matchMemo((tlen + 1) * (plen + 1), unknown), anyMemo((tlen + 1) * (plen + 1), unknown)
+    {
+    }
+
+    Bool Match(size_t t, size_t p)
+    {
+        unsigned char& memo = matchMemo[t * (plen + 1) + p];
+        if (memo == unknown)
+            memo = Step(t, p) ? yes : no;
+        return memo == yes;
+    }
+
+private:
+    enum : unsigned char { unknown, no, yes };
+
+    // Whether M(u, p) holds for some u from t to the end of the text. The
+    // procedure tries u upward and stops at the first hit; the answer is the same.
+    Bool AnyFrom(size_t t, size_t p)
+    {
+        size_t u = t;
+        while (u < tlen && anyMemo[u * (plen + 1) + p] == unknown)
+            u++;
+        Bool found = u < tlen && anyMemo[u * (plen + 1) + p] == yes;
+        while (u > t) {
+            u--;
+            if (!found)
+                found = Match(u, p);
+            anyMemo[u * (plen + 1) + p] = found ? yes : no;
+        }
+        return found;
+    }
+
+    Bool Step(size_t t, size_t p)
+    {
+        Bool matched = FALSE;
+        while (p < plen && t < tlen) {
+            if (qzFold((unsigned char)text[t]) == qzFold((unsigned char)pattern[p]) || pattern[p] == '?') {
                 matched = TRUE;
-                t = tlen;
+                p++;
+                t++;
+            } else if (pattern[p] == '*') {
+                p++;
+                if (p == plen) {
+                    matched = TRUE;
+                    t = tlen;
+                } else {
+                    // The procedure goes on from the last position it tried,
+                    // where the next round repeats that attempt: its answer is
+                    // the answer of the attempts.
+                    return AnyFrom(t, p);
+                }
             } else {
                 matched = FALSE;
-                for (; t < tlen && !matched; t++)
-                    matched = qzWildFrom(pattern, text, t, p);
-                t--; // back to the position of the last attempt
+                break;
             }
-        } else {
-            matched = FALSE;
-            break;
         }
+        if (p == plen && t == tlen && matched)
+            return TRUE;
+        if (t == tlen && p < plen && pattern[p] == '*' && matched) {
+            for (; p < plen; p++)
+                if (pattern[p] != '*')
+                    return FALSE;
+            return TRUE;
+        }
+        return FALSE;
     }
-    if (p == plen && t == tlen && matched)
-        return TRUE;
-    if (t == tlen && p < plen && pattern[p] == '*' && matched) {
-        for (; p < plen; p++)
-            if (pattern[p] != '*')
-                return FALSE;
-        return TRUE;
-    }
-    return FALSE;
-}
+
+    const char* pattern;
+    const char* text;
+    size_t plen;
+    size_t tlen;
+    std::vector<unsigned char> matchMemo;
+    std::vector<unsigned char> anyMemo;
+};
+
+} // namespace
 
 Bool qzMatchWild(const char* pattern, const char* text)
 {
     if (!pattern || !text || !*pattern || !*text)
         return FALSE;
-    return qzWildFrom(pattern, text, 0, 0);
+    qzWildMatcher matcher(pattern, text);
+    return matcher.Match(0, 0);
 }
 
-char* qzStripMenuCodes(const char* label, char* out)
+char* qzStripMenuCodes(const char* label, char* out, int size)
 {
     if (!label)
         return nullptr;
-    if (!out)
+    if (!out) {
         out = qzCopyString(label);
+        size = -1;
+    }
+    if (size == 0)
+        return out;
+    // The result is never longer than the label; a given size bounds it further.
+    char* limit = size > 0 ? out + size - 1 : nullptr;
     // Writing never runs ahead of reading, so out may be a copy of label.
     const char* in = label;
     char* dest = out;
-    while (*in && *in != '\t') {
+    while (*in && *in != '\t' && dest != limit) {
         if (*in == '&') {
             in++;
             if (*in == '&')

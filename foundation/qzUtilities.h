@@ -40,8 +40,9 @@ Bool qzIsWild(const char* pattern);
 Bool qzMatchWild(const char* pattern, const char* text);
 
 // Menu label without mnemonic marks, cut at the first TAB. A null buffer gives
-// a new string (delete[]); otherwise the buffer, which must hold the label.
-char* qzStripMenuCodes(const char* label, char* out = nullptr);
+// a new string (delete[]); otherwise the buffer of size characters, the result
+// cut to fit (size -1: the buffer holds the label).
+char* qzStripMenuCodes(const char* label, char* out = nullptr, int size = -1);
 
 // Current local time as "Sun Dec 13 13:19:53 2026" (static buffer).
 char* qzNow();

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "foundation/qzUtilities.h"
 
@@ -157,6 +158,83 @@ TEST_CASE("wildcards")
     CHECK_FALSE(qzMatchWild("x", nullptr));
 }
 
+namespace {
+
+// The wildcard procedure exactly as specified, without memory: exponential,
+// so only for short inputs. The library's answers must equal its answers.
+int Fold(int c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; }
+bool ReferenceFrom(const std::string& pat, const std::string& txt, size_t t, size_t p)
+{
+    bool m = false;
+    while (p < pat.size() && t < txt.size()) {
+        if (Fold((unsigned char)txt[t]) == Fold((unsigned char)pat[p]) || pat[p] == '?') {
+            m = true;
+            p++;
+            t++;
+        } else if (pat[p] == '*') {
+            p++;
+            if (p == pat.size()) {
+                m = true;
+                t = txt.size();
+            } else {
+                m = false;
+                for (; t < txt.size() && !m; t++)
+                    m = ReferenceFrom(pat, txt, t, p);
+                t--;
+            }
+        } else {
+            m = false;
+            break;
+        }
+    }
+    if (p == pat.size() && t == txt.size() && m)
+        return true;
+    if (t == txt.size() && p < pat.size() && pat[p] == '*' && m)
+        return pat.find_first_not_of('*', p) == std::string::npos;
+    return false;
+}
+
+} // namespace
+
+TEST_CASE("wildcard answers equal the plain procedure's on every small input")
+{
+    // All patterns and texts up to four characters over a small alphabet.
+    const char alphabet[] = {'a', 'B', '*', '?'};
+    std::vector<std::string> words = {""};
+    for (size_t start = 0, len = 1; len <= 4; len++) {
+        size_t end = words.size();
+        for (size_t i = start; i < end; i++)
+            for (char c : alphabet)
+                words.push_back(words[i] + c);
+        start = end;
+    }
+    int mismatches = 0;
+    for (const std::string& pat : words)
+        for (const std::string& txt : words) {
+            bool expected = !pat.empty() && !txt.empty() && ReferenceFrom(pat, txt, 0, 0);
+            if ((qzMatchWild(pat.c_str(), txt.c_str()) != FALSE) != expected) {
+                if (++mismatches < 10)
+                    FAIL_CHECK("pattern '" << pat << "' text '" << txt << "' expected " << expected);
+            }
+        }
+    CHECK(mismatches == 0);
+}
+
+TEST_CASE("many stars against a long text answer at once")
+{
+    // Plain backtracking would take longer than the test's time limit here.
+    std::string text(3000, 'a');
+    std::string pattern;
+    for (int i = 0; i < 40; i++)
+        pattern += "*a";
+    CHECK(qzMatchWild((pattern + "*b").c_str(), text.c_str()) == FALSE);
+    CHECK(qzMatchWild((pattern + "*").c_str(), text.c_str()) == TRUE);
+    CHECK(qzMatchWild((pattern + "?").c_str(), (text + "z").c_str()) == TRUE);
+    std::string mixed = text + "b" + text;
+    CHECK(qzMatchWild((pattern + "*b*a").c_str(), mixed.c_str()) == TRUE);
+    CHECK(qzMatchWild((pattern + "*b*b").c_str(), mixed.c_str()) == FALSE);
+}
+
 TEST_CASE("menu labels lose their mnemonics and accelerator text")
 {
     char* stripped = qzStripMenuCodes("&File\tCtrl+F");
@@ -169,6 +247,13 @@ TEST_CASE("menu labels lose their mnemonics and accelerator text")
     CHECK(qzStripMenuCodes("&Open...", buffer) == buffer);
     CHECK(std::string(buffer) == "Open...");
     CHECK(qzStripMenuCodes(nullptr) == nullptr);
+    // A given size cuts the result to fit.
+    char small[5] = {'#', '#', '#', '#', '#'};
+    char guard[4] = {'g', 'g', 'g', 0};
+    CHECK(std::string(qzStripMenuCodes("&Window && more", small, 4)) == "Win");
+    CHECK(std::string(guard) == "ggg");
+    CHECK(small[4] == '#');
+    CHECK(std::string(qzStripMenuCodes("a&&b", small, 3)) == "a&");
     stripped = qzStripMenuCodes("trailing&");
     CHECK(std::string(stripped) == "trailing");
     delete[] stripped;

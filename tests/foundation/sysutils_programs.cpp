@@ -1,0 +1,276 @@
+// Starting programs, and the fatal ends of the program seen from outside (child processes).
+//
+// The children are this test program itself, started with a test-case filter and an environment
+// variable that tells the child case what to do; without the variable the child cases do nothing.
+#include <doctest/doctest.h>
+
+#include "env_guard.h"
+#include "foundation/qzPathUtils.h"
+#include "foundation/qzSysUtils.h"
+#include "support/dialog_answerer.h"
+#include "support/test_paths.h"
+
+#include <shellapi.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string childVar(const char* name)
+{
+    char buf[MAX_PATH];
+    return qzGetEnv(name, buf, sizeof buf) ? std::string(buf) : std::string();
+}
+
+std::string thisProgram()
+{
+    char path[MAX_PATH];
+    GetModuleFileNameA(nullptr, path, sizeof path);
+    return path;
+}
+
+// The arguments the child saw, split the way its runtime splits them.
+std::vector<std::string> splitCommandLine(const std::string& line)
+{
+    std::wstring wide(line.begin(), line.end());
+    int count = 0;
+    LPWSTR* args = CommandLineToArgvW(wide.c_str(), &count);
+    std::vector<std::string> out;
+    for (int i = 0; i < count; i++) {
+        std::wstring w(args[i]);
+        out.push_back(std::string(w.begin(), w.end()));
+    }
+    LocalFree(args);
+    return out;
+}
+
+bool waitForFile(const std::string& path)
+{
+    for (int i = 0; i < 600; i++) {  // a bound against hanging, not a speed check
+        if (qzFileExists(path.c_str()))
+            return true;
+        Sleep(50);
+    }
+    return false;
+}
+
+struct ChildBox {
+    DWORD pid;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK findChildBox(HWND h, LPARAM p)
+{
+    auto* c = reinterpret_cast<ChildBox*>(p);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(h, &pid);
+    char cls[64];
+    GetClassNameA(h, cls, sizeof cls);
+    if (pid == c->pid && std::string(cls) == "#32770" && IsWindowVisible(h)) {
+        c->found = h;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// Runs this program on one child case; answers every OK box the child shows and collects them
+// (the child answers its own "Continue?" boxes). Returns the child's exit code.
+DWORD runChild(const char* testCase, std::vector<morvatest::SeenDialog>& boxes)
+{
+    std::string line = "\"" + thisProgram() + "\" --no-version --minimal \"--test-case=" + testCase + "\"";
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi = {};
+    REQUIRE(CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+    std::vector<HWND> answered;
+    for (int i = 0; i < 1200; i++) {  // bound against hanging
+        if (WaitForSingleObject(pi.hProcess, 50) == WAIT_OBJECT_0)
+            break;
+        ChildBox box{pi.dwProcessId};
+        EnumWindows(findChildBox, reinterpret_cast<LPARAM>(&box));
+        if (!box.found || std::find(answered.begin(), answered.end(), box.found) != answered.end())
+            continue;
+        morvatest::SeenDialog seen = morvatest::DialogAnswerer::Describe(box.found);
+        if (seen.text.empty())
+            continue;  // still being built
+        if (seen.text.find("Continue?") != std::string::npos)
+            continue;
+        answered.push_back(box.found);
+        boxes.push_back(seen);
+        morvatest::DialogAnswerer::Press(box.found, IDOK);
+    }
+    DWORD code = 0;
+    if (WaitForSingleObject(pi.hProcess, 0) != WAIT_OBJECT_0)
+        TerminateProcess(pi.hProcess, 99);
+    GetExitCodeProcess(pi.hProcess, &code);
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+    return code;
+}
+
+}  // namespace
+
+// ---- Child cases ----
+
+TEST_CASE("sysutils child: record the command line")
+{
+    std::string out = childVar("MORVA_SYSUTILS_CHILD_OUT");
+    if (out.empty())
+        return;
+    morvatest::WriteFile(out + ".tmp", GetCommandLineA());
+    MoveFileA((out + ".tmp").c_str(), out.c_str());
+}
+
+TEST_CASE("sysutils child: fatal error")
+{
+    std::string marker = childVar("MORVA_SYSUTILS_CHILD_MARK");
+    if (marker.empty())
+        return;
+    qzFatalError("boom", qzFATAL_ERROR_TITLE);
+    morvatest::WriteFile(marker, "returned");
+}
+
+TEST_CASE("sysutils child: error answered No")
+{
+    std::string marker = childVar("MORVA_SYSUTILS_CHILD_MARK");
+    if (marker.empty())
+        return;
+    {
+        // Only the "Continue?" box: the fatal exit's own box is the parent's to see.
+        morvatest::DialogAnswerer no([](HWND box) {
+            if (morvatest::DialogAnswerer::Describe(box).text.find("Continue?") != std::string::npos)
+                morvatest::DialogAnswerer::Press(box, IDNO);
+        });
+        qzError("cannot go on", qzINTERNAL_ERROR_TITLE);
+    }
+    morvatest::WriteFile(marker, "returned");
+}
+
+// ---- Parent cases ----
+
+TEST_CASE("qzExecute with an argument vector passes each argument intact and waits")
+{
+    std::string dir = morvatest::ScratchDir("sysutils_exec_argv");
+    std::string out = dir + "\\cmdline.txt";
+    morvatest::EnvGuard env;
+    env.Set("MORVA_SYSUTILS_CHILD_OUT", out.c_str());
+
+    std::string program = thisProgram();
+    const char* args[] = {program.c_str(),
+                          "--test-case=sysutils child: record the command line",
+                          "--no-version",
+                          "two words",
+                          "quote\"inside",
+                          "trailing\\",
+                          "back\\\\\"slashes",
+                          "",
+                          "& echo injected | x > y",
+                          nullptr};
+    CHECK(qzExecute(args, TRUE) == 0);
+    // Waiting means the child has finished writing before qzExecute returns.
+    REQUIRE(qzFileExists(out.c_str()));
+    std::vector<std::string> seen = splitCommandLine(morvatest::ReadFile(out));
+    REQUIRE(seen.size() == 9);
+    CHECK(_stricmp(seen[0].c_str(), program.c_str()) == 0);
+    for (int i = 1; i < 9; i++)
+        CHECK(seen[i] == args[i]);
+}
+
+TEST_CASE("qzExecute with a command string, quoted program path, wait and no wait")
+{
+    std::string dir = morvatest::ScratchDir("sysutils_exec_cmd");
+    std::string out = dir + "\\cmdline.txt";
+    morvatest::EnvGuard env;
+    env.Set("MORVA_SYSUTILS_CHILD_OUT", out.c_str());
+
+    std::string command = "\"" + thisProgram() + "\" \"--test-case=sysutils child: record*\" --no-version plain";
+    CHECK(qzExecute(command.c_str(), TRUE) == 0);
+    REQUIRE(qzFileExists(out.c_str()));
+    std::vector<std::string> seen = splitCommandLine(morvatest::ReadFile(out));
+    REQUIRE(seen.size() >= 2);
+    CHECK(seen.back() == "plain");
+
+    qzRemoveFile(out.c_str());
+    CHECK(qzExecute(command.c_str(), FALSE) == TRUE);
+    CHECK(waitForFile(out));
+}
+
+TEST_CASE("qzShell runs the command interpreter")
+{
+    std::string dir = morvatest::ScratchDir("sysutils_shell");
+    std::string out = dir + "\\shell.txt";
+    std::string command = "echo shelled> \"" + out + "\"";
+    CHECK(qzShell(command.c_str()) == TRUE);
+    REQUIRE(waitForFile(out));
+    for (int i = 0; i < 100 && morvatest::ReadFile(out).find("shelled") == std::string::npos; i++)
+        Sleep(50);
+    CHECK(morvatest::ReadFile(out).find("shelled") != std::string::npos);
+}
+
+TEST_CASE("program lookup never uses the working directory")
+{
+    std::string dir = morvatest::ScratchDir("sysutils_resolve");
+    REQUIRE(morvatest::WriteFile(dir + "\\qzplanted.exe", "MZ"));
+    REQUIRE(morvatest::WriteFile(dir + "\\cmd.exe", "MZ"));
+    REQUIRE(morvatest::WriteFile(dir + "\\run.bat", "@echo off\r\n"));
+    char saved[MAX_PATH];
+    GetCurrentDirectoryA(sizeof saved, saved);
+    REQUIRE(SetCurrentDirectoryA(dir.c_str()));
+    morvatest::EnvGuard env;
+    char path[4096];
+    GetEnvironmentVariableA("PATH", path, sizeof path);
+    env.Set("PATH", (std::string(".;") + path).c_str());
+
+    char found[MAX_PATH];
+    CHECK_FALSE(qzResolveProgram("qzplanted", found, sizeof found, TRUE));
+    CHECK_FALSE(qzResolveProgram("qzplanted.exe", found, sizeof found, TRUE));
+    CHECK(qzExecute("qzplanted", FALSE) == 0);
+    REQUIRE(qzResolveProgram("cmd", found, sizeof found, TRUE));
+    CHECK(_stricmp(qzPathOnly(found), dir.c_str()) != 0);
+    CHECK(qzIsAbsolutePath(found));
+    // Naming the directory is explicit and allowed.
+    REQUIRE(qzResolveProgram(".\\qzplanted", found, sizeof found, TRUE));
+    CHECK(_stricmp(found, (dir + "\\qzplanted.exe").c_str()) == 0);
+    // Batch files go through the interpreter: never with an argument vector.
+    CHECK(qzResolveProgram(".\\run.bat", found, sizeof found, TRUE));
+    CHECK_FALSE(qzResolveProgram(".\\run.bat", found, sizeof found, FALSE));
+    const char* batch[] = {".\\run.bat", "x", nullptr};
+    CHECK(qzExecute(batch, FALSE) == 0);
+    SetCurrentDirectoryA(saved);
+
+    const char* empty[] = {nullptr};
+    CHECK(qzExecute(empty, FALSE) == 0);
+    CHECK(qzExecute((const char*)nullptr, FALSE) == 0);
+    CHECK(qzExecute("", FALSE) == 0);
+    CHECK(qzExecute("no-such-program-anywhere arg", TRUE) == 0);
+}
+
+TEST_CASE("qzFatalError ends the process with the fatal box")
+{
+    std::string dir = morvatest::ScratchDir("sysutils_fatal");
+    std::string marker = dir + "\\returned.txt";
+    morvatest::EnvGuard env;
+    env.Set("MORVA_SYSUTILS_CHILD_MARK", marker.c_str());
+    std::vector<morvatest::SeenDialog> boxes;
+    DWORD code = runChild("sysutils child: fatal error", boxes);
+    CHECK(code != 0);
+    CHECK_FALSE(qzFileExists(marker.c_str()));
+    REQUIRE(boxes.size() == 1);
+    CHECK(boxes[0].text == "Vintrel Fatal Error: boom");
+}
+
+TEST_CASE("answering No to the error box ends the program")
+{
+    std::string dir = morvatest::ScratchDir("sysutils_fatal_no");
+    std::string marker = dir + "\\returned.txt";
+    morvatest::EnvGuard env;
+    env.Set("MORVA_SYSUTILS_CHILD_MARK", marker.c_str());
+    std::vector<morvatest::SeenDialog> boxes;
+    DWORD code = runChild("sysutils child: error answered No", boxes);
+    CHECK(code != 0);
+    CHECK_FALSE(qzFileExists(marker.c_str()));
+    REQUIRE(boxes.size() == 1);
+    CHECK(boxes[0].text == "Fatal error: exiting");
+}

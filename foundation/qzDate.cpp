@@ -1,5 +1,6 @@
 #include "foundation/qzDate.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,7 +33,9 @@ long qzDate::DayNumber(int m, int d, int y)
         long a = (long)(y / 100.0);
         b = 2 - a + a / 4;
     }
-    return (long)((m + 1) * 30.6001) + (long)(y * 365.25) + d + b + 1720994L;
+    // Floors, not truncations: for years before the era, truncating toward zero gave 29
+    // February and 1 March of leap years one number and skipped the next year's.
+    return (long)std::floor((m + 1) * 30.6001) + (long)std::floor(y * 365.25) + d + b + 1720994L;
 }
 
 void qzDate::FromDayNumber(long j, int* month, int* dayOut, int* yearOut)
@@ -42,16 +45,18 @@ void qzDate::FromDayNumber(long j, int* month, int* dayOut, int* yearOut)
     if (a < qzGregorianStartDay) {
         b = a;
     } else {
-        long alpha = (long)((a - 1867216.25) / 36524.25);
+        long alpha = (long)std::floor((a - 1867216.25) / 36524.25);
         b = a + 1 + alpha - alpha / 4;
     }
-    long c = (b > 1721423L) ? b + 1524 : b + 1158;
-    long d = (long)((c - 122.1) / 365.25);
-    long e = (long)(d * 365.25);
-    long f = (long)((c - e) / 30.6001);
-    int dd = (int)(c - e - (long)(f * 30.6001));
+    long c = b + 1524;
+    long d = (long)std::floor((c - 122.1) / 365.25);
+    long e = (long)std::floor(d * 365.25);
+    long f = (long)std::floor((c - e) / 30.6001);
+    int dd = (int)(c - e - (long)std::floor(f * 30.6001));
     int mm = (int)(f < 13.5 ? f - 1 : f - 13);
     int yy = (int)(mm > 2.5 ? d - 4716 : d - 4715);
+    if (yy <= 0)
+        yy -= 1;  // astronomical year 0 is 1 B.C.
     if (month)
         *month = mm;
     if (dayOut)

@@ -244,8 +244,9 @@ std::istream& qzFraction::Read(std::istream& in)
     if (!(in >> n))
         return in;
     long d = 1;
-    in >> std::ws;
-    if (in.peek() == '/') {
+    if (in.good())  // a number at the very end of the stream stands alone
+        in >> std::ws;
+    if (in.good() && in.peek() == '/') {
         in.get();
         if (!(in >> d))
             return in;

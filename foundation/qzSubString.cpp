@@ -93,7 +93,7 @@ int qzString::Match(int start, int length, int exact, const char* t, int tlen) c
 qzSubString qzString::Extract(int pos, int count) const
 {
     qzString* self = const_cast<qzString*>(this);
-    if (pos < 0 || (unsigned)pos + (unsigned)count > (unsigned)Length())
+    if (pos < 0 || count < 0 || (unsigned)pos + (unsigned)count > (unsigned)Length())
         return qzSubString(qzEmptyString, 0, 0);
     return qzSubString(*self, pos, count);
 }
@@ -111,8 +111,8 @@ struct Found {
 Found Find(const qzString& s, const char* t, int tlen, int startpos)
 {
     Found f;
-    f.len = tlen;
-    f.first = s.Search(startpos, s.Length(), t, tlen);
+    f.len = Measure(t, tlen);
+    f.first = s.Search(startpos, s.Length(), t, f.len);
     return f;
 }
 

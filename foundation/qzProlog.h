@@ -1,0 +1,223 @@
+// Clause database: terms, clauses made of a functor word and "name = value"
+// attributes, the database that reads clause files into a list of clauses
+// (optionally indexed on one attribute), and its writers (clause files,
+// S-expressions and CLIPS facts and templates).
+#ifndef QZ_FOUNDATION_QZPROLOG_H
+#define QZ_FOUNDATION_QZPROLOG_H
+
+#include <iosfwd>
+
+#include "foundation/qzList.h"
+
+class qzHashTable;
+class PrologDatabase;
+class FactTemplate;
+
+// Term types.
+enum
+{
+    PrologInteger = 1,
+    PrologReal = 2,
+    PrologWord = 3,
+    PrologString = 4,
+    PrologList = 5
+};
+
+// Index kinds of a database (the type of the indexed attribute's value).
+enum
+{
+    PrologHashInteger = 1,
+    PrologHashString = 4
+};
+
+// Receives (level, message); level 2 is a syntax error found while reading.
+typedef void (*PrologErrorHandler)(int level, char* message);
+
+// One term. A plain record: no virtual operations, so clauses stay small.
+// Word and string texts are owned (allocated with new[]); a list owns its
+// elements, chained through their next links.
+class PrologTerm
+{
+public:
+    // A clause: a list holding one word, a copy of the functor.
+    explicit PrologTerm(const char* functor);
+    // Type PrologWord or PrologString: the text, copied when copy is TRUE,
+    // else taken over (it must come from new[]). PrologList: an empty list.
+    PrologTerm(int type, const char* text, Bool copy = TRUE);
+    explicit PrologTerm(long value);
+    explicit PrologTerm(int value);
+    explicit PrologTerm(float value);
+    explicit PrologTerm(double value);
+    // A list term holding one element: a new list of the given terms, in
+    // order. The terms are taken over and the container is deleted, so it
+    // must not own its data.
+    explicit PrologTerm(qzList* terms);
+    ~PrologTerm();
+
+    PrologTerm(const PrologTerm&) = delete;
+    PrologTerm& operator=(const PrologTerm&) = delete;
+
+    int Type() const { return type; }
+    long IntegerValue() const;
+    float RealValue() const;
+    char* StringValue() const;
+    char* WordValue() const;
+    void* GetClientData() const { return clientData; }
+    void SetClientData(void* data) { clientData = data; }
+
+    PrologTerm* GetFirst() const { return type == PrologList ? value.first : nullptr; }
+    PrologTerm* GetNext() const { return next; }
+    void Append(PrologTerm* term);
+    void Insert(PrologTerm* term);
+    PrologTerm* Nth(int n) const;
+    PrologTerm* NthOfType(int termType, int n) const;
+    int Number() const;
+    char* Functor() const;
+    Bool IsFunctor(const char* name) const;
+    PrologTerm* Copy() const;
+    // A clause of the functor followed by the terms (taken over); the
+    // argument list ends with a null.
+    static PrologTerm* MakeClause(const char* functor, ...);
+
+    // Attributes: elements ("=", name, value).
+    PrologTerm* AttributeValue(const char* name) const;
+    void DeleteAttribute(const char* name);
+    void AddAttributeValue(const char* name, PrologTerm* term);
+    void AddAttributeValue(const char* name, long number);
+    void AddAttributeValue(const char* name, int number) { AddAttributeValue(name, (long)number); }
+    void AddAttributeValue(const char* name, float number);
+    void AddAttributeValue(const char* name, double number) { AddAttributeValue(name, (float)number); }
+    void AddAttributeValue(const char* name, qzList* terms);
+    void AddAttributeValueString(const char* name, const char* text);
+    void AddAttributeValueWord(const char* name, const char* text);
+    void AddAttributeValueStringList(const char* name, qzList* texts);
+    void GetAttributeValue(const char* name, long& out) const;
+    void GetAttributeValue(const char* name, int& out) const;
+    void GetAttributeValue(const char* name, float& out) const;
+    void GetAttributeValue(const char* name, double& out) const;
+    // A new copy (new[]) of a word or string value; the old text is deleted.
+    void GetAttributeValue(const char* name, char*& out) const;
+    // The value term itself, not a copy.
+    void GetAttributeValue(const char* name, PrologTerm*& out) const;
+    void GetAttributeValueStringList(const char* name, qzList* texts) const;
+
+    // Type checks of a call: null when acceptable, else a new error text
+    // (delete[]). The codes end with 0.
+    static char* CheckArguments(PrologTerm* call, int type, ...);
+    // Codes held as data pointers of the list, matched from the first element.
+    static char* CheckArgumentList(PrologTerm* call, qzList* types);
+
+    // Writers (qzPrologWrite.cpp).
+    void WriteClause(std::ostream& stream) const;
+    void WriteValue(std::ostream& stream) const;
+    void WriteLispExpr(std::ostream& stream) const;
+    void WriteClipsFact(std::ostream& stream, Bool filtered, PrologDatabase* database) const;
+    void WriteClipsSlot(std::ostream& stream, FactTemplate* factTemplate) const;
+    void WriteClipsMultiField(std::ostream& stream) const;
+
+    void* clientData;
+    int type;
+    union
+    {
+        long integer;
+        float real;
+        char* text;
+        PrologTerm* first;
+    } value;
+    PrologTerm* next;
+    PrologTerm* last;
+};
+
+// TRUE when the term exists and is a clause headed by that functor.
+Bool IsFunctor(const PrologTerm* term, const char* name);
+
+class FactTemplateSlot : public qzObject
+{
+public:
+    FactTemplateSlot(const char* name, const char* defaultValue, Bool multiField);
+    ~FactTemplateSlot() override;
+    void Write(std::ostream& stream) const;
+
+    char* name;
+    char* defaultValue;
+    Bool multiField;
+};
+
+class FactTemplate : public qzObject
+{
+public:
+    explicit FactTemplate(const char* name);
+    ~FactTemplate() override;
+    void AddSlot(const char* slotName, const char* defaultValue, Bool multiField);
+    FactTemplateSlot* FindSlot(const char* slotName) const;
+    void Write(std::ostream& stream) const;
+
+    char* name;
+    qzList slots;
+};
+
+// The clauses are the list's data (PrologTerm pointers); the database
+// deletes them itself.
+class PrologDatabase : public qzList
+{
+    QZ_DECLARE_DYNAMIC_CLASS(PrologDatabase)
+public:
+    explicit PrologDatabase(PrologErrorHandler handler = nullptr);
+    PrologDatabase(int hashType, const char* attribute, int hashSize, PrologErrorHandler handler = nullptr);
+    ~PrologDatabase() override;
+
+    void BeginFind();
+    PrologTerm* FindClause(long id);
+    PrologTerm* FindClause(const char* attribute, const char* text);
+    PrologTerm* FindClause(const char* attribute, long number);
+    PrologTerm* FindClause(const char* attribute, int number) { return FindClause(attribute, (long)number); }
+    PrologTerm* FindClause(const char* attribute, float number);
+    PrologTerm* FindClause(const char* attribute, double number) { return FindClause(attribute, (float)number); }
+    PrologTerm* FindClauseByFunctor(const char* functor);
+
+    // Adds at the end and indexes; the database owns the clause.
+    void Append(PrologTerm* clause);
+    PrologTerm* HashFind(const char* functor, long number) const;
+    PrologTerm* HashFind(const char* functor, int number) const { return HashFind(functor, (long)number); }
+    PrologTerm* HashFind(const char* functor, const char* text) const;
+
+    void ClearDatabase();
+    // Parse clauses and append them; TRUE when no error was counted. A file
+    // that cannot be opened answers FALSE and leaves the database unchanged.
+    Bool Read(const char* path);
+    Bool ReadFromString(const char* text);
+    // Same as ReadFromString for a text of the given length (may hold no terminator).
+    Bool ReadFromBuffer(const char* text, size_t length);
+
+    void Write(std::ostream& stream);
+    void WriteLisp(std::ostream& stream);
+    void WriteClips(std::ostream& stream);
+    void WriteClipsWithTemplates(std::ostream& stream);
+    // Writes the clause format to a temporary file beside the path and
+    // replaces the path with it only when everything was written.
+    Bool WriteToFile(const char* path);
+
+    void AddTemplate(FactTemplate* factTemplate);
+    FactTemplate* FindTemplate(const char* name) const;
+
+    int GetErrorCount() const { return errorCount; }
+    // Counts one error and tells the global handler (level, message).
+    void ReportError(int level, const char* message);
+
+    qzHashTable* GetHashTable() const { return hashTable; }
+    const char* GetHashAttribute() const { return hashAttribute; }
+
+    qzNode* findCursor;
+    qzHashTable* hashTable;
+    char* hashAttribute;
+    qzList templates;
+    int errorCount;
+
+private:
+    Bool ParseBuffer(const char* text, size_t length);
+};
+
+// The handler slot shared by every database (the last constructed one wins).
+PrologErrorHandler PrologGetErrorHandler();
+
+#endif

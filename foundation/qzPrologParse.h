@@ -1,0 +1,19 @@
+// Scanner and parser of clause text; used only by PrologDatabase's read operations.
+#ifndef QZ_FOUNDATION_QZPROLOGPARSE_H
+#define QZ_FOUNDATION_QZPROLOGPARSE_H
+
+#include <cstddef>
+
+class PrologDatabase;
+
+// Deepest nesting of lists and terms inside one clause; deeper text is a
+// syntax error (it bounds the writers' and destructors' recursion too).
+const int PrologMaxNesting = 500;
+
+// Parses the whole text into the database, appending every completed clause
+// and counting every syntax error there. Answers 0 when the end of the text
+// was reached in order, 1 when parsing was abandoned (input ended while
+// recovering from an error).
+int PrologParse(PrologDatabase* database, const char* text, size_t length);
+
+#endif

@@ -1,0 +1,484 @@
+// Writers of the clause database: the clause file format, S-expressions and
+// CLIPS facts and templates. Each clause is built in a string and handed to
+// the stream in one piece.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <ostream>
+#include <string>
+
+#include "foundation/qzHashTable.h"
+#include "foundation/qzProlog.h"
+#include "foundation/qzUtilities.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace {
+
+void AppendInteger(std::string& out, long number)
+{
+    char buf[24];
+    char* p = buf + sizeof(buf);
+    unsigned long magnitude = number < 0 ? 0UL - (unsigned long)number : (unsigned long)number;
+    do {
+        *--p = (char)('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude);
+    if (number < 0)
+        *--p = '-';
+    out.append(p, (size_t)(buf + sizeof(buf) - p));
+}
+
+// "%.6g" with the exponent in three digits (1e+006), whatever digits the C
+// runtime writes, so files are the same from every build.
+void AppendReal(std::string& out, float number)
+{
+    if (std::isnan(number)) {
+        out += '0';
+        return;
+    }
+    double d = number;
+    // The largest finite value stands for an infinity: the reader takes no
+    // out-of-range numbers.
+    if (std::isinf(d))
+        d = d < 0 ? -3.40282e38 : 3.40282e38;
+    char buf[40];
+    snprintf(buf, sizeof(buf), "%.6g", d);
+    char* e = strchr(buf, 'e');
+    if (!e) {
+        out += buf;
+        return;
+    }
+    out.append(buf, (size_t)(e - buf) + 1);
+    const char* digits = e + 1;
+    if (*digits == '+' || *digits == '-')
+        out += *digits++;
+    else
+        out += '+';
+    while (*digits == '0' && strlen(digits) > 3)
+        ++digits;
+    for (size_t n = strlen(digits); n < 3; ++n)
+        out += '0';
+    out += digits;
+}
+
+inline bool IsLetterDigitOrUnderscore(unsigned char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// A word written bare: it must read back as the same word, so not empty, no
+// upper-case first letter (the format's own convention), no digit first
+// (that reads as a number) and not the lone e (the exponent mark).
+bool PlainWord(const char* word)
+{
+    unsigned char first = (unsigned char)word[0];
+    if (!((first >= 'a' && first <= 'z') || first == '_'))
+        return false;
+    if (first == 'e' && word[1] == '\0')
+        return false;
+    for (const char* c = word + 1; *c; ++c)
+        if (!IsLetterDigitOrUnderscore((unsigned char)*c))
+            return false;
+    return true;
+}
+
+// Between quotes, with a backslash before the quote character and before
+// every backslash.
+void AppendQuoted(std::string& out, const char* text, char quote)
+{
+    out += quote;
+    const char* run = text;
+    for (const char* c = text; *c; ++c) {
+        if (*c == quote || *c == '\\') {
+            out.append(run, (size_t)(c - run));
+            out += '\\';
+            run = c;
+        }
+    }
+    out += run;
+    out += quote;
+}
+
+void AppendWord(std::string& out, const char* word)
+{
+    if (PlainWord(word))
+        out += word;
+    else
+        AppendQuoted(out, word, '\'');
+}
+
+// Numbers are written alike in every form.
+bool AppendNumber(std::string& out, const PrologTerm* term)
+{
+    if (term->type == PrologInteger)
+        AppendInteger(out, term->value.integer);
+    else if (term->type == PrologReal)
+        AppendReal(out, term->value.real);
+    else
+        return false;
+    return true;
+}
+
+void AppendValue(std::string& out, const PrologTerm* term)
+{
+    if (AppendNumber(out, term))
+        return;
+    switch (term->type) {
+    case PrologWord:
+        AppendWord(out, term->value.text);
+        break;
+    case PrologString:
+        AppendQuoted(out, term->value.text, '"');
+        break;
+    case PrologList: {
+        const PrologTerm* first = term->value.first;
+        if (!first) {
+            out += "[]";
+            break;
+        }
+        // The attribute form only where it reads back as the same term: three
+        // elements and a word as the name; other lists headed by "=" are
+        // written as lists ('=' is quoted there).
+        if (first->type == PrologWord && strcmp(first->value.text, "=") == 0 && first->next &&
+            first->next->type == PrologWord && first->next->next && !first->next->next->next) {
+            AppendValue(out, first->next);
+            out += " = ";
+            AppendValue(out, first->next->next);
+            break;
+        }
+        out += '[';
+        for (const PrologTerm* element = first; element; element = element->next) {
+            if (element != first)
+                out += ", ";
+            AppendValue(out, element);
+        }
+        out += ']';
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void AppendClause(std::string& out, const PrologTerm* clause)
+{
+    if (clause->type != PrologList || !clause->value.first)
+        return;
+    const PrologTerm* first = clause->value.first;
+    AppendValue(out, first);
+    out += '(';
+    for (const PrologTerm* element = first->next; element; element = element->next) {
+        if (element != first->next)
+            out += ",\n  ";
+        AppendValue(out, element);
+    }
+    out += ").\n\n";
+}
+
+// --- the script engine's forms
+
+// Would the engine read this word as a number (or something close to one)?
+// Words starting like a number are taken as such.
+bool LooksLikeNumber(const char* s)
+{
+    if (*s == '+' || *s == '-')
+        ++s;
+    if (*s == '.')
+        ++s;
+    return *s >= '0' && *s <= '9';
+}
+
+inline bool IsSymbolCharacter(unsigned char c)
+{
+    return c > ' ' && c < 127 && !strchr("\"()&|<~;", c);
+}
+
+// A word the engine reads back as one symbol: printable, no delimiters, not
+// a variable and not a number.
+bool EngineSymbol(const char* word)
+{
+    if (!word[0] || word[0] == '?' || (word[0] == '$' && word[1] == '?'))
+        return false;
+    for (const char* c = word; *c; ++c)
+        if (!IsSymbolCharacter((unsigned char)*c))
+            return false;
+    return !LooksLikeNumber(word);
+}
+
+// Inside facts, a list whose head is a symbol would be taken by the engine as
+// a function call; the fact writers pass asData so that head is a string.
+void AppendLisp(std::string& out, const PrologTerm* term, bool asData = false)
+{
+    if (AppendNumber(out, term))
+        return;
+    switch (term->type) {
+    case PrologWord:
+        if (EngineSymbol(term->value.text))
+            out += term->value.text;
+        else
+            AppendQuoted(out, term->value.text, '"');
+        break;
+    case PrologString:
+        AppendQuoted(out, term->value.text, '"');
+        break;
+    case PrologList:
+        out += '(';
+        for (const PrologTerm* element = term->value.first; element; element = element->next) {
+            if (element != term->value.first)
+                out += ' ';
+            if (asData && element == term->value.first && element->type == PrologWord)
+                AppendQuoted(out, element->value.text, '"');
+            else
+                AppendLisp(out, element, asData);
+        }
+        out += ')';
+        break;
+    default:
+        break;
+    }
+}
+
+void AppendMultiField(std::string& out, const PrologTerm* term)
+{
+    if (term->type != PrologList) {
+        AppendLisp(out, term, true);
+        return;
+    }
+    for (const PrologTerm* element = term->value.first; element; element = element->next) {
+        if (element != term->value.first)
+            out += ' ';
+        AppendLisp(out, element, true);
+    }
+}
+
+// ordered: the fact has no template, so the engine would read "(name value)"
+// as a call of the function name; the name is then written as a string.
+void AppendSlot(std::string& out, const PrologTerm* element, FactTemplate* factTemplate, bool ordered)
+{
+    if (element->type != PrologList || element->Number() < 3)
+        return;
+    const PrologTerm* name = element->value.first->next;
+    const PrologTerm* slotValue = name->next;
+    FactTemplateSlot* slot = nullptr;
+    if (factTemplate && name->type == PrologWord) {
+        slot = factTemplate->FindSlot(name->value.text);
+        if (!slot)
+            return;
+    }
+    out += "   (";
+    if (ordered && name->type == PrologWord)
+        AppendQuoted(out, name->value.text, '"');
+    else
+        AppendLisp(out, name, true);
+    out += ' ';
+    if (slot && slot->multiField)
+        AppendMultiField(out, slotValue);
+    else
+        AppendLisp(out, slotValue, true);
+    out += ")\n";
+}
+
+// The relation name must be one symbol: characters the engine takes as
+// delimiters are replaced.
+void AppendRelation(std::string& out, const PrologTerm* head)
+{
+    std::string name;
+    AppendValue(name, head);
+    for (char& c : name)
+        if (!IsSymbolCharacter((unsigned char)c))
+            c = '_';
+    out += name;
+}
+
+void AppendFact(std::string& out, const PrologTerm* clause, bool filtered, PrologDatabase* database)
+{
+    if (clause->type != PrologList || !clause->value.first)
+        return;
+    FactTemplate* factTemplate = nullptr;
+    if (filtered) {
+        factTemplate = database ? database->FindTemplate(clause->Functor()) : nullptr;
+        if (!factTemplate)
+            return;
+    }
+    bool ordered = !factTemplate && !(database && database->FindTemplate(clause->Functor()));
+    out += "(deffacts fact-";
+    AppendInteger(out, qzNewId());
+    out += "\n (";
+    AppendRelation(out, clause->value.first);
+    out += '\n';
+    for (const PrologTerm* element = clause->value.first->next; element; element = element->next)
+        AppendSlot(out, element, factTemplate, ordered);
+    out += " ))\n\n";
+}
+
+inline void Flush(std::ostream& stream, const std::string& text)
+{
+    stream.write(text.data(), (std::streamsize)text.size());
+}
+
+inline PrologTerm* ClauseOf(qzNode* node)
+{
+    return reinterpret_cast<PrologTerm*>(node->Data());
+}
+
+}  // namespace
+
+void PrologTerm::WriteClause(std::ostream& stream) const
+{
+    std::string out;
+    AppendClause(out, this);
+    Flush(stream, out);
+}
+
+void PrologTerm::WriteValue(std::ostream& stream) const
+{
+    std::string out;
+    AppendValue(out, this);
+    Flush(stream, out);
+}
+
+void PrologTerm::WriteLispExpr(std::ostream& stream) const
+{
+    std::string out;
+    AppendLisp(out, this);
+    Flush(stream, out);
+}
+
+void PrologTerm::WriteClipsFact(std::ostream& stream, Bool filtered, PrologDatabase* database) const
+{
+    std::string out;
+    AppendFact(out, this, filtered != FALSE, database);
+    Flush(stream, out);
+}
+
+void PrologTerm::WriteClipsSlot(std::ostream& stream, FactTemplate* factTemplate) const
+{
+    std::string out;
+    AppendSlot(out, this, factTemplate, false);
+    Flush(stream, out);
+}
+
+void PrologTerm::WriteClipsMultiField(std::ostream& stream) const
+{
+    std::string out;
+    AppendMultiField(out, this);
+    Flush(stream, out);
+}
+
+void FactTemplateSlot::Write(std::ostream& stream) const
+{
+    std::string out = "  (";
+    if (multiField)
+        out += "multi-";
+    out += "field ";
+    out += name;
+    if (defaultValue) {
+        out += "\n   (default ";
+        out += defaultValue;
+        out += ')';
+    }
+    out += ")\n";
+    Flush(stream, out);
+}
+
+void FactTemplate::Write(std::ostream& stream) const
+{
+    std::string out = "(deftemplate ";
+    out += name;
+    out += '\n';
+    Flush(stream, out);
+    for (qzNode* node = slots.First(); node; node = node->Next())
+        static_cast<FactTemplateSlot*>(node->Data())->Write(stream);
+    stream.write(")\n\n", 3);
+}
+
+void PrologDatabase::Write(std::ostream& stream)
+{
+    errorCount = 0;
+    std::string out;
+    for (qzNode* node = First(); node; node = node->Next()) {
+        out.clear();
+        AppendClause(out, ClauseOf(node));
+        Flush(stream, out);
+    }
+}
+
+void PrologDatabase::WriteLisp(std::ostream& stream)
+{
+    errorCount = 0;
+    std::string out;
+    for (qzNode* node = First(); node; node = node->Next()) {
+        out.clear();
+        AppendLisp(out, ClauseOf(node));
+        out += "\n\n";
+        Flush(stream, out);
+    }
+}
+
+namespace {
+
+void WriteFacts(PrologDatabase* database, std::ostream& stream, bool filtered)
+{
+    for (qzNode* node = database->templates.First(); node; node = node->Next())
+        static_cast<FactTemplate*>(node->Data())->Write(stream);
+    std::string out;
+    for (qzNode* node = database->First(); node; node = node->Next()) {
+        out.clear();
+        AppendFact(out, ClauseOf(node), filtered, database);
+        Flush(stream, out);
+    }
+}
+
+}  // namespace
+
+void PrologDatabase::WriteClips(std::ostream& stream)
+{
+    errorCount = 0;
+    WriteFacts(this, stream, false);
+}
+
+void PrologDatabase::WriteClipsWithTemplates(std::ostream& stream)
+{
+    errorCount = 0;
+    WriteFacts(this, stream, true);
+}
+
+Bool PrologDatabase::WriteToFile(const char* path)
+{
+    if (!path || !*path)
+        return FALSE;
+    std::string target = path;
+    for (char& c : target)
+        if (c == '/')
+            c = '\\';
+    std::string temporary = target + ".$$$";
+    {
+        // Text mode: line ends are written as the platform's (CR LF on Windows).
+        std::ofstream file(temporary.c_str(), std::ios::out | std::ios::trunc);
+        if (!file)
+            return FALSE;
+        Write(file);
+        file.flush();
+        if (!file) {
+            file.close();
+            remove(temporary.c_str());
+            return FALSE;
+        }
+    }
+#ifdef _WIN32
+    if (!MoveFileExA(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        DeleteFileA(temporary.c_str());
+        return FALSE;
+    }
+#else
+    if (rename(temporary.c_str(), target.c_str()) != 0) {
+        remove(temporary.c_str());
+        return FALSE;
+    }
+#endif
+    return TRUE;
+}

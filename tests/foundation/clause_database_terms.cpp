@@ -1,0 +1,286 @@
+// Clause terms, attributes, call checks, finds and the hash index of the
+// clause database.
+#include <doctest/doctest.h>
+
+#include <cstring>
+#include <string>
+
+#include "foundation/qzProlog.h"
+#include "foundation/qzUtilities.h"
+
+namespace {
+
+PrologTerm* Clause(const char* functor, long id)
+{
+    PrologTerm* c = new PrologTerm(functor);
+    c->AddAttributeValue("id", id);
+    return c;
+}
+
+std::string Text(char* owned)
+{
+    std::string s = owned ? owned : "(none)";
+    delete[] owned;
+    return s;
+}
+
+}  // namespace
+
+TEST_CASE("term values and conversions")
+{
+    PrologTerm real(-2.7f), integer(3L), word(PrologWord, "w"), str(PrologString, "s");
+    CHECK(real.IntegerValue() == -2);
+    CHECK(integer.RealValue() == 3.0f);
+    CHECK(word.IntegerValue() == 0);
+    CHECK(word.RealValue() == 0.0f);
+    CHECK(std::string(word.WordValue()) == "w");
+    CHECK(std::string(str.StringValue()) == "s");
+    CHECK(integer.StringValue() == nullptr);
+    CHECK(integer.Number() == 0);
+    CHECK(integer.GetFirst() == nullptr);
+    CHECK(integer.Functor() == nullptr);
+
+    // A text taken over rather than copied.
+    char* owned = qzCopyString("mine");
+    PrologTerm taken(PrologString, owned, FALSE);
+    CHECK(taken.StringValue() == owned);
+
+    int marker;
+    integer.SetClientData(&marker);
+    CHECK(integer.GetClientData() == &marker);
+}
+
+TEST_CASE("list operations")
+{
+    PrologTerm list(PrologList, nullptr, FALSE);
+    CHECK(list.Number() == 0);
+    list.Append(new PrologTerm(1L));
+    list.Append(new PrologTerm(PrologWord, "two"));
+    list.Insert(new PrologTerm(PrologWord, "zero"));
+    CHECK(list.Number() == 3);
+    CHECK(std::string(list.Nth(0)->WordValue()) == "zero");
+    CHECK(list.Nth(1)->IntegerValue() == 1);
+    CHECK(list.Nth(3) == nullptr);
+    CHECK(list.Nth(-1) == nullptr);
+    CHECK(list.NthOfType(PrologWord, 0) == list.Nth(0));
+    CHECK(list.NthOfType(PrologWord, 1) == list.Nth(0));
+    CHECK(list.NthOfType(PrologInteger, 2) == list.Nth(1));
+    CHECK(list.NthOfType(PrologWord, 2) == nullptr);
+    CHECK(std::string(list.Functor()) == "zero");
+    CHECK(list.IsFunctor("zero"));
+    CHECK_FALSE(list.IsFunctor("two"));
+    CHECK(IsFunctor(&list, "zero"));
+    CHECK_FALSE(IsFunctor(nullptr, "zero"));
+    // Append after Insert into an empty list keeps the last element right.
+    PrologTerm other(PrologList, nullptr, FALSE);
+    other.Insert(new PrologTerm(1L));
+    other.Append(new PrologTerm(2L));
+    CHECK(other.Nth(1)->IntegerValue() == 2);
+
+    PrologTerm* clause = PrologTerm::MakeClause("call", new PrologTerm(1L), new PrologTerm(PrologString, "s"),
+                                                (PrologTerm*)nullptr);
+    CHECK(clause->Number() == 3);
+    CHECK(clause->IsFunctor("call"));
+    PrologTerm* copy = clause->Copy();
+    delete clause;
+    CHECK(copy->Number() == 3);
+    CHECK(std::string(copy->Nth(2)->StringValue()) == "s");
+    delete copy;
+
+    PrologTerm* wrapped = new PrologTerm(new qzList);
+    CHECK(wrapped->Number() == 1);
+    CHECK(wrapped->GetFirst()->Type() == PrologList);
+    delete wrapped;
+    PrologTerm* holder = new PrologTerm("h");
+    qzList* owned = new qzList;
+    owned->Append(reinterpret_cast<qzObject*>(new PrologTerm(1L)));
+    owned->Append(reinterpret_cast<qzObject*>(new PrologTerm(2L)));
+    holder->AddAttributeValue("l", owned);
+    CHECK(holder->AttributeValue("l")->Type() == PrologList);
+    CHECK(holder->AttributeValue("l")->GetFirst()->Number() == 2);
+    delete holder;
+}
+
+TEST_CASE("attributes")
+{
+    PrologTerm c("node");
+    c.AddAttributeValue("x", 1L);
+    c.AddAttributeValue("x", 2L);
+    c.AddAttributeValue("r", 2.5f);
+    c.AddAttributeValueString("s", "text");
+    c.AddAttributeValueString("none", nullptr);
+    c.AddAttributeValueWord("w", "word");
+    qzStringList names("a", "b", (const char*)nullptr);
+    c.AddAttributeValueStringList("names", &names);
+    CHECK(c.AttributeValue("none") == nullptr);
+    CHECK(c.AttributeValue("x")->IntegerValue() == 1);
+
+    long l = -1;
+    int i = -1;
+    float f = -1;
+    double d = -1;
+    c.GetAttributeValue("r", l);
+    c.GetAttributeValue("r", i);
+    c.GetAttributeValue("x", f);
+    c.GetAttributeValue("r", d);
+    CHECK(l == 2);
+    CHECK(i == 2);
+    CHECK(f == 1.0f);
+    CHECK(d == 2.5);
+    c.GetAttributeValue("s", l);  // a string: unchanged
+    CHECK(l == 2);
+
+    char* text = qzCopyString("old");
+    c.GetAttributeValue("x", text);  // an integer: the old text stays
+    CHECK(std::string(text) == "old");
+    c.GetAttributeValue("w", text);
+    CHECK(std::string(text) == "word");
+    delete[] text;
+
+    PrologTerm* term = nullptr;
+    c.GetAttributeValue("missing", term);
+    CHECK(term == nullptr);
+    c.GetAttributeValue("s", term);
+    CHECK(term == c.AttributeValue("s"));
+
+    qzStringList out;
+    c.GetAttributeValueStringList("names", &out);
+    REQUIRE(out.Number() == 2);
+    CHECK(std::string(qzStringList::StringAt(out.First())) == "a");
+
+    // Deleting removes the first of two and keeps the list's end right.
+    c.DeleteAttribute("x");
+    CHECK(c.AttributeValue("x")->IntegerValue() == 2);
+    c.DeleteAttribute("names");
+    c.AddAttributeValue("tail", 9L);
+    CHECK(c.Nth(c.Number() - 1)->Nth(2)->IntegerValue() == 9);
+    c.DeleteAttribute("tail");
+    c.AddAttributeValue("tail2", 10L);
+    CHECK(c.AttributeValue("tail2")->IntegerValue() == 10);
+    c.DeleteAttribute("nothing");
+    CHECK(c.Number() == 6);
+
+    // Not a list: nothing happens.
+    PrologTerm n(5L);
+    n.AddAttributeValue("x", 1L);
+    CHECK(n.AttributeValue("x") == nullptr);
+}
+
+TEST_CASE("type checks of calls")
+{
+    PrologTerm* call = PrologTerm::MakeClause("f", new PrologTerm(1L), new PrologTerm(PrologString, "x"),
+                                              (PrologTerm*)nullptr);
+    CHECK(Text(PrologTerm::CheckArguments(call, PrologInteger, PrologWord, 0)) == "string found where word expected");
+    CHECK(Text(PrologTerm::CheckArguments(call, PrologInteger, 0)) == "Too many arguments");
+    CHECK(Text(PrologTerm::CheckArguments(call, PrologInteger, PrologString, PrologReal, 0)) == "(none)");
+    PrologTerm empty(PrologList, nullptr, FALSE);
+    CHECK(Text(PrologTerm::CheckArguments(&empty, 0)) == "Ill-formed procedure call");
+    CHECK(Text(PrologTerm::CheckArguments(nullptr, 0)) == "Ill-formed procedure call");
+
+    qzList codes;
+    codes.Append((qzObject*)(intptr_t)PrologWord);
+    codes.Append((qzObject*)(intptr_t)PrologInteger);
+    CHECK(Text(PrologTerm::CheckArgumentList(call, &codes)) == "Too many arguments");
+    codes.Append((qzObject*)(intptr_t)PrologString);
+    CHECK(Text(PrologTerm::CheckArgumentList(call, &codes)) == "(none)");
+    codes.Append((qzObject*)(intptr_t)PrologList);
+    CHECK(Text(PrologTerm::CheckArgumentList(call, &codes)) == "Too few arguments");
+    qzList wrong;
+    wrong.Append((qzObject*)(intptr_t)PrologReal);
+    CHECK(Text(PrologTerm::CheckArgumentList(call, &wrong)) == "word found where real expected");
+    qzList unknown;
+    unknown.Append((qzObject*)(intptr_t)9);
+    CHECK(Text(PrologTerm::CheckArgumentList(call, &unknown)) == "word found where unknown expected");
+    delete call;
+}
+
+TEST_CASE("finds walk the clauses from the cursor")
+{
+    PrologDatabase db;
+    CHECK(std::string(db.GetClassInfo()->GetClassName()) == "PrologDatabase");
+    db.ReadFromString("node(id = 1, name = \"a\", r = 1.5). arc(id = 2, name = a). node(id = 3, name = b, r = 2). "
+                      "[1, 2]. node(id = seven).");
+    REQUIRE(db.Number() == 5);
+    db.BeginFind();
+    CHECK(db.FindClauseByFunctor("node")->AttributeValue("id")->IntegerValue() == 1);
+    CHECK(db.FindClauseByFunctor("node")->AttributeValue("id")->IntegerValue() == 3);
+    CHECK(db.FindClauseByFunctor("node")->AttributeValue("id")->Type() == PrologWord);
+    CHECK(db.FindClauseByFunctor("node") == nullptr);
+    CHECK(db.FindClauseByFunctor("node") == nullptr);
+
+    db.BeginFind();
+    CHECK(db.FindClause(2L)->IsFunctor("arc"));
+    CHECK(db.FindClause(1L) == nullptr);  // the cursor has passed it
+    db.BeginFind();
+    CHECK(db.FindClause("name", "a")->AttributeValue("id")->IntegerValue() == 1);
+    CHECK(db.FindClause("name", "a")->AttributeValue("id")->IntegerValue() == 2);
+    CHECK(db.FindClause("name", "a") == nullptr);
+    db.BeginFind();
+    CHECK(db.FindClause("r", 1.5f)->AttributeValue("id")->IntegerValue() == 1);
+    CHECK(db.FindClause("r", 2.0f) == nullptr);  // an integer 2 is not the real 2
+    db.BeginFind();
+    CHECK(db.FindClause("r", 2L)->AttributeValue("id")->IntegerValue() == 3);
+}
+
+TEST_CASE("the hash index compares functor and value")
+{
+    PrologDatabase db(PrologHashInteger, "id", 500);
+    db.Append(Clause("node", 7));
+    db.Append(Clause("arc", 7));
+    PrologTerm* word = new PrologTerm("node");
+    word->AddAttributeValueWord("id", "seven");
+    db.Append(word);
+    db.Append(new PrologTerm("noid"));
+    CHECK(db.HashFind("node", 7L)->IsFunctor("node"));
+    CHECK(db.HashFind("arc", 7L)->IsFunctor("arc"));
+    CHECK(db.HashFind("link", 7L) == nullptr);
+    CHECK(db.HashFind("node", 8L) == nullptr);
+    CHECK(db.HashFind("node", "seven") == nullptr);
+
+    // "ab" and "ba" sum alike: one bucket, so only comparing the functor
+    // tells these apart (ba + 7 lands where ab + 7 does).
+    db.Append(Clause("ab", 7));
+    db.Append(Clause("ba", 7));
+    CHECK(db.HashFind("ba", 7L)->IsFunctor("ba"));
+    // The first clause appended under a key wins.
+    PrologTerm* second = Clause("node", 7);
+    db.Append(second);
+    CHECK(db.HashFind("node", 7L) != second);
+
+    PrologDatabase byName(PrologHashString, "name", 10);
+    byName.ReadFromString("card(name = \"x\", n = 1). item(name = \"x\", n = 2). card(name = x, n = 3).");
+    CHECK(byName.HashFind("item", "x")->AttributeValue("n")->IntegerValue() == 2);
+    CHECK(byName.HashFind("card", "x")->AttributeValue("n")->IntegerValue() == 1);
+    CHECK(byName.HashFind("card", "y") == nullptr);
+    CHECK(byName.HashFind("card", 1L) == nullptr);
+
+    PrologDatabase none(2, "id", 10);
+    none.Append(Clause("node", 1));
+    CHECK(none.GetHashTable() == nullptr);
+    CHECK(none.HashFind("node", 1L) == nullptr);
+
+    db.ClearDatabase();
+    CHECK(db.Number() == 0);
+    CHECK(db.HashFind("node", 7L) == nullptr);
+    db.Append(Clause("node", 7));
+    CHECK(db.HashFind("node", 7L) != nullptr);
+}
+
+TEST_CASE("clearing removes clauses and templates and resets the count")
+{
+    PrologDatabase db;
+    db.ReadFromString("a(1). x = .");
+    db.AddTemplate(new FactTemplate("a"));
+    CHECK(db.GetErrorCount() == 2);
+    db.ClearDatabase();
+    CHECK(db.Number() == 0);
+    CHECK(db.GetErrorCount() == 0);
+    CHECK(db.FindTemplate("a") == nullptr);
+    CHECK(db.ReadFromString("b(2)."));
+    CHECK(db.Number() == 1);
+
+    qzObject* made = qzCreateObjectByName("PrologDatabase");
+    REQUIRE(made);
+    CHECK(made->IsKindOf(QZ_CLASSINFO(PrologDatabase)));
+    delete made;
+}

@@ -1,0 +1,248 @@
+// The clause reader: syntax accepted, values built, syntax errors counted and
+// recovered from, limits.
+#include <doctest/doctest.h>
+
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "foundation/qzProlog.h"
+
+namespace {
+
+struct Result
+{
+    std::string written;  // the clauses read, written back
+    int errors;
+    Bool ok;
+    int clauses;
+};
+
+Result Parse(const std::string& text)
+{
+    PrologDatabase db;
+    Result r;
+    r.ok = db.ReadFromBuffer(text.data(), text.size());
+    r.errors = db.GetErrorCount();
+    r.clauses = db.Number();
+    std::ostringstream out;
+    db.Write(out);
+    r.written = out.str();
+    return r;
+}
+
+// The single clause read from the text (caller deletes), or null.
+PrologTerm* ReadOne(const char* text)
+{
+    PrologDatabase db;
+    db.ReadFromString(text);
+    if (db.Number() != 1)
+        return nullptr;
+    PrologTerm* clause = reinterpret_cast<PrologTerm*>(db.First()->Data());
+    PrologTerm* copy = clause->Copy();
+    return copy;
+}
+
+std::vector<std::pair<int, std::string>> reports;
+void Collect(int level, char* message)
+{
+    reports.emplace_back(level, message);
+}
+
+}  // namespace
+
+TEST_CASE("accepted syntax")
+{
+    struct Case
+    {
+        const char* text;
+        const char* written;
+    } cases[] = {
+        {"node(id = 5, label = a).", "node(id = 5,\n  label = a).\n\n"},
+        {"node(id = 5, label = \"a\").", "node(id = 5,\n  label = \"a\").\n\n"},
+        {"go.", "go().\n\n"},
+        {"go().", "go().\n\n"},
+        {"'Hello World'(x = 1).", "'Hello World'(x = 1).\n\n"},
+        {"f(x = 2.50).", "f(x = 2.5).\n\n"},
+        {"f(x = -1.5).", "f(x = -1.5).\n\n"},
+        {"f(x = 1e+006, y = 1.0e+006, z = 2 e 3).", "f(x = 1e+006,\n  y = 1e+006,\n  z = 2000).\n\n"},
+        {"f(x = 1.05, y = 1.5e-007).", "f(x = 1.05,\n  y = 1.5e-007).\n\n"},
+        {"f(x = -0.5, y = +7).", "f(x = -0.5,\n  y = 7).\n\n"},
+        {"f(ex = 1).", "f(ex = 1).\n\n"},
+        {"f(a,). [a,].", "f(a).\n\na().\n\n"},
+        {"[a, b].", "a(b).\n\n"},
+        {"f(x = colour(r = 1), l = [1, [2, []], \"s\"]).",
+         "f(x = [colour, r = 1],\n  l = [1, [2, []], \"s\"]).\n\n"},
+        {"f(plain, g(1), [x]).", "f(plain,\n  [g, 1],\n  [x]).\n\n"},
+        {"  /* comment */ a(1). /* another ** one **/\n\tb(2).\n", "a(1).\n\nb(2).\n\n"},
+        {"a(1). /* not closed", "a(1).\n\n"},
+        {"f(s = \"a \\\"q\\\" b\\\\\").", "f(s = \"a \\\"q\\\" b\\\\\").\n\n"},
+        {"f(s = \"two\nlines\").", "f(s = \"two\nlines\").\n\n"},
+        {"f(w = 'it\\'s', v = 'a\\\\b', e2 = 'e', n = '123', q = '').",
+         "f(w = 'it\\'s',\n  v = 'a\\\\b',\n  e2 = 'e',\n  n = '123',\n  q = '').\n\n"},
+        {"f(x = -2147483648, y = 2147483647).", "f(x = -2147483648,\n  y = 2147483647).\n\n"},
+        {"", ""},
+    };
+    for (Case& c : cases) {
+        CAPTURE(c.text);
+        Result r = Parse(c.text);
+        CHECK(r.errors == 0);
+        CHECK(r.ok);
+        CHECK(r.written == c.written);
+    }
+}
+
+TEST_CASE("values are built with their types")
+{
+    PrologTerm* clause = ReadOne("node(id = 5, label = a, text = \"a\", r = 2.5, big = 1e+006, l = [1, x]).");
+    REQUIRE(clause);
+    CHECK(clause->Number() == 7);
+    CHECK(std::string(clause->Functor()) == "node");
+    CHECK(clause->AttributeValue("id")->Type() == PrologInteger);
+    CHECK(clause->AttributeValue("label")->Type() == PrologWord);
+    CHECK(clause->AttributeValue("text")->Type() == PrologString);
+    CHECK(clause->AttributeValue("r")->Type() == PrologReal);
+    CHECK(clause->AttributeValue("r")->RealValue() == 2.5f);
+    CHECK(clause->AttributeValue("big")->Type() == PrologReal);
+    CHECK(clause->AttributeValue("big")->RealValue() == 1000000.0f);
+    CHECK(clause->AttributeValue("l")->Number() == 2);
+    delete clause;
+
+    // A string ending in a backslash, with further strings on later lines.
+    clause = ReadOne("f(a = \"dir\\\\\",\n  b = \"x\\\"\",\n  c = \"\\n stays\").");
+    REQUIRE(clause);
+    CHECK(std::string(clause->AttributeValue("a")->StringValue()) == "dir\\");
+    CHECK(std::string(clause->AttributeValue("b")->StringValue()) == "x\"");
+    CHECK(std::string(clause->AttributeValue("c")->StringValue()) == "\\n stays");
+    delete clause;
+
+    // A long token is one token, whatever its length.
+    std::string longText(100000, 'x');
+    clause = ReadOne(("f(s = \"" + longText + "\", w = " + longText + ").").c_str());
+    REQUIRE(clause);
+    CHECK(strlen(clause->AttributeValue("s")->StringValue()) == 100000);
+    CHECK(strlen(clause->AttributeValue("w")->WordValue()) == 100000);
+    delete clause;
+}
+
+TEST_CASE("syntax errors are counted and the neighbouring clauses survive")
+{
+    struct Case
+    {
+        const char* text;
+        int errors;
+        const char* written;
+    } cases[] = {
+        {"a(1). f(x = 1e6). b(2).", 2, "a(1).\n\nb(2).\n\n"},
+        {"f(e = 1). b(2).", 2, "b(2).\n\n"},
+        {"f(x = a-5). b(2).", 2, "b(2).\n\n"},
+        {"a(1).\r\nb(2).", 2, "a(1).\n\n"},
+        {"x = 1. b(2).", 2, "b(2).\n\n"},
+        {"5. b(2).", 2, "b(2).\n\n"},
+        {"f(a. b(2).", 2, "b(2).\n\n"},
+        {"f(a]. b(2).", 2, "b(2).\n\n"},
+        {"f(,). b(2).", 2, "b(2).\n\n"},
+        {"f(a,,b). b(2).", 2, "b(2).\n\n"},
+        {"f(a) b(2).", 2, ""},
+        {"f(x = 1.). b(2).", 2, "b(2).\n\n"},
+        {"f(x = 2147483648). b(2).", 2, "b(2).\n\n"},
+        {"f(x = 1e+400). b(2).", 2, "b(2).\n\n"},
+        {"a(1). b(2)", 1, "a(1).\n\n"},
+        {"a(1). b(x = \"not closed).", 1, "a(1).\n\n"},
+        {"a(1). b(x = 'not closed).", 1, "a(1).\n\n"},
+        // Two bad commands in a row: the second comes within three tokens of
+        // the first recovery, so only its closing "." is counted.
+        {"a(1). x = 1. y = 2. b(2).", 3, "a(1).\n\nb(2).\n\n"},
+        {"x = 1. a(1). y = 2. b(2).", 4, "a(1).\n\nb(2).\n\n"},
+    };
+    for (Case& c : cases) {
+        CAPTURE(c.text);
+        Result r = Parse(c.text);
+        CHECK(r.errors == c.errors);
+        CHECK_FALSE(r.ok);
+        CHECK(r.written == c.written);
+    }
+
+    const char* strays[] = {"#", "|", "%", "\\", "*", "/", "+", "-", "\f", "\r", "!", "{", ";", "\x01", "\xff"};
+    for (const char* stray : strays) {
+        CAPTURE(stray);
+        Result r = Parse(std::string("a(1). f(x = ") + stray + "). b(2).");
+        CHECK(r.errors == 2);
+        CHECK(r.written == "a(1).\n\nb(2).\n\n");
+    }
+
+    // A zero byte cannot be held by a term text.
+    static const char withZero[] = "a(1). f(s = \"a\0b\"). b(2).";
+    Result zero = Parse(std::string(withZero, sizeof(withZero) - 1));
+    CHECK(zero.errors >= 1);
+    CHECK(zero.written.rfind("a(1).\n\n", 0) == 0);
+}
+
+TEST_CASE("the error handler hears each syntax error")
+{
+    reports.clear();
+    PrologDatabase db(Collect);
+    CHECK_FALSE(db.ReadFromString("a(1). x = 1. b(2)."));
+    CHECK(db.GetErrorCount() == 2);
+    REQUIRE(reports.size() == 2);
+    CHECK(reports[0].first == 2);
+    CHECK(reports[0].second == "syntax error");
+    // A later read starts a new count.
+    CHECK(db.ReadFromString("c(3)."));
+    CHECK(db.GetErrorCount() == 0);
+    CHECK(db.Number() == 3);
+    PrologDatabase quiet;  // the last constructed database's handler is the one used
+    reports.clear();
+    quiet.ReadFromString("x = 1.");
+    CHECK(reports.empty());
+}
+
+TEST_CASE("long argument lists read; only nesting is bounded")
+{
+    // Far more attributes and list elements than a fixed parse stack allowed.
+    std::string text = "big(";
+    for (int i = 0; i < 5000; ++i)
+        text += "a" + std::to_string(i) + " = " + std::to_string(i) + ", ";
+    text += "l = [";
+    for (int i = 0; i < 5000; ++i)
+        text += (i ? ", " : "") + std::to_string(i) + ".5";
+    text += "]).";
+    PrologDatabase db;
+    CHECK(db.ReadFromString(text.c_str()));
+    REQUIRE(db.Number() == 1);
+    PrologTerm* clause = reinterpret_cast<PrologTerm*>(db.First()->Data());
+    CHECK(clause->Number() == 5002);
+    CHECK(clause->AttributeValue("l")->Number() == 5000);
+    long v = 0;
+    clause->GetAttributeValue("a4999", v);
+    CHECK(v == 4999);
+
+    auto nested = [](int depth) {
+        std::string s = "a(1). f(x = ";
+        s += std::string(depth, '[');
+        s += "1";
+        s += std::string(depth, ']');
+        s += "). b(2).";
+        return s;
+    };
+    Result fine = Parse(nested(400));
+    CHECK(fine.errors == 0);
+    CHECK(fine.clauses == 3);
+    Result deep = Parse(nested(100000));
+    CHECK(deep.errors == 2);
+    CHECK(deep.written == "a(1).\n\nb(2).\n\n");
+}
+
+TEST_CASE("reading appends, and absent input changes nothing")
+{
+    PrologDatabase db;
+    CHECK(db.ReadFromString("a(1)."));
+    CHECK(db.ReadFromString("b(2)."));
+    CHECK(db.Number() == 2);
+    CHECK_FALSE(db.ReadFromString(nullptr));
+    CHECK_FALSE(db.Read("Z:\\no\\such\\folder\\file.ind"));
+    CHECK_FALSE(db.Read(nullptr));
+    CHECK(db.GetErrorCount() == 0);
+    CHECK(db.Number() == 2);
+}

@@ -1,0 +1,293 @@
+// The clause writers byte for byte: clause layout, values, quoting, reals,
+// S-expressions and CLIPS facts and templates.
+#include <doctest/doctest.h>
+
+#include <sstream>
+#include <string>
+
+#include "foundation/qzProlog.h"
+#include "foundation/qzUtilities.h"
+
+namespace {
+
+PrologTerm* Word(const char* text)
+{
+    return new PrologTerm(PrologWord, text);
+}
+
+PrologTerm* String(const char* text)
+{
+    return new PrologTerm(PrologString, text);
+}
+
+PrologTerm* List()
+{
+    return new PrologTerm(PrologList, nullptr, FALSE);
+}
+
+// Written form of one value; the term is deleted.
+std::string Value(PrologTerm* term)
+{
+    std::ostringstream out;
+    term->WriteValue(out);
+    delete term;
+    return out.str();
+}
+
+std::string Lisp(PrologTerm* term)
+{
+    std::ostringstream out;
+    term->WriteLispExpr(out);
+    delete term;
+    return out.str();
+}
+
+std::string Clause(PrologTerm* term)
+{
+    std::ostringstream out;
+    term->WriteClause(out);
+    delete term;
+    return out.str();
+}
+
+PrologTerm* NodeClause()
+{
+    PrologTerm* clause = new PrologTerm("node");
+    clause->AddAttributeValue("id", 5L);
+    clause->AddAttributeValue("x", 10L);
+    return clause;
+}
+
+}  // namespace
+
+TEST_CASE("values are written in the clause format")
+{
+    struct Case
+    {
+        PrologTerm* term;
+        const char* written;
+    } cases[] = {
+        {new PrologTerm(5L), "5"},
+        {new PrologTerm(-12L), "-12"},
+        {new PrologTerm(-2147483647L - 1), "-2147483648"},
+        {new PrologTerm(2.0f), "2"},
+        {new PrologTerm(0.1f), "0.1"},
+        {new PrologTerm(-2.5f), "-2.5"},
+        {new PrologTerm(1000000.0f), "1e+006"},
+        {new PrologTerm(1.5e-7f), "1.5e-007"},
+        {new PrologTerm(123456789.0f), "1.23457e+008"},
+        {new PrologTerm(3.0e38f), "3e+038"},
+        {Word("node"), "node"},
+        {Word("x_1"), "x_1"},
+        {Word("_tmp"), "_tmp"},
+        {Word("ex"), "ex"},
+        {Word("Node"), "'Node'"},
+        {Word(""), "''"},
+        {Word("two words"), "'two words'"},
+        {Word("a-b"), "'a-b'"},
+        {Word("caf\xe9"), "'caf\xe9'"},
+        // Words that would not read back bare are quoted, with ' and \ escaped.
+        {Word("e"), "'e'"},
+        {Word("123"), "'123'"},
+        {Word("1abc"), "'1abc'"},
+        {Word("it's"), "'it\\'s'"},
+        {Word("a\\b"), "'a\\\\b'"},
+        {String("hi"), "\"hi\""},
+        {String("\"hi\""), "\"\\\"hi\\\"\""},
+        {String("back\\slash\\"), "\"back\\\\slash\\\\\""},
+        {String("two\nlines\ttab 'q'"), "\"two\nlines\ttab 'q'\""},
+        {String(""), "\"\""},
+        {List(), "[]"},
+    };
+    for (Case& c : cases) {
+        CAPTURE(c.written);
+        CHECK(Value(c.term) == c.written);
+    }
+}
+
+TEST_CASE("lists, attributes and nested terms")
+{
+    PrologTerm* list = List();
+    list->Append(Word("a"));
+    list->Append(new PrologTerm(1L));
+    list->Append(String("s"));
+    list->Append(List());
+    CHECK(Value(list) == "[a, 1, \"s\", []]");
+
+    // A nested term is written as a list, which reads back as the same term.
+    PrologTerm* colour = new PrologTerm("colour");
+    colour->AddAttributeValue("r", 1L);
+    PrologTerm* clause = new PrologTerm("pen");
+    clause->AddAttributeValue("colour", colour);
+    clause->AddAttributeValue("empty", List());
+    CHECK(Clause(clause) == "pen(colour = [colour, r = 1],\n  empty = []).\n\n");
+
+    // A list headed by "=" that is no proper attribute stays a list.
+    PrologTerm* odd = List();
+    odd->Append(Word("="));
+    odd->Append(Word("x"));
+    CHECK(Value(odd) == "['=', x]");
+    PrologTerm* stringName = List();
+    stringName->Append(Word("="));
+    stringName->Append(String("x"));
+    stringName->Append(new PrologTerm(1L));
+    CHECK(Value(stringName) == "['=', \"x\", 1]");
+}
+
+TEST_CASE("clause layout")
+{
+    CHECK(Clause(NodeClause()) == "node(id = 5,\n  x = 10).\n\n");
+    CHECK(Clause(new PrologTerm("go")) == "go().\n\n");
+    PrologTerm* upper = new PrologTerm("Node");
+    upper->AddAttributeValueString("label", "A \"quoted\" label");
+    upper->AddAttributeValueWord("kind", "Big Box");
+    CHECK(Clause(upper) == "'Node'(label = \"A \\\"quoted\\\" label\",\n  kind = 'Big Box').\n\n");
+    // Not a list, or an empty list: nothing.
+    CHECK(Clause(new PrologTerm(3L)) == "");
+    CHECK(Clause(List()) == "");
+
+    PrologDatabase db;
+    db.Append(NodeClause());
+    db.Append(new PrologTerm("go"));
+    std::ostringstream out;
+    db.Write(out);
+    CHECK(out.str() == "node(id = 5,\n  x = 10).\n\ngo().\n\n");
+}
+
+TEST_CASE("S-expressions escape strings and write odd words as strings")
+{
+    CHECK(Lisp(NodeClause()) == "(node (= id 5) (= x 10))");
+    struct Case
+    {
+        PrologTerm* term;
+        const char* written;
+    } cases[] = {
+        {new PrologTerm(7L), "7"},
+        {new PrologTerm(1000000.0f), "1e+006"},
+        {new PrologTerm(0.25f), "0.25"},
+        {Word("Node"), "Node"},
+        {Word("on-click"), "on-click"},
+        {Word("="), "="},
+        {Word("a.b"), "a.b"},
+        {String("plain"), "\"plain\""},
+        {String("say \"hi\" \\ bye"), "\"say \\\"hi\\\" \\\\ bye\""},
+        // Not a symbol of the engine: written as a string.
+        {Word("two words"), "\"two words\""},
+        {Word(""), "\"\""},
+        {Word("?var"), "\"?var\""},
+        {Word("$?rest"), "\"$?rest\""},
+        {Word("123"), "\"123\""},
+        {Word("-1.5"), "\"-1.5\""},
+        {Word("a)b"), "\"a)b\""},
+        {Word("x;y"), "\"x;y\""},
+        {Word("<tag"), "\"<tag\""},
+        {Word("it\"s"), "\"it\\\"s\""},
+        {List(), "()"},
+    };
+    for (Case& c : cases) {
+        CAPTURE(c.written);
+        CHECK(Lisp(c.term) == c.written);
+    }
+
+    PrologDatabase db;
+    db.Append(NodeClause());
+    PrologTerm* evil = new PrologTerm("card");
+    evil->AddAttributeValueString("title", "x\") (system \"calc");
+    db.Append(evil);
+    std::ostringstream out;
+    db.WriteLisp(out);
+    CHECK(out.str() ==
+          "(node (= id 5) (= x 10))\n\n"
+          "(card (= title \"x\\\") (system \\\"calc\"))\n\n");
+}
+
+TEST_CASE("CLIPS facts without templates")
+{
+    PrologDatabase db;
+    db.Append(NodeClause());
+    std::ostringstream out;
+    long id = qzGetCurrentId();
+    db.WriteClips(out);
+    // Without a template the engine takes the fact as ordered and "(id 5)" as a
+    // call of a function named id: slot names are written as strings there.
+    std::string expected = "(deffacts fact-" + std::to_string(id) +
+                           "\n (node\n   (\"id\" 5)\n   (\"x\" 10)\n ))\n\n";
+    CHECK(out.str() == expected);
+    CHECK(qzGetCurrentId() == id + 1);
+}
+
+TEST_CASE("CLIPS templates and facts")
+{
+    PrologDatabase db;
+    FactTemplate* node = new FactTemplate("node");
+    node->AddSlot("id", nullptr, FALSE);
+    node->AddSlot("tags", "a b", TRUE);
+    db.AddTemplate(node);
+    CHECK(db.FindTemplate("node") == node);
+    CHECK(db.FindTemplate("arc") == nullptr);
+    CHECK(node->FindSlot("tags")->multiField);
+    CHECK(node->FindSlot("none") == nullptr);
+
+    PrologTerm* clause = NodeClause();
+    PrologTerm* tags = List();
+    tags->Append(Word("red"));
+    tags->Append(String("big one"));
+    tags->Append(new PrologTerm(3L));
+    clause->AddAttributeValue("tags", tags);
+    db.Append(clause);
+    PrologTerm* arc = new PrologTerm("arc");
+    arc->AddAttributeValue("id", 6L);
+    db.Append(arc);
+
+    const char* templateText = "(deftemplate node\n  (field id)\n  (multi-field tags\n   (default a b))\n)\n\n";
+    std::ostringstream filtered;
+    long id = qzGetCurrentId();
+    db.WriteClipsWithTemplates(filtered);
+    CHECK(filtered.str() == std::string(templateText) + "(deffacts fact-" + std::to_string(id) +
+                                "\n (node\n   (id 5)\n   (tags red \"big one\" 3)\n ))\n\n");
+
+    // Unfiltered: every clause, every attribute; no multi-field treatment.
+    std::ostringstream all;
+    id = qzGetCurrentId();
+    db.WriteClips(all);
+    CHECK(all.str() == std::string(templateText) + "(deffacts fact-" + std::to_string(id) +
+                           "\n (node\n   (id 5)\n   (x 10)\n   (tags (\"red\" \"big one\" 3))\n ))\n\n" +
+                           "(deffacts fact-" + std::to_string(id + 1) + "\n (arc\n   (\"id\" 6)\n ))\n\n");
+}
+
+TEST_CASE("CLIPS fact parts on their own")
+{
+    std::ostringstream out;
+    PrologTerm* attr = List();
+    attr->Append(Word("="));
+    attr->Append(Word("size"));
+    attr->Append(new PrologTerm(2.5f));
+    attr->WriteClipsSlot(out, nullptr);
+    CHECK(out.str() == "   (size 2.5)\n");
+    delete attr;
+
+    // Fewer than three elements: nothing.
+    std::ostringstream none;
+    PrologTerm* two = List();
+    two->Append(Word("="));
+    two->Append(Word("size"));
+    two->WriteClipsSlot(none, nullptr);
+    CHECK(none.str() == "");
+    delete two;
+
+    std::ostringstream multi;
+    PrologTerm* list = List();
+    list->Append(Word("a"));
+    list->Append(Word("two words"));
+    list->WriteClipsMultiField(multi);
+    CHECK(multi.str() == "a \"two words\"");
+    delete list;
+
+    // A relation name with delimiters cannot become part of the construct.
+    std::ostringstream fact;
+    PrologTerm* clause = new PrologTerm("x) (assert (pwned");
+    long id = qzGetCurrentId();
+    clause->WriteClipsFact(fact, FALSE, nullptr);
+    CHECK(fact.str() == "(deffacts fact-" + std::to_string(id) + "\n ('x___assert__pwned'\n ))\n\n");
+    delete clause;
+}

@@ -148,6 +148,12 @@ TEST_CASE("empty and null strings")
     CHECK(none == "now");
     none = (const char*)nullptr;
     CHECK(none.IsNull());
+    {
+        // A string without a representation fails the check, and says so.
+        Reports reports;
+        CHECK_FALSE(none.IsValid());
+        CHECK(Reports::errors == std::vector<std::string>{"qzString: invariant failure"});
+    }
 
     // The shared empty representation is never written: editing an empty string allocates.
     qzString a, b;

@@ -163,8 +163,14 @@ long qzGetCurrentTime()
 // 100-nanosecond ticks between 1601 and 1970.
 static const long long qzFileTimeUnixEpoch = 116444736000000000LL;
 
+long (*qzLocalOffsetHook)(long long universalSeconds, Bool* daylight) = nullptr;
+
 long qzLocalOffsetAt(long long universalSeconds, Bool* daylight)
 {
+    if (qzLocalOffsetHook) {
+        Bool ignored = FALSE;
+        return qzLocalOffsetHook(universalSeconds, daylight ? daylight : &ignored);
+    }
     TIME_ZONE_INFORMATION zone;
     DWORD kind = GetTimeZoneInformation(&zone);
     long standard = -(zone.Bias + zone.StandardBias) * 60L;

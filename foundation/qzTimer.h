@@ -61,5 +61,7 @@ long qzGetCurrentTime();
 // given as seconds since 1970; *daylight (when given) tells whether daylight saving is in
 // force then.
 long qzLocalOffsetAt(long long universalSeconds, Bool* daylight = nullptr);
+// Replaces the system's rules when set (tests use it to stand in a zone of their own).
+extern long (*qzLocalOffsetHook)(long long universalSeconds, Bool* daylight);
 
 #endif

@@ -2,6 +2,7 @@
 #ifndef MORVA_TESTS_GRAPHICS_GFX_FIXTURES_H
 #define MORVA_TESTS_GRAPHICS_GFX_FIXTURES_H
 
+#include "graphics/qzStockObjects.h"
 #include "support/bitmap_dump.h"
 #include "support/test_paths.h"
 
@@ -12,6 +13,16 @@
 #include <string>
 
 namespace gfxtest {
+
+// The graphics objects as the library's start-up makes them, deleted again at the end.
+struct GraphicsUp {
+    GraphicsUp()
+    {
+        qzClassRecord::InitializeClasses();
+        qzInitializeGraphicsObjects();
+    }
+    ~GraphicsUp() { qzDeleteGraphicsObjects(); }
+};
 
 inline std::string Fixture(const std::string& name) { return std::string(MORVA_GRAPHICS_FIXTURES) + "/" + name; }
 

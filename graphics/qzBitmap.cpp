@@ -1,0 +1,467 @@
+#include "graphics/qzBitmap.h"
+
+#include "foundation/qzSysUtils.h"
+#include "graphics/qzDIB.h"
+#include "graphics/qzGDIObject.h"
+
+#include <cstdio>
+#include <new>
+
+QZ_IMPLEMENT_DYNAMIC_CLASS(qzColourMap, qzObject)
+QZ_IMPLEMENT_DYNAMIC_CLASS(qzBitmap, qzObject)
+QZ_IMPLEMENT_DYNAMIC_CLASS(qzIcon, qzBitmap)
+QZ_IMPLEMENT_DYNAMIC_CLASS(qzCursor, qzBitmap)
+QZ_IMPLEMENT_DYNAMIC_CLASS(qzGDIList, qzList)
+
+qzGDIList* GlobalBitmapList = nullptr;
+
+namespace {
+
+HINSTANCE appInstance() { return GetModuleHandleA(nullptr); }
+
+// The busy cursor of the foundation reaches cursor objects through this.
+HCURSOR cursorHandle(qzCursor* cursor) { return cursor ? cursor->GetHCURSOR() : nullptr; }
+const bool cursorHookSet = (qzCursorHandleHook = &cursorHandle, true);
+
+}  // namespace
+
+// ---- qzColourMap ----
+
+qzColourMap::qzColourMap() : palette(nullptr) {}
+
+qzColourMap::qzColourMap(int count, const unsigned char* red, const unsigned char* green, const unsigned char* blue)
+    : palette(nullptr)
+{
+    Create(count, red, green, blue);
+}
+
+qzColourMap::qzColourMap(HPALETTE p) : palette(p) {}
+
+qzColourMap::~qzColourMap()
+{
+    if (palette)
+        DeleteObject(palette);  // no effect on the stock default palette
+}
+
+Bool qzColourMap::Create(int count, const unsigned char* red, const unsigned char* green, const unsigned char* blue)
+{
+    if (palette || count < 0 || count > 65535 || (count > 0 && (!red || !green || !blue)))
+        return FALSE;
+    LOGPALETTE* lp = static_cast<LOGPALETTE*>(
+        ::operator new(sizeof(LOGPALETTE) + size_t(count) * sizeof(PALETTEENTRY), std::nothrow));
+    if (!lp)
+        return FALSE;
+    lp->palVersion = 0x300;
+    lp->palNumEntries = WORD(count);
+    for (int i = 0; i < count; ++i) {
+        lp->palPalEntry[i].peRed = red[i];
+        lp->palPalEntry[i].peGreen = green[i];
+        lp->palPalEntry[i].peBlue = blue[i];
+        lp->palPalEntry[i].peFlags = 0;
+    }
+    palette = CreatePalette(lp);
+    ::operator delete(lp);
+    return TRUE;
+}
+
+int qzColourMap::GetPixel(unsigned char red, unsigned char green, unsigned char blue)
+{
+    return palette ? int(GetNearestPaletteIndex(palette, RGB(red, green, blue))) : 0;
+}
+
+Bool qzColourMap::GetRGB(int index, unsigned char* red, unsigned char* green, unsigned char* blue)
+{
+    if (index < 0 || index > 255 || !palette)
+        return FALSE;
+    PALETTEENTRY entry;
+    if (GetPaletteEntries(palette, UINT(index), 1, &entry) != 1)
+        return FALSE;
+    if (red)
+        *red = entry.peRed;
+    if (green)
+        *green = entry.peGreen;
+    if (blue)
+        *blue = entry.peBlue;
+    return TRUE;
+}
+
+int qzColourMap::GetNumberOfEntries() const
+{
+    WORD n = 0;
+    return palette && GetObjectA(palette, sizeof n, &n) ? n : 0;
+}
+
+// ---- qzBitmap ----
+
+qzBitmap::qzBitmap()
+    : width(0), height(0), depth(0), ok(FALSE), colourMap(nullptr), native(nullptr), selectedInto(nullptr)
+{
+    if (GlobalBitmapList)
+        GlobalBitmapList->Append(this);
+}
+
+qzBitmap::qzBitmap(const char* bits, int w, int h, int d) : qzBitmap()
+{
+    width = w;
+    height = h;
+    depth = d;
+    // Bits a pixel rather than planes: the same bitmap, and the form every platform accepts.
+    native = CreateBitmap(w, h, 1, UINT(d), bits);
+    ok = native != nullptr;
+}
+
+qzBitmap::qzBitmap(int w, int h, int d) : qzBitmap() { Create(w, h, d); }
+
+qzBitmap::qzBitmap(const char* name, long type) : qzBitmap() { LoadFile(name, type); }
+
+qzBitmap::~qzBitmap()
+{
+    if (selectedInto) {
+        char text[160];
+        std::snprintf(text, sizeof text, "Bitmap %llX was deleted without selecting out of qzMemoryDC %llX.",
+                      (unsigned long long)(uintptr_t)this, (unsigned long long)(uintptr_t)selectedInto);
+        qzFatalError(text, qzFATAL_ERROR_TITLE);
+    }
+    ForgetNative();
+    delete colourMap;
+    if (GlobalBitmapList)
+        GlobalBitmapList->DeleteObject(this);
+}
+
+void qzBitmap::ForgetNative()
+{
+    // A bitmap a memory device context still holds is left to it rather than deleted under it.
+    if (native && !selectedInto)
+        DeleteObject(native);
+    native = nullptr;
+}
+
+void qzBitmap::SetHBITMAP(HBITMAP bitmap)
+{
+    if (bitmap == native)
+        return;
+    ForgetNative();
+    native = bitmap;
+}
+
+void qzBitmap::SetColourMap(qzColourMap* map)
+{
+    if (map == colourMap)
+        return;
+    delete colourMap;
+    colourMap = map;
+}
+
+Bool qzBitmap::Create(int w, int h, int d)
+{
+    ForgetNative();
+    width = w;
+    height = h;
+    depth = d;
+    if (d <= 0) {
+        HDC screen = GetDC(nullptr);
+        native = CreateCompatibleBitmap(screen, w, h);
+        ReleaseDC(nullptr, screen);
+        depth = qzDisplayDepth();
+    } else {
+        native = CreateBitmap(w, h, 1, UINT(d), nullptr);
+    }
+    ok = native != nullptr;
+    return ok;
+}
+
+Bool qzBitmap::LoadFile(const char* name, long type)
+{
+    ok = FALSE;
+    width = height = depth = 0;
+    ForgetNative();
+    selectedInto = nullptr;
+    if (type & qzBITMAP_TYPE_RESOURCE) {
+        native = name ? LoadBitmapA(appInstance(), name) : nullptr;
+        BITMAP bm;
+        if (!native || !GetObjectA(native, sizeof bm, &bm))
+            return FALSE;
+        width = bm.bmWidth;
+        height = bm.bmHeight;
+        depth = bm.bmPlanes * bm.bmBitsPixel;
+        ok = TRUE;
+        return TRUE;
+    }
+    if (type & (qzBITMAP_TYPE_BMP | qzBITMAP_TYPE_ANY)) {
+        qzColourMap* map = nullptr;
+        Bool loaded = LoadBMPIntoBitmap(name, this, (type & 1) ? nullptr : &map);
+        if (!loaded) {
+            delete map;
+            return FALSE;
+        }
+        SetColourMap(map);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+Bool qzBitmap::SaveFile(const char* name, long type, qzColourMap* map)
+{
+    if (type != qzBITMAP_TYPE_BMP)
+        return FALSE;
+    return qzSaveBitmap(name, this, map ? map : colourMap);
+}
+
+Bool LoadBMPIntoBitmap(const char* path, qzBitmap* bitmap, qzColourMap** colourMap)
+{
+    if (colourMap)
+        *colourMap = nullptr;
+    HBITMAP bmp = nullptr;
+    HPALETTE pal = nullptr;
+    if (!bitmap || !path || !ReadBMPFile(path, &bmp, &pal))
+        return FALSE;
+    if (colourMap && pal)
+        *colourMap = new qzColourMap(pal);
+    else if (pal)
+        DeleteObject(pal);
+    BITMAP bm;
+    GetObjectA(bmp, sizeof bm, &bm);
+    bitmap->SetHBITMAP(bmp);
+    bitmap->SetWidth(bm.bmWidth);
+    bitmap->SetHeight(bm.bmHeight);
+    bitmap->SetDepth(bm.bmPlanes * bm.bmBitsPixel);
+    bitmap->SetOk(TRUE);
+    return TRUE;
+}
+
+qzBitmap* qzLoadBitmap(const char* path, qzColourMap** colourMap)
+{
+    qzBitmap* bitmap = new qzBitmap;
+    if (!LoadBMPIntoBitmap(path, bitmap, colourMap)) {
+        delete bitmap;
+        return nullptr;
+    }
+    return bitmap;
+}
+
+Bool qzSaveBitmap(const char* path, qzBitmap* bitmap, qzColourMap* colourMap)
+{
+    if (!bitmap)
+        return FALSE;
+    HGLOBAL dib = BitmapToDIB(bitmap->GetHBITMAP(), colourMap ? colourMap->GetHPALETTE() : nullptr);
+    if (!dib)
+        return FALSE;
+    Bool written = WriteDIBFile(path, dib);
+    GlobalFree(dib);
+    return written;
+}
+
+// ---- qzIcon ----
+
+qzIcon::qzIcon() : icon(nullptr), shared(FALSE) {}
+
+qzIcon::qzIcon(const char*, int, int) : qzIcon() {}
+
+qzIcon::qzIcon(const char* name, long type) : qzIcon() { LoadFile(name, type); }
+
+qzIcon::~qzIcon() { FreeIcon(); }
+
+void qzIcon::FreeIcon()
+{
+    if (icon && !shared)
+        DestroyIcon(icon);
+    icon = nullptr;
+    shared = FALSE;
+}
+
+Bool qzIcon::LoadFile(const char* name, long type)
+{
+    ok = FALSE;
+    width = height = depth = 0;
+    FreeIcon();
+    if (type & qzBITMAP_TYPE_ICO_RESOURCE) {
+        icon = name ? LoadIconA(appInstance(), name) : nullptr;
+        shared = TRUE;
+        ICONINFO info;
+        if (icon && qzIsWindowsNT() && GetIconInfo(icon, &info)) {
+            BITMAP bm;
+            if (info.hbmMask && GetObjectA(info.hbmMask, sizeof bm, &bm)) {
+                width = bm.bmWidth;
+                // A monochrome icon's mask holds the AND and the XOR halves.
+                height = info.hbmColor ? bm.bmHeight : bm.bmHeight / 2;
+            }
+            if (info.hbmMask)
+                DeleteObject(info.hbmMask);
+            if (info.hbmColor)
+                DeleteObject(info.hbmColor);
+        }
+        ok = icon != nullptr;
+    } else if (type & qzBITMAP_TYPE_ICO) {
+        int w = 0, h = 0;
+        icon = IconFromICOFile(name, appInstance(), &w, &h);
+        if (icon) {
+            width = w;
+            height = h;
+        }
+        ok = icon != nullptr;
+    } else if (type & qzBITMAP_TYPE_BMP) {
+        HBITMAP bmp = nullptr;
+        HPALETTE pal = nullptr;
+        if (!name || !ReadBMPFile(name, &bmp, &pal))
+            return FALSE;
+        DeleteObject(pal);
+        icon = IconFromBitmap(appInstance(), bmp);
+        DeleteObject(bmp);
+        ok = icon != nullptr;
+    } else {
+        qzError("Unimplemented icon type", qzINTERNAL_ERROR_TITLE);
+        return FALSE;
+    }
+    return ok;
+}
+
+// ---- qzCursor ----
+
+namespace {
+
+struct StockCursor {
+    int number;
+    const char* resource;  // the program's own cursor, or null for a system cursor
+    LPCSTR system;
+};
+
+const StockCursor stockCursors[] = {
+    {qzCURSOR_ARROW, nullptr, IDC_ARROW},
+    {qzCURSOR_BULLSEYE, "qzCURSOR_BULLSEYE", nullptr},
+    {qzCURSOR_CHAR, nullptr, IDC_ARROW},
+    {qzCURSOR_CROSS, nullptr, IDC_CROSS},
+    {qzCURSOR_HAND, "qzCURSOR_HAND", nullptr},
+    {qzCURSOR_IBEAM, nullptr, IDC_IBEAM},
+    {qzCURSOR_LEFT_BUTTON, nullptr, IDC_ARROW},
+    {qzCURSOR_MAGNIFIER, "qzCURSOR_MAGNIFIER", nullptr},
+    {qzCURSOR_MIDDLE_BUTTON, nullptr, IDC_ARROW},
+    {qzCURSOR_NO_ENTRY, "qzCURSOR_NO_ENTRY", nullptr},
+    {qzCURSOR_PAINT_BRUSH, "qzCURSOR_PBRUSH", nullptr},
+    {qzCURSOR_PENCIL, "qzCURSOR_PENCIL", nullptr},
+    {qzCURSOR_POINT_LEFT, "qzCURSOR_PLEFT", nullptr},
+    {qzCURSOR_POINT_RIGHT, "qzCURSOR_PRIGHT", nullptr},
+    {qzCURSOR_QUESTION_ARROW, "qzCURSOR_QARROW", nullptr},
+    {qzCURSOR_RIGHT_BUTTON, nullptr, IDC_ARROW},
+    {qzCURSOR_SIZENESW, nullptr, IDC_SIZENESW},
+    {qzCURSOR_SIZENS, nullptr, IDC_SIZENS},
+    {qzCURSOR_SIZENWSE, nullptr, IDC_SIZENWSE},
+    {qzCURSOR_SIZEWE, nullptr, IDC_SIZEWE},
+    {qzCURSOR_SIZING, "qzCURSOR_SIZING", nullptr},
+    {qzCURSOR_SPRAYCAN, "qzCURSOR_ROLLER", nullptr},
+    {qzCURSOR_WAIT, nullptr, IDC_WAIT},
+    {qzCURSOR_WATCH, "qzCURSOR_WATCH", nullptr},
+    {qzCURSOR_BLANK, "qzCURSOR_BLANK", nullptr},
+};
+
+const StockCursor* findStockCursor(int number)
+{
+    for (const StockCursor& c : stockCursors)
+        if (c.number == number)
+            return &c;
+    return nullptr;
+}
+
+}  // namespace
+
+const char* qzStockCursorResource(int number)
+{
+    const StockCursor* c = findStockCursor(number);
+    return c ? c->resource : nullptr;
+}
+
+qzCursor::qzCursor() : cursor(nullptr), owned(FALSE)
+{
+    width = 32;
+    height = 32;
+}
+
+qzCursor::qzCursor(const char*, int, int) : cursor(nullptr), owned(FALSE) {}
+
+qzCursor::qzCursor(const char* name, long type, int hotX, int hotY) : cursor(nullptr), owned(FALSE)
+{
+    int w = 0, h = 0;
+    if (type & qzBITMAP_TYPE_CUR_RESOURCE) {
+        cursor = name ? LoadCursorA(appInstance(), name) : nullptr;
+    } else if (type & qzBITMAP_TYPE_CUR) {
+        int hx = 0, hy = 0;
+        cursor = CursorFromCURFile(name, appInstance(), &w, &h, &hx, &hy);
+        owned = TRUE;
+    } else if (type & qzBITMAP_TYPE_ICO) {
+        cursor = CursorFromICOFile(name, appInstance(), hotX, hotY, &w, &h);
+        owned = TRUE;
+    } else if (type & qzBITMAP_TYPE_BMP) {
+        HBITMAP bmp = nullptr;
+        HPALETTE pal = nullptr;
+        if (name && ReadBMPFile(name, &bmp, &pal)) {
+            DeleteObject(pal);
+            POINT hot = {hotX, hotY};
+            cursor = CursorFromBitmap(appInstance(), bmp, &hot);
+            DeleteObject(bmp);
+            owned = TRUE;
+            w = h = 32;
+        }
+    }
+    if (cursor) {
+        width = w;
+        height = h;
+    }
+    ok = cursor != nullptr;
+}
+
+qzCursor::qzCursor(int number) : cursor(nullptr), owned(FALSE)
+{
+    const StockCursor* c = findStockCursor(number);
+    if (c && c->resource)
+        cursor = LoadCursorA(appInstance(), c->resource);
+    else
+        cursor = LoadCursorA(nullptr, c ? c->system : IDC_ARROW);
+    ok = cursor != nullptr;
+}
+
+qzCursor::~qzCursor()
+{
+    if (cursor && owned) {
+        if (GetCursor() == cursor)
+            SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+        DestroyCursor(cursor);
+    }
+}
+
+void qzSetCursor(qzCursor* cursor)
+{
+    if (cursor && cursor->GetHCURSOR())
+        SetCursor(cursor->GetHCURSOR());
+}
+
+// ---- qzGDIList ----
+
+qzGDIList::qzGDIList() {}
+qzGDIList::~qzGDIList() { qzDeleteGraphicsMembers<qzBitmap>(this, GlobalBitmapList); }
+
+// ---- screen ----
+
+Bool qzColourDisplay()
+{
+    HDC screen = GetDC(nullptr);
+    const int colours = GetDeviceCaps(screen, NUMCOLORS);
+    ReleaseDC(nullptr, screen);
+    return colours == -1 || colours > 2;
+}
+
+int qzDisplayDepth()
+{
+    HDC screen = GetDC(nullptr);
+    const int d = GetDeviceCaps(screen, PLANES) * GetDeviceCaps(screen, BITSPIXEL);
+    ReleaseDC(nullptr, screen);
+    return d;
+}
+
+void qzDisplaySize(int* width, int* height)
+{
+    HDC screen = GetDC(nullptr);
+    if (width)
+        *width = GetDeviceCaps(screen, HORZRES);
+    if (height)
+        *height = GetDeviceCaps(screen, VERTRES);
+    ReleaseDC(nullptr, screen);
+}

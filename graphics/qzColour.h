@@ -1,0 +1,57 @@
+// Colours and the database of the 70 named colours.
+#ifndef MORVA_GRAPHICS_QZCOLOUR_H
+#define MORVA_GRAPHICS_QZCOLOUR_H
+
+#include "foundation/qzList.h"
+#include "foundation/qzObject.h"
+
+class qzColour : public qzObject
+{
+    QZ_DECLARE_DYNAMIC_CLASS(qzColour)
+public:
+    // Black and not set.
+    qzColour();
+    qzColour(unsigned char red, unsigned char green, unsigned char blue);
+    qzColour(const qzColour& other);
+    // From GlobalColourDatabase; an unknown name gives black, not set.
+    explicit qzColour(const char* name);
+    ~qzColour() override;
+
+    qzColour& Set(unsigned char red, unsigned char green, unsigned char blue);
+    qzColour& SetByName(const char* name);
+    void Get(unsigned char* red, unsigned char* green, unsigned char* blue) const;
+    unsigned char Red() const { return red; }
+    unsigned char Green() const { return green; }
+    unsigned char Blue() const { return blue; }
+    Bool Ok() const { return isSet; }
+    // The native colour value: red + green * 256 + blue * 65536.
+    unsigned long GetPixel() const { return pixel; }
+    qzColour& operator=(const qzColour& other);
+
+private:
+    Bool isSet;
+    unsigned char red;
+    unsigned char blue;
+    unsigned char green;
+    unsigned long pixel;
+};
+
+// String-keyed list of named colours (upper case, matched exactly); owns its colours.
+class qzColourDatabase : public qzList
+{
+    QZ_DECLARE_ABSTRACT_CLASS(qzColourDatabase)
+public:
+    explicit qzColourDatabase(int keyType);
+    ~qzColourDatabase() override;
+
+    // Appends the 70 colours in table order.
+    void Initialize();
+    // The database's own colour (not to be deleted), or null.
+    qzColour* FindColour(const char* name) const;
+    // The name of the first entry with the colour's components, or null.
+    const char* FindName(const qzColour& colour) const;
+};
+
+extern qzColourDatabase* GlobalColourDatabase;
+
+#endif

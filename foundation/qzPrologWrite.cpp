@@ -373,7 +373,7 @@ void FactTemplateSlot::Write(std::ostream& stream) const
 {
     std::string out = "  (";
     if (multiField)
-        out += "multi-";
+        out += "multi";  // the engine knows "multifield" (and "multislot"), not "multi-field"
     out += "field ";
     out += name;
     if (defaultValue) {

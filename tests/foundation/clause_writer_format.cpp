@@ -239,7 +239,7 @@ TEST_CASE("CLIPS templates and facts")
     arc->AddAttributeValue("id", 6L);
     db.Append(arc);
 
-    const char* templateText = "(deftemplate node\n  (field id)\n  (multi-field tags\n   (default a b))\n)\n\n";
+    const char* templateText = "(deftemplate node\n  (field id)\n  (multifield tags\n   (default a b))\n)\n\n";
     std::ostringstream filtered;
     long id = qzGetCurrentId();
     db.WriteClipsWithTemplates(filtered);

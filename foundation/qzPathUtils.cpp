@@ -1,6 +1,7 @@
 #include "foundation/qzPathUtils.h"
 
 #include "foundation/qzSysUtils.h"
+#include "foundation/qzUtilities.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -8,17 +9,17 @@
 
 namespace {
 
-BOOL isSeparator(char c)
+Bool isSeparator(char c)
 {
     return c == '\\' || c == '/';
 }
 
-BOOL isDrive(const char* path)
+Bool isDrive(const char* path)
 {
     return ((path[0] >= 'a' && path[0] <= 'z') || (path[0] >= 'A' && path[0] <= 'Z')) && path[1] == ':';
 }
 
-BOOL isBlank(char c)
+Bool isBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
@@ -28,7 +29,7 @@ struct Bounded {
     char* text;
     int size;
     int length = 0;
-    BOOL overflow = FALSE;
+    Bool overflow = FALSE;
 
     Bounded(char* buffer, int capacity) : text(buffer), size(capacity) { text[0] = 0; }
     void add(const char* s, size_t n)
@@ -45,16 +46,9 @@ struct Bounded {
     void add(char c) { add(&c, 1); }
 };
 
-char* newCopy(const char* text)
-{
-    char* copy = new char[strlen(text) + 1];
-    strcpy(copy, text);
-    return copy;
-}
-
 }  // namespace
 
-BOOL qzFileExists(const char* path)
+Bool qzFileExists(const char* path)
 {
     if (!path || !*path)
         return FALSE;
@@ -62,7 +56,7 @@ BOOL qzFileExists(const char* path)
     return _stat(path, &status) == 0;
 }
 
-BOOL qzIsAbsolutePath(const char* path)
+Bool qzIsAbsolutePath(const char* path)
 {
     if (!path || !*path)
         return FALSE;
@@ -163,7 +157,7 @@ char* qzRealPath(char* path)
             long j = (long)i - 1;
             while (j >= 0 && path[j] != '\\')
                 j--;
-            BOOL previousIsDots = j >= 0 && i - (size_t)j - 1 == 2 && path[j + 1] == '.' && path[j + 2] == '.';
+            Bool previousIsDots = j >= 0 && i - (size_t)j - 1 == 2 && path[j + 1] == '.' && path[j + 2] == '.';
             if (j >= 0 && !previousIsDots && (j <= 1 || path[j - 1] != '\\')) {
                 memmove(path + j, path + i + 3, len - (i + 3) + 1);
                 len = strlen(path);
@@ -285,7 +279,7 @@ char* qzGetAbsolutePath(const char* name)
     char expanded[qzPATH_BUFFER_SIZE];
     qzExpandPath(expanded, name, sizeof expanded);
     if (qzIsAbsolutePath(expanded))
-        return newCopy(expanded);
+        return qzCopyString(expanded);
     if (!expanded[0] && *name)
         return nullptr;  // did not fit
 
@@ -300,7 +294,7 @@ char* qzGetAbsolutePath(const char* name)
     path.add(expanded);
     if (path.overflow || !directory[0])
         return nullptr;
-    return newCopy(qzRealPath(joined));
+    return qzCopyString(qzRealPath(joined));
 }
 
 char* qzContractPath(const char* path, const char* envVar, const char* user)
@@ -347,7 +341,7 @@ char* qzContractPath(const char* path, const char* envVar, const char* user)
 namespace {
 
 // Appends the whole of one open file to another; FALSE on a read or write error.
-BOOL copyStream(FILE* from, FILE* to)
+Bool copyStream(FILE* from, FILE* to)
 {
     char block[8192];
     size_t n;
@@ -358,7 +352,7 @@ BOOL copyStream(FILE* from, FILE* to)
 }
 
 // A new file name beside the destination, so the finished copy can replace it in one step.
-BOOL siblingTempName(const char* destination, char* out)
+Bool siblingTempName(const char* destination, char* out)
 {
     char* directory = qzPathOnly(destination);
     char where[MAX_PATH];
@@ -373,7 +367,7 @@ BOOL siblingTempName(const char* destination, char* out)
 
 }  // namespace
 
-BOOL qzCopyFile(const char* source, const char* destination)
+Bool qzCopyFile(const char* source, const char* destination)
 {
     if (!source || !destination)
         return FALSE;
@@ -391,7 +385,7 @@ BOOL qzCopyFile(const char* source, const char* destination)
         DeleteFileA(temporary);
         return FALSE;
     }
-    BOOL ok = copyStream(from, to);
+    Bool ok = copyStream(from, to);
     fclose(from);
     if (fclose(to) != 0)
         ok = FALSE;
@@ -402,7 +396,7 @@ BOOL qzCopyFile(const char* source, const char* destination)
     return ok;
 }
 
-BOOL qzConcatFiles(const char* first, const char* second, const char* destination)
+Bool qzConcatFiles(const char* first, const char* second, const char* destination)
 {
     if (!first || !second || !destination)
         return FALSE;
@@ -412,7 +406,7 @@ BOOL qzConcatFiles(const char* first, const char* second, const char* destinatio
     FILE* a = fopen(first, "rb");
     FILE* b = fopen(second, "rb");
     FILE* to = fopen(temporary, "wb");
-    BOOL ok = a && b && to;
+    Bool ok = a && b && to;
     if (ok)
         ok = copyStream(a, to) && copyStream(b, to);
     if (a)
@@ -428,7 +422,7 @@ BOOL qzConcatFiles(const char* first, const char* second, const char* destinatio
     return ok;
 }
 
-BOOL qzRenameFile(const char* from, const char* to)
+Bool qzRenameFile(const char* from, const char* to)
 {
     if (!from || !to)
         return FALSE;

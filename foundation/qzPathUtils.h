@@ -7,14 +7,14 @@
 #ifndef MORVA_FOUNDATION_QZPATHUTILS_H
 #define MORVA_FOUNDATION_QZPATHUTILS_H
 
-#include <windows.h>
+#include "foundation/qzDefs.h"
 
 const int qzPATH_BUFFER_SIZE = 500;
 
 // TRUE when the path names an existing file or directory.
-BOOL qzFileExists(const char* path);
+Bool qzFileExists(const char* path);
 // TRUE for '/', '\' or a drive letter and ':' at the start ("c:" alone counts).
-BOOL qzIsAbsolutePath(const char* path);
+Bool qzIsAbsolutePath(const char* path);
 // Cuts the path at its last '.' that is not its first character.
 void qzStripExtension(char* path);
 // The part after the last separator (or after a leading drive), pointing into the path.
@@ -39,11 +39,11 @@ char* qzGetAbsolutePath(const char* name);
 char* qzContractPath(const char* path, const char* envVar = nullptr, const char* user = nullptr);
 
 // Copies a file; the destination is replaced only once the copy is complete. FALSE on any error.
-BOOL qzCopyFile(const char* source, const char* destination);
+Bool qzCopyFile(const char* source, const char* destination);
 // The destination becomes the first file followed by the second.
-BOOL qzConcatFiles(const char* first, const char* second, const char* destination);
+Bool qzConcatFiles(const char* first, const char* second, const char* destination);
 // Renames (replacing an existing destination), copying and removing the source when a plain
 // rename cannot be done (another drive).
-BOOL qzRenameFile(const char* from, const char* to);
+Bool qzRenameFile(const char* from, const char* to);
 
 #endif

@@ -1,6 +1,7 @@
 #include "foundation/qzSysUtils.h"
 
 #include "foundation/qzPathUtils.h"
+#include "foundation/qzUtilities.h"
 
 #include <limits.h>
 #include <stdarg.h>
@@ -21,7 +22,7 @@ void qzResetSharedTextBuffer()
     qzSharedTextBuffer = sharedTextStorage;
 }
 
-BOOL (*qzDebugFlagHook)() = nullptr;
+Bool (*qzDebugFlagHook)() = nullptr;
 void (*qzFatalExitHook)() = nullptr;
 HWND (*qzTopWindowHook)() = nullptr;
 void (*qzYieldHook)() = nullptr;
@@ -29,13 +30,16 @@ HCURSOR (*qzCursorHandleHook)(qzCursor*) = nullptr;
 void (*qzDebugOutputHook)(const char*) = nullptr;
 void (*qzFatalErrorHook)(const char*) = nullptr;
 
-namespace {
-
-// The shared buffer as the routines here use it: never null, even when the windows layer has
-// freed its own without resetting it.
-char* sharedText()
+char* qzGetSharedTextBuffer()
 {
     return qzSharedTextBuffer ? qzSharedTextBuffer : sharedTextStorage;
+}
+
+namespace {
+
+char* sharedText()
+{
+    return qzGetSharedTextBuffer();
 }
 
 // Copies at most size - 1 characters and always terminates (size > 0).
@@ -104,6 +108,113 @@ void qzErrorBox(const char* message, const char* title)
     MessageBoxA(nullptr, message ? message : "", title ? title : "", MB_ICONHAND | MB_OK);
 }
 
+// ---- Profile settings ----
+
+namespace {
+
+Bool hasLineBreak(const char* text)
+{
+    return text && strpbrk(text, "\r\n") != nullptr;
+}
+
+Bool writeProfile(const char* section, const char* entry, const char* text, const char* file)
+{
+    if (!section || hasLineBreak(section) || hasLineBreak(entry) || hasLineBreak(text))
+        return FALSE;
+    if (file)
+        return WritePrivateProfileStringA(section, entry, text, file) != 0;
+    return WriteProfileStringA(section, entry, text) != 0;
+}
+
+// The value in the shared text buffer, or null when missing, empty or "$$default".
+const char* readProfile(const char* section, const char* entry, const char* file)
+{
+    if (!section || !entry)
+        return nullptr;
+    char* out = sharedText();
+    const char* fallback = "$$default";
+    if (file)
+        GetPrivateProfileStringA(section, entry, fallback, out, 1001, file);
+    else
+        GetProfileStringA(section, entry, fallback, out, 1001);
+    if (!out[0] || strcmp(out, fallback) == 0)
+        return nullptr;
+    return out;
+}
+
+}  // namespace
+
+Bool qzWriteResource(const char* section, const char* entry, const char* text, const char* file)
+{
+    return writeProfile(section, entry, text, file);
+}
+
+Bool qzWriteResource(const char* section, const char* entry, double value, const char* file)
+{
+    char text[50];
+    snprintf(text, sizeof text, "%.4f", value);
+    return writeProfile(section, entry, text, file);
+}
+
+Bool qzWriteResource(const char* section, const char* entry, float value, const char* file)
+{
+    return qzWriteResource(section, entry, (double)value, file);
+}
+
+Bool qzWriteResource(const char* section, const char* entry, long value, const char* file)
+{
+    char text[50];
+    snprintf(text, sizeof text, "%ld", value);
+    return writeProfile(section, entry, text, file);
+}
+
+Bool qzWriteResource(const char* section, const char* entry, int value, const char* file)
+{
+    char text[50];
+    snprintf(text, sizeof text, "%d", value);
+    return writeProfile(section, entry, text, file);
+}
+
+Bool qzGetResource(const char* section, const char* entry, char** value, const char* file)
+{
+    const char* text = readProfile(section, entry, file);
+    if (!text || !value)
+        return FALSE;
+    delete[] *value;
+    *value = qzCopyString(text);
+    return TRUE;
+}
+
+namespace {
+
+// The number overloads: FALSE and the output unchanged when the value is missing.
+template <typename T, typename Convert>
+Bool readNumber(const char* section, const char* entry, T* value, const char* file, Convert convert)
+{
+    const char* text = readProfile(section, entry, file);
+    if (!text || !value)
+        return FALSE;
+    *value = convert(text);
+    return TRUE;
+}
+
+}  // namespace
+
+Bool qzGetResource(const char* section, const char* entry, float* value, const char* file)
+{
+    return readNumber(section, entry, value, file, [](const char* t) { return (float)strtod(t, nullptr); });
+}
+
+Bool qzGetResource(const char* section, const char* entry, long* value, const char* file)
+{
+    return readNumber(section, entry, value, file, [](const char* t) { return strtol(t, nullptr, 10); });
+}
+
+Bool qzGetResource(const char* section, const char* entry, int* value, const char* file)
+{
+    return readNumber(section, entry, value, file, [](const char* t) { return (int)strtol(t, nullptr, 10); });
+}
+
 // ---- Busy cursor ----
 
 namespace {
@@ -140,14 +251,14 @@ void qzEndBusyCursor()
     }
 }
 
-BOOL qzIsBusy()
+Bool qzIsBusy()
 {
     return busyCount > 0;
 }
 
 // ---- User and machine ----
 
-BOOL qzGetEnv(const char* name, char* buffer, int size)
+Bool qzGetEnv(const char* name, char* buffer, int size)
 {
     if (!buffer || size <= 0)
         return FALSE;
@@ -165,7 +276,7 @@ BOOL qzGetEnv(const char* name, char* buffer, int size)
     return TRUE;
 }
 
-BOOL qzGetComputerName(char* buffer, int size)
+Bool qzGetComputerName(char* buffer, int size)
 {
     if (!buffer || size <= 0)
         return FALSE;
@@ -177,7 +288,7 @@ BOOL qzGetComputerName(char* buffer, int size)
     return TRUE;
 }
 
-BOOL qzGetUserId(char* buffer, int size)
+Bool qzGetUserId(char* buffer, int size)
 {
     if (!buffer || size <= 0)
         return FALSE;
@@ -189,7 +300,7 @@ BOOL qzGetUserId(char* buffer, int size)
     return buffer[0] != 0;
 }
 
-BOOL qzGetUserName(char* buffer, int size)
+Bool qzGetUserName(char* buffer, int size)
 {
     if (!buffer || size <= 0)
         return FALSE;
@@ -197,7 +308,7 @@ BOOL qzGetUserName(char* buffer, int size)
     return buffer[0] != 0;
 }
 
-BOOL qzGetEmailAddress(char* buffer, int size)
+Bool qzGetEmailAddress(char* buffer, int size)
 {
     char id[64], host[64];
     if (!buffer || size <= 0 || !qzGetUserId(id, sizeof id) || !qzGetComputerName(host, sizeof host))
@@ -239,13 +350,13 @@ char* qzGetUserHome(const char* user)
 
 namespace {
 
-BOOL isFile(const char* path)
+Bool isFile(const char* path)
 {
     DWORD a = GetFileAttributesA(path);
     return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-BOOL hasExtension(const char* name)
+Bool hasExtension(const char* name)
 {
     const char* base = qzFileNameFromPath(name);
     return base && strchr(base, '.') != nullptr;
@@ -253,7 +364,7 @@ BOOL hasExtension(const char* name)
 
 // Tries the name in one directory (null: the name is already a full path), as given and, when it
 // has no extension, with the usual program extensions.
-BOOL tryProgram(const char* directory, const char* name, char* out, int size, BOOL allowBatch)
+Bool tryProgram(const char* directory, const char* name, char* out, int size, Bool allowBatch)
 {
     static const char* const extensions[] = {"", ".exe", ".com", ".bat", ".cmd"};
     int count = hasExtension(name) ? 1 : (allowBatch ? 5 : 3);
@@ -279,7 +390,7 @@ BOOL tryProgram(const char* directory, const char* name, char* out, int size, BO
     return FALSE;
 }
 
-BOOL isBatch(const char* path)
+Bool isBatch(const char* path)
 {
     const char* dot = strrchr(qzFileNameFromPath(path), '.');
     return dot && (_stricmp(dot, ".bat") == 0 || _stricmp(dot, ".cmd") == 0);
@@ -289,7 +400,7 @@ BOOL isBatch(const char* path)
 
 // Resolves a program name to an absolute path without looking in the working directory (a name
 // found there first would let any file dropped into it run in the program's place).
-BOOL qzResolveProgram(const char* name, char* out, int size, BOOL allowBatch)
+Bool qzResolveProgram(const char* name, char* out, int size, Bool allowBatch)
 {
     if (!name || !*name || !out || size <= 0)
         return FALSE;
@@ -348,7 +459,7 @@ void pumpMessages()
     }
 }
 
-BOOL quitWaiting()
+Bool quitWaiting()
 {
     MSG msg;
     return PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE);
@@ -369,7 +480,7 @@ void waitForProcess(HANDLE process)
     }
 }
 
-int finishStarted(HANDLE process, BOOL wait)
+int finishStarted(HANDLE process, Bool wait)
 {
     if (wait && process)
         waitForProcess(process);
@@ -408,7 +519,7 @@ char* appendQuoted(char* out, const char* arg)
 
 }  // namespace
 
-int qzExecute(const char* const* argv, BOOL wait)
+int qzExecute(const char* const* argv, Bool wait)
 {
     if (!argv || !argv[0] || !*argv[0])
         return 0;
@@ -439,7 +550,7 @@ int qzExecute(const char* const* argv, BOOL wait)
     si.wShowWindow = SW_SHOWNORMAL;
     PROCESS_INFORMATION pi;
     memset(&pi, 0, sizeof pi);
-    BOOL started = CreateProcessA(program, line, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
+    Bool started = CreateProcessA(program, line, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
     free(line);
     if (!started)
         return 0;
@@ -447,7 +558,7 @@ int qzExecute(const char* const* argv, BOOL wait)
     return finishStarted(pi.hProcess, wait);
 }
 
-int qzExecute(const char* command, BOOL wait)
+int qzExecute(const char* command, Bool wait)
 {
     if (!command || !*command)
         return 0;
@@ -492,7 +603,7 @@ int qzExecute(const char* command, BOOL wait)
     info.lpFile = program;
     info.lpParameters = parameters;
     info.nShow = SW_SHOWNORMAL;
-    BOOL ok = ShellExecuteExA(&info);
+    Bool ok = ShellExecuteExA(&info);
     free(work);
     if (!ok || (INT_PTR)info.hInstApp <= 32) {
         if (info.hProcess)
@@ -522,22 +633,22 @@ int qzShell(const char* command)
 
 // ---- Files and directories ----
 
-BOOL qzRemoveFile(const char* path)
+Bool qzRemoveFile(const char* path)
 {
     return path && DeleteFileA(path);
 }
 
-BOOL qzMkdir(const char* path)
+Bool qzMkdir(const char* path)
 {
     return path && CreateDirectoryA(path, nullptr);
 }
 
-BOOL qzRmdir(const char* path, int)
+Bool qzRmdir(const char* path, int)
 {
     return path && RemoveDirectoryA(path);
 }
 
-BOOL qzDirExists(const char* path)
+Bool qzDirExists(const char* path)
 {
     if (!path || !*path)
         return FALSE;
@@ -562,9 +673,7 @@ char* qzGetTempFileName(const char* prefix, char* buffer)
         strcpy(buffer, name);
         return buffer;
     }
-    char* copy = new char[strlen(name) + 1];
-    strcpy(copy, name);
-    return copy;
+    return qzCopyString(name);
 }
 
 namespace {
@@ -580,7 +689,7 @@ void closeSearch()
     searchHandle = INVALID_HANDLE_VALUE;
 }
 
-BOOL entryWanted()
+Bool entryWanted()
 {
     if (searchData.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
         return (searchFlags & qzDIR) != 0;
@@ -650,7 +759,7 @@ char* qzGetWorkingDirectory(char* buffer, int size)
     return buffer;
 }
 
-BOOL qzSetWorkingDirectory(const char* path)
+Bool qzSetWorkingDirectory(const char* path)
 {
     return path && SetCurrentDirectoryA(path);
 }
@@ -659,7 +768,7 @@ BOOL qzSetWorkingDirectory(const char* path)
 
 namespace {
 char osOverride[32];
-BOOL osOverrideSet = FALSE;
+Bool osOverrideSet = FALSE;
 }
 
 void qzSetOsVersionOverride(const char* text)
@@ -732,7 +841,7 @@ void qzBell()
     Beep(1000, 1000);
 }
 
-BOOL qzYieldWindow(HWND window)
+Bool qzYieldWindow(HWND window)
 {
     if (!window) {
         qzError("wnd==NULL !!!", qzINTERNAL_ERROR_TITLE);

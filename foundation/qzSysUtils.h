@@ -7,7 +7,15 @@
 #ifndef MORVA_FOUNDATION_QZSYSUTILS_H
 #define MORVA_FOUNDATION_QZSYSUTILS_H
 
+#include "foundation/qzDefs.h"
+
+// Same Windows header set-up as the root object's header, whichever comes first.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
 #include <windows.h>
+#undef GetClassInfo
+#undef GetClassName
 
 class qzCursor;
 
@@ -39,8 +47,10 @@ class qzCursor;
 const int qzSHARED_TEXT_BUFFER_SIZE = 1500;
 extern char* qzSharedTextBuffer;
 void qzResetSharedTextBuffer();
+// The shared text buffer as library routines use it: the static storage while the pointer is null.
+char* qzGetSharedTextBuffer();
 
-extern BOOL (*qzDebugFlagHook)();
+extern Bool (*qzDebugFlagHook)();
 extern void (*qzFatalExitHook)();
 extern HWND (*qzTopWindowHook)();
 extern void (*qzYieldHook)();
@@ -72,6 +82,22 @@ void qzFatalError(const char* message, const char* title = qzFATAL_ERROR_TITLE);
 // A plain error box with an OK button (error icon, no owner); the program goes on.
 void qzErrorBox(const char* message, const char* title = qzERROR_TITLE);
 
+// ---- Profile settings ----
+// A null file means WIN.INI, else the named private INI file. Writes return the system's result; a
+// null text deletes the entry (a null entry the section). Section, entry and text holding a line
+// break are refused (FALSE): they would inject entries or sections.
+Bool qzWriteResource(const char* section, const char* entry, const char* text, const char* file = nullptr);
+Bool qzWriteResource(const char* section, const char* entry, double value, const char* file = nullptr);
+Bool qzWriteResource(const char* section, const char* entry, float value, const char* file = nullptr);
+Bool qzWriteResource(const char* section, const char* entry, long value, const char* file = nullptr);
+Bool qzWriteResource(const char* section, const char* entry, int value, const char* file = nullptr);
+// Reads a value (at most 1000 characters). Missing, empty or "$$default": FALSE and the output
+// unchanged. Otherwise the text form frees the old *value (delete[]) and stores a new copy.
+Bool qzGetResource(const char* section, const char* entry, char** value, const char* file = nullptr);
+Bool qzGetResource(const char* section, const char* entry, float* value, const char* file = nullptr);
+Bool qzGetResource(const char* section, const char* entry, long* value, const char* file = nullptr);
+Bool qzGetResource(const char* section, const char* entry, int* value, const char* file = nullptr);
+
 // ---- Busy cursor ----
 // Nesting: only the outermost begin remembers the cursor that was current, and the end that brings
 // the count back to 0 restores it. A null qzCursor (or one the graphics layer cannot resolve)
@@ -79,18 +105,18 @@ void qzErrorBox(const char* message, const char* title = qzERROR_TITLE);
 void qzBeginBusyCursor(qzCursor* cursor = nullptr);
 void qzBeginBusyCursor(HCURSOR cursor);
 void qzEndBusyCursor();
-BOOL qzIsBusy();
+Bool qzIsBusy();
 
 // ---- User and machine ----
 // The value of a variable of the process environment into the buffer. FALSE when it is not set or
 // does not fit (the buffer is then empty).
-BOOL qzGetEnv(const char* name, char* buffer, int size);
+Bool qzGetEnv(const char* name, char* buffer, int size);
 // The user id comes from the environment (USER, LOGNAME) or WIN.INI and anyone can set it: use it
 // for display and defaults only, never to decide what someone may do.
-BOOL qzGetComputerName(char* buffer, int size);
-BOOL qzGetUserId(char* buffer, int size);
-BOOL qzGetUserName(char* buffer, int size);
-BOOL qzGetEmailAddress(char* buffer, int size);
+Bool qzGetComputerName(char* buffer, int size);
+Bool qzGetUserId(char* buffer, int size);
+Bool qzGetUserName(char* buffer, int size);
+Bool qzGetEmailAddress(char* buffer, int size);
 // Home directory of the user (null: the current user): HOME with '/' turned into '\' in the shared
 // text buffer, a temporary directory for "anonymous", or null when unknown.
 char* qzGetUserHome(const char* user = nullptr);
@@ -103,22 +129,22 @@ char* qzGetUserHome(const char* user = nullptr);
 // PATH - never the working directory.
 // Returns TRUE when started without wait, 0 after the program ended with wait, 0 when it could not
 // be started (or the vector is empty), -1 when no work buffer could be obtained.
-int qzExecute(const char* const* argv, BOOL wait = FALSE);
+int qzExecute(const char* const* argv, Bool wait = FALSE);
 // Opens a program or document through the shell. The program is the text before the first blank,
 // or the text between leading double quotes; the rest are its parameters. Same results.
-int qzExecute(const char* command, BOOL wait = FALSE);
+int qzExecute(const char* command, Bool wait = FALSE);
 // Runs a command through the command interpreter (COMSPEC). Only for text the user typed as a
 // command: never hand it data from files, DDE or scripts. Empty: the interpreter itself.
 int qzShell(const char* command = nullptr);
 // The absolute path of a program as qzExecute finds it (see above) into out; batch files only when
 // allowed. FALSE when not found.
-BOOL qzResolveProgram(const char* name, char* out, int size, BOOL allowBatch);
+Bool qzResolveProgram(const char* name, char* out, int size, Bool allowBatch);
 
 // ---- Files and directories ----
-BOOL qzRemoveFile(const char* path);
-BOOL qzMkdir(const char* path);
-BOOL qzRmdir(const char* path, int flags = 0);
-BOOL qzDirExists(const char* path);
+Bool qzRemoveFile(const char* path);
+Bool qzMkdir(const char* path);
+Bool qzRmdir(const char* path, int flags = 0);
+Bool qzDirExists(const char* path);
 // A unique new (empty) file in the temporary directory; into the buffer (at least MAX_PATH
 // characters), or a new heap copy (qzCopyString) when the buffer is null. Null on failure.
 char* qzGetTempFileName(const char* prefix, char* buffer = nullptr);
@@ -131,7 +157,7 @@ char* qzFindNextFile();
 // The working directory; a null buffer gives a new 1000-character buffer the caller frees
 // (delete[]).
 char* qzGetWorkingDirectory(char* buffer = nullptr, int size = 1000);
-BOOL qzSetWorkingDirectory(const char* path);
+Bool qzSetWorkingDirectory(const char* path);
 
 // ---- Operating system ----
 // Kind codes of qzGetOsVersion.
@@ -148,7 +174,7 @@ long qzGetFreeMemory();
 void qzSleep(int seconds);
 void qzBell();
 // Dispatches every waiting message of one window. Null: internal-error box and FALSE.
-BOOL qzYieldWindow(HWND window);
+Bool qzYieldWindow(HWND window);
 // A new heap copy (delete[]) of a resource of the program's own module as text; null when missing.
 char* qzLoadUserResource(const char* name, const char* type);
 

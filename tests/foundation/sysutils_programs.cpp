@@ -11,8 +11,8 @@
 #include "support/test_paths.h"
 
 #include <shellapi.h>
+#include <stdio.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -56,59 +56,53 @@ bool waitForFile(const std::string& path)
     return false;
 }
 
-struct ChildBox {
-    DWORD pid;
-    HWND found = nullptr;
-};
-
-BOOL CALLBACK findChildBox(HWND h, LPARAM p)
-{
-    auto* c = reinterpret_cast<ChildBox*>(p);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(h, &pid);
-    char cls[64];
-    GetClassNameA(h, cls, sizeof cls);
-    if (pid == c->pid && std::string(cls) == "#32770" && IsWindowVisible(h)) {
-        c->found = h;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-// Runs this program on one child case; answers every OK box the child shows and collects them
-// (the child answers its own "Continue?" boxes). Returns the child's exit code.
-DWORD runChild(const char* testCase, std::vector<morvatest::SeenDialog>& boxes)
+// Runs this program on one child case and returns its exit code.
+DWORD runChild(const char* testCase)
 {
     std::string line = "\"" + thisProgram() + "\" --no-version --minimal \"--test-case=" + testCase + "\"";
     STARTUPINFOA si = {};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi = {};
     REQUIRE(CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
-    std::vector<HWND> answered;
-    for (int i = 0; i < 1200; i++) {  // bound against hanging
-        if (WaitForSingleObject(pi.hProcess, 50) == WAIT_OBJECT_0)
-            break;
-        ChildBox box{pi.dwProcessId};
-        EnumWindows(findChildBox, reinterpret_cast<LPARAM>(&box));
-        if (!box.found || std::find(answered.begin(), answered.end(), box.found) != answered.end())
-            continue;
-        morvatest::SeenDialog seen = morvatest::DialogAnswerer::Describe(box.found);
-        if (seen.text.empty())
-            continue;  // still being built
-        if (seen.text.find("Continue?") != std::string::npos)
-            continue;
-        answered.push_back(box.found);
-        boxes.push_back(seen);
-        morvatest::DialogAnswerer::Press(box.found, IDOK);
-    }
-    DWORD code = 0;
-    if (WaitForSingleObject(pi.hProcess, 0) != WAIT_OBJECT_0)
+    if (WaitForSingleObject(pi.hProcess, 60000) != WAIT_OBJECT_0)  // a bound against hanging
         TerminateProcess(pi.hProcess, 99);
+    DWORD code = 0;
     GetExitCodeProcess(pi.hProcess, &code);
     CloseHandle(pi.hProcess);
     CloseHandle(pi.hThread);
     return code;
 }
+
+// In the child: answers every box (No to "Continue?", OK to the rest) and appends each box's text
+// to a file, so the parent sees what the child showed before it ended. The answer comes from a
+// timer in the box's own loop: Wine fills in the fatal exit's text only after activating the box.
+std::string childLog;
+HWND childBox = nullptr;
+
+void CALLBACK answerChildBox(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    KillTimer(nullptr, timer);
+    std::string text = morvatest::DialogAnswerer::Describe(childBox).text;
+    FILE* f = fopen(childLog.c_str(), "ab");
+    if (f) {
+        fprintf(f, "%s|", text.c_str());
+        fclose(f);
+    }
+    bool question = text.find("Continue?") != std::string::npos;
+    morvatest::DialogAnswerer::Press(childBox, question ? IDNO : IDOK);
+}
+
+struct ChildAnswerer {
+    explicit ChildAnswerer(const std::string& log)
+        : answerer([](HWND box) {
+              childBox = box;
+              SetTimer(nullptr, 0, 50, answerChildBox);
+          })
+    {
+        childLog = log;
+    }
+    morvatest::DialogAnswerer answerer;
+};
 
 }  // namespace
 
@@ -128,6 +122,7 @@ TEST_CASE("sysutils child: fatal error")
     std::string marker = childVar("MORVA_SYSUTILS_CHILD_MARK");
     if (marker.empty())
         return;
+    ChildAnswerer answer(marker + ".boxes");
     qzFatalError("boom", qzFATAL_ERROR_TITLE);
     morvatest::WriteFile(marker, "returned");
 }
@@ -137,14 +132,8 @@ TEST_CASE("sysutils child: error answered No")
     std::string marker = childVar("MORVA_SYSUTILS_CHILD_MARK");
     if (marker.empty())
         return;
-    {
-        // Only the "Continue?" box: the fatal exit's own box is the parent's to see.
-        morvatest::DialogAnswerer no([](HWND box) {
-            if (morvatest::DialogAnswerer::Describe(box).text.find("Continue?") != std::string::npos)
-                morvatest::DialogAnswerer::Press(box, IDNO);
-        });
-        qzError("cannot go on", qzINTERNAL_ERROR_TITLE);
-    }
+    ChildAnswerer answer(marker + ".boxes");
+    qzError("cannot go on", qzINTERNAL_ERROR_TITLE);
     morvatest::WriteFile(marker, "returned");
 }
 
@@ -253,12 +242,10 @@ TEST_CASE("qzFatalError ends the process with the fatal box")
     std::string marker = dir + "\\returned.txt";
     morvatest::EnvGuard env;
     env.Set("MORVA_SYSUTILS_CHILD_MARK", marker.c_str());
-    std::vector<morvatest::SeenDialog> boxes;
-    DWORD code = runChild("sysutils child: fatal error", boxes);
+    DWORD code = runChild("sysutils child: fatal error");
     CHECK(code != 0);
     CHECK_FALSE(qzFileExists(marker.c_str()));
-    REQUIRE(boxes.size() == 1);
-    CHECK(boxes[0].text == "Vintrel Fatal Error: boom");
+    CHECK(morvatest::ReadFile(marker + ".boxes") == "Vintrel Fatal Error: boom|");
 }
 
 TEST_CASE("answering No to the error box ends the program")
@@ -267,10 +254,8 @@ TEST_CASE("answering No to the error box ends the program")
     std::string marker = dir + "\\returned.txt";
     morvatest::EnvGuard env;
     env.Set("MORVA_SYSUTILS_CHILD_MARK", marker.c_str());
-    std::vector<morvatest::SeenDialog> boxes;
-    DWORD code = runChild("sysutils child: error answered No", boxes);
+    DWORD code = runChild("sysutils child: error answered No");
     CHECK(code != 0);
     CHECK_FALSE(qzFileExists(marker.c_str()));
-    REQUIRE(boxes.size() == 1);
-    CHECK(boxes[0].text == "Fatal error: exiting");
+    CHECK(morvatest::ReadFile(marker + ".boxes") == "cannot go on\nContinue?|Fatal error: exiting|");
 }

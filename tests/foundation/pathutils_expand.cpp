@@ -103,6 +103,9 @@ TEST_CASE("qzRealPath folds '.' and '..'")
         {"c:\\a\\b\\..\\..\\c", "c:\\c"},
         {".\\a\\..\\b", ".\\b"},
         {"c:\\..", "c:\\.."},
+        {"c:x\\..\\y", "c:x\\..\\y"},  // drive-relative: the first component is not examined
+        {"c:x\\y\\..", "c:x"},
+        {"c:x\\.\\y", "c:x\\y"},
         {"c:\\a\\..b\\c", "c:\\a\\..b\\c"},
         {"x", "x"},
         {"", ""},

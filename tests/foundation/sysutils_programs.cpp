@@ -56,6 +56,18 @@ bool waitForFile(const std::string& path)
     return false;
 }
 
+int yields = 0;
+void countYield()
+{
+    yields++;
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageA(&msg);
+}
+
+int timerTicks = 0;
+void CALLBACK countTick(HWND, UINT, UINT_PTR, DWORD) { timerTicks++; }
+
 // Runs this program on one child case and returns its exit code.
 DWORD runChild(const char* testCase)
 {
@@ -175,8 +187,17 @@ TEST_CASE("qzExecute with a command string, quoted program path, wait and no wai
     env.Set("MORVA_SYSUTILS_CHILD_OUT", out.c_str());
 
     std::string command = "\"" + thisProgram() + "\" \"--test-case=sysutils child: record*\" --no-version plain";
+    // While it waits, the program's messages are served through the yield hook.
+    yields = 0;
+    qzYieldHook = countYield;
+    timerTicks = 0;
+    UINT_PTR timer = SetTimer(nullptr, 0, 10, countTick);
     CHECK(qzExecute(command.c_str(), TRUE) == 0);
+    KillTimer(nullptr, timer);
+    qzYieldHook = nullptr;
     REQUIRE(qzFileExists(out.c_str()));
+    CHECK(yields > 0);
+    CHECK(timerTicks > 0);
     std::vector<std::string> seen = splitCommandLine(morvatest::ReadFile(out));
     REQUIRE(seen.size() >= 2);
     CHECK(seen.back() == "plain");
@@ -184,6 +205,21 @@ TEST_CASE("qzExecute with a command string, quoted program path, wait and no wai
     qzRemoveFile(out.c_str());
     CHECK(qzExecute(command.c_str(), FALSE) == TRUE);
     CHECK(waitForFile(out));
+}
+
+TEST_CASE("qzShell hands the command to COMSPEC with /c")
+{
+    std::string dir = morvatest::ScratchDir("sysutils_shell_comspec");
+    std::string out = dir + "\\cmdline.txt";
+    morvatest::EnvGuard env;
+    env.Set("MORVA_SYSUTILS_CHILD_OUT", out.c_str());
+    env.Set("COMSPEC", thisProgram().c_str());
+    CHECK(qzShell("\"--test-case=sysutils child: record*\" --no-version") == TRUE);
+    REQUIRE(waitForFile(out));
+    std::vector<std::string> seen = splitCommandLine(morvatest::ReadFile(out));
+    REQUIRE(seen.size() == 4);
+    CHECK(seen[1] == "/c");
+    CHECK(seen[2] == "--test-case=sysutils child: record*");
 }
 
 TEST_CASE("qzShell runs the command interpreter")

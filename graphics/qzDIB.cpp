@@ -547,7 +547,8 @@ HGLOBAL readIconImage(const char* path, WORD wantedType, POINT* hotSpot, int* wi
     if (!file.Read(dir, 6) || get16(dir + 2) != wantedType)
         return nullptr;
     const unsigned count = get16(dir + 4);
-    if (count == 0 || !file.Read(entry, 16))
+    // The whole directory must be there, not only the entries read before the choice.
+    if (count == 0 || 6 + 16 * uint64_t(count) > file.Size() || !file.Read(entry, 16))
         return nullptr;
     if (wantedType == 2 && entry[3] != 0)
         return nullptr;

@@ -44,7 +44,8 @@ TEST_CASE("BMP files of every depth and header read pixel for pixel as ImageMagi
                            "bmp_rle8",       "bmp_565",       "bmp_565_v5",        "bmp_topdown_24bit",
                            "bmp_topdown_8bit"};
     for (const char* name : names) {
-        CAPTURE(name);
+        const std::string shown = name;
+        CAPTURE(shown);
         morvatest::Pixels want = gfxtest::ReadPPM(Fixture(std::string(name) + ".ppm"));
         REQUIRE(want.width > 0);
         bool ok = false;
@@ -277,7 +278,8 @@ TEST_CASE("damaged BMP files answer FALSE and leave nothing behind")
     std::string path = dir + "\\damaged.bmp";
     morvatest::DialogAnswerer answer(IDOK);  // none is expected; a box must not hang the test
     for (const Damage& d : damages) {
-        CAPTURE(d.what);
+        const std::string what = d.what;
+        CAPTURE(what);
         std::string data = morvatest::ReadFile(Fixture(d.fixture));
         REQUIRE(data.size() > d.at + 4);
         if (d.width == 0)
@@ -312,7 +314,8 @@ TEST_CASE("every truncation of a BMP file is refused")
                 GlobalFree(dib);
             }
         }
-        CAPTURE(name);
+        const std::string shown = name;
+        CAPTURE(shown);
         CHECK(accepted == 0);
     }
 }

@@ -50,7 +50,8 @@ TEST_CASE("the colour database holds the 70 named colours in their order")
                         {29, "LIME GREEN", 50, 204, 50},  {30, "LIGHT MAGENTA", 255, 0, 255}, {34, "MEDIUM GREY", 100, 100, 100},
                         {35, "MEDIUM BLUE", 50, 50, 204}, {46, "ORANGE", 204, 50, 50},    {69, "YELLOW GREEN", 153, 204, 50}};
     for (const Row& row : rows) {
-        CAPTURE(row.name);
+        const std::string shown = row.name;
+        CAPTURE(shown);
         qzNode* node = GlobalColourDatabase->Nth(row.index);
         REQUIRE(node);
         CHECK(std::string(node->key.string) == row.name);
@@ -420,7 +421,8 @@ TEST_CASE("graphics classes register and are made by name")
     const char* creatable[] = {"qzColour", "qzFont", "qzPen", "qzBrush", "qzFontList", "qzPenList", "qzBrushList",
                                "qzBitmap", "qzIcon", "qzCursor", "qzColourMap", "qzGDIList", "qzPoint", "qzIntPoint"};
     for (const char* name : creatable) {
-        CAPTURE(name);
+        const std::string shown = name;
+        CAPTURE(shown);
         qzObject* object = qzCreateObjectByName(name);
         REQUIRE(object);
         CHECK(std::string(object->GetClassInfo()->GetClassName()) == name);

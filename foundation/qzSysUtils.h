@@ -39,7 +39,8 @@ class qzCursor;
 //   qzYieldHook         qzYield; qzExecute pumps messages through it while it waits. Null: a plain
 //                       message pump.
 //   qzReadOsVersionOverride() is to be called once by start-up (it reads WIN.INI "Vintrel"
-//   "OsVersion").
+//   "OsVersion"), and qzSetLanguage (foundation/qzStandardText.h) with the application's language.
+//   qzYieldWindow takes the native handle; a form taking a qzWindow belongs to the windows layer.
 // For the graphics layer:
 //   qzCursorHandleHook  the native handle of a qzCursor, for qzBeginBusyCursor.
 // ---------------------------------------------------------------------------------------------

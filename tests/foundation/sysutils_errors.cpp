@@ -159,3 +159,38 @@ TEST_CASE("busy cursor nests and restores the cursor of the outermost begin")
         CHECK(GetCursor() == arrow);
     }
 }
+
+namespace {
+int userMessages = 0;
+LRESULT CALLBACK countingProc(HWND h, UINT msg, WPARAM w, LPARAM l)
+{
+    if (msg == WM_USER + 7)
+        userMessages++;
+    return DefWindowProcA(h, msg, w, l);
+}
+}  // namespace
+
+TEST_CASE("qzYieldWindow dispatches the waiting messages of that window only")
+{
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = countingProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "MorvaSysutilsYield";
+    RegisterClassA(&wc);
+    HWND one = CreateWindowA("MorvaSysutilsYield", "one", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+                             wc.hInstance, nullptr);
+    HWND two = CreateWindowA("MorvaSysutilsYield", "two", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+                             wc.hInstance, nullptr);
+    REQUIRE(one);
+    REQUIRE(two);
+    userMessages = 0;
+    for (int i = 0; i < 3; i++)
+        PostMessageA(one, WM_USER + 7, 0, 0);
+    PostMessageA(two, WM_USER + 7, 0, 0);
+    CHECK(qzYieldWindow(one));
+    CHECK(userMessages == 3);
+    MSG msg;
+    CHECK(PeekMessageA(&msg, two, WM_USER + 7, WM_USER + 7, PM_REMOVE));
+    DestroyWindow(one);
+    DestroyWindow(two);
+}

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "foundation/qzHashTable.h"
 #include "foundation/qzPrologParse.h"
@@ -15,11 +16,72 @@ namespace {
 
 PrologErrorHandler prologErrorHandler = nullptr;
 
-char* NewText(const char* text)
+// A free list of equal blocks carved from large chunks. Chunks are kept for
+// the program's life: freed blocks are used again by the next read.
+class BlockPool
 {
-    size_t n = strlen(text);
-    char* copy = new char[n + 1];
-    memcpy(copy, text, n + 1);
+public:
+    explicit BlockPool(size_t blockSize) : size(blockSize < sizeof(void*) ? sizeof(void*) : blockSize) {}
+
+    void* Take()
+    {
+        if (!free && !Grow())
+            return nullptr;
+        void* block = free;
+        free = *(void**)block;
+        return block;
+    }
+
+    void Give(void* block)
+    {
+        *(void**)block = free;
+        free = block;
+    }
+
+private:
+    bool Grow()
+    {
+        const size_t count = 65536 / size;
+        char* chunk = (char*)malloc(count * size);
+        if (!chunk)
+            return false;
+        for (size_t i = count; i-- > 0;)
+            Give(chunk + i * size);
+        return true;
+    }
+
+    size_t size;
+    void* free = nullptr;
+};
+
+BlockPool& TermPool()
+{
+    static BlockPool pool(sizeof(PrologTerm));
+    return pool;
+}
+
+// Texts up to 64 bytes come from four pools by size; the size class of a
+// text is found again from its length when it is freed.
+const size_t largestPooledText = 64;
+
+BlockPool* TextPool(size_t bytes)
+{
+    static BlockPool pools[4] = {BlockPool(8), BlockPool(16), BlockPool(32), BlockPool(64)};
+    if (bytes <= 8)
+        return &pools[0];
+    if (bytes <= 16)
+        return &pools[1];
+    if (bytes <= 32)
+        return &pools[2];
+    return &pools[3];
+}
+
+char* NewText(const char* text, size_t n, int& pooled)
+{
+    char* copy = PrologTerm::NewPooledText(n + 1);
+    pooled = n + 1 <= largestPooledText;
+    memcpy(copy, text, n);
+    copy[n] = '\0';
     return copy;
 }
 
@@ -90,48 +152,100 @@ char* TypeMismatch(const PrologTerm* element, int expected)
 
 // ---------------------------------------------------------------- terms
 
+void* PrologTerm::operator new(size_t size)
+{
+    void* block = size == sizeof(PrologTerm) ? TermPool().Take() : malloc(size);
+    if (!block)
+        throw std::bad_alloc();
+    return block;
+}
+
+void PrologTerm::operator delete(void* block)
+{
+    if (block)
+        TermPool().Give(block);
+}
+
+char* PrologTerm::NewPooledText(size_t bytes)
+{
+    if (bytes > largestPooledText)
+        return new char[bytes];
+    char* text = (char*)TextPool(bytes)->Take();
+    if (!text)
+        throw std::bad_alloc();
+    return text;
+}
+
+PrologTerm* PrologTerm::WithPooledText(int theType, char* text, size_t bytes)
+{
+    PrologTerm* term = new PrologTerm(theType, text, FALSE);
+    term->pooledText = bytes <= largestPooledText;
+    return term;
+}
+
+namespace {
+
+// Releases a pooled text (to the class of its length, which is never above
+// the class it was taken from) or a text from new[].
+void FreeText(char* text, int pooled)
+{
+    if (!text)
+        return;
+    if (pooled)
+        TextPool(strlen(text) + 1)->Give(text);
+    else
+        delete[] text;
+}
+
+}  // namespace
+
 PrologTerm::PrologTerm(const char* functor)
-    : clientData(nullptr), type(PrologList), next(nullptr), last(nullptr)
+    : clientData(nullptr), type(PrologList), pooledText(0), next(nullptr), last(nullptr)
 {
     value.first = nullptr;
     Append(new PrologTerm(PrologWord, functor ? functor : ""));
 }
 
 PrologTerm::PrologTerm(int theType, const char* text, Bool copy)
-    : clientData(nullptr), type(theType), next(nullptr), last(nullptr)
+    : clientData(nullptr), type(theType), pooledText(0), next(nullptr), last(nullptr)
 {
     value.first = nullptr;
     if (theType == PrologWord || theType == PrologString) {
-        if (!text)
-            value.text = copy ? NewText("") : nullptr;
-        else
-            value.text = copy ? NewText(text) : const_cast<char*>(text);
-        if (!value.text)
-            value.text = NewText("");
+        if (copy || !text) {
+            if (!text)
+                text = "";
+            value.text = NewText(text, strlen(text), pooledText);
+        } else
+            value.text = const_cast<char*>(text);
     }
 }
 
-PrologTerm::PrologTerm(long number) : clientData(nullptr), type(PrologInteger), next(nullptr), last(nullptr)
+PrologTerm::PrologTerm(long number)
+    : clientData(nullptr), type(PrologInteger), pooledText(0), next(nullptr), last(nullptr)
 {
     value.integer = number;
 }
 
-PrologTerm::PrologTerm(int number) : clientData(nullptr), type(PrologInteger), next(nullptr), last(nullptr)
+PrologTerm::PrologTerm(int number)
+    : clientData(nullptr), type(PrologInteger), pooledText(0), next(nullptr), last(nullptr)
 {
     value.integer = number;
 }
 
-PrologTerm::PrologTerm(float number) : clientData(nullptr), type(PrologReal), next(nullptr), last(nullptr)
+PrologTerm::PrologTerm(float number)
+    : clientData(nullptr), type(PrologReal), pooledText(0), next(nullptr), last(nullptr)
 {
     value.real = number;
 }
 
-PrologTerm::PrologTerm(double number) : clientData(nullptr), type(PrologReal), next(nullptr), last(nullptr)
+PrologTerm::PrologTerm(double number)
+    : clientData(nullptr), type(PrologReal), pooledText(0), next(nullptr), last(nullptr)
 {
     value.real = (float)number;
 }
 
-PrologTerm::PrologTerm(qzList* terms) : clientData(nullptr), type(PrologList), next(nullptr), last(nullptr)
+PrologTerm::PrologTerm(qzList* terms)
+    : clientData(nullptr), type(PrologList), pooledText(0), next(nullptr), last(nullptr)
 {
     value.first = nullptr;
     PrologTerm* inner = new PrologTerm(PrologList, nullptr, FALSE);
@@ -147,7 +261,7 @@ PrologTerm::PrologTerm(qzList* terms) : clientData(nullptr), type(PrologList), n
 PrologTerm::~PrologTerm()
 {
     if (type == PrologWord || type == PrologString)
-        delete[] value.text;
+        FreeText(value.text, pooledText);
     else if (type == PrologList) {
         PrologTerm* element = value.first;
         while (element) {

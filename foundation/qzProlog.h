@@ -34,11 +34,16 @@ enum
 typedef void (*PrologErrorHandler)(int level, char* message);
 
 // One term. A plain record: no virtual operations, so clauses stay small.
-// Word and string texts are owned (allocated with new[]); a list owns its
-// elements, chained through their next links.
+// Word and string texts are owned by the term (read them, never free or
+// replace them); a list owns its elements, chained through their next links.
+// Clause files make millions of terms, so terms and their short texts come
+// from pools of their own rather than one heap block each.
 class PrologTerm
 {
 public:
+    static void* operator new(size_t size);
+    static void operator delete(void* block);
+
     // A clause: a list holding one word, a copy of the functor.
     explicit PrologTerm(const char* functor);
     // Type PrologWord or PrologString: the text, copied when copy is TRUE,
@@ -115,8 +120,14 @@ public:
     void WriteClipsSlot(std::ostream& stream, FactTemplate* factTemplate) const;
     void WriteClipsMultiField(std::ostream& stream) const;
 
+    // For the reader: a text buffer of the given size from the text pool, and
+    // a word or string term that takes over such a buffer of that size.
+    static char* NewPooledText(size_t bytes);
+    static PrologTerm* WithPooledText(int type, char* text, size_t bytes);
+
     void* clientData;
     int type;
+    int pooledText;  // the text belongs to the text pool, not to new[]
     union
     {
         long integer;

@@ -226,7 +226,7 @@ private:
 // stays with it.
 char* DecodeText(const Token& t)
 {
-    char* text = new char[t.length + 1];
+    char* text = PrologTerm::NewPooledText(t.length + 1);
     if (!t.escaped) {
         memcpy(text, t.start, t.length);
         text[t.length] = '\0';
@@ -249,7 +249,7 @@ char* DecodeText(const Token& t)
 
 char* CopyText(const char* start, size_t length)
 {
-    char* text = new char[length + 1];
+    char* text = PrologTerm::NewPooledText(length + 1);
     memcpy(text, start, length);
     text[length] = '\0';
     return text;
@@ -258,7 +258,7 @@ char* CopyText(const char* start, size_t length)
 PrologTerm* NewWord(const Token& t)
 {
     char* text = t.kind == TokQuoted ? DecodeText(t) : CopyText(t.start, t.length);
-    return new PrologTerm(PrologWord, text, FALSE);
+    return PrologTerm::WithPooledText(PrologWord, text, t.length + 1);
 }
 
 PrologTerm* NewList()
@@ -290,6 +290,71 @@ bool IntegerValue(const Token& t, long& result)
     if (v > 2147483647LL)
         return false;
     result = (long)v;
+    return true;
+}
+
+// The common short decimals without the C library: up to 15 significant
+// digits and a power of ten up to 22 are exact in a double, so one multiply
+// or divide gives the correctly rounded double that a full conversion gives.
+// FALSE leaves the number to the full conversion.
+bool QuickDecimal(const Token& whole, const Token* fraction, const Token* exponent, double& result)
+{
+    static const double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char* s = whole.start;
+    const char* end = s + whole.length;
+    bool negative = false;
+    if (*s == '+' || *s == '-')
+        negative = *s++ == '-';
+    uint64_t mantissa = 0;
+    int digits = 0;
+    auto take = [&](const char* p, const char* stop) {
+        for (; p < stop; ++p) {
+            if (digits == 0 && *p == '0')
+                continue;  // leading zeros carry nothing
+            if (++digits > 15)
+                return false;
+            mantissa = mantissa * 10 + (uint64_t)(*p - '0');
+        }
+        return true;
+    };
+    if (!take(s, end))
+        return false;
+    long scale = 0;
+    if (fraction) {
+        // Zeros after the last significant digit of the fraction are skipped too.
+        const char* f = fraction->start;
+        const char* stop = f + fraction->length;
+        while (stop > f && stop[-1] == '0')
+            --stop;
+        if (!take(f, stop))
+            return false;
+        scale = -(long)(stop - f);
+    }
+    if (exponent) {
+        const char* e = exponent->start;
+        const char* stop = e + exponent->length;
+        bool minus = false;
+        if (*e == '+' || *e == '-')
+            minus = *e++ == '-';
+        if (stop - e > 4)
+            return false;
+        long x = 0;
+        for (; e < stop; ++e)
+            x = x * 10 + (*e - '0');
+        scale += minus ? -x : x;
+    }
+    double m = (double)mantissa;
+    if (mantissa == 0)
+        result = 0.0;
+    else if (scale >= 0 && scale <= 22)
+        result = m * powers[scale];
+    else if (scale < 0 && scale >= -22)
+        result = m / powers[-scale];
+    else
+        return false;
+    if (negative)
+        result = -result;
     return true;
 }
 
@@ -366,7 +431,7 @@ private:
     static PrologTerm* Attribute(PrologTerm* name, PrologTerm* value)
     {
         PrologTerm* a = NewList();
-        a->Append(new PrologTerm(PrologWord, CopyText("=", 1), FALSE));
+        a->Append(PrologTerm::WithPooledText(PrologWord, CopyText("=", 1), 2));
         a->Append(name);
         a->Append(value);
         return a;
@@ -449,7 +514,7 @@ private:
                 break;
             }
             case TokString:
-                value = new PrologTerm(PrologString, DecodeText(look), FALSE);
+                value = PrologTerm::WithPooledText(PrologString, DecodeText(look), look.length + 1);
                 Shift();
                 break;
             case TokInteger:
@@ -543,8 +608,17 @@ private:
         // The mantissa is the two texts joined by a point; a signed fraction
         // ends the number at the point, as a decimal conversion of the
         // joined text does.
+        if (hasFraction && (fraction.start[0] == '+' || fraction.start[0] == '-'))
+            hasFraction = false;
+        double d;
+        if (QuickDecimal(whole, hasFraction ? &fraction : nullptr, hasExponent ? &exponent : nullptr, d)) {
+            float f = (float)d;
+            if (!std::isfinite(f))
+                return nullptr;
+            return new PrologTerm(f);
+        }
         numberText.assign(whole.start, whole.length);
-        if (hasFraction && fraction.start[0] != '+' && fraction.start[0] != '-') {
+        if (hasFraction) {
             numberText += '.';
             numberText.append(fraction.start, fraction.length);
         }
@@ -552,7 +626,7 @@ private:
             numberText += 'e';
             numberText.append(exponent.start, exponent.length);
         }
-        double d = strtod(numberText.c_str(), nullptr);
+        d = strtod(numberText.c_str(), nullptr);
         float f = (float)d;
         if (!std::isfinite(f))
             return nullptr;  // outside the single-precision range

@@ -2,6 +2,7 @@
 // recovered from, limits.
 #include <doctest/doctest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -245,4 +246,36 @@ TEST_CASE("reading appends, and absent input changes nothing")
     CHECK_FALSE(db.Read(nullptr));
     CHECK(db.GetErrorCount() == 0);
     CHECK(db.Number() == 2);
+}
+
+TEST_CASE("reals read as the C library converts their text")
+{
+    // Short decimals take a quick path; long ones and large exponents the
+    // library's conversion. Both must agree with it to the last bit.
+    std::string text = "r(";
+    std::vector<std::string> numbers;
+    unsigned seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xffffff; };
+    for (int i = 0; i < 4000; ++i) {
+        std::string whole = std::to_string(next() % (i % 3 ? 1000 : 100000000));
+        std::string fraction = std::to_string(next());
+        fraction = std::string(next() % 4, '0') + fraction.substr(0, 1 + next() % 12);
+        std::string n = (i % 2 ? "-" : "") + whole + "." + fraction;
+        if (i % 4 == 0)
+            n += "e" + std::string(i % 8 ? "-" : "+") + std::to_string(next() % 30);
+        numbers.push_back(n);
+        text += (i ? ", " : "") + n;
+    }
+    numbers.push_back("0.000000000000000000000000000000000000000001");
+    text += ", 0.000000000000000000000000000000000000000001).";
+    PrologDatabase db;
+    REQUIRE(db.ReadFromString(text.c_str()));
+    PrologTerm* clause = reinterpret_cast<PrologTerm*>(db.First()->Data());
+    PrologTerm* element = clause->GetFirst()->GetNext();
+    for (const std::string& n : numbers) {
+        CAPTURE(n);
+        REQUIRE(element);
+        CHECK(element->RealValue() == (float)strtod(n.c_str(), nullptr));
+        element = element->GetNext();
+    }
 }

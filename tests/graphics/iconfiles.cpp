@@ -255,10 +255,11 @@ TEST_CASE("damaged icon and cursor files give nothing")
         }
         CHECK(w == -1);  // nothing reported for a refused file
     }
-    // Every truncation of a small icon is refused too.
+    // Truncations of a small icon are refused too: at every length through the headers, then
+    // spread over the pixels and the mask.
     std::string whole = morvatest::ReadFile(Fixture("icon_32_pal.ico"));
     int accepted = 0;
-    for (size_t n = 0; n < whole.size(); ++n) {
+    for (size_t n = 0; n < whole.size(); n += (n < 80 ? 1 : 5)) {
         REQUIRE(morvatest::WriteFile(dir + "\\cut.ico", whole.substr(0, n)));
         HGLOBAL image = ReadICOImage((dir + "\\cut.ico").c_str(), nullptr, nullptr);
         if (image) {

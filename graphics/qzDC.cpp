@@ -1,0 +1,1102 @@
+// The portable device-context layer and the Win32 driver that every window-system kind shares.
+#include "graphics/qzDC.h"
+
+#include <math.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "foundation/qzList.h"
+#include "graphics/qzBitmap.h"
+#include "graphics/qzBrush.h"
+#include "graphics/qzFont.h"
+#include "graphics/qzPen.h"
+#include "graphics/qzPoint.h"
+#include "graphics/qzStockObjects.h"
+#include "graphics/qzPrinterDC.h"
+
+qzDCWindowServices qzDCWindow = {};
+
+// ---------------------------------------------------------------------------------------------
+// qzDCBase
+
+qzDCBase::qzDCBase()
+    : stateFlag(TRUE), deviceKind(0), ok(FALSE), clipping(FALSE), interactive(FALSE),
+      logicalOriginX(0), logicalOriginY(0), deviceOriginX(0), deviceOriginY(0),
+      logicalScaleX(1.0f), logicalScaleY(1.0f), userScaleX(1.0f), userScaleY(1.0f),
+      mappingMode(MM_TEXT), minX(0), minY(0), maxX(0), maxY(0), title(nullptr), colour(FALSE),
+      logicalFunction(-1), backgroundMode(0), pen(nullptr), brush(nullptr), backgroundBrush(nullptr),
+      font(nullptr), autoReselect(TRUE)
+{
+}
+
+qzDCBase::~qzDCBase()
+{
+    delete[] title;
+}
+
+void qzDCBase::DrawPoint(qzPoint& point)
+{
+    DrawPoint(point.x, point.y);
+}
+
+// Copies the list's points into an array for the array forms.
+static qzPoint* PointsOfList(qzList* list, int* count)
+{
+    *count = list ? list->Number() : 0;
+    if (*count <= 0)
+        return nullptr;
+    qzPoint* points = new qzPoint[*count];
+    int i = 0;
+    for (qzNode* node = list->First(); node && i < *count; node = node->Next(), ++i) {
+        qzPoint* p = (qzPoint*)node->Data();
+        points[i].x = p->x;
+        points[i].y = p->y;
+    }
+    return points;
+}
+
+void qzDCBase::DrawLines(qzList* list, float xoffset, float yoffset)
+{
+    int n;
+    qzPoint* points = PointsOfList(list, &n);
+    DrawLines(n, points, xoffset, yoffset);
+    delete[] points;
+}
+
+void qzDCBase::DrawPolygon(qzList* list, float xoffset, float yoffset, int fillRule)
+{
+    int n;
+    qzPoint* points = PointsOfList(list, &n);
+    DrawPolygon(n, points, xoffset, yoffset, fillRule);
+    delete[] points;
+}
+
+void qzDCBase::SetTextForeground(qzColour* c)
+{
+    if (c)
+        textForeground = *c;
+}
+
+void qzDCBase::SetTextBackground(qzColour* c)
+{
+    if (c)
+        textBackground = *c;
+}
+
+void qzDCBase::SetLogicalOrigin(float x, float y)
+{
+    logicalOriginX = x;
+    logicalOriginY = y;
+}
+
+void qzDCBase::SetDeviceOrigin(float x, float y)
+{
+    deviceOriginX = x;
+    deviceOriginY = y;
+}
+
+void qzDCBase::SetLogicalScale(float x, float y)
+{
+    logicalScaleX = x;
+    logicalScaleY = y;
+}
+
+void qzDCBase::GetSize(float* width, float* height)
+{
+    // The PostScript context starts its box at (1000, 1000, -1000, -1000): nothing drawn yet.
+    if (minX != 1000 || minY != 1000 || maxX != -1000 || maxY != -1000) {
+        *width = maxX - minX;
+        *height = maxY - minY;
+    } else {
+        *width = 0;
+        *height = 0;
+    }
+}
+
+void qzDCBase::GetSizeMM(float* width, float* height)
+{
+    *width = 0;
+    *height = 0;
+}
+
+void qzDCBase::CalcBoundingBox(float x, float y)
+{
+    if (x < minX)
+        minX = x;
+    if (y < minY)
+        minY = y;
+    if (!(x <= maxX))
+        maxX = x;
+    if (!(y <= maxY))
+        maxY = y;
+}
+
+// ---------------------------------------------------------------------------------------------
+// qzDC: native context handling
+
+QZ_IMPLEMENT_ABSTRACT_CLASS(qzDC, qzObject)
+
+
+qzDC::qzDC()
+    : clipX1(0), clipY1(0), clipX2(0), clipY2(0), windowExtX(1000), windowExtY(1000), window(nullptr),
+      selectedBitmap(nullptr), outputFile(nullptr), nativeDC(nullptr), lastBackgroundTarget(nullptr),
+      lastBackgroundColour(0), initialBitmap(nullptr), initialPen(nullptr), initialBrush(nullptr),
+      initialFont(nullptr), initialPalette(nullptr)
+{
+    ok = TRUE;
+    backgroundBrush = StockWhiteBrush;
+    if (backgroundBrush)
+        backgroundBrush->Use();
+    if (StockBlackColour)
+        textForeground = *StockBlackColour;
+    if (StockWhiteColour)
+        textBackground = *StockWhiteColour;
+    colour = qzColourDisplay();
+}
+
+qzDC::~qzDC()
+{
+    delete[] outputFile;
+    outputFile = nullptr;
+    if (nativeDC) {
+        SelectOldObjects(nativeDC);
+        DeleteDC(nativeDC);
+        nativeDC = nullptr;
+    }
+}
+
+HDC qzDC::AcquireHDC()
+{
+    if (nativeDC)
+        return nativeDC;
+    if (window && qzDCWindow.getHDC)
+        return qzDCWindow.getHDC(window);
+    return nullptr;
+}
+
+void qzDC::ReleaseAcquiredHDC(HDC dc)
+{
+    if (dc && dc != nativeDC && window && qzDCWindow.releaseHDC)
+        qzDCWindow.releaseHDC(window);
+}
+
+namespace {
+// One operation's hold on the native context.
+class NativeHold {
+public:
+    explicit NativeHold(qzDC* dc) : dc_(dc), hdc_(dc->AcquireHDC()) {}
+    ~NativeHold() { dc_->ReleaseAcquiredHDC(hdc_); }
+    NativeHold(const NativeHold&) = delete;
+    NativeHold& operator=(const NativeHold&) = delete;
+    operator HDC() const { return hdc_; }
+
+private:
+    qzDC* dc_;
+    HDC hdc_;
+};
+
+inline int Trunc(float v)
+{
+    return (int)v;
+}
+
+inline COLORREF NativeColour(qzColour& c)
+{
+    return RGB(c.Red(), c.Green(), c.Blue());
+}
+}  // namespace
+
+void qzDC::ScrollOffset(int* dx, int* dy)
+{
+    *dx = 0;
+    *dy = 0;
+    if (window && qzDCWindow.scrollOffset)
+        qzDCWindow.scrollOffset(window, dx, dy);
+}
+
+void qzDC::BeginDrawing()
+{
+    if (window && qzDCWindow.getHDC)
+        nativeDC = qzDCWindow.getHDC(window);
+}
+
+void qzDC::EndDrawing()
+{
+    if (window && qzDCWindow.releaseHDC) {
+        qzDCWindow.releaseHDC(window);
+        if (!qzDCWindow.hdcCount || qzDCWindow.hdcCount(window) == 0)
+            nativeDC = nullptr;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Selection
+
+void qzDC::SetPen(qzPen* p)
+{
+    if (pen)
+        pen->Release();
+    if (p)
+        p->Use();
+    pen = p;
+    NativeHold dc(this);
+    if (!p) {
+        if (initialPen) {
+            if (dc)
+                SelectObject(dc, initialPen);
+            initialPen = nullptr;
+        }
+        return;
+    }
+    p->CreateNative();
+    HPEN native = (HPEN)p->GetNativeHandle();
+    if (native && dc) {
+        HPEN old = (HPEN)SelectObject(dc, native);
+        if (!initialPen)
+            initialPen = old;
+    }
+}
+
+void qzDC::SetBrush(qzBrush* b)
+{
+    if (brush)
+        brush->Release();
+    if (b)
+        b->Use();
+    brush = b;
+    NativeHold dc(this);
+    if (!b) {
+        if (initialBrush) {
+            if (dc)
+                SelectObject(dc, initialBrush);
+            initialBrush = nullptr;
+        }
+        return;
+    }
+    b->CreateNative();
+    HBRUSH native = (HBRUSH)b->GetNativeHandle();
+    if (native && dc) {
+        HBRUSH old = (HBRUSH)SelectObject(dc, native);
+        if (!initialBrush)
+            initialBrush = old;
+    }
+}
+
+void qzDC::SetFont(qzFont* f)
+{
+    if (font)
+        font->Release();
+    if (f)
+        f->Use();
+    font = f;
+    NativeHold dc(this);
+    if (!f) {
+        if (initialFont) {
+            if (dc)
+                SelectObject(dc, initialFont);
+            initialFont = nullptr;
+        }
+        return;
+    }
+    f->CreateNative();
+    SelectFontInto(dc);
+}
+
+// Selects the current font's native font, remembering the context's own first font.
+void qzDC::SelectFontInto(HDC dc)
+{
+    if (!font || !dc)
+        return;
+    HFONT native = (HFONT)font->GetNativeHandle();
+    if (!native)
+        return;
+    HFONT old = (HFONT)SelectObject(dc, native);
+    if (!initialFont)
+        initialFont = old;
+}
+
+void qzDC::SetColourMap(qzColourMap* map)
+{
+    NativeHold dc(this);
+    if (!map) {
+        if (initialPalette) {
+            if (dc)
+                SelectPalette(dc, initialPalette, TRUE);
+            initialPalette = nullptr;
+        }
+        return;
+    }
+    HPALETTE palette = (HPALETTE)map->GetHPALETTE();
+    if (palette && dc) {
+        HPALETTE old = SelectPalette(dc, palette, TRUE);
+        if (!initialPalette)
+            initialPalette = old;
+        RealizePalette(dc);
+    }
+}
+
+void qzDC::SetBackground(qzBrush* b)
+{
+    if (backgroundBrush)
+        backgroundBrush->Release();
+    if (b)
+        b->Use();
+    backgroundBrush = b;
+    if (!b)
+        return;
+    b->CreateNative();
+    qzColour& c = b->GetColour();
+    COLORREF native = NativeColour(c);
+    if (window && qzDCWindow.setPeerBackground) {
+        if (b->GetStyle() == qzTRANSPARENT)
+            qzDCWindow.setPeerBackground(window, (HBRUSH)GetStockObject(NULL_BRUSH), native, TRUE);
+        else
+            qzDCWindow.setPeerBackground(window, (HBRUSH)b->GetNativeHandle(), native, FALSE);
+    }
+    NativeHold dc(this);
+    if (native != lastBackgroundColour || (HDC)dc != lastBackgroundTarget) {
+        if (dc)
+            SetBkColor(dc, native);
+        lastBackgroundColour = native;
+        lastBackgroundTarget = dc;
+    }
+}
+
+void qzDC::SetBackgroundMode(int mode)
+{
+    backgroundMode = mode;
+    NativeHold dc(this);
+    if (dc)
+        SetBkMode(dc, mode == qzTRANSPARENT ? TRANSPARENT : OPAQUE);
+}
+
+int qzLogicalFunctionToROP2(int function)
+{
+    switch (function) {
+    case qzCLEAR: return R2_WHITE;
+    case qzXOR: return R2_NOTXORPEN;  // inverts white under a black pen, so XOR outlines show
+    case qzINVERT: return R2_NOT;
+    case qzOR_REVERSE: return R2_MERGEPENNOT;
+    case qzAND_REVERSE: return R2_MASKPENNOT;
+    case qzAND: return R2_MASKPEN;
+    case qzAND_INVERT: return R2_MASKNOTPEN;
+    case qzSRC_INVERT: return R2_NOTCOPYPEN;
+    case qzOR_INVERT: return R2_MERGENOTPEN;
+    case qzOR: return R2_MERGEPEN;
+    case qzSET: return R2_BLACK;
+    default: return R2_COPYPEN;
+    }
+}
+
+DWORD qzLogicalFunctionToBlitROP(int function)
+{
+    switch (function) {
+    case qzCLEAR: return WHITENESS;
+    case qzXOR: return SRCINVERT;
+    case qzINVERT: return DSTINVERT;
+    case qzOR_REVERSE:
+    case qzOR: return MERGEPAINT;
+    case qzAND_REVERSE: return SRCERASE;
+    case qzAND: return MERGECOPY;
+    case qzSRC_INVERT: return NOTSRCCOPY;
+    case qzSET: return BLACKNESS;
+    case 16: return SRCPAINT;
+    case 17: return SRCAND;
+    default: return SRCCOPY;
+    }
+}
+
+void qzDC::SetLogicalFunction(int function)
+{
+    logicalFunction = function;
+    NativeHold dc(this);
+    if (dc && function >= 0)
+        SetROP2(dc, qzLogicalFunctionToROP2(function));
+}
+
+void qzDC::SelectOldObjects(HDC dc)
+{
+    if (dc) {
+        if (initialBitmap) {
+            SelectObject(dc, initialBitmap);
+            initialBitmap = nullptr;
+            if (selectedBitmap) {
+                selectedBitmap->SetSelectedInto(nullptr);
+                selectedBitmap = nullptr;
+            }
+        }
+        if (initialPen) {
+            SelectObject(dc, initialPen);
+            initialPen = nullptr;
+        }
+        if (initialBrush) {
+            SelectObject(dc, initialBrush);
+            initialBrush = nullptr;
+        }
+        if (initialFont) {
+            SelectObject(dc, initialFont);
+            initialFont = nullptr;
+        }
+        if (initialPalette) {
+            SelectPalette(dc, initialPalette, TRUE);
+            initialPalette = nullptr;
+        }
+    }
+    if (font)
+        font->Release();
+    if (pen)
+        pen->Release();
+    if (brush)
+        brush->Release();
+    if (backgroundBrush)
+        backgroundBrush->Release();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Clipping
+
+void qzDC::SetClippingRegion(float x, float y, float width, float height)
+{
+    clipping = TRUE;
+    // Rounded outward, so that nothing drawn inside the box the caller asked for is cut off.
+    clipX1 = (int)floorf(x);
+    clipY1 = (int)floorf(y);
+    clipX2 = (int)ceilf(x + width);
+    clipY2 = (int)ceilf(y + height);
+    NativeHold dc(this);
+    ApplyClipping(dc);
+}
+
+void qzDC::ApplyClipping(HDC dc)
+{
+    if (!clipping || !dc)
+        return;
+    int dx, dy;
+    ScrollOffset(&dx, &dy);
+    IntersectClipRect(dc, clipX1 + dx, clipY1 + dy, clipX2 + dx, clipY2 + dy);
+}
+
+void qzDC::DestroyClippingRegion()
+{
+    NativeHold dc(this);
+    if (clipping && dc) {
+        HRGN region = CreateRectRgn(0, 0, 32000, 32000);
+        SelectClipRgn(dc, region);
+        DeleteObject(region);
+    }
+    clipping = FALSE;
+}
+
+void qzDC::GetClippingRegion(float* x, float* y, float* width, float* height)
+{
+    if (clipping) {
+        *x = (float)clipX1;
+        *y = (float)clipY1;
+        *width = (float)(clipX2 - clipX1);
+        *height = (float)(clipY2 - clipY1);
+    } else {
+        *x = *y = *width = *height = 0;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Mapping
+
+void qzDC::SetMapMode(int mode)
+{
+    mappingMode = mode;
+    NativeHold dc(this);
+    if (!dc)
+        return;
+    int pixelWidth = GetDeviceCaps(dc, HORZRES);
+    int pixelHeight = GetDeviceCaps(dc, VERTRES);
+    int mmWidth = GetDeviceCaps(dc, HORZSIZE);
+    int mmHeight = GetDeviceCaps(dc, VERTSIZE);
+    if (pixelWidth == 0 || pixelHeight == 0 || mmWidth == 0 || mmHeight == 0)
+        return;
+    float px = (float)pixelWidth / (float)mmWidth;
+    float py = (float)pixelHeight / (float)mmHeight;
+    switch (mode) {
+    case MM_LOMETRIC:
+        logicalScaleX = px / 10;
+        logicalScaleY = py / 10;
+        break;
+    case MM_TWIPS:
+        logicalScaleX = px * 0.017638888906880555f;
+        logicalScaleY = py * 0.017638888906880555f;
+        break;
+    case MM_POINTS:
+        logicalScaleX = px * 0.35277777813761113f;
+        logicalScaleY = py * 0.35277777813761113f;
+        break;
+    case MM_METRIC:
+        logicalScaleX = px;
+        logicalScaleY = py;
+        break;
+    default:
+        logicalScaleX = 1.0f;
+        logicalScaleY = 1.0f;
+        break;
+    }
+    if (::GetMapMode(dc) != MM_ANISOTROPIC)
+        ::SetMapMode(dc, MM_ANISOTROPIC);
+    SetViewportExtEx(dc, 1000, 1000, nullptr);
+    // The extent follows from the scale alone: the origins are the viewport and window origins,
+    // so folding them into the extent would make the native mapping disagree with the
+    // LogicalToDevice conversions as soon as an origin is not 0.
+    windowExtX = Trunc(1000 / (logicalScaleX * userScaleX));
+    windowExtY = Trunc(1000 / (logicalScaleY * userScaleY));
+    SetWindowExtEx(dc, windowExtX, windowExtY, nullptr);
+    SetViewportOrgEx(dc, Trunc(deviceOriginX), Trunc(deviceOriginY), nullptr);
+    SetWindowOrgEx(dc, Trunc(logicalOriginX), Trunc(logicalOriginY), nullptr);
+}
+
+void qzDC::SetUserScale(float x, float y)
+{
+    userScaleX = x;
+    userScaleY = y;
+    SetMapMode(mappingMode);
+}
+
+void qzDC::SetLogicalOrigin(float x, float y)
+{
+    qzDCBase::SetLogicalOrigin(x, y);
+    NativeHold dc(this);
+    if (dc)
+        SetWindowOrgEx(dc, Trunc(x), Trunc(y), nullptr);
+}
+
+void qzDC::SetDeviceOrigin(float x, float y)
+{
+    qzDCBase::SetDeviceOrigin(x, y);
+    NativeHold dc(this);
+    if (dc)
+        SetViewportOrgEx(dc, Trunc(x), Trunc(y), nullptr);
+}
+
+void qzDC::RestoreMapping(HDC dc)
+{
+    ::SetMapMode(dc, MM_ANISOTROPIC);
+    SetViewportExtEx(dc, 1000, 1000, nullptr);
+    SetWindowExtEx(dc, windowExtX, windowExtY, nullptr);
+    SetViewportOrgEx(dc, Trunc(deviceOriginX), Trunc(deviceOriginY), nullptr);
+    SetWindowOrgEx(dc, Trunc(logicalOriginX), Trunc(logicalOriginY), nullptr);
+}
+
+float qzDC::DeviceToLogicalX(int x)
+{
+    return (x - deviceOriginX) / (logicalScaleX * userScaleX) + logicalOriginX;
+}
+
+float qzDC::DeviceToLogicalY(int y)
+{
+    return (y - deviceOriginY) / (logicalScaleY * userScaleY) + logicalOriginY;
+}
+
+float qzDC::DeviceToLogicalXRel(int x)
+{
+    return x / (logicalScaleX * userScaleX);
+}
+
+float qzDC::DeviceToLogicalYRel(int y)
+{
+    return y / (logicalScaleY * userScaleY);
+}
+
+int qzDC::LogicalToDeviceX(float x)
+{
+    return (int)(floorf(x - logicalOriginX) * (logicalScaleX * userScaleX) + deviceOriginX);
+}
+
+int qzDC::LogicalToDeviceY(float y)
+{
+    return (int)(floorf(y - logicalOriginY) * (logicalScaleY * userScaleY) + deviceOriginY);
+}
+
+int qzDC::LogicalToDeviceXRel(float x)
+{
+    return (int)(floorf(x) * (logicalScaleX * userScaleX));
+}
+
+int qzDC::LogicalToDeviceYRel(float y)
+{
+    return (int)(floorf(y) * (logicalScaleY * userScaleY));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sizes
+
+void qzDC::GetSize(float* width, float* height)
+{
+    NativeHold dc(this);
+    *width = dc ? (float)GetDeviceCaps(dc, HORZRES) : 0;
+    *height = dc ? (float)GetDeviceCaps(dc, VERTRES) : 0;
+}
+
+void qzDC::GetSizeMM(float* width, float* height)
+{
+    NativeHold dc(this);
+    *width = dc ? (float)GetDeviceCaps(dc, HORZSIZE) : 0;
+    *height = dc ? (float)GetDeviceCaps(dc, VERTSIZE) : 0;
+}
+
+Bool qzDC::CanDrawBitmap()
+{
+    NativeHold dc(this);
+    if (!dc)
+        return FALSE;
+    int technology = GetDeviceCaps(dc, TECHNOLOGY);
+    return technology == DT_RASDISPLAY || technology == DT_RASPRINTER;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawing
+
+void qzDC::DrawLine(float x1, float y1, float x2, float y2)
+{
+    IntDrawLine(Trunc(x1), Trunc(y1), Trunc(x2), Trunc(y2));
+}
+
+void qzDC::IntDrawLine(int x1, int y1, int x2, int y2)
+{
+    if (pen && autoReselect)
+        SetPen(pen);
+    int dx, dy;
+    ScrollOffset(&dx, &dy);
+    x1 += dx;
+    y1 += dy;
+    x2 += dx;
+    y2 += dy;
+    {
+        NativeHold dc(this);
+        MoveToEx(dc, x1, y1, nullptr);
+        LineTo(dc, x2, y2);
+    }
+    CalcBoundingBox((float)x1, (float)y1);
+    CalcBoundingBox((float)x2, (float)y2);
+}
+
+void qzDC::CrossHair(int x, int y)
+{
+    if (pen && autoReselect)
+        SetPen(pen);
+    int x1 = x - 2000, y1 = y - 2000, x2 = x + 2000, y2 = y + 2000;
+    int dx, dy;
+    ScrollOffset(&dx, &dy);
+    {
+        NativeHold dc(this);
+        MoveToEx(dc, x1 + dx, y + dy, nullptr);
+        LineTo(dc, x2 + dx, y + dy);
+        MoveToEx(dc, x + dx, y1 + dy, nullptr);
+        LineTo(dc, x + dx, y2 + dy);
+    }
+    CalcBoundingBox((float)x1, (float)y1);
+    CalcBoundingBox((float)x2, (float)y2);
+}
+
+void qzDC::DrawPoint(float x, float y)
+{
+    if (pen && autoReselect)
+        SetPen(pen);
+    COLORREF native = RGB(255, 255, 255);
+    if (pen) {
+        pen->CreateNative();
+        native = NativeColour(pen->GetColour());
+    }
+    int dx, dy;
+    ScrollOffset(&dx, &dy);
+    {
+        NativeHold dc(this);
+        SetPixel(dc, Trunc(x) + dx, Trunc(y) + dy, native);
+    }
+    CalcBoundingBox(x, y);
+}
+
+void qzDC::DrawLines(int n, qzIntPoint points[], int xoffset, int yoffset)
+{
+    if (n <= 0)
+        return;
+    if (pen && autoReselect)
+        SetPen(pen);
+    int dx, dy;
+    ScrollOffset(&dx, &dy);
+    POINT* native = new POINT[n];
+    for (int i = 0; i < n; ++i) {
+        native[i].x = points[i].x + xoffset + dx;
+        native[i].y = points[i].y + yoffset + dy;
+    }
+    {
+        NativeHold dc(this);
+        Polyline(dc, native, n);
+    }
+    for (int i = 0; i < n; ++i)
+        CalcBoundingBox((float)native[i].x, (float)native[i].y);
+    delete[] native;
+}
+
+// Real points go to the native context floored, after the (truncated) offset and the scroll.
+static POINT* FloorPoints(int n, qzPoint points[], float dx, float dy)
+{
+    POINT* native = new POINT[n];
+    for (int i = 0; i < n; ++i) {
+        native[i].x = (LONG)floorf(points[i].x + dx);
+        native[i].y = (LONG)floorf(points[i].y + dy);
+    }
+    return native;
+}
+
+void qzDC::DrawLines(int n, qzPoint points[], float xoffset, float yoffset)
+{
+    if (n <= 0)
+        return;
+    if (pen && autoReselect)
+        SetPen(pen);
+    int sx, sy;
+    ScrollOffset(&sx, &sy);
+    float dx = (float)(sx + Trunc(xoffset)), dy = (float)(sy + Trunc(yoffset));
+    POINT* native = FloorPoints(n, points, dx, dy);
+    {
+        NativeHold dc(this);
+        Polyline(dc, native, n);
+    }
+    for (int i = 0; i < n; ++i)
+        CalcBoundingBox(points[i].x + dx, points[i].y + dy);
+    delete[] native;
+}
+
+void qzDC::DrawPolygon(int n, qzPoint points[], float xoffset, float yoffset, int fillRule)
+{
+    if (n <= 0)
+        return;
+    if (pen && autoReselect)
+        SetPen(pen);
+    int sx, sy;
+    ScrollOffset(&sx, &sy);
+    float dx = (float)(sx + Trunc(xoffset)), dy = (float)(sy + Trunc(yoffset));
+    POINT* native = FloorPoints(n, points, dx, dy);
+    {
+        NativeHold dc(this);
+        int previous = GetPolyFillMode(dc);
+        SetPolyFillMode(dc, fillRule == qzODDEVEN_RULE ? ALTERNATE : WINDING);
+        Polygon(dc, native, n);
+        if (previous)
+            SetPolyFillMode(dc, previous);
+    }
+    for (int i = 0; i < n; ++i)
+        CalcBoundingBox(points[i].x + dx, points[i].y + dy);
+    delete[] native;
+}
+
+void qzDC::DrawRectangle(float x, float y, float width, float height)
+{
+    if (pen && autoReselect)
+        SetPen(pen);
+    int dx, dy;
+    ScrollOffset(&dx, &dy);
+    int x1 = Trunc(x) + dx, y1 = Trunc(y) + dy;
+    int x2 = Trunc(x + width) + dx, y2 = Trunc(y + height) + dy;
+    {
+        NativeHold dc(this);
+        Rectangle(dc, x1, y1, x2, y2);
+    }
+    CalcBoundingBox((float)x1, (float)y1);
+    CalcBoundingBox((float)x2, (float)y2);
+}
+
+void qzDC::DrawRoundedRectangle(float x, float y, float width, float height, float radius)
+{
+    if (pen && autoReselect)
+        SetPen(pen);
+    // A negative radius is a proportion of the smaller side.
+    if (radius < 0)
+        radius = -(radius * (width < height ? width : height));
+    int dx, dy;
+    ScrollOffset(&dx, &dy);
+    int x1 = Trunc(x) + dx, y1 = Trunc(y) + dy;
+    int x2 = Trunc(x + width) + dx, y2 = Trunc(y + height) + dy;
+    int corner = (int)(floorf(radius) * 2);
+    {
+        NativeHold dc(this);
+        RoundRect(dc, x1, y1, x2, y2, corner, corner);
+    }
+    CalcBoundingBox((float)x1, (float)y1);
+    CalcBoundingBox((float)x2, (float)y2);
+}
+
+void qzDC::DrawEllipse(float x, float y, float width, float height)
+{
+    if (pen && autoReselect)
+        SetPen(pen);
+    int dx, dy;
+    ScrollOffset(&dx, &dy);
+    int x1 = Trunc(x) + dx, y1 = Trunc(y) + dy;
+    int x2 = Trunc(x + width) + dx, y2 = Trunc(y + height) + dy;
+    {
+        NativeHold dc(this);
+        Ellipse(dc, x1, y1, x2, y2);
+    }
+    CalcBoundingBox((float)x1, (float)y1);
+    CalcBoundingBox((float)x2, (float)y2);
+}
+
+void qzDC::DrawArc(float x1, float y1, float x2, float y2, float xc, float yc)
+{
+    float r = sqrtf((xc - x1) * (xc - x1) + (yc - y1) * (yc - y1));
+    int ix1 = Trunc(x1), iy1 = Trunc(y1), ix2 = Trunc(x2), iy2 = Trunc(y2);
+    int ixc = Trunc(xc), iyc = Trunc(yc);
+    if (ix1 == ix2 && iy1 == iy2) {
+        DrawEllipse(xc - r, yc - r, 2 * r, 2 * r);
+        return;
+    }
+    if (pen && autoReselect)
+        SetPen(pen);
+    int dx, dy;
+    ScrollOffset(&dx, &dy);
+    ix1 += dx;
+    iy1 += dy;
+    ix2 += dx;
+    iy2 += dy;
+    ixc += dx;
+    iyc += dy;
+    double R = sqrt((double)(iyc - iy1) * (iyc - iy1) + (double)(ixc - ix1) * (ixc - ix1));
+    int left = (int)(ixc - R), top = (int)(iyc - R), right = (int)(ixc + R), bottom = (int)(iyc + R);
+    Bool pie = brush && brush->GetStyle() != qzTRANSPARENT;
+    if (pie && autoReselect)
+        SetBrush(brush);
+    {
+        NativeHold dc(this);
+        MoveToEx(dc, ix1, iy1, nullptr);
+        if (pie)
+            Pie(dc, left, top, right, bottom, ix1, iy1, ix2, iy2);
+        else
+            Arc(dc, left, top, right, bottom, ix1, iy1, ix2, iy2);
+    }
+    CalcBoundingBox(xc - r, yc - r);
+    CalcBoundingBox(xc + r, yc + r);
+}
+
+void qzDC::DrawEllipticArc(float, float, float, float, float, float)
+{
+    // Window-system contexts draw no elliptic arcs; only PostScript output has them.
+}
+
+void qzDC::DrawIcon(qzIcon* icon, float x, float y)
+{
+    if (!icon)
+        return;
+    int dx, dy;
+    ScrollOffset(&dx, &dy);
+    int ix = Trunc(x) + dx, iy = Trunc(y) + dy;
+    {
+        NativeHold dc(this);
+        HICON native = (HICON)icon->GetHICON();
+        if (dc && native)
+            ::DrawIcon(dc, ix, iy, native);
+    }
+    CalcBoundingBox((float)ix, (float)iy);
+}
+
+void qzDC::DrawText(const char* text, float x, float y, Bool)
+{
+    if (!text)
+        return;
+    int dx, dy;
+    ScrollOffset(&dx, &dy);
+    int ix = Trunc(x) + dx, iy = Trunc(y) + dy;
+    {
+        NativeHold dc(this);
+        if (dc) {
+            SelectFontInto(dc);
+            if (textForeground.Ok())
+                SetTextColor(dc, NativeColour(textForeground));
+            COLORREF previousBackground = 0;
+            Bool backgroundSet = textBackground.Ok();
+            if (backgroundSet)
+                previousBackground = SetBkColor(dc, NativeColour(textBackground));
+            SetBkMode(dc, backgroundMode == qzTRANSPARENT ? TRANSPARENT : OPAQUE);
+            TextOutA(dc, ix, iy, text, (int)strlen(text));
+            if (backgroundSet)
+                SetBkColor(dc, previousBackground);
+        }
+    }
+    CalcBoundingBox((float)ix, (float)iy);
+    float width = 0, height = 0;
+    GetTextExtent(text, &width, &height);
+    CalcBoundingBox(ix + width, iy + height);
+}
+
+void qzDC::FloodFill(float x, float y, qzColour* c, int style)
+{
+    if (brush && autoReselect)
+        SetBrush(brush);
+    int dx, dy;
+    ScrollOffset(&dx, &dy);
+    {
+        NativeHold dc(this);
+        COLORREF native = c ? NativeColour(*c) : 0;
+        ExtFloodFill(dc, Trunc(x) + dx, Trunc(y) + dy, native,
+                     style == qzFLOOD_SURFACE ? FLOODFILLSURFACE : FLOODFILLBORDER);
+    }
+    CalcBoundingBox(x, y);
+}
+
+Bool qzDC::GetPixel(float x, float y, qzColour* c)
+{
+    int dx, dy;
+    ScrollOffset(&dx, &dy);
+    COLORREF pixel;
+    {
+        NativeHold dc(this);
+        pixel = ::GetPixel(dc, Trunc(x) + dx, Trunc(y) + dy);
+    }
+    COLORREF compare = RGB(255, 255, 255);
+    if (pen) {
+        pen->CreateNative();
+        compare = NativeColour(pen->GetColour());
+    }
+    if (c)
+        c->Set(GetRValue(pixel), GetGValue(pixel), GetBValue(pixel));
+    return pixel == compare;
+}
+
+void qzDC::Clear()
+{
+    RECT area = {0, 0, 0, 0};
+    if (window) {
+        HWND hwnd = qzDCWindow.getHWND ? qzDCWindow.getHWND(window) : nullptr;
+        if (hwnd)
+            GetClientRect(hwnd, &area);
+    } else if (selectedBitmap) {
+        area.right = selectedBitmap->GetWidth();
+        area.bottom = selectedBitmap->GetHeight();
+    }
+    NativeHold dc(this);
+    if (!dc)
+        return;
+    ::SetMapMode(dc, MM_TEXT);
+    HBRUSH fill = CreateSolidBrush(GetBkColor(dc));
+    FillRect(dc, &area, fill);
+    DeleteObject(fill);
+    RestoreMapping(dc);
+}
+
+Bool qzDC::Blit(float xdest, float ydest, float width, float height, qzDCBase* source, float xsrc, float ysrc,
+                int function)
+{
+    qzDC* src = source && source->deviceKind == qzDEVICE_WINDOWS ? (qzDC*)source : nullptr;
+    HDC sourceDC = nullptr;
+    HWND sourceWindow = nullptr;
+    if (src) {
+        sourceDC = src->nativeDC;
+        if (!sourceDC && src->window && qzDCWindow.getHWND) {
+            sourceWindow = qzDCWindow.getHWND(src->window);
+            if (sourceWindow)
+                sourceDC = GetDC(sourceWindow);
+        }
+    }
+    int xd = Trunc(xdest), yd = Trunc(ydest), xs = Trunc(xsrc), ys = Trunc(ysrc);
+    int dx, dy;
+    ScrollOffset(&dx, &dy);
+    xd += dx;
+    yd += dy;
+    if (src) {
+        src->ScrollOffset(&dx, &dy);
+        xs += dx;
+        ys += dy;
+    }
+    Bool result;
+    {
+        NativeHold dc(this);
+        result = BitBlt(dc, xd, yd, Trunc(width), Trunc(height), sourceDC, xs, ys,
+                        qzLogicalFunctionToBlitROP(function));
+    }
+    if (sourceWindow)
+        ReleaseDC(sourceWindow, sourceDC);
+    return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Text measurement
+
+float qzDC::GetCharHeight()
+{
+    NativeHold dc(this);
+    TEXTMETRICA tm = {};
+    if (!dc || !GetTextMetricsA(dc, &tm))
+        return 0;
+    return (float)tm.tmHeight;
+}
+
+float qzDC::GetCharWidth()
+{
+    NativeHold dc(this);
+    TEXTMETRICA tm = {};
+    if (!dc || !GetTextMetricsA(dc, &tm))
+        return 0;
+    return (float)tm.tmAveCharWidth;
+}
+
+void qzDC::GetTextExtent(const char* text, float* width, float* height, float* descent,
+                         float* externalLeading, qzFont* theFont, Bool)
+{
+    qzFont* f = theFont ? theFont : font;
+    NativeHold dc(this);
+    HFONT previous = nullptr;
+    if (f) {
+        f->Use();
+        f->CreateNative();
+        HFONT native = (HFONT)f->GetNativeHandle();
+        if (native && dc)
+            previous = (HFONT)SelectObject(dc, native);
+    }
+    SIZE size = {0, 0};
+    TEXTMETRICA tm = {};
+    if (dc) {
+        GetTextExtentPoint32A(dc, text ? text : "", text ? (int)strlen(text) : 0, &size);
+        GetTextMetricsA(dc, &tm);
+    }
+    if (previous)
+        SelectObject(dc, previous);
+    if (f)
+        f->Release();
+    *width = (float)size.cx;
+    *height = (float)size.cy;
+    if (descent)
+        *descent = (float)tm.tmDescent;
+    if (externalLeading)
+        *externalLeading = (float)tm.tmExternalLeading;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Printing
+
+Bool qzDC::StartDoc(const char* message)
+{
+    if (!IsKindOf(&qzPrinterDC::classRecord))
+        return TRUE;
+    if (!nativeDC)
+        return FALSE;
+    DOCINFOA info = {};
+    info.cbSize = sizeof info;
+    info.lpszDocName = message;
+    info.lpszOutput = outputFile;
+    return ::StartDocA(nativeDC, &info) > 0;
+}
+
+void qzDC::EndDoc()
+{
+    if (nativeDC && IsKindOf(&qzPrinterDC::classRecord))
+        ::EndDoc(nativeDC);
+}
+
+void qzDC::StartPage()
+{
+    if (nativeDC && IsKindOf(&qzPrinterDC::classRecord))
+        ::StartPage(nativeDC);
+}
+
+void qzDC::EndPage()
+{
+    if (nativeDC && IsKindOf(&qzPrinterDC::classRecord))
+        ::EndPage(nativeDC);
+}

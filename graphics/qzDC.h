@@ -1,0 +1,282 @@
+// Device contexts: the one drawing interface of the library.
+//
+// qzDCBase is the portable layer (state, slot order, defaults shared by every kind); qzDC is the
+// Win32 driver that draws through a native HDC. Canvases, memory bitmaps, panels, the screen,
+// printers and metafiles all draw through qzDC; the PostScript context overrides it.
+#ifndef MORVA_GRAPHICS_QZDC_H
+#define MORVA_GRAPHICS_QZDC_H
+
+#include "foundation/qzObject.h"
+
+#include <windows.h>
+
+#include "graphics/qzColour.h"
+
+// Win32 maps these names to its A/W functions; the library uses them as operation names.
+#undef DrawText
+#undef GetCharWidth
+#undef StartDoc
+
+class qzPen;
+class qzBrush;
+class qzFont;
+class qzColourMap;
+class qzIcon;
+class qzBitmap;
+class qzPoint;
+class qzIntPoint;
+class qzList;
+class qzWindow;
+
+// Mapping modes. MM_TEXT, MM_LOMETRIC, MM_HIMETRIC and MM_TWIPS carry the Win32 values; the two
+// below are the library's own (their numbers mean something else to Win32).
+enum { MM_POINTS = 7, MM_METRIC = 8 };
+
+// Logical functions.
+enum {
+    qzCLEAR = 0, qzXOR = 1, qzINVERT = 2, qzOR_REVERSE = 3, qzAND_REVERSE = 4, qzCOPY = 5,
+    qzAND = 6, qzAND_INVERT = 7, qzNO_OP = 8, qzNOR = 9, qzEQUIV = 10, qzSRC_INVERT = 11,
+    qzOR_INVERT = 12, qzNAND = 13, qzOR = 14, qzSET = 15
+};
+
+// Flood fill styles and polygon fill rules.
+enum { qzFLOOD_SURFACE = 1, qzFLOOD_BORDER = 2 };
+enum { qzODDEVEN_RULE = 1, qzWINDING_RULE = 2 };
+
+// Device kinds.
+enum { qzDEVICE_POSTSCRIPT = 2, qzDEVICE_WINDOWS = 3 };
+
+class qzDCBase : public qzObject {
+public:
+    qzDCBase();
+    ~qzDCBase() override;
+
+    // 1-30
+    virtual void SetAutoReselect(Bool flag) { autoReselect = flag; }
+    virtual void BeginDrawing() {}
+    virtual void EndDrawing() {}
+    virtual void FloodFill(float x, float y, qzColour* colour, int style = qzFLOOD_SURFACE) = 0;
+    virtual Bool GetPixel(float x, float y, qzColour* colour) = 0;
+    virtual void DrawLine(float x1, float y1, float x2, float y2) = 0;
+    virtual void IntDrawLine(int x1, int y1, int x2, int y2) = 0;
+    virtual void CrossHair(int x, int y) = 0;
+    virtual void DrawArc(float x1, float y1, float x2, float y2, float xc, float yc) = 0;
+    virtual void DrawEllipticArc(float x, float y, float width, float height, float start, float end) = 0;
+    virtual void DrawPoint(qzPoint& point);
+    virtual void DrawPoint(float x, float y) = 0;
+    virtual void DrawLines(qzList* points, float xoffset = 0, float yoffset = 0);
+    virtual void DrawLines(int n, qzIntPoint points[], int xoffset = 0, int yoffset = 0) = 0;
+    virtual void DrawLines(int n, qzPoint points[], float xoffset = 0, float yoffset = 0) = 0;
+    virtual void DrawPolygon(qzList* points, float xoffset = 0, float yoffset = 0, int fillRule = qzODDEVEN_RULE);
+    virtual void DrawPolygon(int n, qzPoint points[], float xoffset = 0, float yoffset = 0,
+                             int fillRule = qzODDEVEN_RULE) = 0;
+    virtual void DrawRectangle(float x, float y, float width, float height) = 0;
+    virtual void DrawRoundedRectangle(float x, float y, float width, float height, float radius = 20) = 0;
+    virtual void DrawEllipse(float x, float y, float width, float height) = 0;
+    virtual void DrawSpline(int n, qzPoint points[]);
+    virtual void DrawSpline(qzList* points);
+    virtual void DrawSpline(float x1, float y1, float x2, float y2, float x3, float y3);
+    virtual void DrawIcon(qzIcon* icon, float x, float y) = 0;
+    virtual void DrawText(const char* text, float x, float y, Bool flag = FALSE) = 0;
+    virtual void Clear() = 0;
+    virtual Bool StartDoc(const char* message) = 0;
+    virtual void EndDoc() = 0;
+    virtual void StartPage() = 0;
+    virtual void EndPage() = 0;
+    // 31-60
+    virtual void SetFont(qzFont* font) = 0;
+    virtual void SetPen(qzPen* pen) = 0;
+    virtual void SetBrush(qzBrush* brush) = 0;
+    virtual void SetLogicalFunction(int function) = 0;
+    virtual void SetBackground(qzBrush* brush) = 0;
+    virtual void SetTextForeground(qzColour* colour);
+    virtual void SetTextBackground(qzColour* colour);
+    virtual void SetBackgroundMode(int mode) { backgroundMode = mode; }
+    virtual void SetClippingRegion(float x, float y, float width, float height) = 0;
+    virtual void SetColourMap(qzColourMap*) {}
+    virtual void DestroyClippingRegion() = 0;
+    virtual float GetCharHeight() = 0;
+    virtual float GetCharWidth() = 0;
+    virtual void GetTextExtent(const char* text, float* width, float* height, float* descent = nullptr,
+                               float* externalLeading = nullptr, qzFont* font = nullptr,
+                               Bool flag = FALSE) = 0;
+    virtual Bool Ok() { return ok; }
+    virtual Bool CanDrawBitmap() = 0;
+    virtual Bool CanGetTextExtent() = 0;
+    virtual void SetMapMode(int mode) = 0;
+    virtual int GetMapMode() { return mappingMode; }
+    virtual qzBrush* GetBackground() { return backgroundBrush; }
+    virtual qzBrush* GetBrush() { return brush; }
+    virtual qzFont* GetFont() { return font; }
+    virtual int GetLogicalFunction() { return logicalFunction; }
+    virtual qzPen* GetPen() { return pen; }
+    virtual qzColour& GetTextBackground() { return textBackground; }
+    virtual qzColour& GetTextForeground() { return textForeground; }
+    virtual void SetLogicalOrigin(float x, float y);
+    virtual void SetDeviceOrigin(float x, float y);
+    virtual void SetLogicalScale(float x, float y);
+    virtual void SetUserScale(float x, float y) = 0;
+    // 61-78
+    virtual float DeviceToLogicalX(int x) = 0;
+    virtual float DeviceToLogicalY(int y) = 0;
+    virtual float DeviceToLogicalXRel(int x) = 0;
+    virtual float DeviceToLogicalYRel(int y) = 0;
+    virtual int LogicalToDeviceX(float x) = 0;
+    virtual int LogicalToDeviceY(float y) = 0;
+    virtual int LogicalToDeviceXRel(float x) = 0;
+    virtual int LogicalToDeviceYRel(float y) = 0;
+    virtual void GetSize(float* width, float* height);
+    virtual void GetSizeMM(float* width, float* height);
+    virtual void CalcBoundingBox(float x, float y);
+    virtual float GetMinX() { return minX; }
+    virtual float GetMaxX() { return maxX; }
+    virtual float GetMinY() { return minY; }
+    virtual float GetMaxY() { return maxY; }
+    virtual Bool Blit(float xdest, float ydest, float width, float height, qzDCBase* source, float xsrc,
+                      float ysrc, int logicalFunction = qzCOPY) = 0;
+    virtual void SetStateFlag(Bool flag) { stateFlag = flag; }
+    virtual Bool GetStateFlag() { return stateFlag; }
+
+    // State shared by every kind (the kinds and the metafile and PostScript contexts read it).
+    Bool stateFlag;
+    int deviceKind;
+    Bool ok;
+    Bool clipping;
+    Bool interactive;
+    float logicalOriginX, logicalOriginY;
+    float deviceOriginX, deviceOriginY;
+    float logicalScaleX, logicalScaleY;
+    float userScaleX, userScaleY;
+    int mappingMode;
+    float minX, minY, maxX, maxY;
+    char* title;
+    Bool colour;
+    int logicalFunction;
+    int backgroundMode;
+    qzPen* pen;
+    qzBrush* brush;
+    qzBrush* backgroundBrush;
+    qzColour textForeground;
+    qzColour textBackground;
+    qzFont* font;
+    Bool autoReselect;
+};
+
+// What the device context needs of the window it draws on. The window layer sits above this one,
+// so it fills these in at start-up (and whenever it creates a canvas); unset entries mean "no
+// window support", which leaves window-backed contexts drawing nothing.
+struct qzDCWindowServices {
+    HDC (*getHDC)(qzWindow* window);                         // qzWindow::GetHDC
+    void (*releaseHDC)(qzWindow* window);                    // qzWindow::ReleaseHDC
+    int (*hdcCount)(qzWindow* window);                       // outstanding GetHDC calls
+    HWND (*getHWND)(qzWindow* window);                       // qzWindow::GetHWND
+    // The peer's CalcScrolledPosition of (0, 0) for windows of kind 1, else (0, 0).
+    void (*scrollOffset)(qzWindow* window, int* dx, int* dy);
+    // Sets the background the window's peer erases with, unless the window is a panel without
+    // user colours. brush is the native brush, transparent says it is the null brush.
+    void (*setPeerBackground)(qzWindow* window, HBRUSH brush, COLORREF colour, Bool transparent);
+};
+extern qzDCWindowServices qzDCWindow;
+
+class qzDC : public qzDCBase {
+    QZ_DECLARE_DYNAMIC_CLASS(qzDC)
+public:
+    qzDC();
+    ~qzDC() override;
+
+    using qzDCBase::DrawLines;
+    using qzDCBase::DrawPoint;
+    using qzDCBase::DrawPolygon;
+
+    void BeginDrawing() override;
+    void EndDrawing() override;
+    void FloodFill(float x, float y, qzColour* colour, int style = qzFLOOD_SURFACE) override;
+    Bool GetPixel(float x, float y, qzColour* colour) override;
+    void DrawLine(float x1, float y1, float x2, float y2) override;
+    void IntDrawLine(int x1, int y1, int x2, int y2) override;
+    void CrossHair(int x, int y) override;
+    void DrawArc(float x1, float y1, float x2, float y2, float xc, float yc) override;
+    void DrawEllipticArc(float x, float y, float width, float height, float start, float end) override;
+    void DrawPoint(float x, float y) override;
+    void DrawLines(int n, qzIntPoint points[], int xoffset = 0, int yoffset = 0) override;
+    void DrawLines(int n, qzPoint points[], float xoffset = 0, float yoffset = 0) override;
+    void DrawPolygon(int n, qzPoint points[], float xoffset = 0, float yoffset = 0,
+                     int fillRule = qzODDEVEN_RULE) override;
+    void DrawRectangle(float x, float y, float width, float height) override;
+    void DrawRoundedRectangle(float x, float y, float width, float height, float radius = 20) override;
+    void DrawEllipse(float x, float y, float width, float height) override;
+    void DrawIcon(qzIcon* icon, float x, float y) override;
+    void DrawText(const char* text, float x, float y, Bool flag = FALSE) override;
+    void Clear() override;
+    Bool StartDoc(const char* message) override;
+    void EndDoc() override;
+    void StartPage() override;
+    void EndPage() override;
+    void SetFont(qzFont* font) override;
+    void SetPen(qzPen* pen) override;
+    void SetBrush(qzBrush* brush) override;
+    void SetLogicalFunction(int function) override;
+    void SetBackground(qzBrush* brush) override;
+    void SetBackgroundMode(int mode) override;
+    void SetClippingRegion(float x, float y, float width, float height) override;
+    void SetColourMap(qzColourMap* map) override;
+    void DestroyClippingRegion() override;
+    float GetCharHeight() override;
+    float GetCharWidth() override;
+    void GetTextExtent(const char* text, float* width, float* height, float* descent = nullptr,
+                       float* externalLeading = nullptr, qzFont* font = nullptr, Bool flag = FALSE) override;
+    Bool CanDrawBitmap() override;
+    Bool CanGetTextExtent() override { return TRUE; }
+    void SetMapMode(int mode) override;
+    void SetLogicalOrigin(float x, float y) override;
+    void SetDeviceOrigin(float x, float y) override;
+    void SetUserScale(float x, float y) override;
+    float DeviceToLogicalX(int x) override;
+    float DeviceToLogicalY(int y) override;
+    float DeviceToLogicalXRel(int x) override;
+    float DeviceToLogicalYRel(int y) override;
+    int LogicalToDeviceX(float x) override;
+    int LogicalToDeviceY(float y) override;
+    int LogicalToDeviceXRel(float x) override;
+    int LogicalToDeviceYRel(float y) override;
+    void GetSize(float* width, float* height) override;
+    void GetSizeMM(float* width, float* height) override;
+    Bool Blit(float xdest, float ydest, float width, float height, qzDCBase* source, float xsrc, float ysrc,
+              int logicalFunction = qzCOPY) override;
+
+    // Gives the native context its initial objects back and the drawing objects their uses.
+    void SelectOldObjects(HDC dc);
+    void GetClippingRegion(float* x, float* y, float* width, float* height);
+
+    // The native context an operation draws on: the own one, else the window's (borrow/give back).
+    HDC AcquireHDC();
+    void ReleaseAcquiredHDC(HDC dc);
+    // The scroll offset of the window drawn on (0, 0 without a scrolled window).
+    void ScrollOffset(int* dx, int* dy);
+
+    int clipX1, clipY1, clipX2, clipY2;
+    int windowExtX, windowExtY;
+    qzWindow* window;
+    qzBitmap* selectedBitmap;
+    char* outputFile;
+    HDC nativeDC;
+    HDC lastBackgroundTarget;
+    COLORREF lastBackgroundColour;
+    HBITMAP initialBitmap;
+    HPEN initialPen;
+    HBRUSH initialBrush;
+    HFONT initialFont;
+    HPALETTE initialPalette;
+
+protected:
+    void ApplyClipping(HDC dc);
+    void RestoreMapping(HDC dc);
+    void SelectFontInto(HDC dc);
+};
+
+// Native raster operations for a logical function: the binary one for drawing, the ternary one
+// for block transfers.
+int qzLogicalFunctionToROP2(int function);
+DWORD qzLogicalFunctionToBlitROP(int function);
+
+#endif

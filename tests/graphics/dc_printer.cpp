@@ -65,7 +65,14 @@ TEST_CASE("the default printer: its resolution sets the mapping, a page prints a
 
     std::string out = morvatest::PrinterOutputPath();
     DeleteFileA(out.c_str());
-    REQUIRE(dc.StartDoc("Morva default printer page"));
+    // The spooler's port may still be busy with another job for a moment.
+    Bool started = FALSE;
+    for (int i = 0; i < 50 && !started; ++i) {
+        started = dc.StartDoc("Morva default printer page");
+        if (!started)
+            Sleep(200);
+    }
+    REQUIRE(started);
     dc.StartPage();
     DrawPage(dc);
     dc.EndPage();

@@ -86,31 +86,26 @@ BOOL CALLBACK findChild(HWND h, LPARAM p)
 }
 }  // namespace
 
-DialogAnswerer::DialogAnswerer(const std::string& buttonLabel) : label(buttonLabel)
-{
-    previous = current;
-    current = this;
-    hook = SetWindowsHookExA(WH_CBT, Hook, nullptr, GetCurrentThreadId());
-}
+DialogAnswerer::DialogAnswerer(const std::string& buttonLabel) : label(buttonLabel) { Install(); }
 
-DialogAnswerer::DialogAnswerer(int buttonId) : id(buttonId)
-{
-    previous = current;
-    current = this;
-    hook = SetWindowsHookExA(WH_CBT, Hook, nullptr, GetCurrentThreadId());
-}
+DialogAnswerer::DialogAnswerer(int buttonId) : id(buttonId) { Install(); }
 
-DialogAnswerer::DialogAnswerer(std::function<void(HWND)> answer) : callback(std::move(answer))
+DialogAnswerer::DialogAnswerer(std::function<void(HWND)> answer) : callback(std::move(answer)) { Install(); }
+
+void DialogAnswerer::Install()
 {
     previous = current;
     current = this;
     hook = SetWindowsHookExA(WH_CBT, Hook, nullptr, GetCurrentThreadId());
+    timer = SetTimer(nullptr, 0, 50, Poll);
 }
 
 DialogAnswerer::~DialogAnswerer()
 {
     if (hook)
         UnhookWindowsHookEx(hook);
+    if (timer)
+        KillTimer(nullptr, timer);
     current = previous;
 }
 
@@ -149,6 +144,12 @@ void DialogAnswerer::SetText(HWND dialog, int controlId, const std::string& text
 
 void DialogAnswerer::Answer(HWND dialog)
 {
+    // A box can be activated more than once (another process took the activation meanwhile).
+    answered.erase(std::remove_if(answered.begin(), answered.end(), [](HWND h) { return !IsWindow(h); }),
+                   answered.end());
+    if (std::find(answered.begin(), answered.end(), dialog) != answered.end())
+        return;
+    answered.push_back(dialog);
     seen.push_back(Describe(dialog));
     if (callback) {
         callback(dialog);
@@ -164,18 +165,44 @@ void DialogAnswerer::Answer(HWND dialog)
     Press(dialog, pressId);
 }
 
+bool DialogAnswerer::IsDialog(HWND h)
+{
+    std::string cls = className(h);
+    for (const auto& c : dialogClasses())
+        if (cls == c)
+            return true;
+    return false;
+}
+
 LRESULT CALLBACK DialogAnswerer::Hook(int code, WPARAM wParam, LPARAM lParam)
 {
     if (code == HCBT_ACTIVATE && current) {
         HWND h = reinterpret_cast<HWND>(wParam);
-        std::string cls = className(h);
-        for (const auto& c : dialogClasses())
-            if (cls == c) {
-                current->Answer(h);
-                break;
-            }
+        if (IsDialog(h))
+            current->Answer(h);
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+namespace {
+BOOL CALLBACK pollWindow(HWND h, LPARAM p)
+{
+    auto* found = reinterpret_cast<std::vector<HWND>*>(p);
+    if (IsWindowVisible(h))
+        found->push_back(h);
+    return TRUE;
+}
+}  // namespace
+
+void CALLBACK DialogAnswerer::Poll(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (!current)
+        return;
+    std::vector<HWND> shown;
+    EnumThreadWindows(GetCurrentThreadId(), pollWindow, reinterpret_cast<LPARAM>(&shown));
+    for (HWND h : shown)
+        if (current && IsDialog(h))
+            current->Answer(h);
 }
 
 namespace {

@@ -1,9 +1,12 @@
 // Answers modal boxes and dialogs in headless tests.
 //
-// While an answerer lives, every dialog window activated on this thread (class "#32770"
+// While an answerer lives, every dialog window shown on this thread (class "#32770"
 // or one of the library's own dialog classes) is recorded - caption, static texts,
-// button labels - and then answered: by pressing the button whose label or id was
+// button labels - and then answered, once: by pressing the button whose label or id was
 // asked for, or by a callback that may fill in fields first.
+//
+// Dialogs are found at activation and, because tests running beside this one can take the
+// activation away, also by a thread timer that runs inside any modal loop.
 #ifndef MORVA_TESTS_DIALOG_ANSWERER_H
 #define MORVA_TESTS_DIALOG_ANSWERER_H
 
@@ -48,13 +51,18 @@ public:
 
 private:
     static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam);
+    static void CALLBACK Poll(HWND, UINT, UINT_PTR, DWORD);
+    static bool IsDialog(HWND h);
+    void Install();
     void Answer(HWND dialog);
 
     std::string label;
     int id = 0;
     std::function<void(HWND)> callback;
     std::vector<SeenDialog> seen;
+    std::vector<HWND> answered;
     HHOOK hook = nullptr;
+    UINT_PTR timer = 0;
     DialogAnswerer* previous = nullptr;
 };
 

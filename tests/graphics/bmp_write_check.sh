@@ -1,14 +1,22 @@
 #!/bin/sh
 # ImageMagick reads the BMP files that the graphics tests wrote and must see the very pixels
-# the test drew (its .ppm beside each file). Usage: bmp_write_check.sh SCRATCH_FOLDER
+# the test drew (its .ppm beside each file), or, for files read and written back, the pixels it
+# sees in the original fixture. Usage: bmp_write_check.sh SCRATCH_FOLDER FIXTURE_FOLDER
 set -eu
-dir="$1/bmp_write"
+scratch="$1"
+fixtures="$2"
 CONVERT=/usr/bin/convert
 [ -x "$CONVERT" ] || CONVERT=convert
+same() {  # BMP EXPECTED-PICTURE
+  [ -f "$1" ] && [ -f "$2" ] || { echo "missing $1 or $2"; exit 1; }
+  "$CONVERT" "$1" -depth 8 "rgb:$1.im.rgb"
+  "$CONVERT" "$2" -depth 8 "rgb:$1.want.rgb"
+  cmp "$1.im.rgb" "$1.want.rgb" || { echo "ImageMagick reads $1 differently"; exit 1; }
+  echo "$(basename "$1"): ImageMagick agrees"
+}
 for name in written mono; do
-  [ -f "$dir/$name.bmp" ] && [ -f "$dir/$name.ppm" ] || { echo "missing $dir/$name.bmp or .ppm"; exit 1; }
-  "$CONVERT" "$dir/$name.bmp" -depth 8 "rgb:$dir/$name.im.rgb"
-  "$CONVERT" "$dir/$name.ppm" -depth 8 "rgb:$dir/$name.want.rgb"
-  cmp "$dir/$name.im.rgb" "$dir/$name.want.rgb" || { echo "ImageMagick reads $name.bmp differently"; exit 1; }
-  echo "$name.bmp: ImageMagick agrees"
+  same "$scratch/bmp_write/$name.bmp" "$scratch/bmp_write/$name.ppm"
+done
+for name in bmp_565_v5 bmp_rle8 bmp_os2_8bit bmp_topdown_8bit bmp_32bit_v5; do
+  same "$scratch/bmp_rewrite/$name.bmp" "$fixtures/$name.ppm"
 done

@@ -190,6 +190,25 @@ TEST_CASE("written BMP files read back to the same pixels")
     ReleaseDC(nullptr, screen);
 }
 
+TEST_CASE("DIBs read from files are written back whole: colour masks, RLE data, converted tables")
+{
+    std::string dir = morvatest::ScratchDir("bmp_rewrite");
+    for (const char* name : {"bmp_565_v5", "bmp_rle8", "bmp_os2_8bit", "bmp_topdown_8bit", "bmp_32bit_v5"}) {
+        const std::string shown = name;
+        CAPTURE(shown);
+        HGLOBAL dib = ReadDIBFile(Fixture(shown + ".bmp").c_str());
+        REQUIRE(dib);
+        const std::string out = dir + "\\" + shown + ".bmp";
+        REQUIRE(WriteDIBFile(out.c_str(), dib));
+        GlobalFree(dib);
+        bool ok = false;
+        morvatest::Pixels back = readThroughBitmap(out, &ok);
+        REQUIRE(ok);
+        // ImageMagick reads these files too, after this program (bmp_write_check.sh).
+        CHECK(gfxtest::Difference(back, gfxtest::ReadPPM(Fixture(shown + ".ppm"))) == "");
+    }
+}
+
 TEST_CASE("a missing BMP file is reported with its path; other failures are silent")
 {
     morvatest::DialogAnswerer answer(IDOK);

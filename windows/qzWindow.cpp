@@ -5,6 +5,7 @@
 #include "foundation/qzRectangle.h"
 #include "foundation/qzSysUtils.h"
 #include "foundation/qzUtilities.h"
+#include "graphics/qzDC.h"
 #include "graphics/qzFont.h"
 #include "graphics/qzStockObjects.h"
 #include "windows/qzApp.h"
@@ -688,3 +689,51 @@ int qzUpdateIterator::GetX() const { return Current().left; }
 int qzUpdateIterator::GetY() const { return Current().top; }
 int qzUpdateIterator::GetW() const { return Current().right - Current().left; }
 int qzUpdateIterator::GetH() const { return Current().bottom - Current().top; }
+
+// ---------------------------------------------------------------------------------------------
+// What device contexts need of the windows they draw on
+
+static HDC qzDCGetHDC(qzWindow* window) { return window ? window->GetHDC() : nullptr; }
+
+static void qzDCReleaseHDC(qzWindow* window)
+{
+    if (window)
+        window->ReleaseHDC();
+}
+
+static int qzDCHDCCount(qzWindow* window) { return window ? window->GetHDCCount() : 0; }
+static HWND qzDCGetHWND(qzWindow* window) { return window ? window->GetHWND() : nullptr; }
+
+static void qzDCScrollOffset(qzWindow* window, int* dx, int* dy)
+{
+    *dx = 0;
+    *dy = 0;
+    if (window && window->GetWindowKind() == qzWINDOW_KIND_PEER && window->GetWindowPeer())
+        window->GetWindowPeer()->CalcScrolledPosition(0, 0, dx, dy);
+}
+
+static void qzDCSetPeerBackground(qzWindow* window, HBRUSH brush, COLORREF colour, Bool transparent)
+{
+    if (!window || !window->GetWindowPeer())
+        return;
+    // A panel keeps its own background unless it asked for user colours.
+    if (qzIsKindOfClass(window, "qzPanel") && !(window->GetWindowStyle() & qzUSER_COLOURS))
+        return;
+    qzWindowPeer* peer = window->GetWindowPeer();
+    peer->SetBackgroundBrush(brush, FALSE);
+    peer->transparentBackground = transparent;
+    if (!transparent)
+        peer->backgroundColour = colour;
+}
+
+static struct qzDCWindowServicesInstaller {
+    qzDCWindowServicesInstaller()
+    {
+        qzDCWindow.getHDC = qzDCGetHDC;
+        qzDCWindow.releaseHDC = qzDCReleaseHDC;
+        qzDCWindow.hdcCount = qzDCHDCCount;
+        qzDCWindow.getHWND = qzDCGetHWND;
+        qzDCWindow.scrollOffset = qzDCScrollOffset;
+        qzDCWindow.setPeerBackground = qzDCSetPeerBackground;
+    }
+} qzDCWindowServicesInstalled;

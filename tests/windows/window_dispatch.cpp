@@ -2,6 +2,7 @@
 // switch, mouse and key events, the keyboard hook and the handler chain.
 #include <doctest/doctest.h>
 
+#include "graphics/qzDC.h"
 #include "support/bitmap_dump.h"
 #include "windows/qzKeyCodes.h"
 #include "wintest_windows.h"
@@ -502,6 +503,34 @@ TEST_CASE("device contexts: nested GetHDC calls share one context, released once
     CHECK(r.child->GetHDCCount() == 0);
     r.child->ReleaseHDC();
     CHECK(r.child->GetHDCCount() == 0);
+
+    // Device contexts reach the window through the services the window layer installs.
+    bool installed = qzDCWindow.getHDC != nullptr;
+    REQUIRE(installed);
+    CHECK(qzDCWindow.getHWND(r.child) == r.Child());
+    HDC shared = qzDCWindow.getHDC(r.child);
+    CHECK(qzDCWindow.hdcCount(r.child) == 1);
+    CHECK(shared == r.child->GetHDC());
+    r.child->ReleaseHDC();
+    qzDCWindow.releaseHDC(r.child);
+    CHECK(r.child->GetHDCCount() == 0);
+    qzWindowPeer* peer = r.child->GetWindowPeer();
+    peer->pixelsPerUnitX = 10;
+    peer->pixelsPerUnitY = 20;
+    peer->positionX = 3;
+    peer->positionY = 2;
+    int dx = 0, dy = 0;
+    qzDCWindow.scrollOffset(r.child, &dx, &dy);
+    CHECK(dx == -30);
+    CHECK(dy == -40);
+    HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+    qzDCWindow.setPeerBackground(r.child, blue, RGB(0, 0, 255), FALSE);
+    CHECK(peer->backgroundBrush == blue);
+    CHECK(peer->backgroundColour == RGB(0, 0, 255));
+    CHECK(!peer->brushOwned);
+    qzDCWindow.setPeerBackground(r.child, (HBRUSH)GetStockObject(NULL_BRUSH), 0, TRUE);
+    CHECK(peer->transparentBackground);
+    DeleteObject(blue);
 }
 
 TEST_CASE("the canvas peer erases with its brush; a minimised window is not erased")

@@ -4,6 +4,9 @@
 
 #include "foundation/qzGlobals.h"
 #include "foundation/qzSysUtils.h"
+#include "graphics/qzFont.h"
+#include "graphics/qzGDIObject.h"
+#include "graphics/qzPen.h"
 #include "support/dialog_answerer.h"
 #include "windows/qzControlServices.h"
 #include "wintest_windows.h"
@@ -254,4 +257,40 @@ TEST_CASE("control ids count up from 1 and the control table maps handles to con
     CHECK(qzFindSubclassedControl(fake) == nullptr);
     qzDeleteSubclassedControlTable();
     CHECK(qzFindSubclassedControl(fake) == nullptr);
+}
+
+TEST_CASE("idle processing frees the native fonts and pens that no device context uses, once asked")
+{
+    TestApp app;
+    app.makeTop = FALSE;
+    REQUIRE(qzEntryInit(Instance(), (LPSTR) "", SW_HIDE));
+    qzFont* idle = new qzFont(12, qzSWISS, qzNORMAL, qzNORMAL);
+    qzFont* held = new qzFont(14, qzROMAN, qzNORMAL, qzBOLD);
+    qzPen* pen = new qzPen("RED", 2, qzSOLID);
+    for (qzGDIObject* object : {(qzGDIObject*)idle, (qzGDIObject*)held, (qzGDIObject*)pen}) {
+        object->Use();
+        object->CreateNative();
+        REQUIRE(object->GetNativeHandle() != nullptr);
+    }
+    app.SetGDICleanupPending(FALSE);
+    idle->Release();
+    pen->Release();
+    // Dropping a usage count asks the application for the clean-up.
+    CHECK(app.GetGDICleanupPending() == TRUE);
+
+    // Disabled, the clean-up waits.
+    app.EnableGDICleanup(FALSE);
+    app.OnIdle();
+    CHECK(idle->GetNativeHandle() != nullptr);
+    app.EnableGDICleanup(TRUE);
+    app.OnIdle();
+    CHECK(idle->GetNativeHandle() == nullptr);
+    CHECK(pen->GetNativeHandle() == nullptr);
+    CHECK(held->GetNativeHandle() != nullptr);
+    CHECK(app.GetGDICleanupPending() == FALSE);
+    held->Release();
+    delete idle;
+    delete held;
+    delete pen;
+    qzEntryCleanUp();
 }

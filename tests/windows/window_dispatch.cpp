@@ -582,3 +582,64 @@ TEST_CASE("a window deletes its children and leaves its parent and the handle ta
     another->SetName(nullptr);
     CHECK(another->GetName() == nullptr);
 }
+
+TEST_CASE("destroying a peer's native window removes only the first \"&Window\" item of its menu")
+{
+    Running r;
+    qzWindow window;
+    window.SetWindowKind(qzWINDOW_KIND_PEER);
+    qzWindowPeer* peer = new TopPeer;
+    peer->Create(nullptr, "qzFrameClass", &window, "menus", 0, 0, 100, 100, WS_OVERLAPPEDWINDOW);
+    HMENU bar = CreateMenu();
+    AppendMenuA(bar, MF_POPUP, (UINT_PTR)CreatePopupMenu(), "&File");
+    AppendMenuA(bar, MF_POPUP, (UINT_PTR)CreatePopupMenu(), "&Window");
+    AppendMenuA(bar, MF_POPUP, (UINT_PTR)CreatePopupMenu(), "&Window");
+    AppendMenuA(bar, MF_STRING, 5, "&Help");
+    peer->menu = bar;
+    HWND h = peer->GetHWND();
+    peer->DestroyWindow();
+    CHECK(!IsWindow(h));
+    CHECK(peer->GetHWND() == nullptr);
+    CHECK(GetMenuItemCount(bar) == 3);
+    char text[100];
+    GetMenuStringA(bar, 1, text, sizeof text, MF_BYPOSITION);
+    CHECK(std::string(text) == "&Window");
+    DestroyMenu(bar);
+}
+
+namespace {
+HWND CaretOwner()
+{
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(GetCurrentThreadId(), &info);
+    return info.hwndCaret;
+}
+}  // namespace
+
+TEST_CASE("a caret asked for before the focus is made when the focus arrives, and goes with it")
+{
+    Running r;
+    r.app.top->SetFocus();
+    Pump();
+    r.child->CreateCaret(2, 12);
+    r.child->ShowCaret(TRUE);
+    CHECK(r.child->CaretRequested());
+    CHECK(r.child->CaretShown());
+    CHECK(CaretOwner() != r.Child());
+    r.child->SetFocus();
+    Pump();
+    CHECK(r.child->Count("OnSetFocus") >= 1);
+    CHECK(CaretOwner() == r.Child());
+    r.child->SetCaretPos(5, 6);
+    int x = 0, y = 0;
+    r.child->GetCaretPos(&x, &y);
+    CHECK(x == 5);
+    CHECK(y == 6);
+    r.app.top->SetFocus();
+    Pump();
+    CHECK(r.child->Count("OnKillFocus") >= 1);
+    CHECK(CaretOwner() != r.Child());
+    r.child->DestroyCaret();
+    CHECK(!r.child->CaretRequested());
+}

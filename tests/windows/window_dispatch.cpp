@@ -3,7 +3,9 @@
 #include <doctest/doctest.h>
 
 #include "graphics/qzDC.h"
+#include "foundation/qzSysUtils.h"
 #include "support/bitmap_dump.h"
+#include "support/dialog_answerer.h"
 #include "windows/qzKeyCodes.h"
 #include "wintest_windows.h"
 
@@ -642,4 +644,76 @@ TEST_CASE("a caret asked for before the focus is made when the focus arrives, an
     CHECK(CaretOwner() != r.Child());
     r.child->DestroyCaret();
     CHECK(!r.child->CaretRequested());
+}
+
+namespace {
+
+struct DialogRecorder : public qzWindowPeer {
+    std::vector<UINT> seen;
+    void OnSize(int, int, WPARAM) override { seen.push_back(WM_SIZE); }
+    Bool OnClose() override
+    {
+        seen.push_back(WM_CLOSE);
+        return TRUE;
+    }
+};
+
+std::string fatalText;
+void CatchFatal(const char* text) { fatalText = text; }
+
+}  // namespace
+
+TEST_CASE("windows from dialog templates go through the dialog procedure; a missing template is reported")
+{
+    Running r;
+    qzWindow window;
+    window.SetWindowKind(qzWINDOW_KIND_PEER);
+    DialogRecorder* peer = new DialogRecorder;
+    peer->Create(nullptr, nullptr, &window, nullptr, 10, 10, 200, 100, 0, "qzCaptionDialog");
+    HWND h = peer->GetHWND();
+    REQUIRE(h != nullptr);
+    CHECK(peer->IsDialog());
+    CHECK(qzFindPeer(h) == peer);
+    RECT outer;
+    GetWindowRect(h, &outer);
+    CHECK(outer.right - outer.left == 200);
+    CHECK(outer.bottom - outer.top == 100);
+    LONG style = GetWindowLongA(h, GWL_STYLE);
+    CHECK((style & WS_CAPTION) == WS_CAPTION);
+    peer->seen.clear();
+    SendMessageA(h, WM_SIZE, 0, MAKELPARAM(50, 40));
+    SendMessageA(h, WM_CLOSE, 0, 0);
+    CHECK(peer->seen == std::vector<UINT>{WM_SIZE, WM_CLOSE});
+    // Non-client painting goes to the 3-D controls library, key messages to the default procedure,
+    // the rest nowhere.
+    CHECK(SendMessageA(h, WM_NCACTIVATE, TRUE, 0) != 0);
+
+    qzWindow missing;
+    qzWindowPeer* lost = new qzWindowPeer;
+    {
+        morvatest::DialogAnswerer answer(IDOK);
+        lost->Create(nullptr, nullptr, &missing, nullptr, 0, 0, 10, 10, 0, "qzNoSuchTemplate");
+        REQUIRE(answer.Count() == 1);
+        CHECK(answer.Seen()[0].caption == "Vintrel Error");
+        CHECK(answer.Seen()[0].text ==
+              "Can't find dummy dialog template!\nCheck resource include path for finding qz.rc.");
+    }
+    CHECK(lost->GetHWND() == nullptr);
+    missing.SetWindowKind(qzWINDOW_KIND_PEER);
+}
+
+TEST_CASE("a native window that cannot be made is a fatal error naming its class")
+{
+    Running r;
+    fatalText.clear();
+    qzFatalErrorHook = CatchFatal;
+    qzWindow window;
+    qzWindowPeer* peer = new qzWindowPeer;
+    peer->Create(nullptr, "qzNoSuchClass", &window, nullptr, 0, 0, 10, 10, WS_POPUP);
+    qzFatalErrorHook = nullptr;
+    CHECK(fatalText.find("Can't create window of class qzNoSuchClass! Weird.\nPossible Windows 3.x compatibility "
+                         "problem?") != std::string::npos);
+    CHECK(fatalText.find("Fatal Vintrel Error") != std::string::npos);
+    CHECK(qzPeerBeingCreated == nullptr);
+    delete peer;
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/qzEvent.h"
 #include "foundation/qzSysUtils.h"
+#include "graphics/qzBitmap.h"
 #include "windows/qzApp.h"
 #include "windows/qzControlServices.h"
 #include "windows/qzCtl3d.h"
@@ -654,8 +655,8 @@ void qzWindowPeer::EventPosition(int x, int y, float* ex, float* ey)
 
 void qzWindowPeer::ShowWindowCursor()
 {
-    if (window && window->GetCursor() && !qzIsBusy() && qzCursorHandleHook) {
-        HCURSOR native = qzCursorHandleHook(window->GetCursor());
+    if (window && window->GetCursor() && !qzIsBusy()) {
+        HCURSOR native = window->GetCursor()->GetHCURSOR();
         if (native)
             ::SetCursor(native);
     }

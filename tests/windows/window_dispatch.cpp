@@ -3,6 +3,7 @@
 #include <doctest/doctest.h>
 
 #include "graphics/qzDC.h"
+#include "graphics/qzStockObjects.h"
 #include "foundation/qzSysUtils.h"
 #include "support/bitmap_dump.h"
 #include "support/dialog_answerer.h"
@@ -716,4 +717,25 @@ TEST_CASE("a native window that cannot be made is a fatal error naming its class
     CHECK(fatalText.find("Fatal Vintrel Error") != std::string::npos);
     CHECK(qzPeerBeingCreated == nullptr);
     delete peer;
+}
+
+TEST_CASE("a window starts with the arrow cursor; a new cursor shows at once while the pointer is over it")
+{
+    Running r;
+    CHECK(r.child->GetCursor() == StockArrowCursor);
+    RECT client;
+    GetClientRect(r.Child(), &client);
+    POINT centre = {client.right / 2, client.bottom / 2};
+    ClientToScreen(r.Child(), &centre);
+    MoveCursor(centre);
+    CHECK(r.child->SetCursor(StockCrossCursor) == StockArrowCursor);
+    CHECK(r.child->GetCursor() == StockCrossCursor);
+    bool shown = GetCursor() == StockCrossCursor->GetHCURSOR();
+    CHECK(shown);
+    // The busy cursor is not replaced.
+    qzBeginBusyCursor(StockWaitCursor);
+    r.child->SetCursor(StockArrowCursor);
+    bool busy = GetCursor() == StockWaitCursor->GetHCURSOR();
+    CHECK(busy);
+    qzEndBusyCursor();
 }

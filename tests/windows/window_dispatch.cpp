@@ -282,7 +282,9 @@ TEST_CASE("the keyboard hook offers special keys to the active window's OnCharHo
 
     // Real input goes through the installed hook: the special key is offered, the letter not.
     r.app.top->seen.clear();
+    SetForegroundWindow(r.app.top->GetHWND());
     r.child->SetFocus();
+    Pump();
     INPUT inputs[4] = {};
     const WORD keys[2] = {VK_F3, 'K'};
     for (int i = 0; i < 4; i++) {
@@ -291,7 +293,10 @@ TEST_CASE("the keyboard hook offers special keys to the active window's OnCharHo
         inputs[i].ki.dwFlags = (i % 2) ? KEYEVENTF_KEYUP : 0;
     }
     UINT sent = SendInput(4, inputs, sizeof(INPUT));
-    Pump();
+    for (int i = 0; i < 20 && r.app.top->Count("OnCharHook") == 0; i++) {
+        Sleep(10);
+        Pump();
+    }
     if (sent == 4 && r.app.top->Count("OnCharHook") > 0) {
         CHECK(r.app.top->Count("OnCharHook") == 1);
         CHECK(r.app.top->seen[0].key == QZK_F3);

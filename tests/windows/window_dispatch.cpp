@@ -744,3 +744,33 @@ TEST_CASE("a window starts with the arrow cursor; a new cursor shows at once whi
     CHECK(busy);
     qzEndBusyCursor();
 }
+
+namespace {
+struct Notified : public ChildWindow {
+    using ChildWindow::ChildWindow;
+    Bool answer = FALSE;
+    Bool ControlNotify(WPARAM first, LPARAM) override
+    {
+        Plain("ControlNotify", (int)first);
+        return answer;
+    }
+};
+}  // namespace
+
+TEST_CASE("notify messages are offered to the children in order until one takes them")
+{
+    Running r;
+    Notified* first = new Notified(r.app.top, 0, 0, 10, 10);
+    Notified* second = new Notified(r.app.top, 0, 0, 10, 10);
+    NMHDR header = {};
+    second->answer = TRUE;
+    // The first child of the top window is the fixture's own, which declines.
+    CHECK(SendMessageA(r.app.top->GetHWND(), WM_NOTIFY, 7, (LPARAM)&header) == 0);
+    CHECK(first->Count("ControlNotify") == 1);
+    CHECK(second->Count("ControlNotify") == 1);
+    second->answer = FALSE;
+    first->answer = TRUE;
+    SendMessageA(r.app.top->GetHWND(), WM_NOTIFY, 7, (LPARAM)&header);
+    CHECK(first->Count("ControlNotify") == 2);
+    CHECK(second->Count("ControlNotify") == 1);
+}

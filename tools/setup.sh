@@ -8,7 +8,7 @@ PACKAGES=(
   g++-mingw-w64-x86-64 gcc-mingw-w64-x86-64 binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
   wine wine32 wine64 xvfb xauth imagemagick fonts-wine
   gnulib autoconf automake
-  doctest-dev ghostscript dpkg-dev
+  doctest-dev ghostscript dpkg-dev libwmf-bin
 )
 
 missing=()

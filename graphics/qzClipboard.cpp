@@ -1,0 +1,366 @@
+// The clipboard functions and the global clipboard object.
+#include "graphics/qzClipboard.h"
+
+#include <string.h>
+
+#include "foundation/qzSysUtils.h"
+#include "foundation/qzUtilities.h"
+#include "graphics/qzBitmap.h"
+#include "graphics/qzCanvasDC.h"
+#include "graphics/qzDIB.h"
+#include "graphics/qzMetaFile.h"
+
+QZ_IMPLEMENT_ABSTRACT_CLASS(qzClipboardClient, qzObject)
+QZ_IMPLEMENT_DYNAMIC_CLASS(qzClipboard, qzObject)
+
+qzClipboard* GlobalClipboard = nullptr;
+
+// TRUE while this module holds the platform clipboard open.
+static Bool clipboardIsOpen = FALSE;
+
+void qzInitClipboard()
+{
+    if (!GlobalClipboard)
+        GlobalClipboard = new qzClipboard;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Function level
+
+Bool qzOpenClipboard()
+{
+    HWND top = qzTopWindowHook ? qzTopWindowHook() : nullptr;
+    if (!top || clipboardIsOpen)
+        return FALSE;
+    clipboardIsOpen = OpenClipboard(top) ? TRUE : FALSE;
+    return clipboardIsOpen;
+}
+
+Bool qzCloseClipboard()
+{
+    if (clipboardIsOpen)
+        clipboardIsOpen = FALSE;
+    return CloseClipboard() ? TRUE : FALSE;
+}
+
+Bool qzClipboardOpen()
+{
+    return clipboardIsOpen;
+}
+
+Bool qzEmptyClipboard()
+{
+    return EmptyClipboard() ? TRUE : FALSE;
+}
+
+Bool qzIsClipboardFormatAvailable(int format)
+{
+    return IsClipboardFormatAvailable((UINT)format) ? TRUE : FALSE;
+}
+
+int qzEnumClipboardFormats(int format)
+{
+    return (int)EnumClipboardFormats((UINT)format);
+}
+
+int qzRegisterClipboardFormat(const char* name)
+{
+    return (int)RegisterClipboardFormatA(name);
+}
+
+Bool qzGetClipboardFormatName(int format, char* buffer, int bufferSize)
+{
+    return GetClipboardFormatNameA((UINT)format, buffer, bufferSize) > 0;
+}
+
+int qzClipboardFormatOfName(const char* name)
+{
+    if (!name)
+        return 0;
+    if (strcmp(name, "TEXT") == 0)
+        return qzCF_TEXT;
+    return qzRegisterClipboardFormat(name);
+}
+
+// A zero-filled movable block holding the bytes.
+static HGLOBAL BlockOf(const void* data, SIZE_T size)
+{
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size ? size : 1);
+    if (!block)
+        return nullptr;
+    void* p = GlobalLock(block);
+    if (!p) {
+        GlobalFree(block);
+        return nullptr;
+    }
+    if (data && size)
+        memcpy(p, data, size);
+    GlobalUnlock(block);
+    return block;
+}
+
+// Copies a native bitmap's pixels into a new native bitmap of the same description. `source`
+// is a context the bitmap is selected into already, or null when it is free to be selected.
+static HBITMAP CopyBitmap(HBITMAP bitmap, HDC source)
+{
+    BITMAP info = {};
+    if (!bitmap || !GetObjectA(bitmap, sizeof info, &info) || info.bmWidth <= 0 || info.bmHeight <= 0)
+        return nullptr;
+    HBITMAP copy = CreateBitmap(info.bmWidth, info.bmHeight, info.bmPlanes, info.bmBitsPixel, nullptr);
+    if (!copy)
+        return nullptr;
+    HDC from = source ? source : CreateCompatibleDC(nullptr);
+    HDC to = CreateCompatibleDC(nullptr);
+    HGDIOBJ oldFrom = source ? nullptr : SelectObject(from, bitmap);
+    HGDIOBJ oldTo = SelectObject(to, copy);
+    BOOL done = from && to && oldTo && (source || oldFrom) &&
+                BitBlt(to, 0, 0, info.bmWidth, info.bmHeight, from, 0, 0, SRCCOPY);
+    if (oldTo)
+        SelectObject(to, oldTo);
+    if (to)
+        DeleteDC(to);
+    if (!source && from) {
+        if (oldFrom)
+            SelectObject(from, oldFrom);
+        DeleteDC(from);
+    }
+    if (!done) {
+        DeleteObject(copy);
+        return nullptr;
+    }
+    return copy;
+}
+
+HANDLE qzSetClipboardData(int format, void* data, int width, int height)
+{
+    switch (format) {
+    case qzCF_TEXT:
+    case qzCF_OEMTEXT: {
+        // OEM text is stored as plain text.
+        const char* text = data ? (const char*)data : "";
+        HGLOBAL block = BlockOf(text, strlen(text) + 1);
+        if (!block)
+            return nullptr;
+        HANDLE put = SetClipboardData(CF_TEXT, block);
+        if (!put)
+            GlobalFree(block);
+        return put;
+    }
+    case qzCF_BITMAP: {
+        qzBitmap* bitmap = (qzBitmap*)data;
+        if (!bitmap)
+            return nullptr;
+        qzMemoryDC* holder = bitmap->GetSelectedInto();
+        HBITMAP copy = CopyBitmap(bitmap->GetHBITMAP(), holder ? holder->nativeDC : nullptr);
+        if (!copy)
+            return nullptr;
+        HANDLE put = SetClipboardData(CF_BITMAP, copy);
+        if (!put)
+            DeleteObject(copy);
+        return put;
+    }
+    case qzCF_METAFILE: {
+        qzMetaFile* metafile = (qzMetaFile*)data;
+        if (!metafile)
+            return nullptr;
+        METAFILEPICT picture = {};
+        picture.mm = metafile->GetWindowsMappingMode();
+        picture.xExt = width;
+        picture.yExt = height;
+        picture.hMF = metafile->GetHMETAFILE();
+        HGLOBAL block = BlockOf(&picture, sizeof picture);
+        if (!block)
+            return nullptr;
+        HANDLE put = SetClipboardData(CF_METAFILEPICT, block);
+        if (!put) {
+            GlobalFree(block);
+            return nullptr;
+        }
+        // The clipboard owns the native metafile now.
+        metafile->SetHMETAFILE(nullptr);
+        return put;
+    }
+    case qzCF_DIB: {
+        qzBitmap* bitmap = (qzBitmap*)data;
+        if (!bitmap)
+            return nullptr;
+        HGLOBAL dib = BitmapToDIB(bitmap->GetHBITMAP(), nullptr);
+        if (!dib)
+            return nullptr;
+        HANDLE put = SetClipboardData(CF_DIB, dib);
+        if (!put)
+            GlobalFree(dib);
+        return put;
+    }
+    case qzCF_SYLK:
+    case qzCF_DIF:
+    case qzCF_TIFF:
+    case qzCF_PALETTE:
+        return nullptr;
+    default: {
+        if (width < 0 || height < 0)
+            return nullptr;
+        unsigned long long size = (unsigned long long)width * (unsigned long long)height;
+        if (size > 0x7FFFFFFFull)
+            return nullptr;
+        HGLOBAL block = BlockOf(data, (SIZE_T)size);
+        if (!block)
+            return nullptr;
+        HANDLE put = SetClipboardData((UINT)format, block);
+        if (!put)
+            GlobalFree(block);
+        return put;
+    }
+    }
+}
+
+void* qzGetClipboardData(int format, long* size)
+{
+    switch (format) {
+    case qzCF_BITMAP: {
+        HBITMAP native = (HBITMAP)GetClipboardData(CF_BITMAP);
+        if (!native)
+            return nullptr;
+        BITMAP info = {};
+        if (!GetObjectA(native, sizeof info, &info))
+            return nullptr;
+        HBITMAP copy = CopyBitmap(native, nullptr);
+        if (!copy)
+            return nullptr;
+        qzBitmap* bitmap = new qzBitmap;
+        bitmap->SetHBITMAP(copy);
+        bitmap->SetWidth(info.bmWidth);
+        bitmap->SetHeight(info.bmHeight);
+        // Planes times bits a pixel, as the display's depth is counted.
+        bitmap->SetDepth(info.bmPlanes * info.bmBitsPixel);
+        bitmap->SetOk(TRUE);
+        return bitmap;
+    }
+    case qzCF_METAFILE:
+    case qzCF_SYLK:
+    case qzCF_DIF:
+    case qzCF_TIFF:
+        return nullptr;
+    default: {
+        UINT platformFormat = format == qzCF_OEMTEXT ? CF_TEXT : (UINT)format;
+        HANDLE block = GetClipboardData(platformFormat);
+        if (!block)
+            return nullptr;
+        SIZE_T length = GlobalSize(block);
+        if (length > 0x7FFFFFFF)
+            return nullptr;
+        char* copy = new (std::nothrow) char[length ? length : 1];
+        if (!copy)
+            return nullptr;
+        const void* p = GlobalLock(block);
+        if (!p) {
+            delete[] copy;
+            return nullptr;
+        }
+        memcpy(copy, p, length);
+        GlobalUnlock(block);
+        if (size)
+            *size = (long)length;
+        return copy;
+    }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Object level
+
+qzClipboard::qzClipboard() : clipboardClient(nullptr), ownText(nullptr), receivedData(nullptr) {}
+
+qzClipboard::~qzClipboard()
+{
+    if (clipboardClient)
+        clipboardClient->BeingReplaced();
+    delete[] ownText;
+}
+
+void qzClipboard::SetClipboardClient(qzClipboardClient* client, long)
+{
+    if (clipboardClient)
+        clipboardClient->BeingReplaced();
+    clipboardClient = client;
+    delete[] ownText;
+    ownText = nullptr;
+
+    if (client && qzOpenClipboard()) {
+        int count = client->formats.Number();
+        char** names = client->formats.ListToArray(FALSE);
+        // From the last to the first, so the client's first format is put last.
+        for (int i = count - 1; i >= 0; i--) {
+            int format = qzClipboardFormatOfName(names[i]);
+            long size = 0;
+            char* data = client->GetData(names[i], &size);
+            if (!qzSetClipboardData(format, data, (int)size, 1))
+                break;
+        }
+        delete[] names;
+        // Closed after a failed put too: a clipboard left open would refuse every later open.
+        qzCloseClipboard();
+    }
+
+    if (clipboardClient)
+        clipboardClient->BeingReplaced();
+    clipboardClient = nullptr;
+}
+
+void qzClipboard::SetClipboardString(char* text, long)
+{
+    if (clipboardClient) {
+        clipboardClient->BeingReplaced();
+        clipboardClient = nullptr;
+    }
+    delete[] ownText;
+    ownText = text;
+
+    if (qzOpenClipboard()) {
+        qzSetClipboardData(qzCF_TEXT, ownText, 0, 0);
+        qzCloseClipboard();
+    }
+
+    delete[] ownText;
+    ownText = nullptr;
+}
+
+char* qzClipboard::GetClipboardData(const char* formatName, long* size, long)
+{
+    if (clipboardClient) {
+        if (formatName && clipboardClient->formats.Member(formatName))
+            return clipboardClient->GetData(formatName, size);
+        return nullptr;
+    }
+    if (ownText) {
+        if (formatName && strcmp(formatName, "TEXT") == 0) {
+            if (size)
+                *size = (long)strlen(ownText) + 1;
+            return qzCopyString(ownText);
+        }
+        return nullptr;
+    }
+    if (!qzOpenClipboard())
+        return nullptr;
+    receivedData = (char*)qzGetClipboardData(qzClipboardFormatOfName(formatName), size);
+    qzCloseClipboard();
+    return receivedData;
+}
+
+char* qzClipboard::GetClipboardString(long time)
+{
+    long size = 0;
+    char* text = GetClipboardData("TEXT", &size, time);
+    if (!text)
+        return qzCopyString("");
+    // A block without a terminator must still read as a string.
+    if (size <= 0 || memchr(text, 0, (size_t)size) == nullptr) {
+        char* terminated = new char[(size > 0 ? size : 0) + 1];
+        if (size > 0)
+            memcpy(terminated, text, (size_t)size);
+        terminated[size > 0 ? size : 0] = 0;
+        delete[] text;
+        text = terminated;
+    }
+    return text;
+}

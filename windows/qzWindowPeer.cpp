@@ -723,6 +723,18 @@ void qzSubWindowPeer::OnSize(int width, int height, WPARAM)
         window->GetEventHandler()->OnSize(width, height);
 }
 
+void qzSubWindowPeer::OnHScroll(WORD code, WORD position, HWND control)
+{
+    if (qzChildScrollHook)
+        qzChildScrollHook(this, qzHORIZONTAL, code, position, control);
+}
+
+void qzSubWindowPeer::OnVScroll(WORD code, WORD position, HWND control)
+{
+    if (qzChildScrollHook)
+        qzChildScrollHook(this, qzVERTICAL, code, position, control);
+}
+
 Bool qzSubWindowPeer::OnCommand(WORD id, WORD notificationCode, HWND)
 {
     if (qzPopupMenuCommandHook) {

@@ -125,6 +125,9 @@ public:
 
     Bool OnPaint() override;
     void OnSize(int width, int height, WPARAM sizeType) override;
+    // Scroll messages go to the canvas layer (qzChildScrollHook).
+    void OnHScroll(WORD code, WORD position, HWND control) override;
+    void OnVScroll(WORD code, WORD position, HWND control) override;
     Bool OnCommand(WORD id, WORD notificationCode, HWND control) override;
     void OnLButtonDown(int x, int y, UINT keys) override;
     void OnLButtonUp(int x, int y, UINT keys) override;

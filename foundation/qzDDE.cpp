@@ -329,6 +329,64 @@ void dropStrayAcks(HCONV conversation, DWORD waitMs)
     }
 }
 
+// Wine's DDEML keeps a client conversation whose server ended it, and then refuses every new
+// conversation with the same service and topic. The client's conversation window is therefore
+// watched: when the partner's terminate comes, the conversation is ended from this side while
+// DDEML still takes it for open (which frees it), and the handlers hear of it at once.
+const char* const kConversationProp = "qzDdeConversation";
+const char* const kWindowProcProp = "qzDdeWindowProc";
+
+void unwatchWindow(HWND window)
+{
+    WNDPROC old = reinterpret_cast<WNDPROC>(GetPropA(window, kWindowProcProp));
+    if (old)
+        SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old));
+    RemovePropA(window, kWindowProcProp);
+    RemovePropA(window, kConversationProp);
+}
+
+LRESULT CALLBACK watchedWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    WNDPROC old = reinterpret_cast<WNDPROC>(GetPropA(window, kWindowProcProp));
+    if (!old)
+        return DefWindowProcA(window, message, wParam, lParam);
+    if (message == WM_DDE_TERMINATE) {
+        HCONV conversation = reinterpret_cast<HCONV>(GetPropA(window, kConversationProp));
+        CONVINFO info;
+        memset(&info, 0, sizeof info);
+        info.cb = sizeof info;
+        if (conversation && DdeQueryConvInfo(conversation, QID_SYNC, &info) && (info.wStatus & ST_CONNECTED) &&
+            (HWND)wParam == info.hwndPartner) {
+            unwatchWindow(window);
+            // The terminate goes back in the queue: it is the answer DdeDisconnect waits for.
+            PostMessageA(window, WM_DDE_TERMINATE, wParam, lParam);
+            DdeDisconnect(conversation);
+            onDisconnect(conversation);
+            return 0;
+        }
+    }
+    if (message == WM_NCDESTROY)
+        unwatchWindow(window);
+    return CallWindowProcA(old, window, message, wParam, lParam);
+}
+
+void watchClientConversation(HCONV conversation)
+{
+    if (!runningOnWine())
+        return;
+    CONVINFO info;
+    memset(&info, 0, sizeof info);
+    info.cb = sizeof info;
+    if (!DdeQueryConvInfo(conversation, QID_SYNC, &info) || !info.hwnd || GetPropA(info.hwnd, kWindowProcProp))
+        return;
+    LONG_PTR old = GetWindowLongPtrA(info.hwnd, GWLP_WNDPROC);
+    if (!old)
+        return;
+    SetPropA(info.hwnd, kWindowProcProp, reinterpret_cast<HANDLE>(old));
+    SetPropA(info.hwnd, kConversationProp, reinterpret_cast<HANDLE>(conversation));
+    SetWindowLongPtrA(info.hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(watchedWindowProc));
+}
+
 UINT_PTR checkTimer = 0;
 const UINT kCheckPeriodMs = 500;
 
@@ -400,7 +458,10 @@ void qzIPCCheckConversations()
             for (qzNode* c = object->connections.First(); c; c = c->Next()) {
                 qzConnectionBase* connection = static_cast<qzConnectionBase*>(c->Data());
                 if (connection && connection->conversation && conversationEnded(connection->conversation)) {
-                    onDisconnect(connection->conversation);
+                    HCONV ended = connection->conversation;
+                    // A partner that vanished never said so: DDEML still holds the conversation.
+                    DdeDisconnect(ended);
+                    onDisconnect(ended);
                     again = TRUE;
                     break;
                 }
@@ -622,6 +683,7 @@ qzConnectionBase* qzClient::MakeConnection(const char*, const char* service, con
     connection->topicName = qzCopyString(topic);
     connection->owner = this;
     connections.Append(connection);
+    watchClientConversation(conversation);
     return connection;
 }
 

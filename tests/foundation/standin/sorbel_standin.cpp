@@ -34,10 +34,10 @@ void logLine(const std::string& line)
 class ViewerConnection : public qzConnection
 {
 public:
-    Bool OnExecute(const char*, char* data, int size, int format) override
+    Bool OnExecute(const char*, char* data, int size, int) override
     {
         lastCommand = GetTickCount();
-        if (format != qzIPC_TEXT || size <= 0)
+        if (size <= 0)
             return FALSE;
         std::string text(data);  // the buffer is terminated; the text may be shorter than size
         for (char& c : text)

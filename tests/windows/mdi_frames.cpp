@@ -1,0 +1,253 @@
+// MDI parent and child frames: the Window menu, its commands, menu switching with the active
+// child, command routing to the active child and the layout around a tool bar and status line.
+#include "frametest_support.h"
+
+#include "windows/qzMDIFrame.h"
+
+#include <string>
+#include <vector>
+
+using namespace frametest;
+
+namespace {
+
+const long parentStyle = qzDEFAULT_FRAME | qzMDI_PARENT;
+const long childStyle = qzDEFAULT_FRAME | qzMDI_CHILD;
+
+qzMDIFramePeer* ParentPeer(qzFrame* frame) { return (qzMDIFramePeer*)frame->GetWindowPeer(); }
+
+HWND Client(qzFrame* frame) { return ParentPeer(frame)->GetClientWindow(); }
+
+void Activate(qzFrame* parent, qzFrame* child)
+{
+    SendMessageA(Client(parent), WM_MDIACTIVATE, (WPARAM)child->GetHWND(), 0);
+    Pump();
+}
+
+// A bar for a child: "&Card" (Save 601) and "&Help" (Card help 602).
+qzMenuBar* ChildBar()
+{
+    qzMenu* card = new qzMenu;
+    card->Append(601, "&Save", "Save the card");
+    qzMenu* help = new qzMenu;
+    help->Append(602, "Card &help");
+    qzMenuBar* bar = new qzMenuBar;
+    bar->Append(card, "&Card");
+    bar->Append(help, "Help");
+    return bar;
+}
+
+// A native child window standing in for a tool bar.
+class ToolStrip : public qzWindow
+{
+public:
+    ToolStrip(qzFrame* frame, int height)
+    {
+        windowKind = qzWINDOW_KIND_OWN;
+        SetOwnHWND(CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 50, height, frame->GetHWND(),
+                                   nullptr, GetModuleHandleA(nullptr), nullptr));
+    }
+};
+
+}  // namespace
+
+TEST_CASE("an MDI parent makes its client window and shows the Window menu before Help")
+{
+    Library library;
+    RecordingFrame* parent = new RecordingFrame(nullptr, "MDI", 0, 0, 600, 400, parentStyle);
+    CHECK(parent->GetWindowKind() == qzWINDOW_KIND_PEER);
+    REQUIRE(Client(parent));
+    char className[64] = "";
+    GetClassNameA(Client(parent), className, sizeof className);
+    CHECK(std::string(className) == "MDIClient");
+    CHECK(GetParent(Client(parent)) == parent->GetHWND());
+    CHECK((HICON)SendMessageA(parent->GetHWND(), WM_QUERYDRAGICON, 0, 0) == qzSTD_MDIPARENTFRAME_ICON);
+    CHECK((GetWindowLongPtrA(parent->GetHWND(), GWL_STYLE) & WS_POPUP) == 0);
+
+    parent->SetMenuBar(MakeBar());
+    HMENU shown = GetMenu(parent->GetHWND());
+    CHECK(TopLabels(shown) == std::vector<std::string>{"&File", "&Window", "&Help"});
+    HMENU window = GetSubMenu(shown, 1);
+    CHECK(window == ParentPeer(parent)->GetWindowMenu());
+    CHECK(GetMenuItemID(window, 0) == qzMDI_CASCADE_ID);
+    CHECK(GetMenuItemID(window, 1) == qzMDI_TILE_ID);
+    CHECK(ParentPeer(parent)->parentMenuShowing);
+
+    // A bar without Help gets the Window menu at its end.
+    qzMenuBar* bar = new qzMenuBar;
+    qzMenu* only = new qzMenu;
+    only->Append(11, "&Go");
+    bar->Append(only, "&Go");
+    parent->SetMenuBar(bar);
+    CHECK(TopLabels(GetMenu(parent->GetHWND())) == std::vector<std::string>{"&Go", "&Window"});
+    // The shared Window menu survived the replaced bar.
+    CHECK(IsMenu(ParentPeer(parent)->GetWindowMenu()));
+    delete parent;
+}
+
+TEST_CASE("Window-menu commands are the frame's own and child-list ids are not commands")
+{
+    Library library;
+    RecordingFrame* parent = new RecordingFrame(nullptr, "MDI", 0, 0, 600, 400, parentStyle);
+    parent->SetMenuBar(MakeBar());
+    parent->Show(TRUE);
+    RecordingFrame* one = new RecordingFrame(parent, "One", 0, 0, 200, 150, childStyle);
+    RecordingFrame* two = new RecordingFrame(parent, "Two", 10, 10, 200, 150, childStyle);
+    Pump();
+    CHECK(one->GetWindowKind() == qzWINDOW_KIND_MDI_CHILD);
+    CHECK(GetParent(one->GetHWND()) == Client(parent));
+    CHECK(parent->GetActiveChild() == two);
+
+    PostMessageA(parent->GetHWND(), WM_COMMAND, MAKEWPARAM(qzMDI_TILE_ID, 0), 0);
+    Pump();
+    CHECK(parent->commands.empty());
+    // Tiled horizontally: the two children share the client window without overlapping.
+    RECT client, a, b;
+    GetClientRect(Client(parent), &client);
+    a = RectIn(one->GetHWND(), Client(parent));
+    b = RectIn(two->GetHWND(), Client(parent));
+    CHECK(a.right - a.left == client.right);
+    CHECK(b.right - b.left == client.right);
+    CHECK((a.bottom <= b.top || b.bottom <= a.top));
+
+    PostMessageA(parent->GetHWND(), WM_COMMAND, MAKEWPARAM(qzMDI_CASCADE_ID, 0), 0);
+    Pump();
+    a = RectIn(one->GetHWND(), Client(parent));
+    b = RectIn(two->GetHWND(), Client(parent));
+    CHECK(a.left != b.left);
+    CHECK(parent->commands.empty());
+
+    // An id from the client's list of children activates that child.
+    WORD listed = 0;
+    for (WORD id = qzMDI_FIRST_CHILD_ID; id < qzMDI_FIRST_CHILD_ID + 2; id++)
+        if (GetDlgItem(Client(parent), id) == one->GetHWND())
+            listed = id;
+    REQUIRE(listed);
+    PostMessageA(parent->GetHWND(), WM_COMMAND, MAKEWPARAM(listed, 0), 0);
+    Pump();
+    CHECK(parent->commands.empty());
+    CHECK(one->commands.empty());
+    CHECK(parent->GetActiveChild() == one);
+
+    // Next activates the other child; a parent command still goes to the parent.
+    PostMessageA(parent->GetHWND(), WM_COMMAND, MAKEWPARAM(qzMDI_NEXT_ID, 0), 0);
+    Pump();
+    CHECK(parent->GetActiveChild() == two);
+    PostMessageA(parent->GetHWND(), WM_COMMAND, MAKEWPARAM(101, 0), 0);
+    Pump();
+    CHECK(parent->commands == std::vector<int>{101});
+    CHECK(two->commands.empty());
+    delete parent;
+}
+
+TEST_CASE("the active child's menu bar is shown and its commands reach the child")
+{
+    Library library;
+    RecordingFrame* parent = new RecordingFrame(nullptr, "MDI", 0, 0, 600, 400, parentStyle);
+    parent->SetMenuBar(MakeBar());
+    parent->CreateStatusLine(1);
+    parent->Show(TRUE);
+    RecordingFrame* plain = new RecordingFrame(parent, "Plain", 0, 0, 200, 150, childStyle);
+    RecordingFrame* card = new RecordingFrame(parent, "Card", 10, 10, 200, 150, childStyle);
+    card->CreateStatusLine(1);
+    card->SetMenuBar(ChildBar());
+    Activate(parent, card);
+    HWND h = parent->GetHWND();
+    REQUIRE(parent->GetActiveChild() == card);
+    CHECK_FALSE(ParentPeer(parent)->parentMenuShowing);
+    CHECK(TopLabels(GetMenu(h)) == std::vector<std::string>{"&Card", "&Window", "Help"});
+
+    PostMessageA(h, WM_COMMAND, MAKEWPARAM(601, 0), 0);
+    Pump();
+    CHECK(card->commands == std::vector<int>{601});
+    CHECK(parent->commands.empty());
+
+    // Help texts of the child's menu go to the child's own status line.
+    PostMessageA(h, WM_MENUSELECT, MAKEWPARAM(601, MF_STRING), (LPARAM)GetSubMenu(GetMenu(h), 0));
+    Pump();
+    CHECK(std::string(card->GetStatusWindow(0)->GetText()) == "Save the card");
+    CHECK(parent->GetStatusWindow(0)->GetText() == nullptr);
+
+    // Each activation change reaches the child twice.
+    card->activations.clear();
+    Activate(parent, plain);
+    CHECK(card->activations == std::vector<Bool>{FALSE, FALSE});
+    CHECK(plain->activations.size() >= 2);
+
+    // A child without a bar of its own leaves the parent's menu and commands with the parent.
+    REQUIRE(parent->GetActiveChild() == plain);
+    CHECK(ParentPeer(parent)->parentMenuShowing);
+    CHECK(TopLabels(GetMenu(h)) == std::vector<std::string>{"&File", "&Window", "&Help"});
+    PostMessageA(h, WM_COMMAND, MAKEWPARAM(102, 0), 0);
+    Pump();
+    CHECK(parent->commands == std::vector<int>{102});
+    CHECK(plain->commands.empty());
+
+    // Back to the card, then the card goes: the parent's menu returns and survives.
+    Activate(parent, card);
+    CHECK(TopLabels(GetMenu(h)) == std::vector<std::string>{"&Card", "&Window", "Help"});
+    delete card;
+    Pump();
+    CHECK(IsMenu(ParentPeer(parent)->GetWindowMenu()));
+    CHECK(TopLabels(GetMenu(h)) == std::vector<std::string>{"&File", "&Window", "&Help"});
+    PostMessageA(h, WM_COMMAND, MAKEWPARAM(101, 0), 0);
+    Pump();
+    CHECK(parent->commands == std::vector<int>{102, 101});
+    delete parent;
+}
+
+TEST_CASE("an MDI parent lays out a tool bar, the client window and the status line")
+{
+    Library library;
+    RecordingFrame* parent = new RecordingFrame(nullptr, "MDI", 0, 0, 600, 400, parentStyle);
+    ToolStrip* strip = new ToolStrip(parent, 30);
+    parent->SetToolBar(strip);
+    parent->CreateStatusLine(2);
+    parent->SetSize(-1, -1, 640, 480, 0);
+    // The frame's own size message lays it out.
+    RECT area;
+    GetClientRect(parent->GetHWND(), &area);
+    SendMessageA(parent->GetHWND(), WM_SIZE, SIZE_RESTORED, MAKELPARAM(area.right, area.bottom));
+    int statusHeight = parent->GetStatusHeight();
+    RECT client = RectIn(Client(parent), parent->GetHWND());
+    CHECK(client.top == 30);
+    CHECK(client.left == 0);
+    CHECK(client.right == area.right);
+    CHECK(client.bottom == area.bottom - statusHeight);
+    RECT tool = RectIn(strip->GetHWND(), parent->GetHWND());
+    CHECK(tool.top == 0);
+    CHECK(tool.right - tool.left == area.right);
+    RECT field = RectIn(parent->GetStatusWindow(0)->GetHWND(), parent->GetHWND());
+    CHECK(field.top == area.bottom - statusHeight);
+    int w, h;
+    parent->GetClientSize(&w, &h);
+    CHECK(h == area.bottom - statusHeight - 30);
+
+    // Children's positions are in the client window's coordinates.
+    RecordingFrame* child = new RecordingFrame(parent, "Child", 15, 25, 200, 150, childStyle);
+    int x, y;
+    child->GetPosition(&x, &y);
+    CHECK(x == 15);
+    CHECK(y == 25);
+    child->SetSize(40, 50, -1, -1, 0);
+    child->GetPosition(&x, &y);
+    CHECK(x == 40);
+    CHECK(y == 50);
+    delete strip;
+    delete parent;
+}
+
+TEST_CASE("an MDI child asked for outside an MDI parent becomes a plain owned frame")
+{
+    Library library;
+    RecordingFrame* owner = new RecordingFrame(nullptr, "Not MDI", 0, 0, 400, 300);
+    RecordingFrame* stray = new RecordingFrame(owner, "Stray", 0, 0, 200, 100, childStyle);
+    CHECK(stray->GetWindowKind() == qzWINDOW_KIND_PEER);
+    REQUIRE(stray->GetHWND());
+    CHECK(GetWindow(stray->GetHWND(), GW_OWNER) == owner->GetHWND());
+    stray->SetMenuBar(MakeBar());
+    PostMessageA(stray->GetHWND(), WM_COMMAND, MAKEWPARAM(101, 0), 0);
+    Pump();
+    CHECK(stray->commands == std::vector<int>{101});
+    delete owner;
+}

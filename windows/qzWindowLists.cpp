@@ -1,0 +1,4 @@
+#include "windows/qzWindowLists.h"
+
+qzList qzModelessWindows;
+qzList qzModalDialogs;

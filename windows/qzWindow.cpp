@@ -10,6 +10,7 @@
 #include "graphics/qzStockObjects.h"
 #include "windows/qzApp.h"
 #include "windows/qzControlServices.h"
+#include "windows/qzMenu.h"
 #include "windows/qzWindowPeer.h"
 
 #include <cstring>
@@ -485,11 +486,7 @@ void qzGetCharSize(HWND h, int* width, int* height, qzFont* font)
         *height = metrics.tmHeight + metrics.tmExternalLeading;
 }
 
-Bool qzWindow::PopupMenu(qzMenu*, float, float)
-{
-    // Popup menus belong to the menus layer, which replaces this.
-    return FALSE;
-}
+Bool qzWindow::PopupMenu(qzMenu* menu, float x, float y) { return qzShowPopupMenu(this, menu, x, y); }
 
 void qzWindow::CreateCaret(void*) {}
 

@@ -1,4 +1,5 @@
 #include "windows/qzWindow.h"
+#include "windows/qzLayout.h"
 
 #include "foundation/qzEvent.h"
 #include "foundation/qzGlobals.h"
@@ -141,7 +142,8 @@ void qzWindowBase::OnCommand(qzWindow* window, qzCommandEvent* event)
 
 void qzWindowBase::OnSize(int, int)
 {
-    // Laying the children out by their constraints belongs to the layout layer.
+    if (autoLayout)
+        qzLayout((qzWindow*)this);
 }
 
 void qzWindowBase::PushEventHandler(qzEvtHandler* handler)
@@ -182,6 +184,8 @@ qzWindow::qzWindow()
 
 qzWindow::~qzWindow()
 {
+    // Before the children go: a top sizer names some of them.
+    qzDeleteWindowLayout(this);
     if (parent)
         parent->RemoveChild(this);
     DestroyChildren();

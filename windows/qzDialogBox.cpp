@@ -88,8 +88,8 @@ Bool qzDialogBox::Create(qzWindow* parentWindow, const char* title, Bool isModal
         SetWindowTextA(h, title ? title : "");
     if (!isModal && !qzModelessWindows.Member((qzObject*)this))
         qzModelessWindows.Append((qzObject*)this);
-    delete canvasDC;
-    canvasDC = new qzPanelDC(this);
+    delete dc;
+    dc = new qzPanelDC(this);
     modal = isModal;
     return TRUE;
 }

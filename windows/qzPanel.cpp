@@ -13,14 +13,14 @@
 qzPanelItemServices qzPanelItems = {};
 qzPanelResourceServices qzPanelResources = {};
 
-QZ_IMPLEMENT_ABSTRACT_CLASS(qzPanelBase, qzWindow)
+QZ_IMPLEMENT_ABSTRACT_CLASS(qzPanelBase, qzCanvas)
 QZ_IMPLEMENT_DYNAMIC_CLASS(qzPanel, qzPanelBase)
 
 qzPanelBase::qzPanelBase()
     : dragItem(nullptr), dragState(0), dragStartX(0), dragStartY(0), lastDragX(0), lastDragY(0), dragHandle(0),
       dragTolerance(3), checkTolerance(TRUE), dragOutline(TRUE), newLinePending(FALSE), labelPosition(1), defaultItem(nullptr),
       hSpacing(8), vSpacing(8), currentRowGap(8), currentColGap(8), initialX(8), initialY(8),
-      firstItemPlaced(FALSE), labelFont(nullptr), buttonFont(nullptr), canvasDC(nullptr)
+      firstItemPlaced(FALSE), labelFont(nullptr), buttonFont(nullptr)
 {
     if (StockWhiteColour)
         backgroundColour = *StockWhiteColour;
@@ -30,11 +30,7 @@ qzPanelBase::qzPanelBase()
     }
 }
 
-qzPanelBase::~qzPanelBase()
-{
-    delete canvasDC;
-    canvasDC = nullptr;
-}
+qzPanelBase::~qzPanelBase() {}
 
 void qzPanelBase::InitPlacement()
 {
@@ -131,7 +127,6 @@ void qzPanelBase::ProcessItemDrag(qzWindow* item, qzMouseEvent* event, int handl
 {
     int x = (int)event->x, y = (int)event->y;
     int k = KeyFlags(event);
-    qzDC* dc = canvasDC;
     Bool drag = event->Dragging();
     if (drag) {
         int dx = x > dragStartX ? x - dragStartX : dragStartX - x;
@@ -193,15 +188,15 @@ void qzPanelBase::ProcessItemDrag(qzWindow* item, qzMouseEvent* event, int handl
 
 void qzPanelBase::PaintSelectionHandles()
 {
-    if (!GetEditMode() || !canvasDC || !children || !qzPanelItems.isSelected || !qzPanelItems.drawSelectionHandles)
+    if (!GetEditMode() || !dc || !children || !qzPanelItems.isSelected || !qzPanelItems.drawSelectionHandles)
         return;
-    canvasDC->BeginDrawing();
+    dc->BeginDrawing();
     for (qzNode* node = children->First(); node; node = node->Next()) {
         qzWindow* child = (qzWindow*)node->Data();
         if (IsItem(child) && child != dragItem && qzPanelItems.isSelected(child))
-            qzPanelItems.drawSelectionHandles(child, canvasDC, FALSE);
+            qzPanelItems.drawSelectionHandles(child, dc, FALSE);
     }
-    canvasDC->EndDrawing();
+    dc->EndDrawing();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -236,8 +231,8 @@ Bool qzPanelBase::LoadFromResource(qzWindow* parentWindow, const char* resourceN
         SetLabelFont(r.labelFont);
     if (r.backgroundColour) {
         SetBackgroundColour(*r.backgroundColour);
-        if (canvasDC && GlobalBrushList)
-            canvasDC->SetBackground(GlobalBrushList->FindOrCreateBrush(r.backgroundColour, qzSOLID));
+        if (dc && GlobalBrushList)
+            dc->SetBackground(GlobalBrushList->FindOrCreateBrush(r.backgroundColour, qzSOLID));
     }
     if (r.labelColour)
         SetLabelColour(*r.labelColour);
@@ -295,12 +290,18 @@ Bool qzPanel::Create(qzWindow* parentWindow, int x, int y, int width, int height
         nativeStyle |= WS_THICKFRAME;
     new qzCanvasPeer(parentWindow->GetWindowPeer(), "qzCanvasClass", this, x, y, width, height, nativeStyle);
     parentWindow->AddChild(this);
-    delete canvasDC;
-    canvasDC = new qzPanelDC(this);
+    delete dc;
+    dc = new qzPanelDC(this);
     // A panel inside a panel takes part in the outer placement like an item.
     if (qzIsKindOfClass(parentWindow, "qzPanel"))
         ((qzPanel*)parentWindow)->SetLastItem(this);
     return TRUE;
+}
+
+void qzPanel::SetSize(int x, int y, int width, int height, int flags)
+{
+    // A panel has no scroll bars to keep: the plain window's sizing.
+    qzWindow::SetSize(x, y, width, height, flags);
 }
 
 Bool qzPanel::CreateFromResource(qzWindow* parentWindow, const qzPanelResource& r)

@@ -6,7 +6,7 @@
 #define MORVA_WINDOWS_QZPANEL_H
 
 #include "graphics/qzColour.h"
-#include "windows/qzWindow.h"
+#include "windows/qzCanvas.h"
 
 class qzFont;
 class qzDC;
@@ -69,7 +69,7 @@ struct qzPanelResourceServices {
 };
 extern qzPanelResourceServices qzPanelResources;
 
-class qzPanelBase : public qzWindow
+class qzPanelBase : public qzCanvas
 {
     QZ_DECLARE_ABSTRACT_CLASS(qzPanelBase)
 public:
@@ -121,7 +121,6 @@ public:
     void SetDefaultItem(qzWindow* item) { defaultItem = item; }
     // The child at that position of the children list, or null.
     qzWindow* GetChild(int index) const;
-    qzDC* GetDC() const { return canvasDC; }
 
     // Edit-mode state (dragging items with the mouse).
     qzWindow* dragItem;
@@ -144,8 +143,6 @@ public:
     qzColour backgroundColour;
     qzColour labelColour;
     qzColour buttonColour;
-    // The canvas device context (a panel device context), owned.
-    qzDC* canvasDC;
 
 protected:
     // Spacings, margins, fonts and colours as a new panel has them.
@@ -168,6 +165,8 @@ public:
     void Fit() override;
     void Centre(int direction) override;
     void AddChild(qzWindow* child) override;
+    using qzWindow::SetSize;
+    void SetSize(int x, int y, int width, int height, int flags) override;
     void SetPaintRecord(PAINTSTRUCT* record) override { paintRecord = record; }
     void OnPaint() override { PaintSelectionHandles(); }
 

@@ -1,0 +1,274 @@
+// The system's standard dialogs and the font conversions.
+#include "windows/qzCommonDialogs.h"
+
+#include <commdlg.h>
+
+#include <stdio.h>
+#include <string.h>
+
+#include "foundation/qzPathUtils.h"
+#include "graphics/qzFont.h"
+#include "graphics/qzGDIObject.h"
+#include "windows/qzWindow.h"
+
+int (*qzCentredMessageBoxHook)(const char* message, const char* caption, long style, qzWindow* parent, int x,
+                               int y) = nullptr;
+
+namespace {
+
+HWND OwnerOf(qzWindow* parent) { return parent ? parent->GetHWND() : nullptr; }
+
+}  // namespace
+
+UINT qzMessageBoxNativeStyle(long style, Bool hasOwner)
+{
+    UINT native = MB_OK;
+    if (style & qzYES_NO)
+        native = (style & qzCANCEL) ? MB_YESNOCANCEL : MB_YESNO;
+    // OK wins over Yes/No.
+    if (style & qzOK)
+        native = (style & qzCANCEL) ? MB_OKCANCEL : MB_OK;
+    if (style & qzICON_EXCLAMATION)
+        native |= MB_ICONEXCLAMATION;
+    else if (style & qzICON_HAND)
+        native |= MB_ICONHAND;
+    else if (style & qzICON_INFORMATION)
+        native |= MB_ICONINFORMATION;
+    else if (style & qzICON_QUESTION)
+        native |= MB_ICONQUESTION;
+    if (!hasOwner)
+        native |= MB_TASKMODAL;
+    return native;
+}
+
+int qzMessageBoxAnswer(int nativeResult, UINT nativeStyle)
+{
+    switch (nativeResult) {
+    case IDOK: return qzOK;
+    case IDCANCEL: return qzCANCEL;
+    case IDYES: return qzYES;
+    case IDNO: return qzNO;
+    default: break;
+    }
+    // No answer from the box: refuse rather than consent.
+    switch (nativeStyle & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+    case MB_YESNOCANCEL: return qzCANCEL;
+    case MB_YESNO: return qzNO;
+    default: return qzOK;
+    }
+}
+
+int qzMessageBox(const char* message, const char* caption, long style, qzWindow* parent, int x, int y)
+{
+    if ((style & qzCENTRE) && qzCentredMessageBoxHook)
+        return qzCentredMessageBoxHook(message, caption, style, parent, x, y);
+    HWND owner = OwnerOf(parent);
+    UINT native = qzMessageBoxNativeStyle(style, owner != nullptr);
+    int result = MessageBoxA(owner, message ? message : "", caption ? caption : "", native);
+    return qzMessageBoxAnswer(result, native);
+}
+
+char* qzBuildFileFilter(const char* wildcard, size_t* length)
+{
+    if (length)
+        *length = 0;
+    if (!wildcard)
+        return nullptr;
+    size_t n = strlen(wildcard);
+    size_t size;
+    char* filter;
+    if (strchr(wildcard, '|')) {
+        size = n + 2;
+        filter = new char[size];
+        memcpy(filter, wildcard, n);
+    } else {
+        // "Files (w)|w"
+        size = n * 2 + 9 + 2;
+        filter = new char[size];
+        snprintf(filter, size, "Files (%s)|%s", wildcard, wildcard);
+        n = strlen(filter);
+    }
+    filter[n] = 0;
+    filter[n + 1] = 0;
+    for (size_t i = 0; i < n; i++)
+        if (filter[i] == '|')
+            filter[i] = 0;
+    if (length)
+        *length = n + 2;
+    return filter;
+}
+
+Bool qzAppendFilterExtension(char* name, size_t size, int extensionOffset, const char* filter, int index)
+{
+    if (!name || !filter || index < 1 || extensionOffset == 0)
+        return FALSE;
+    size_t len = strlen(name);
+    if ((size_t)extensionOffset > len || name[extensionOffset - 1] == '.')
+        return FALSE;
+    // Skip to the pattern of pair number index: 2 x index - 1 strings.
+    const char* p = filter;
+    for (int skip = 2 * index - 1; skip > 0; skip--) {
+        if (!*p)
+            return FALSE;  // past the end of the list
+        p += strlen(p) + 1;
+    }
+    if (!*p)
+        return FALSE;
+    const char* dot = strrchr(p, '.');
+    if (!dot || dot[1] == 0 || dot[1] == ' ' || strpbrk(dot, "*?"))
+        return FALSE;
+    size_t extLen = strlen(dot);
+    if (len + extLen + 1 > size)
+        return FALSE;
+    memcpy(name + len, dot, extLen + 1);
+    return TRUE;
+}
+
+char* qzFileSelector(const char* message, const char* defaultPath, const char* defaultFileName,
+                     const char* defaultExtension, const char* wildcard, int flags, qzWindow* parent, int, int)
+{
+    static char result[qzFILE_SELECTOR_BUFFER];
+    char title[50];
+    result[0] = 0;
+    title[0] = 0;
+    if (defaultFileName) {
+        // A longer name is cut to fit rather than overrun the buffer.
+        strncpy(result, defaultFileName, sizeof(result) - 1);
+        result[sizeof(result) - 1] = 0;
+    }
+    // Made to fit, so a long wildcard cannot overrun a fixed buffer.
+    char* filter = qzBuildFileFilter(wildcard);
+
+    OPENFILENAMEA ofn;
+    memset(&ofn, 0, sizeof(ofn));
+    ofn.lStructSize = sizeof(ofn);
+    ofn.hwndOwner = OwnerOf(parent);
+    ofn.lpstrFilter = filter;
+    ofn.nFilterIndex = filter ? 1 : 0;
+    ofn.lpstrFile = result;
+    ofn.nMaxFile = sizeof(result);
+    ofn.lpstrFileTitle = title;
+    ofn.nMaxFileTitle = sizeof(title);
+    ofn.lpstrInitialDir = defaultPath;
+    ofn.lpstrTitle = message;
+    ofn.lpstrDefExt = defaultExtension;
+    if (flags & qzOVERWRITE_PROMPT)
+        ofn.Flags |= OFN_OVERWRITEPROMPT;
+    if (flags & qzHIDE_READONLY)
+        ofn.Flags |= OFN_HIDEREADONLY;
+    BOOL ok = (flags & qzSAVE) ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn);
+    delete[] filter;
+    return ok ? result : nullptr;
+}
+
+char* qzFileSelectorEx(const char* title, const char* defaultDirectory, const char* defaultFileName,
+                       int* filterIndex, const char* wildcard, int flags, qzWindow* parent, int, int)
+{
+    static char result[qzFILE_SELECTOR_BUFFER];
+    char fileTitle[15];
+    result[0] = 0;
+    fileTitle[0] = 0;
+    if (defaultFileName) {
+        strncpy(result, defaultFileName, sizeof(result) - 1);
+        result[sizeof(result) - 1] = 0;
+    }
+    char* filter = qzBuildFileFilter(wildcard ? wildcard : "*.*");
+
+    OPENFILENAMEA ofn;
+    memset(&ofn, 0, sizeof(ofn));
+    ofn.lStructSize = sizeof(ofn);
+    ofn.hwndOwner = OwnerOf(parent);
+    ofn.lpstrFilter = filter;
+    ofn.nFilterIndex = filterIndex ? *filterIndex : 1;
+    ofn.lpstrFile = result;
+    ofn.nMaxFile = sizeof(result);
+    ofn.lpstrFileTitle = fileTitle;
+    ofn.nMaxFileTitle = sizeof(fileTitle);
+    ofn.lpstrInitialDir = defaultDirectory;
+    ofn.lpstrTitle = title;
+    if (flags & qzHIDE_READONLY)
+        ofn.Flags |= OFN_HIDEREADONLY;
+    BOOL ok = (flags & qzSAVE) ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn);
+    char* answer = nullptr;
+    if (ok) {
+        if (filterIndex)
+            *filterIndex = (int)ofn.nFilterIndex;
+        qzAppendFilterExtension(result, sizeof(result), ofn.nFileExtension, filter, (int)ofn.nFilterIndex);
+        answer = result;
+        // The prompt comes after the extension is added, so it asks about the file really written.
+        if ((flags & qzOVERWRITE_PROMPT) && qzFileExists(result)) {
+            size_t size = strlen(result) + 32;
+            char* text = new char[size];
+            snprintf(text, size, "Replace file\n%s\n?", result);
+            if (qzMessageBox(text, title ? title : "", qzYES_NO, nullptr, -1, -1) != qzYES)
+                answer = nullptr;
+            delete[] text;
+        }
+    }
+    delete[] filter;
+    return answer;
+}
+
+void qzFontToLogFont(LOGFONTA* lf, qzFont* font)
+{
+    memset(lf, 0, sizeof(*lf));
+    if (!font)
+        return;
+    lf->lfHeight = font->GetPointSize() * 96 / 72;
+    switch (font->GetWeight()) {
+    case qzNORMAL: lf->lfWeight = 400; break;
+    case qzLIGHT: lf->lfWeight = 300; break;
+    case qzBOLD: lf->lfWeight = 700; break;
+    default: lf->lfWeight = 0; break;
+    }
+    lf->lfItalic = (font->GetStyle() == qzITALIC || font->GetStyle() == qzSLANT) ? TRUE : FALSE;
+    lf->lfUnderline = font->GetUnderlined() ? TRUE : FALSE;
+    lf->lfQuality = PROOF_QUALITY;
+    const char* face;
+    switch (font->GetFamily()) {
+    case qzDECORATIVE: lf->lfPitchAndFamily = FF_DECORATIVE; face = ""; break;
+    case qzROMAN: lf->lfPitchAndFamily = FF_ROMAN; face = "Times New Roman"; break;
+    case qzSCRIPT: lf->lfPitchAndFamily = FF_SCRIPT; face = "Script"; break;
+    case qzSWISS: lf->lfPitchAndFamily = FF_SWISS; face = "Arial"; break;
+    case qzMODERN:
+    case qzTELETYPE: lf->lfPitchAndFamily = FF_MODERN; face = "Courier New"; break;
+    default: lf->lfPitchAndFamily = FF_SWISS; face = "MS Sans Serif"; break;
+    }
+    const char* own = font->GetFaceName();
+    if (own && *own)
+        face = own;
+    // A longer face name is cut to the record's size.
+    strncpy(lf->lfFaceName, face, LF_FACESIZE - 1);
+    lf->lfFaceName[LF_FACESIZE - 1] = 0;
+}
+
+qzFont* qzLogFontToFont(const LOGFONTA* lf, int pixelsPerInch)
+{
+    int family;
+    switch (lf->lfPitchAndFamily & ~3) {
+    case FF_ROMAN: family = qzROMAN; break;
+    case FF_SWISS: family = qzSWISS; break;
+    case FF_MODERN: family = qzMODERN; break;
+    case FF_SCRIPT: family = qzSCRIPT; break;
+    case FF_DECORATIVE: family = qzDECORATIVE; break;
+    default: family = qzSWISS; break;
+    }
+    int weight = lf->lfWeight == 300 ? qzLIGHT : lf->lfWeight == 700 ? qzBOLD : qzNORMAL;
+    int style = lf->lfItalic ? qzITALIC : qzNORMAL;
+    int points = pixelsPerInch > 0 ? (int)(lf->lfHeight * 72 / pixelsPerInch) : 0;
+    if (points < 0)
+        points = -points;
+    char face[LF_FACESIZE];
+    memcpy(face, lf->lfFaceName, LF_FACESIZE);
+    face[LF_FACESIZE - 1] = 0;
+    return new qzFont(points, family, style, weight, lf->lfUnderline ? TRUE : FALSE, face[0] ? face : nullptr);
+}
+
+qzFont* qzLogFontToFont(const LOGFONTA* lf)
+{
+    HDC screen = GetDC(nullptr);
+    int ppi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return qzLogFontToFont(lf, ppi);
+}

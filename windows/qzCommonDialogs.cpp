@@ -101,10 +101,17 @@ char* qzBuildFileFilter(const char* wildcard, size_t* length)
 
 Bool qzAppendFilterExtension(char* name, size_t size, int extensionOffset, const char* filter, int index)
 {
-    if (!name || !filter || index < 1 || extensionOffset == 0)
+    if (!name || !filter || index < 1)
         return FALSE;
     size_t len = strlen(name);
-    if ((size_t)extensionOffset > len || name[extensionOffset - 1] == '.')
+    if (extensionOffset > 0 && (size_t)extensionOffset <= len && name[extensionOffset - 1] == '.')
+        return FALSE;
+    // Wine reports offset 0 for a name without extension, so the name itself decides.
+    const char* base = name;
+    for (const char* q = name; *q; q++)
+        if (*q == '\\' || *q == '/' || *q == ':')
+            base = q + 1;
+    if (strchr(base, '.'))
         return FALSE;
     // Skip to the pattern of pair number index: 2 x index - 1 strings.
     const char* p = filter;

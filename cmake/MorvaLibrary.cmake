@@ -67,6 +67,8 @@ function(morva_program_resources exe)
   endforeach()
 endfunction()
 
+set(MORVA_DESKTOP_PATTERN "DialogAnswerer|CreateWindow|MessageBox|SetCursorPos|SendInput|keybd_event|SetForegroundWindow|SetFocus|qzFrame|qzDialogBox|qzCanvas|qzPanel|qzEntryInit")
+
 # One test program per library folder; ctest runs each test source file on its own
 # (doctest's --source-file filter) so failures and timings are reported per file.
 function(morva_tests folder)
@@ -88,5 +90,11 @@ function(morva_tests folder)
     get_filename_component(stem ${f} NAME_WE)
     add_test(NAME ${folder}/${stem} COMMAND ${exe} --source-file=*/${stem}.cpp --no-version --minimal)
     set_tests_properties(${folder}/${stem} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+    # Tests that show windows share one desktop: focus, activation and the pointer. They run one
+    # at a time; the others run in parallel beside them.
+    file(READ ${f} _text)
+    if(folder MATCHES "^(windows|controls)$" OR _text MATCHES "${MORVA_DESKTOP_PATTERN}")
+      set_property(TEST ${folder}/${stem} APPEND PROPERTY RESOURCE_LOCK morva_desktop)
+    endif()
   endforeach()
 endfunction()

@@ -729,8 +729,7 @@ char* qzFindFirstFile(const char* pattern, int flags)
     closeSearch();
     if (!pattern)
         return nullptr;
-    searchPattern = new char[strlen(pattern) + 1];
-    strcpy(searchPattern, pattern);
+    searchPattern = qzCopyString(pattern);
     searchFlags = flags;
     searchHandle = FindFirstFileA(pattern, &searchData);
     if (searchHandle == INVALID_HANDLE_VALUE)

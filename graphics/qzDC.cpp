@@ -232,6 +232,28 @@ void qzDC::EndDrawing()
 // ---------------------------------------------------------------------------------------------
 // Selection
 
+// Pens and brushes are selected alike: the DC holds a use of the object, and the native object
+// first replaced is remembered so that selecting nothing puts it back.
+void qzDC::SelectPenOrBrush(qzGDIObject* object, HGDIOBJ& initial)
+{
+    NativeHold dc(this);
+    if (!object) {
+        if (initial) {
+            if (dc)
+                SelectObject(dc, initial);
+            initial = nullptr;
+        }
+        return;
+    }
+    object->CreateNative();
+    HGDIOBJ native = (HGDIOBJ)object->GetNativeHandle();
+    if (native && dc) {
+        HGDIOBJ old = SelectObject(dc, native);
+        if (!initial)
+            initial = old;
+    }
+}
+
 void qzDC::SetPen(qzPen* p)
 {
     if (pen)
@@ -239,22 +261,7 @@ void qzDC::SetPen(qzPen* p)
     if (p)
         p->Use();
     pen = p;
-    NativeHold dc(this);
-    if (!p) {
-        if (initialPen) {
-            if (dc)
-                SelectObject(dc, initialPen);
-            initialPen = nullptr;
-        }
-        return;
-    }
-    p->CreateNative();
-    HPEN native = (HPEN)p->GetNativeHandle();
-    if (native && dc) {
-        HPEN old = (HPEN)SelectObject(dc, native);
-        if (!initialPen)
-            initialPen = old;
-    }
+    SelectPenOrBrush(p, initialPen);
 }
 
 void qzDC::SetBrush(qzBrush* b)
@@ -264,22 +271,7 @@ void qzDC::SetBrush(qzBrush* b)
     if (b)
         b->Use();
     brush = b;
-    NativeHold dc(this);
-    if (!b) {
-        if (initialBrush) {
-            if (dc)
-                SelectObject(dc, initialBrush);
-            initialBrush = nullptr;
-        }
-        return;
-    }
-    b->CreateNative();
-    HBRUSH native = (HBRUSH)b->GetNativeHandle();
-    if (native && dc) {
-        HBRUSH old = (HBRUSH)SelectObject(dc, native);
-        if (!initialBrush)
-            initialBrush = old;
-    }
+    SelectPenOrBrush(b, initialBrush);
 }
 
 void qzDC::SetFont(qzFont* f)

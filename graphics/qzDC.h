@@ -17,6 +17,7 @@
 #undef GetCharWidth
 #undef StartDoc
 
+class qzGDIObject;
 class qzPen;
 class qzBrush;
 class qzFont;
@@ -263,8 +264,8 @@ public:
     HDC lastBackgroundTarget;
     COLORREF lastBackgroundColour;
     HBITMAP initialBitmap;
-    HPEN initialPen;
-    HBRUSH initialBrush;
+    HGDIOBJ initialPen;
+    HGDIOBJ initialBrush;
     HFONT initialFont;
     HPALETTE initialPalette;
 
@@ -272,6 +273,7 @@ protected:
     void ApplyClipping(HDC dc);
     void RestoreMapping(HDC dc);
     void SelectFontInto(HDC dc);
+    void SelectPenOrBrush(qzGDIObject* object, HGDIOBJ& initial);
 };
 
 // Native raster operations for a logical function: the binary one for drawing, the ternary one

@@ -9,6 +9,8 @@ set -euo pipefail
 SRC=$(cd "$(dirname "$0")/.." && pwd)
 if [ "$(id -u)" = 0 ]; then "$SRC/tools/setup.sh"; fi
 . "$SRC/tools/arch.sh"
+# Paths inside the checkout are hashed relative to it, so checkouts share compiled objects.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$SRC} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 
 configure_and_build() {  # ARCH
   local dir="$SRC/build/$1"

@@ -7,7 +7,36 @@ qzControlLayerHooks qzControlLayer = {};
 
 long qzLastControlId = 0;
 
-long qzNewControlId() { return ++qzLastControlId; }
+static const long qzMaxControlId = 0xFFFF;
+// One bit per id; long sessions that build and drop dialogs keep finding free ids.
+static unsigned char qzControlIdsInUse[(qzMaxControlId + 1) / 8];
+
+Bool qzControlIdInUse(long id)
+{
+    if (id < 1 || id > qzMaxControlId)
+        return FALSE;
+    return (qzControlIdsInUse[id >> 3] >> (id & 7)) & 1;
+}
+
+long qzNewControlId()
+{
+    long id = qzLastControlId;
+    for (long tried = 0; tried < qzMaxControlId; tried++) {
+        id = id >= qzMaxControlId || id < 1 ? 1 : id + 1;
+        if (!qzControlIdInUse(id)) {
+            qzControlIdsInUse[id >> 3] |= (unsigned char)(1 << (id & 7));
+            qzLastControlId = id;
+            return id;
+        }
+    }
+    return 0;
+}
+
+void qzReleaseControlId(long id)
+{
+    if (id >= 1 && id <= qzMaxControlId)
+        qzControlIdsInUse[id >> 3] &= (unsigned char)~(1 << (id & 7));
+}
 
 static qzList* qzSubclassedControls = nullptr;
 

@@ -10,6 +10,8 @@
 #ifndef MORVA_WINDOWS_QZCONTROLSERVICES_H
 #define MORVA_WINDOWS_QZCONTROLSERVICES_H
 
+#include "foundation/qzDefs.h"
+
 #include <windows.h>
 
 class qzWindow;
@@ -34,9 +36,13 @@ struct qzControlLayerHooks {
 
 extern qzControlLayerHooks qzControlLayer;
 
-// The last control id handed out; ids start at 1 and are never reused.
+// The last control id handed out. Notifications carry ids in 16 bits, so ids run from 1 to
+// 0xFFFF and then start again at 1, skipping every id still in use; 0 only when all are taken.
 extern long qzLastControlId;
 long qzNewControlId();
+// Gives an id back once its window is gone (ids outside 1..0xFFFF are ignored).
+void qzReleaseControlId(long id);
+Bool qzControlIdInUse(long id);
 
 // The table of subclassed controls, made on first use.
 void qzAddSubclassedControl(HWND handle, qzWindow* control);

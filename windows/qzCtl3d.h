@@ -11,6 +11,7 @@ BOOL WINAPI Ctl3dUnregister(HINSTANCE instance);                                
 HBRUSH WINAPI Ctl3dCtlColorEx(UINT message, WPARAM first, LPARAM second);         // ordinal 18
 LRESULT WINAPI Ctl3dDlgFramePaint(HWND window, UINT message, WPARAM first, LPARAM second); // ordinal 20
 BOOL WINAPI Ctl3dColorChange();                                                    // ordinal 6
+BOOL WINAPI Ctl3dSubclassCtl(HWND control);                                        // ordinal 3
 }
 
 #endif

@@ -246,6 +246,9 @@ void qzWindowPeer::DestroyWindow()
         if (!isDialog)
             SetWindowLongPtrA(h, 0, 0);
         handle = nullptr;
+        // The control id handed out when the child was made is free again.
+        if (!isDialog && (GetWindowLongPtrA(h, GWL_STYLE) & WS_CHILD))
+            qzReleaseControlId(GetDlgCtrlID(h));
         ::DestroyWindow(h);
     }
 }

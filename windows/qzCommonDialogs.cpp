@@ -14,11 +14,134 @@
 int (*qzCentredMessageBoxHook)(const char* message, const char* caption, long style, qzWindow* parent, int x,
                                int y) = nullptr;
 
+QZ_IMPLEMENT_DYNAMIC_CLASS(qzColourDialog, qzDialogBox)
+QZ_IMPLEMENT_DYNAMIC_CLASS(qzFontDialog, qzDialogBox)
+
 namespace {
 
 HWND OwnerOf(qzWindow* parent) { return parent ? parent->GetHWND() : nullptr; }
 
 }  // namespace
+
+COLORREF qzColourToColorRef(const qzColour& colour)
+{
+    return RGB(colour.Red(), colour.Green(), colour.Blue());
+}
+
+qzColour qzColorRefToColour(COLORREF value)
+{
+    return qzColour(GetRValue(value), GetGValue(value), GetBValue(value));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+qzColourDialog::qzColourDialog() : dialogParent(nullptr) {}
+
+qzColourDialog::qzColourDialog(qzWindow* parentWindow, qzColourData* data) : dialogParent(nullptr)
+{
+    Create(parentWindow, data);
+}
+
+qzColourDialog::~qzColourDialog() {}
+
+Bool qzColourDialog::Create(qzWindow* parentWindow, qzColourData* data)
+{
+    dialogParent = parentWindow;
+    if (data)
+        colourData = *data;
+    return TRUE;
+}
+
+void qzFillChooseColour(CHOOSECOLORA* record, COLORREF* customColours, qzColourData& data, HWND owner)
+{
+    for (int i = 0; i < qzCUSTOM_COLOURS; i++)
+        customColours[i] = qzColourToColorRef(data.customColours[i]);
+    memset(record, 0, sizeof(*record));
+    record->lStructSize = sizeof(*record);
+    record->hwndOwner = owner;
+    record->rgbResult = qzColourToColorRef(data.colour);
+    record->lpCustColors = customColours;
+    record->Flags = CC_RGBINIT;
+    if (!data.chooseFull)
+        record->Flags |= CC_PREVENTFULLOPEN;
+}
+
+Bool qzColourDialog::Show(Bool show)
+{
+    if (!show)
+        return TRUE;
+    COLORREF custom[qzCUSTOM_COLOURS];
+    CHOOSECOLORA record;
+    qzFillChooseColour(&record, custom, colourData, OwnerOf(dialogParent));
+    BOOL ok = ChooseColorA(&record);
+    if (parent && parent->GetHWND())
+        BringWindowToTop(parent->GetHWND());
+    // The table comes back whatever the answer; after a cancel the result is the initial colour.
+    for (int i = 0; i < qzCUSTOM_COLOURS; i++)
+        colourData.customColours[i] = qzColorRefToColour(custom[i]);
+    colourData.colour = qzColorRefToColour(record.rgbResult);
+    return ok ? TRUE : FALSE;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+qzFontDialog::qzFontDialog() : dialogParent(nullptr) {}
+
+qzFontDialog::qzFontDialog(qzWindow* parentWindow, qzFontData* data) : dialogParent(nullptr)
+{
+    Create(parentWindow, data);
+}
+
+qzFontDialog::~qzFontDialog() {}
+
+Bool qzFontDialog::Create(qzWindow* parentWindow, qzFontData* data)
+{
+    dialogParent = parentWindow;
+    if (data)
+        fontData = *data;
+    return TRUE;
+}
+
+void qzFillChooseFont(CHOOSEFONTA* record, LOGFONTA* logFont, qzFontData& data, HWND owner)
+{
+    memset(record, 0, sizeof(*record));
+    memset(logFont, 0, sizeof(*logFont));
+    record->lStructSize = sizeof(*record);
+    record->hwndOwner = owner;
+    record->lpLogFont = logFont;
+    record->Flags = CF_SCREENFONTS | CF_NOSIMULATIONS | CF_TTONLY;
+    if (data.initialFont) {
+        qzFontToLogFont(logFont, data.initialFont);
+        record->Flags |= CF_INITTOLOGFONTSTRUCT;
+    }
+    record->rgbColors = qzColourToColorRef(data.fontColour);
+    if (!data.allowSymbols)
+        record->Flags |= CF_ANSIONLY;
+    if (data.enableEffects)
+        record->Flags |= CF_EFFECTS;
+    if (data.showHelp)
+        record->Flags |= CF_SHOWHELP;
+    if (data.minSize != 0 || data.maxSize != 0) {
+        record->Flags |= CF_LIMITSIZE;
+        record->nSizeMin = data.minSize;
+        record->nSizeMax = data.maxSize;
+    }
+    record->nFontType = SCREEN_FONTTYPE;
+}
+
+Bool qzFontDialog::Show(Bool show)
+{
+    if (!show)
+        return TRUE;
+    CHOOSEFONTA record;
+    LOGFONTA logFont;
+    qzFillChooseFont(&record, &logFont, fontData, OwnerOf(dialogParent));
+    if (!ChooseFontA(&record))
+        return FALSE;
+    fontData.fontColour = qzColorRefToColour(record.rgbColors);
+    fontData.chosenFont = qzLogFontToFont(&logFont);
+    return TRUE;
+}
 
 UINT qzMessageBoxNativeStyle(long style, Bool hasOwner)
 {

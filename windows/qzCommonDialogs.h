@@ -1,14 +1,65 @@
-// The system's standard dialogs: the message box, the open and save file selectors and the
-// conversions between the library's fonts and native logical fonts.
+// The system's standard dialogs: the colour and font choosers, the message box, the open and save
+// file selectors and the conversions between the library's fonts and native logical fonts.
 #ifndef MORVA_WINDOWS_QZCOMMONDIALOGS_H
 #define MORVA_WINDOWS_QZCOMMONDIALOGS_H
 
 #include <windows.h>
+#include <commdlg.h>
 
 #include "foundation/qzObject.h"
+#include "windows/qzDialogBox.h"
+#include "windows/qzDialogData.h"
 
 class qzFont;
 class qzWindow;
+
+// The system's colour chooser. It makes no window of its own: Show runs the system dialog,
+// owned by the parent given here (the window parent stays null).
+class qzColourDialog : public qzDialogBox
+{
+    QZ_DECLARE_DYNAMIC_CLASS(qzColourDialog)
+public:
+    qzColourDialog();
+    qzColourDialog(qzWindow* parent, qzColourData* data = nullptr);
+    ~qzColourDialog() override;
+
+    // Stores the owner and a copy of the data when given; TRUE.
+    Bool Create(qzWindow* parent, qzColourData* data = nullptr);
+    // TRUE when the user chose OK (Show(FALSE) answers TRUE at once). The custom colours and the
+    // colour come back into the data even after a cancel, where the colour is the initial one.
+    Bool Show(Bool show) override;
+    qzColourData& GetColourData() { return colourData; }
+
+    qzColourData colourData;
+    qzWindow* dialogParent;
+};
+
+// The system's font chooser; the same shape as the colour chooser.
+class qzFontDialog : public qzDialogBox
+{
+    QZ_DECLARE_DYNAMIC_CLASS(qzFontDialog)
+public:
+    qzFontDialog();
+    qzFontDialog(qzWindow* parent, qzFontData* data = nullptr);
+    ~qzFontDialog() override;
+
+    Bool Create(qzWindow* parent, qzFontData* data = nullptr);
+    // On OK the data get the chosen colour and a new chosen font (the caller's to delete);
+    // after a cancel they are unchanged.
+    Bool Show(Bool show) override;
+    qzFontData& GetFontData() { return fontData; }
+
+    qzWindow* dialogParent;
+    qzFontData fontData;
+};
+
+// The native colour value (red in the low byte) and back.
+COLORREF qzColourToColorRef(const qzColour& colour);
+qzColour qzColorRefToColour(COLORREF value);
+// The system font dialog's record for the data (logFont receives the initial font); the
+// colour dialog's likewise, with its table of 16 custom colours.
+void qzFillChooseFont(CHOOSEFONTA* record, LOGFONTA* logFont, qzFontData& data, HWND owner);
+void qzFillChooseColour(CHOOSECOLORA* record, COLORREF* customColours, qzColourData& data, HWND owner);
 
 // Message-box styles (combinable) and answers.
 #define qzOK 1

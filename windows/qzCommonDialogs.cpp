@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include "foundation/qzPathUtils.h"
+#include "foundation/qzStandardText.h"
 #include "graphics/qzFont.h"
 #include "graphics/qzGDIObject.h"
 #include "windows/qzWindow.h"
@@ -338,6 +339,43 @@ char* qzFileSelectorEx(const char* title, const char* defaultDirectory, const ch
     }
     delete[] filter;
     return answer;
+}
+
+namespace {
+
+char* KindFileSelector(int promptText, const char* what, const char* extension, const char* defaultName,
+                       qzWindow* parent, int flags)
+{
+    // Made to fit, so a long kind or extension is neither cut nor run past a buffer.
+    const char* format = qzStandardTextTable[promptText];
+    if (!what)
+        what = "";
+    size_t promptSize = strlen(format) + strlen(what) + 1;
+    char* prompt = new char[promptSize];
+    snprintf(prompt, promptSize, format, what);
+    if (extension && *extension == '.')
+        extension++;
+    if (extension && !*extension)
+        extension = nullptr;
+    size_t wildSize = (extension ? strlen(extension) : 1) + 3;
+    char* wildcard = new char[wildSize];
+    snprintf(wildcard, wildSize, "*.%s", extension ? extension : "*");
+    char* answer = qzFileSelector(prompt, nullptr, defaultName, extension, wildcard, flags, parent, -1, -1);
+    delete[] wildcard;
+    delete[] prompt;
+    return answer;
+}
+
+}  // namespace
+
+char* qzLoadFileSelector(const char* what, const char* extension, const char* defaultName, qzWindow* parent)
+{
+    return KindFileSelector(qzSTD_LOAD_FILE, what, extension, defaultName, parent, 0);
+}
+
+char* qzSaveFileSelector(const char* what, const char* extension, const char* defaultName, qzWindow* parent)
+{
+    return KindFileSelector(qzSTD_SAVE_FILE, what, extension, defaultName, parent, qzSAVE);
 }
 
 void qzFontToLogFont(LOGFONTA* lf, qzFont* font)

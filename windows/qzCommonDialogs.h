@@ -112,6 +112,14 @@ char* qzFileSelectorEx(const char* title = nullptr, const char* defaultDirectory
                        const char* wildcard = nullptr, int flags = 0, qzWindow* parent = nullptr, int x = -1,
                        int y = -1);
 
+// Ask for a file of a kind: the prompt "Load <what> file" ("Save ..." with qzSAVE, in the current
+// language) and the wildcard "*.<extension>" (a leading '.' dropped; no extension gives "*.*").
+// The answer is qzFileSelector's.
+char* qzLoadFileSelector(const char* what, const char* extension, const char* defaultName = nullptr,
+                         qzWindow* parent = nullptr);
+char* qzSaveFileSelector(const char* what, const char* extension, const char* defaultName = nullptr,
+                         qzWindow* parent = nullptr);
+
 // The system's filter list for a wildcard: a text with '|' is taken as description|pattern
 // pairs, another becomes "Files (w)|w". Each '|' becomes a string end and a second one closes the
 // list. Answers a new array (delete[]), or null for a null wildcard; *length gets its size.

@@ -12,6 +12,7 @@
 #include "support/test_paths.h"
 #include "windows/qzCommonDialogs.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,13 @@ struct FileAnswer {
         }
     }
 };
+
+std::function<void()> later;
+void CALLBACK RunLater(HWND, UINT, UINT_PTR id, DWORD)
+{
+    KillTimer(nullptr, id);
+    later();
+}
 
 std::vector<std::string> FilterStrings(const char* filter)
 {
@@ -372,4 +380,57 @@ TEST_CASE("font conversions: font to logical font and back")
         CHECK(font->GetPointSize() == 32 * 72 / ppi);
         delete font;
     }
+}
+
+TEST_CASE("kind selectors: the prompt and wildcard from the kind and extension, open or save")
+{
+    std::string dir = morvatest::ScratchDir("common_dialogs_kind");
+    struct Case {
+        bool save;
+        const char* extension;
+        const char* caption;
+        const char* filter;
+        const char* typed;
+        const char* result;
+    };
+    const Case cases[] = {
+        {true, ".dia", "Save Diagram file", "Files (*.dia)", "plan", "plan.dia"},
+        {false, ".dia", "Load Diagram file", "Files (*.dia)", "there.dia", "there.dia"},
+        {true, "dia", "Save Diagram file", "Files (*.dia)", "plan", "plan.dia"},
+        {true, nullptr, "Save Diagram file", "Files (*.*)", "plain", "plain"},
+    };
+    morvatest::WriteFile(dir + "\\there.dia", "x");
+    for (const Case& c : cases) {
+        CAPTURE(c.caption);
+        CAPTURE(c.typed);
+        std::string filter, okLabel;
+        FileAnswer fa;
+        fa.name = dir + "\\" + c.typed;
+        // The dialog fills its filter list and labels after it is activated: read them a moment later.
+        DialogAnswerer answerer([&](HWND h) {
+            later = [&, h] {
+                char text[100] = "";
+                GetDlgItemTextA(h, cmb1, text, sizeof text);
+                filter = text;
+                GetDlgItemTextA(h, IDOK, text, sizeof text);
+                okLabel = text;
+                fa(h);
+            };
+            SetTimer(nullptr, 0, 100, RunLater);
+        });
+        char* chosen = c.save ? qzSaveFileSelector("Diagram", c.extension, nullptr)
+                              : qzLoadFileSelector("Diagram", c.extension, nullptr);
+        REQUIRE(chosen);
+        CHECK(lstrcmpiA(chosen, (dir + "\\" + c.result).c_str()) == 0);
+        REQUIRE(answerer.Count() == 1);
+        CHECK(answerer.Seen()[0].caption == c.caption);
+        CHECK(filter == c.filter);
+        CHECK(okLabel == (c.save ? "&Save" : "&Open"));
+    }
+    // A kind longer than any fixed room is kept whole.
+    std::string longKind(300, 'k');
+    DialogAnswerer cancel(IDCANCEL);
+    CHECK(qzLoadFileSelector(longKind.c_str(), "dia") == nullptr);
+    REQUIRE(cancel.Count() == 1);
+    CHECK(cancel.Seen()[0].caption == "Load " + longKind + " file");
 }

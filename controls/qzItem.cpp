@@ -1,8 +1,10 @@
 #include "controls/qzItem.h"
 
+#include "controls/qzFafa.h"
 #include "controls/qzText.h"
 #include "foundation/qzSysUtils.h"
 #include "foundation/qzUtilities.h"
+#include "graphics/qzBitmap.h"
 #include "graphics/qzDC.h"
 #include "graphics/qzFont.h"
 #include "graphics/qzStockObjects.h"
@@ -618,6 +620,33 @@ Bool qzItem::BeginCreate(qzPanel* panel, const char* itemName, long style, Bool 
     return TRUE;
 }
 
+void qzItem::EndCreate(qzPanel* panel, qzFont* font, int x, int y, int width, int height, qzFunction callback)
+{
+    HWND control = GetHWND();
+    SendFont(control, font, FALSE);
+    SetSize(x, y, width, height, 3);
+    ShowWindow(control, SW_SHOW);
+    panel->SetLastItem(this);
+    SetCallback(callback);
+}
+
+void qzItem::DefaultToBitmapSize(qzBitmap* bitmap, int* width, int* height)
+{
+    if (!bitmap)
+        return;
+    if (*width < 0)
+        *width = bitmap->GetWidth();
+    if (*height < 0)
+        *height = bitmap->GetHeight();
+}
+
+void qzItem::SendBitmap(HWND control, qzBitmap* bitmap)
+{
+    if (control && bitmap)
+        SendMessageA(control, FAFA_SETBITMAP, (WPARAM)(bitmap->GetWidth() + bitmap->GetHeight() * 256),
+                     (LPARAM)bitmap->GetHBITMAP());
+}
+
 void qzItem::ResolvePosition(int* x, int* y, int flags)
 {
     int currentX, currentY;
@@ -892,9 +921,15 @@ LRESULT CALLBACK qzSubclassedGenericControlProc(HWND window, UINT message, WPARA
     event.leftButtonDown = (keys & MK_LBUTTON) != 0;
     event.middleButtonDown = (keys & MK_MBUTTON) != 0;
     event.rightButtonDown = (keys & MK_RBUTTON) != 0;
+    // Remembered in the target's own coordinates: the panel's handlers may have moved the
+    // event's position on into theirs.
+    int ix, iy;
+    item->GetPosition(&ix, &iy);
     if (qzItem* target = qzSubclassedControlRouteMouse(panel, item, &event)) {
-        target->lastMouseX = (int)event.x;
-        target->lastMouseY = (int)event.y;
+        int tx, ty;
+        target->GetPosition(&tx, &ty);
+        target->lastMouseX = x + ix - tx;
+        target->lastMouseY = y + iy - ty;
         target->lastMouseEventType = type;
     }
     return 1;

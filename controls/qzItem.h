@@ -17,6 +17,7 @@
 
 #include <windows.h>
 
+class qzBitmap;
 class qzDC;
 class qzFont;
 
@@ -229,6 +230,13 @@ protected:
                     float heightFactor, Bool reportComputed);
     // Items without a label window: the label font goes to the control window.
     void SetControlLabelFont(qzFont* font);
+    // The last creation steps: the font to the control, the size (flags 3), showing it, the
+    // panel's last item and the callback.
+    void EndCreate(qzPanel* panel, qzFont* font, int x, int y, int width, int height, qzFunction callback);
+    // A negative width or height becomes the bitmap's (nothing without a bitmap).
+    static void DefaultToBitmapSize(qzBitmap* bitmap, int* width, int* height);
+    // The 3-D controls' bitmap message: the bitmap's size bytes and handle.
+    static void SendBitmap(HWND control, qzBitmap* bitmap);
     // Sends the font's native font (made when missing) to a window; nothing without one.
     static void SendFont(HWND window, qzFont* font, Bool redraw);
     // The text of a native window, read with a limit into the shared text buffer.

@@ -299,3 +299,49 @@ TEST_CASE("text values: the whole text, carriage returns, and Replace and Remove
     GlobalUnlock(data);
     CloseClipboard();
 }
+
+TEST_CASE("items with a label: Enable and Show reach both windows; Centre moves the whole item")
+{
+    Running run;
+    qzText* text = new qzText(run.panel, nullptr, "Label", "value", 10, 10, 200, -1);
+    HWND control = text->GetHWND();
+    HWND label = text->GetLabelHWND();
+
+    text->Enable(FALSE);
+    CHECK_FALSE(text->IsEnabled());
+    CHECK_FALSE(IsWindowEnabled(control));
+    CHECK_FALSE(IsWindowEnabled(label));
+    text->Enable(TRUE);
+    CHECK(IsWindowEnabled(label));
+
+    CHECK(text->Show(FALSE));
+    CHECK_FALSE(IsWindowVisible(control));
+    CHECK_FALSE(IsWindowVisible(label));
+    text->Show(TRUE);
+    CHECK(IsWindowVisible(label));
+
+    int pw, ph, w, h, x, y;
+    run.panel->GetClientSize(&pw, &ph);
+    text->GetSize(&w, &h);
+    text->Centre(qzHORIZONTAL);
+    text->GetPosition(&x, &y);
+    CHECK(x == (pw - w) / 2);
+    CHECK(y == 10);
+    text->GetSize(&w, &h);
+    CHECK(w == 200);
+
+    text->SetLabelPosition(qzVERTICAL);
+    CHECK((text->GetWindowStyle() & qzVERTICAL_LABEL) != 0);
+    CHECK((text->GetWindowStyle() & qzHORIZONTAL_LABEL) == 0);
+    text->InitLabelPosition();
+    CHECK(text->GetLabelPosition() == qzVERTICAL);
+}
+
+TEST_CASE("the control procedure answers 0 for a window the control table does not know")
+{
+    Running run;
+    HWND stranger = CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 10, 10, run.panel->GetHWND(), nullptr,
+                                    GetModuleHandleA(nullptr), nullptr);
+    CHECK(qzSubclassedGenericControlProc(stranger, WM_GETTEXTLENGTH, 0, 0) == 0);
+    DestroyWindow(stranger);
+}

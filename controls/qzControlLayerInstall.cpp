@@ -5,6 +5,7 @@
 // the library): a static initialiser inside the library would never be pulled in by the linker.
 #include "controls/qzFafa.h"
 #include "controls/qzItem.h"
+#include "controls/qzPrintSetup.h"
 #include "controls/zYzGauge.h"
 #include "windows/qzControlServices.h"
 
@@ -12,6 +13,8 @@ namespace {
 
 void InitializeFafa(HINSTANCE instance) { FafaInitialize(instance); }
 HBRUSH FafaFaceBrush() { return fafaFaceBrush; }
+void InitializePrintSetupData(BOOL create) { qzInitializePrintSetupData(create); }
+void PaperDatabase(BOOL create) { qzInitializePaperDatabase(create); }
 
 // Panel items as the window core and the panels reach them.
 qzItem* AsItem(qzObject* object)
@@ -78,6 +81,8 @@ struct Installer {
         qzPanelItems.onDragBegin = ItemDragBegin;
         qzPanelItems.onDragContinue = ItemDragContinue;
         qzPanelItems.onDragEnd = ItemDragEnd;
+        qzControlLayer.initializePrintSetupData = InitializePrintSetupData;
+        qzControlLayer.paperDatabase = PaperDatabase;
     }
 } installed;
 

@@ -1,0 +1,115 @@
+// A printout that records the framework's calls and draws a numbered frame on each page, and the
+// running library the printing tests need (windows for the abort dialog and the preview).
+#ifndef MORVA_TESTS_CONTROLS_PRINT_FIXTURE_H
+#define MORVA_TESTS_CONTROLS_PRINT_FIXTURE_H
+
+#include <doctest/doctest.h>
+
+#include <stdio.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "controls/qzPrinting.h"
+#include "foundation/qzGlobals.h"
+#include "graphics/qzDC.h"
+#include "graphics/qzFont.h"
+#include "graphics/qzStockObjects.h"
+#include "windows/qzApp.h"
+#include "windows/qzWindowLists.h"
+
+namespace printtest {
+
+struct NoWindowApp : public qzApp {
+    qzWindow* OnInit() override { return nullptr; }
+};
+
+// The library started, with the application's print mode (1 native, 2 PostScript).
+struct Running {
+    NoWindowApp app;
+    explicit Running(int mode = 1)
+    {
+        REQUIRE(qzEntryInit(GetModuleHandleA(nullptr), (LPSTR) "", SW_HIDE));
+        app.SetPrintMode(mode);
+    }
+    ~Running()
+    {
+        qzTheApp->DeletePendingObjects();
+        qzModelessWindows.Clear();
+        qzEntryCleanUp();
+    }
+};
+
+class RecordingPrintout : public qzPrintout
+{
+public:
+    explicit RecordingPrintout(const char* title = "Recorded") : qzPrintout(title) {}
+
+    std::vector<std::string> calls;
+    int minPage = 1, maxPage = 32000, fromPage = 1, toPage = 1;
+    int lastPage = -1;                     // HasPage answers FALSE above it (-1: the default rule)
+    Bool endAtOnce = FALSE;                // OnBeginDocument ends the document it began
+    std::function<void(int)> duringPage;   // runs inside OnPrintPage
+
+    void Log(const std::string& text) { calls.push_back(text); }
+    static std::string Num(const char* what, int a)
+    {
+        char b[64];
+        snprintf(b, sizeof b, "%s %d", what, a);
+        return b;
+    }
+    static std::string Num(const char* what, int a, int b)
+    {
+        char t[64];
+        snprintf(t, sizeof t, "%s %d %d", what, a, b);
+        return t;
+    }
+
+    Bool OnBeginDocument(int from, int to) override
+    {
+        Log(Num("begin-doc", from, to));
+        Bool begun = qzPrintout::OnBeginDocument(from, to);
+        if (endAtOnce && GetDC())
+            GetDC()->EndDoc();
+        return begun;
+    }
+    void OnEndDocument() override
+    {
+        Log("end-doc");
+        if (!endAtOnce)
+            qzPrintout::OnEndDocument();
+    }
+    void OnBeginPrinting() override { Log("begin-printing"); }
+    void OnEndPrinting() override { Log("end-printing"); }
+    void OnPreparePrinting() override { Log("prepare"); }
+    Bool HasPage(int page) override { return lastPage < 0 ? qzPrintout::HasPage(page) : page <= lastPage; }
+    void GetPageInfo(int* mn, int* mx, int* from, int* to) override
+    {
+        *mn = minPage;
+        *mx = maxPage;
+        *from = fromPage;
+        *to = toPage;
+    }
+    Bool OnPrintPage(int page) override
+    {
+        Log(Num("page", page));
+        qzDC* dc = GetDC();
+        if (dc) {
+            int w = 0, h = 0;
+            GetPageSizePixels(&w, &h);
+            dc->SetPen(StockBlackPen);
+            dc->SetBrush(StockTransparentBrush);
+            dc->DrawRectangle((float)w / 10, (float)h / 10, (float)w * 8 / 10, (float)h * 8 / 10);
+            dc->SetFont(StockSwiss12Font);
+            dc->DrawText(Num("Morva page", page).c_str(), (float)w / 5, (float)h / 5);
+        }
+        if (duringPage)
+            duringPage(page);
+        return TRUE;
+    }
+};
+
+}  // namespace printtest
+
+#endif

@@ -5,6 +5,7 @@
 // the library): a static initialiser inside the library would never be pulled in by the linker.
 #include "controls/qzFafa.h"
 #include "controls/qzItem.h"
+#include "controls/qzListBox.h"
 #include "controls/qzPrintSetup.h"
 #include "controls/zYzGauge.h"
 #include "windows/qzControlServices.h"
@@ -83,6 +84,7 @@ struct Installer {
         qzPanelItems.onDragEnd = ItemDragEnd;
         qzControlLayer.initializePrintSetupData = InitializePrintSetupData;
         qzControlLayer.paperDatabase = PaperDatabase;
+        qzPanelItems.listBoxDefaultAction = qzListBoxDefaultAction;
     }
 } installed;
 

@@ -7,6 +7,7 @@
 #include "controls/qzItem.h"
 #include "controls/qzListBox.h"
 #include "controls/qzPrintSetup.h"
+#include "controls/qzScrollBar.h"
 #include "controls/zYzGauge.h"
 #include "windows/qzControlServices.h"
 
@@ -85,6 +86,7 @@ struct Installer {
         qzControlLayer.initializePrintSetupData = InitializePrintSetupData;
         qzControlLayer.paperDatabase = PaperDatabase;
         qzPanelItems.listBoxDefaultAction = qzListBoxDefaultAction;
+        qzControlScrollHook = qzControlScroll;
     }
 } installed;
 

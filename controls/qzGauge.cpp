@@ -1,0 +1,131 @@
+#include "controls/qzGauge.h"
+
+#include "controls/qzListBox.h"
+#include "controls/zYzGauge.h"
+#include "windows/qzCtl3d.h"
+
+QZ_IMPLEMENT_DYNAMIC_CLASS(qzGauge, qzItem)
+
+qzGauge::qzGauge() : range(100), value(0) { windowKind = qzWINDOW_KIND_OWN; }
+
+qzGauge::qzGauge(qzPanel* panel, const char* label, int rangeValue, int x, int y, int width, int height, long style,
+                 const char* name)
+    : qzGaugeBase(panel, label, rangeValue, x, y, width, height, style, name), range(100), value(0)
+{
+    Create(panel, label, rangeValue, x, y, width, height, style, name);
+}
+
+qzGauge::~qzGauge() { beingDestroyed = TRUE; }
+
+Bool qzGauge::Create(qzPanel* panel, const char* label, int rangeValue, int x, int y, int width, int height,
+                     long style, const char* itemName)
+{
+    windowKind = qzWINDOW_KIND_OWN;
+    if (!BeginCreate(panel, itemName, style, TRUE, TRUE))
+        return FALSE;
+    range = rangeValue;
+    // The control does not exist yet: the panel's background does not reach it.
+    SetBackgroundColour(*panel->GetBackgroundColour());
+    labelColour = *panel->GetLabelColour();
+    buttonColour = *panel->GetButtonColour();
+    InitLabelPosition();
+    panel->GetValidPosition(&x, &y);
+    if (label) {
+        // The label takes the 3-D look whatever the panel's colours.
+        if (CreateLabelWindow(panel, label) && (panel->GetWindowStyle() & qzUSER_COLOURS))
+            Ctl3dSubclassCtl(labelHWND);
+    }
+    HWND gauge = CreateControlWindow(panel, "zYzGauge", label ? label : "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ZGS_3D,
+                                     FALSE);
+    if (!gauge)
+        return FALSE;
+    SendMessageA(gauge, ZGM_SETORIENTATION, (style & qzHORIZONTAL) ? ZGO_LEFT_TO_RIGHT : ZGO_BOTTOM_TO_TOP, 0);
+    SendMessageA(gauge, ZGM_SETRANGE, range, 0);
+    SendMessageA(gauge, ZGM_SETBARCOLOUR, 0, RGB(buttonColour.Red(), buttonColour.Green(), buttonColour.Blue()));
+    SendMessageA(gauge, ZGM_SETBACKCOLOUR, 0,
+                 RGB(backgroundColour.Red(), backgroundColour.Green(), backgroundColour.Blue()));
+    SendFont(gauge, buttonFont, FALSE);
+    if (width == -1)
+        width = 50;
+    if (height == -1)
+        height = 50;
+    SetSize(x, y, width, height, 3);
+    ShowWindow(gauge, SW_SHOW);
+    panel->SetLastItem(this);
+    return TRUE;
+}
+
+void qzGauge::SetShadowWidth(int width)
+{
+    if (HWND gauge = GetHWND())
+        SendMessageA(gauge, ZGM_SETSHADOWWIDTH, width, 0);
+}
+
+void qzGauge::SetBezelFace(int width)
+{
+    if (HWND gauge = GetHWND())
+        SendMessageA(gauge, ZGM_SETBEZELFACE, width, 0);
+}
+
+void qzGauge::SetRange(int rangeValue)
+{
+    range = rangeValue;
+    if (HWND gauge = GetHWND())
+        SendMessageA(gauge, ZGM_SETRANGE, rangeValue, 0);
+}
+
+void qzGauge::SetValue(int position)
+{
+    value = position;
+    if (HWND gauge = GetHWND())
+        SendMessageA(gauge, ZGM_SETPOSITION, position, 0);
+}
+
+int qzGauge::GetShadowWidth() { return GetHWND() ? (int)SendMessageA(GetHWND(), ZGM_GETSHADOWWIDTH, 0, 0) : 0; }
+int qzGauge::GetBezelFace() { return GetHWND() ? (int)SendMessageA(GetHWND(), ZGM_GETBEZELFACE, 0, 0) : 0; }
+int qzGauge::GetRange() { return GetHWND() ? (int)SendMessageA(GetHWND(), ZGM_GETRANGE, 0, 0) : 0; }
+int qzGauge::GetValue() { return GetHWND() ? (int)SendMessageA(GetHWND(), ZGM_GETPOSITION, 0, 0) : 0; }
+
+void qzGauge::SetButtonColour(const qzColour& colour)
+{
+    if (HWND gauge = GetHWND())
+        SendMessageA(gauge, ZGM_SETBARCOLOUR, 0, RGB(colour.Red(), colour.Green(), colour.Blue()));
+}
+
+void qzGauge::SetBackgroundColour(const qzColour& colour)
+{
+    if (HWND gauge = GetHWND())
+        SendMessageA(gauge, ZGM_SETBACKCOLOUR, 0, RGB(colour.Red(), colour.Green(), colour.Blue()));
+}
+
+void qzGauge::GetSize(int* width, int* height) { qzLabelledItemSize(this, width, height); }
+void qzGauge::GetPosition(int* x, int* y) { qzLabelledItemPosition(this, x, y); }
+
+void qzGauge::SetSize(int x, int y, int width, int height, int flags)
+{
+    ResolvePosition(&x, &y, flags);
+    if (width == -1 && height == -1 && flags != 3)
+        GetSize(&width, &height);
+    if (width < 1)
+        width = 200;
+    if (height < 1)
+        height = 80;
+    HWND gauge = GetHWND();
+    int controlX = x, controlY = y, controlW = width, controlH = height;
+    if (labelHWND) {
+        float lcw, tw, th;
+        qzMeasureItemLabel(this, 300, &lcw, &tw, &th);
+        if (GetLabelPosition() == qzHORIZONTAL) {
+            MoveWindow(labelHWND, x, y, (int)(lcw + tw), (int)th, TRUE);
+            controlX = x + (int)(2 * lcw + tw);
+            controlW = width - (int)(2 * lcw + tw);
+        } else {
+            MoveWindow(labelHWND, x, y, (int)tw, (int)th, TRUE);
+            controlY = y + (int)th;
+            controlH = height - (int)th;
+        }
+    }
+    if (gauge)
+        MoveWindow(gauge, controlX, controlY, controlW, controlH, TRUE);
+    GetEventHandler()->OnSize(width, height);
+}

@@ -7,6 +7,7 @@
 #include "controls/qzItem.h"
 #include "controls/qzListBox.h"
 #include "controls/qzPrintSetup.h"
+#include "controls/qzResource.h"
 #include "controls/qzScrollBar.h"
 #include "controls/zYzGauge.h"
 #include "windows/qzControlServices.h"
@@ -87,6 +88,7 @@ struct Installer {
         qzControlLayer.paperDatabase = PaperDatabase;
         qzPanelItems.listBoxDefaultAction = qzListBoxDefaultAction;
         qzControlScrollHook = qzControlScroll;
+        qzInstallResourceServices();
     }
 } installed;
 

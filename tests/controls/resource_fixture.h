@@ -1,0 +1,126 @@
+// Shared by the resource tests: the library started without windows, warnings collected from
+// the "Warning" boxes (each answered with OK), and short ways to read entries.
+#ifndef MORVA_TESTS_CONTROLS_RESOURCE_FIXTURE_H
+#define MORVA_TESTS_CONTROLS_RESOURCE_FIXTURE_H
+
+#include "controls/qzResource.h"
+#include "support/dialog_answerer.h"
+#include "windows/qzApp.h"
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace restest {
+
+struct NoWindowApp : public qzApp {
+    qzWindow* OnInit() override { return nullptr; }
+};
+
+// The library's start-up (fonts, brushes, the control layer) for one test case.
+struct Library {
+    NoWindowApp app;
+    Library() { REQUIRE(qzEntryInit(GetModuleHandleA(nullptr), (LPSTR) "", SW_HIDE)); }
+    ~Library() { qzEntryCleanUp(); }
+};
+
+// Boxes are answered once they show, when their text is in place (the answerer meets a message box
+// at its activation, before the box has filled in its text).
+struct SeenBox {
+    std::string caption, text;
+};
+
+inline std::vector<HWND>& PendingBoxes()
+{
+    static std::vector<HWND> boxes;
+    return boxes;
+}
+
+inline std::vector<SeenBox>& AnsweredBoxes()
+{
+    static std::vector<SeenBox> boxes;
+    return boxes;
+}
+
+inline void CALLBACK AnswerShownBoxes(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    std::vector<HWND>& pending = PendingBoxes();
+    for (size_t i = 0; i < pending.size();) {
+        HWND box = pending[i];
+        if (IsWindow(box) && !IsWindowVisible(box)) {
+            i++;
+            continue;
+        }
+        if (IsWindow(box)) {
+            char caption[256] = "", text[2048] = "";
+            GetWindowTextA(box, caption, sizeof caption);
+            GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+            AnsweredBoxes().push_back({caption, text});
+            morvatest::DialogAnswerer::Press(box, IDOK);
+        }
+        pending.erase(pending.begin() + (long)i);
+    }
+    if (pending.empty())
+        KillTimer(nullptr, timer);
+}
+
+// Runs the action and answers the boxes it shows; the texts of the "Warning" boxes in order.
+inline std::vector<std::string> Warnings(const std::function<void()>& action, int* otherBoxes = nullptr)
+{
+    AnsweredBoxes().clear();
+    {
+        morvatest::DialogAnswerer answerer([](HWND box) {
+            PendingBoxes().push_back(box);
+            SetTimer(nullptr, 0, 10, AnswerShownBoxes);
+        });
+        action();
+    }
+    std::vector<std::string> texts;
+    int others = 0;
+    for (const SeenBox& seen : AnsweredBoxes()) {
+        if (seen.caption == "Warning")
+            texts.push_back(seen.text);
+        else
+            others++;
+    }
+    if (otherBoxes)
+        *otherBoxes = others;
+    return texts;
+}
+
+inline qzItemResource* Child(qzItemResource* entry, int index)
+{
+    qzNode* node = entry ? entry->GetChildren().Nth(index) : nullptr;
+    return node ? (qzItemResource*)node->Data() : nullptr;
+}
+
+inline std::string Text(const char* text) { return text ? text : "<null>"; }
+
+// The number of entries in a table.
+inline int Count(qzResourceTable& table)
+{
+    int n = 0;
+    table.BeginFind();
+    while (table.Next())
+        n++;
+    return n;
+}
+
+}  // namespace restest
+
+namespace doctest {
+template <>
+struct StringMaker<std::vector<std::string>> {
+    static String convert(const std::vector<std::string>& texts)
+    {
+        std::string joined = "{";
+        for (const std::string& text : texts)
+            joined += (joined.size() > 1 ? ", \"" : "\"") + text + "\"";
+        return (joined + "}").c_str();
+    }
+};
+}  // namespace doctest
+
+#endif

@@ -5,6 +5,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include "controls/qzButton.h"
 #include "controls/qzPrintSetup.h"
 #include "controls/qzPrinting.h"
 #include "graphics/qzBitmap.h"
@@ -251,10 +252,9 @@ qzPreviewCanvas::qzPreviewCanvas(qzPrintPreview* preview, qzWindow* parent, int 
                                  long style, const char* name)
     : qzCanvas(parent, x, y, width, height, style, name), printPreview(preview)
 {
-    // One brush for every preview canvas, kept by the brush list.
-    static qzBrush* background = nullptr;
-    if (!background && GlobalBrushList)
-        background = GlobalBrushList->FindOrCreateBrush("THISTLE", qzSOLID);
+    // One brush for every preview canvas: the brush list finds the one it made first. (A pointer
+    // kept here would outlive the list when the library is started again.)
+    qzBrush* background = GlobalBrushList ? GlobalBrushList->FindOrCreateBrush("THISTLE", qzSOLID) : nullptr;
     if (background)
         SetBackground(background);
     SetScrollbars(40, 40, 100, 100, 8, 8, 0, 0, FALSE);
@@ -291,10 +291,57 @@ void qzPreviewControlBar::OnPaint()
     dc->DrawLine(0, (float)(height - 1), (float)width, (float)(height - 1));
 }
 
+namespace {
+
+qzPreviewControlBar* BarOf(qzWindow& item)
+{
+    qzWindow* bar = item.GetParent();
+    return bar && bar->IsKindOf(QZ_CLASSINFO(qzPreviewControlBar)) ? (qzPreviewControlBar*)bar : nullptr;
+}
+
+void CloseProc(qzWindow& item, qzCommandEvent&)
+{
+    if (qzPreviewControlBar* bar = BarOf(item))
+        bar->OnCloseButton();
+}
+
+void PrintProc(qzWindow& item, qzCommandEvent&)
+{
+    if (qzPreviewControlBar* bar = BarOf(item))
+        bar->OnPrintButton();
+}
+
+void NextProc(qzWindow& item, qzCommandEvent&)
+{
+    if (qzPreviewControlBar* bar = BarOf(item))
+        bar->OnNextButton();
+}
+
+void PreviousProc(qzWindow& item, qzCommandEvent&)
+{
+    if (qzPreviewControlBar* bar = BarOf(item))
+        bar->OnPreviousButton();
+}
+
+}  // namespace
+
 void qzPreviewControlBar::CreateButtons()
 {
     SetSize(0, 0, 400, 40, 3);
     SetLabelPosition(qzVERTICAL);
+    // One font for the buttons of every preview, found again in the font list.
+    qzFont* buttonFont = GlobalFontList ? GlobalFontList->FindOrCreateFont(11, qzSWISS, qzNORMAL, qzBOLD, FALSE)
+                                        : nullptr;
+    if (buttonFont)
+        SetButtonFont(buttonFont);
+    closeButton = new qzButton(this, CloseProc, "Close", -1, -1, 65, 25, 0, "button");
+    if (buttonFlags & qzPREVIEW_PRINT)
+        printButton = new qzButton(this, PrintProc, "Print...", -1, -1, 65, 25, 0, "button");
+    if (buttonFlags & qzPREVIEW_PREVIOUS)
+        previousPageButton = new qzButton(this, PreviousProc, "<<", -1, -1, 65, 25, 0, "button");
+    if (buttonFlags & qzPREVIEW_NEXT)
+        nextPageButton = new qzButton(this, NextProc, ">>", -1, -1, 65, 25, 0, "button");
+    closeButton->SetDefault();
 }
 
 void qzPreviewControlBar::SetZoomControl(int) {}
@@ -387,6 +434,10 @@ void qzPreviewFrame::Initialize()
 
     SetAutoLayout(TRUE);
     MakeModal(TRUE);
+    // The frame already has its size: lay the bar and the canvas out now.
+    int width = 0, height = 0;
+    GetClientSize(&width, &height);
+    OnSize(width, height);
 }
 
 void qzPreviewFrame::CreateCanvas()

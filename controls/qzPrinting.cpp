@@ -1,6 +1,8 @@
 // Printouts, the printer's job loop, the abort dialog and the abort procedure.
 #include "controls/qzPrinting.h"
 
+#include "controls/qzButton.h"
+#include "controls/qzMessage.h"
 #include "controls/qzPrintSetup.h"
 #include "foundation/qzSysUtils.h"
 #include "foundation/qzUtilities.h"
@@ -52,8 +54,9 @@ void qzPrintout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pag
 
 BOOL CALLBACK qzAbortProc(HDC, int)
 {
+    // Cancel takes the dialog away: the flag alone still tells the system to stop.
     if (!qzPrinter::abortWindow)
-        return TRUE;
+        return !qzPrinter::abortFlag;
     MSG message;
     while (!qzPrinter::abortFlag && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
         if (message.message == WM_QUIT) {
@@ -87,7 +90,11 @@ qzDialogBox* qzPrinter::CreateAbortWindow(qzWindow* parent, qzPrintout*)
         delete dialog;
         return nullptr;
     }
+    new qzMessage(dialog, "Please wait, printing...");
+    dialog->NewLine();
+    qzButton* cancel = new qzButton(dialog, qzAbortCancelProc, "Cancel");
     dialog->Fit();
+    cancel->Centre(qzHORIZONTAL);
     dialog->Centre(qzBOTH);
     return dialog;
 }

@@ -7,6 +7,7 @@
 #include "graphics/qzBitmap.h"
 #include "windows/qzApp.h"
 #include "windows/qzControlServices.h"
+#include "windows/qzLayout.h"
 #include "windows/qzMDIFrame.h"
 #include "windows/qzMenu.h"
 #include "windows/qzTinyCaption.h"
@@ -73,6 +74,8 @@ void qzFrameBase::OnSize(int, int)
     if (GetAutoLayout()) {
         if (qzFrameLayoutHook)
             qzFrameLayoutHook(this);
+        else
+            qzLayout((qzWindow*)this);
         return;
     }
     qzWindow* only = nullptr;

@@ -3,6 +3,8 @@
 // print_ghostscript_check.sh).
 #include "print_fixture.h"
 
+#include <stdlib.h>
+
 #include "controls/qzPrintSetup.h"
 #include "foundation/qzEvent.h"
 #include "foundation/qzGlobals.h"
@@ -127,6 +129,44 @@ TEST_CASE("three copies run the document three times between one begin and one e
     CHECK(qzPrinter::abortWindow == nullptr);
 }
 
+TEST_CASE("the abort dialog: a message and a centred Cancel button, modeless, gone after the job")
+{
+    Running run(2);
+    PostScriptTarget("printing_job_abort", "abort.eps");
+    RecordingPrintout printout;
+    std::string caption, text;
+    std::vector<std::string> buttons;
+    int buttonLeft = -1, buttonRight = -1, dialogWidth = -1;
+    printout.duringPage = [&](int) {
+        REQUIRE(qzPrinter::abortWindow != nullptr);
+        HWND dialog = qzPrinter::abortWindow->GetHWND();
+        CHECK(IsWindowVisible(dialog));
+        CHECK_FALSE(qzPrinter::abortWindow->IsModal());
+        morvatest::SeenDialog seen = morvatest::DialogAnswerer::Describe(dialog);
+        caption = seen.caption;
+        text = seen.text;
+        buttons = seen.buttons;
+        HWND cancel = morvatest::DialogAnswerer::FindButton(dialog, "Cancel");
+        REQUIRE(cancel != nullptr);
+        RECT b, c;
+        GetWindowRect(cancel, &b);
+        MapWindowPoints(nullptr, dialog, (POINT*)&b, 2);
+        GetClientRect(dialog, &c);
+        buttonLeft = b.left;
+        buttonRight = b.right;
+        dialogWidth = c.right;
+    };
+    qzPrinter printer;
+    CHECK(printer.Print(nullptr, &printout, FALSE));
+    CHECK(caption == "Printing");
+    CHECK(text.find("Please wait, printing...") != std::string::npos);
+    CHECK(buttons == std::vector<std::string>{"Cancel"});
+    // Centred: the same room on both sides, give or take a pixel of rounding.
+    CHECK(abs(buttonLeft - (dialogWidth - buttonRight)) <= 1);
+    CHECK(qzPrinter::abortWindow == nullptr);
+    CHECK_FALSE(printer.GetAbort());
+}
+
 TEST_CASE("Cancel in the abort dialog during page 2 of the first of two copies stops the job there")
 {
     Running run(2);
@@ -141,14 +181,17 @@ TEST_CASE("Cancel in the abort dialog during page 2 of the first of two copies s
             return;
         seen = qzPrinter::abortWindow;
         REQUIRE(seen != nullptr);
-        CHECK(seen->IsShown());
-        qzCommandEvent event(10001);
-        qzAbortCancelProc(*seen, event);
-        // Inside the callback the dialog still exists: hidden, deleted at idle time.
+        HWND cancel = morvatest::DialogAnswerer::FindButton(seen->GetHWND(), "Cancel");
+        REQUIRE(cancel != nullptr);
+        // The user's click: the button's command reaches its callback.
+        SendMessageA(cancel, BM_CLICK, 0, 0);
+        // The dialog still exists after its own callback: hidden, deleted at idle time.
         CHECK(qzPrinter::abortFlag);
         CHECK(qzPrinter::abortWindow == nullptr);
         CHECK_FALSE(IsWindowVisible(seen->GetHWND()));
         CHECK(qzPendingDelete.Member((qzObject*)seen) != nullptr);
+        // The spooler's abort procedure now tells the system to stop.
+        CHECK_FALSE(qzAbortProc(nullptr, 0));
     };
     qzPrintData data;
     data.SetNoCopies(2);

@@ -2,7 +2,10 @@
 // group boxes and their automatic sizes.
 #include "item_fixture.h"
 
+#include "controls/qzFafa.h"
 #include "controls/qzRadioBox.h"
+#include "controls/qzText.h"
+#include "graphics/qzBitmap.h"
 #include "graphics/qzFont.h"
 
 #include <string>
@@ -258,4 +261,64 @@ TEST_CASE("group boxes size themselves around their caption")
     qzCommandEvent event(qzEVENT_TYPE_BUTTON_COMMAND);
     CHECK(box->Command(event) == 0);
     CHECK(Count("OnCommand") == 0);
+}
+
+TEST_CASE("every item of this family can be made by class name, empty, and deleted again")
+{
+    Running run;
+    const char* names[] = {"qzListBox", "qzChoice", "qzMultiText", "qzRadioBox", "qzRadioButton",
+                           "qzGroupBox", "qzScrollBar", "qzSlider", "qzGauge"};
+    for (const char* name : names) {
+        CAPTURE(name);
+        qzObject* object = qzCreateObjectByName(name);
+        REQUIRE(object);
+        CHECK(object->IsKindOf(QZ_CLASSINFO(qzItem)));
+        qzItem* item = (qzItem*)object;
+        CHECK(item->GetHWND() == nullptr);
+        CHECK(item->GetParent() == nullptr);
+        CHECK(item->GetWindowKind() == qzWINDOW_KIND_OWN);
+        delete object;
+    }
+    qzObject* text = qzCreateObjectByName("qzMultiText");
+    CHECK(text->IsKindOf(QZ_CLASSINFO(qzText)));
+    delete text;
+}
+
+TEST_CASE("a radio box of pictures: 3-D toggles of the pictures' size + 5, checked through their own messages")
+{
+    Running run;
+    qzBitmap a(24, 16, -1), b(30, 20, -1), c(24, 16, -1);
+    qzBitmap* pictures[] = {&a, &b, &c};
+    qzRadioBox* box = new qzRadioBox(run.panel, Callback, "Tools", 10, 10, -1, -1, 3, pictures, 2);
+    char className[32];
+    GetClassNameA(box->GetButtonHWND(0), className, sizeof className);
+    CHECK(std::string(className) == "FafaCheck");
+    RECT r0 = ChildRect(box->GetButtonHWND(0)), r1 = ChildRect(box->GetButtonHWND(1)),
+         r2 = ChildRect(box->GetButtonHWND(2));
+    CHECK(Width(r0) == 29);
+    CHECK(Height(r0) == 21);
+    CHECK(Width(r1) == 35);
+    CHECK(Height(r1) == 25);
+    int cw, ch;
+    qzGetCharSize(box->GetHWND(), &cw, &ch, box->GetButtonFont());
+    // Two to a row; the rows of pictures stand half a line apart.
+    CHECK(r1.top == r0.top);
+    CHECK(r1.left - r0.left == 35 + cw);
+    CHECK(r2.left == r0.left);
+    CHECK(r2.top - r0.top == 25 + ch / 2);
+    CHECK(SendMessageA(box->GetButtonHWND(0), FAFA_GETCHECK, 0, 0) != 0);
+    box->SetSelection(2);
+    CHECK(SendMessageA(box->GetButtonHWND(0), FAFA_GETCHECK, 0, 0) == 0);
+    CHECK(SendMessageA(box->GetButtonHWND(2), FAFA_GETCHECK, 0, 0) != 0);
+    CHECK(std::string(box->GetString(1)) == "Toggle1");
+
+    qzRadioButton* single = new qzRadioButton(run.panel, nullptr, &b, TRUE, 200, 10);
+    RECT r = ChildRect(single->GetHWND());
+    CHECK(Width(r) == 35);
+    CHECK(Height(r) == 25);
+    CHECK(single->GetValue());
+    single->SetValue(FALSE);
+    CHECK_FALSE(single->GetValue());
+    delete box;
+    delete single;
 }

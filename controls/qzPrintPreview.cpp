@@ -4,8 +4,10 @@
 
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include "controls/qzButton.h"
+#include "controls/qzChoice.h"
 #include "controls/qzPrintSetup.h"
 #include "controls/qzPrinting.h"
 #include "graphics/qzBitmap.h"
@@ -323,6 +325,12 @@ void PreviousProc(qzWindow& item, qzCommandEvent&)
         bar->OnPreviousButton();
 }
 
+void ZoomProc(qzWindow& item, qzCommandEvent&)
+{
+    if (qzPreviewControlBar* bar = BarOf(item))
+        bar->OnZoomChoice();
+}
+
 }  // namespace
 
 void qzPreviewControlBar::CreateButtons()
@@ -341,12 +349,35 @@ void qzPreviewControlBar::CreateButtons()
         previousPageButton = new qzButton(this, PreviousProc, "<<", -1, -1, 65, 25, 0, "button");
     if (buttonFlags & qzPREVIEW_NEXT)
         nextPageButton = new qzButton(this, NextProc, ">>", -1, -1, 65, 25, 0, "button");
+    if (buttonFlags & qzPREVIEW_ZOOM) {
+        zoomControl = new qzChoice(this, ZoomProc, nullptr, -1, -1, 100, -1, qzPREVIEW_ZOOM_CHOICES,
+                                   (char**)qzPreviewZoomChoices, 0, "choice");
+        if (printPreview)
+            SetZoomControl(printPreview->GetZoom());
+    }
     closeButton->SetDefault();
 }
 
-void qzPreviewControlBar::SetZoomControl(int) {}
+void qzPreviewControlBar::SetZoomControl(int percent)
+{
+    if (!zoomControl)
+        return;
+    char text[32];
+    snprintf(text, sizeof text, "%d%%", percent);
+    zoomControl->SetStringSelection(text);
+}
 
-int qzPreviewControlBar::GetZoomControl() { return 0; }
+int qzPreviewControlBar::GetZoomControl()
+{
+    const char* text = zoomControl ? zoomControl->GetStringSelection() : nullptr;
+    if (!text || !*text)
+        return 0;
+    // The text without its "%".
+    char number[32];
+    snprintf(number, sizeof number, "%s", text);
+    number[strlen(number) - 1] = 0;
+    return atoi(number);
+}
 
 void qzPreviewControlBar::OnCloseButton()
 {

@@ -1,11 +1,18 @@
 // PostScript printer settings, paper types and the settings hook of the PostScript device context.
 #include "controls/qzPrintSetup.h"
 
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include "controls/qzButton.h"
+#include "controls/qzRadioBox.h"
+#include "controls/qzText.h"
+#include "foundation/qzStandardText.h"
+#include "foundation/qzSysUtils.h"
 #include "foundation/qzUtilities.h"
 #include "graphics/qzPostScriptDC.h"
+#include "windows/qzDialogBox.h"
 
 QZ_IMPLEMENT_DYNAMIC_CLASS(qzPrintSetupData, qzObject)
 QZ_IMPLEMENT_DYNAMIC_CLASS_ARGS(qzPrintPaperType, qzObject, (nullptr, 0, 0, 0, 0))
@@ -242,8 +249,120 @@ Bool qzReadSettingsNumber(const char* text, float* value)
 // ---------------------------------------------------------------------------------------------
 // The "Printer Settings" dialog
 
-Bool qzShowPrinterSettingsDialog(qzWindow*)
+namespace {
+
+// The dialog lives only for the call: its buttons and its close box hide it, which ends the modal
+// loop, and the caller deletes it afterwards.
+class PrinterSettingsDialog : public qzDialogBox
 {
-    // The dialog's items come with the panel items; until then the settings stand as they are.
-    return qzThePrintSetupData != nullptr;
+public:
+    explicit PrinterSettingsDialog(qzWindow* parent)
+        : qzDialogBox(parent, "Printer Settings", TRUE, 150, 150, 400, 400, qzDEFAULT_DIALOG_STYLE, "dialog")
+    {
+    }
+    Bool OnClose() override
+    {
+        result = FALSE;
+        Show(FALSE);
+        return FALSE;
+    }
+    Bool result = FALSE;
+};
+
+void SettingsAnswer(qzWindow& button, Bool result)
+{
+    PrinterSettingsDialog* dialog = (PrinterSettingsDialog*)button.GetParent();
+    dialog->result = result;
+    dialog->Show(FALSE);
+}
+
+void SettingsOkProc(qzWindow& button, qzCommandEvent&) { SettingsAnswer(button, TRUE); }
+void SettingsCancelProc(qzWindow& button, qzCommandEvent&) { SettingsAnswer(button, FALSE); }
+
+qzText* NumberField(qzPanel* panel, const char* label, float value)
+{
+    char text[64];
+    snprintf(text, sizeof text, "%.2f", value);
+    return new qzText(panel, nullptr, label, text, -1, -1, 100);
+}
+
+}  // namespace
+
+Bool qzShowPrinterSettingsDialog(qzWindow* parent)
+{
+    qzPrintSetupData* s = qzThePrintSetupData;
+    if (!s)
+        return FALSE;
+    qzBeginBusyCursor();
+    PrinterSettingsDialog* dialog = new PrinterSettingsDialog(parent);
+    if (!dialog->GetHWND()) {
+        qzEndBusyCursor();
+        delete dialog;
+        return FALSE;
+    }
+    dialog->SetLabelPosition(qzVERTICAL);
+    qzButton* ok = new qzButton(dialog, SettingsOkProc, qzStandardTextTable[qzSTD_OK]);
+    new qzButton(dialog, SettingsCancelProc, qzStandardTextTable[qzSTD_CANCEL]);
+    dialog->NewLine();
+    dialog->NewLine();
+    ok->SetDefault();
+
+    char* orientations[] = {(char*)"Portrait", (char*)"Landscape"};
+    qzRadioBox* orientation =
+        new qzRadioBox(dialog, nullptr, "Orientation: ", -1, -1, -1, -1, 2, orientations, 2, qzFLAT);
+    orientation->SetSelection(s->GetPrinterOrientation());
+
+    qzGetResource("Vintrel", "PSView", &s->previewCommand);
+    Bool preview = s->GetPrintPreviewCommand() && s->GetPrintPreviewCommand()[0];
+    char* modes[] = {(char*)"Send to Printer", (char*)"Print to File", (char*)"Preview Only"};
+    int modeCount = preview ? 3 : 2;
+    qzRadioBox* mode = new qzRadioBox(dialog, nullptr, "PostScript:", -1, -1, -1, -1, modeCount, modes, modeCount,
+                                      qzFLAT);
+    mode->Enable(0, FALSE);
+    if (preview)
+        mode->Enable(2, FALSE);
+    if (s->GetPrinterMode() >= 0 && s->GetPrinterMode() < modeCount) {
+        mode->SetSelection(s->GetPrinterMode());
+    } else {
+        // A mode without a button of its own: none is chosen, so OK keeps the mode.
+        for (int i = 0; i < modeCount; i++)
+            if (mode->buttons && mode->buttons[i])
+                SendMessageA(mode->buttons[i], BM_SETCHECK, BST_UNCHECKED, 0);
+        mode->selected = -1;
+    }
+
+    dialog->NewLine();
+    dialog->NewLine();
+    float x, y;
+    s->GetPrinterScaling(&x, &y);
+    qzText* scaleX = NumberField(dialog, "X Scaling: ", x);
+    qzText* scaleY = NumberField(dialog, "Y Scaling: ", y);
+    dialog->NewLine();
+    s->GetPrinterTranslation(&x, &y);
+    qzText* translateX = NumberField(dialog, "X Translation: ", x);
+    qzText* translateY = NumberField(dialog, "Y Translation: ", y);
+    dialog->NewLine();
+    dialog->NewLine();
+
+    dialog->Fit();
+    qzEndBusyCursor();
+    dialog->Show(TRUE);
+
+    Bool result = dialog->result;
+    if (result) {
+        // A field that does not read as a number keeps the value it had.
+        s->GetPrinterScaling(&x, &y);
+        qzReadSettingsNumber(scaleX->GetValue(), &x);
+        qzReadSettingsNumber(scaleY->GetValue(), &y);
+        s->SetPrinterScaling(x, y);
+        s->GetPrinterTranslation(&x, &y);
+        qzReadSettingsNumber(translateX->GetValue(), &x);
+        qzReadSettingsNumber(translateY->GetValue(), &y);
+        s->SetPrinterTranslation(x, y);
+        s->SetPrinterOrientation(orientation->GetSelection() == 1 ? 1 : 0);
+        if (mode->GetSelection() >= 0)
+            s->SetPrinterMode(mode->GetSelection());
+    }
+    delete dialog;
+    return result;
 }

@@ -4,6 +4,7 @@
 
 #include <string.h>
 
+#include "controls/qzChoice.h"
 #include "controls/qzPrintPreview.h"
 #include "controls/qzPrintSetup.h"
 #include "foundation/qzGlobals.h"
@@ -62,6 +63,17 @@ void Press(qzPreviewFrame* frame, const char* label)
     HWND b = Button(frame, label);
     REQUIRE(b != nullptr);
     SendMessageA(b, BM_CLICK, 0, 0);
+    qzYield();
+}
+
+// The user picks a zoom text from the drop-down list: the choice's command reaches the bar.
+void ChooseZoom(qzChoice* zoom, const char* text)
+{
+    HWND box = zoom->GetHWND();
+    int index = (int)SendMessageA(box, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)text);
+    REQUIRE(index >= 0);
+    SendMessageA(box, CB_SETCURSEL, index, 0);
+    SendMessageA(GetParent(box), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(box), CBN_SELCHANGE), (LPARAM)box);
     qzYield();
 }
 
@@ -204,15 +216,25 @@ TEST_CASE("the preview frame: the page rendered with its text, paging through th
     Press(frame, "<<");
     CHECK(preview->GetCurrentPage() == 1);
 
-    // Zoom: a new bitmap 1.5 times the 100 percent size; the same zoom again keeps it.
-    preview->SetZoom(150);
+    // The zoom choice starts at the preview's 30%.
+    qzChoice* zoom = frame->controlBar->zoomControl;
+    REQUIRE(zoom != nullptr);
+    CHECK(std::string(zoom->GetStringSelection()) == "30%");
+    CHECK(frame->controlBar->GetZoomControl() == 30);
+    CHECK(zoom->Number() == 22);
+
+    // Choosing 150%: a new bitmap 1.5 times the 100 percent size. Choosing it again keeps it.
+    ChooseZoom(zoom, "150%");
+    CHECK(preview->GetZoom() == 150);
     REQUIRE(preview->previewBitmap != nullptr);
     CHECK(preview->previewBitmap->GetWidth() == (int)(preview->pageWidth * preview->previewScale * 1.5f));
     qzBitmap* kept = preview->previewBitmap;
     size_t calls = printout->calls.size();
-    preview->SetZoom(150);
+    ChooseZoom(zoom, "150%");
     CHECK(preview->previewBitmap == kept);
     CHECK(printout->calls.size() == calls);
+    frame->controlBar->SetZoomControl(75);
+    CHECK(std::string(zoom->GetStringSelection()) == "75%");
 
     frame->Close(TRUE);
     qzTheApp->DeletePendingObjects();

@@ -1,0 +1,249 @@
+// The library started without a top window, a text document with a view that records what
+// reaches it, and answers for the file selector, for the document/view tests.
+#ifndef MORVA_TESTS_CONTROLS_DOCVIEW_FIXTURE_H
+#define MORVA_TESTS_CONTROLS_DOCVIEW_FIXTURE_H
+
+#include <windows.h>
+#include <dlgs.h>
+
+#include "controls/qzCommand.h"
+#include "controls/qzDocManager.h"
+#include "controls/qzDocument.h"
+#include "controls/qzFileHistory.h"
+#include "support/dialog_answerer.h"
+#include "support/test_paths.h"
+#include "windows/qzApp.h"
+#include "windows/qzFrame.h"
+#include "windows/qzMenu.h"
+
+#include <doctest/doctest.h>
+
+#include <istream>
+#include <iterator>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace docviewtest {
+
+struct Library {
+    struct App : qzApp {
+        qzWindow* OnInit() override { return nullptr; }
+    } app;
+    explicit Library(const char* appName = "Morva Test")
+    {
+        REQUIRE(qzEntryInit(GetModuleHandleA(nullptr), (LPSTR) "", SW_SHOW));
+        app.SetAppName(appName);
+    }
+    ~Library()
+    {
+        qzEntryCleanUp();
+        MSG m;
+        while (PeekMessageA(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
+    }
+};
+
+inline void Pump()
+{
+    for (int i = 0; i < 10; i++)
+        qzYield();
+}
+
+// What the test documents and views did, in order ("open a.txt", "draw", "view deleted", ...).
+inline std::vector<std::string>& Log()
+{
+    static std::vector<std::string> log;
+    return log;
+}
+
+// A document holding one text; "failLoad" / "failSave" in the text make reading or writing fail
+// half-way, the way a full disk or a malformed file would.
+class TextDocument : public qzDocument
+{
+    QZ_DECLARE_DYNAMIC_CLASS(TextDocument)
+public:
+    ~TextDocument() override { Log().push_back("document deleted"); }
+    std::ostream& SaveObject(std::ostream& stream) override
+    {
+        stream << text;
+        if (text.find("failSave") != std::string::npos)
+            stream.setstate(std::ios::badbit);
+        return stream;
+    }
+    std::istream& LoadObject(std::istream& stream) override
+    {
+        text.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+        // Reaching the end is what reading a whole file does; it is no error.
+        stream.clear();
+        if (text.find("failLoad") != std::string::npos)
+            stream.setstate(std::ios::failbit);
+        return stream;
+    }
+    Bool DeleteContents() override
+    {
+        text.clear();
+        return TRUE;
+    }
+    // Reads the file again, dropping the changes.
+    Bool Revert() override
+    {
+        Log().push_back("revert");
+        if (!GetFilename())
+            return FALSE;
+        std::string file = GetFilename();
+        Modify(FALSE);
+        return OnOpenDocument(file.c_str());
+    }
+    std::string text;
+};
+
+class TextView : public qzView
+{
+    QZ_DECLARE_DYNAMIC_CLASS(TextView)
+public:
+    ~TextView() override { Log().push_back("view deleted"); }
+    void OnDraw(qzDC*) override { Log().push_back("draw"); }
+    void OnUpdate(qzView*, qzObject*) override { Log().push_back("update"); }
+    Bool OnCreate(qzDocument*, long) override { return refuseCreate ? FALSE : TRUE; }
+    void OnMenuCommand(int id) override { commands.push_back(id); }
+    std::vector<int> commands;
+    static bool refuseCreate;
+};
+
+// A view that shows itself in a child frame of the parent given to ParentForViews.
+class FramedView : public TextView
+{
+    QZ_DECLARE_DYNAMIC_CLASS(FramedView)
+public:
+    Bool OnCreate(qzDocument* document, long) override
+    {
+        if (!ParentForViews())
+            return FALSE;
+        new qzDocChildFrame(document, this, ParentForViews(), "child", 10, 10, 200, 150,
+                            ParentForViews()->IsMDIParent() ? qzDEFAULT_FRAME | qzMDI_CHILD : qzDEFAULT_FRAME);
+        GetFrame()->Show(TRUE);
+        OnChangeFilename();
+        Activate(TRUE);
+        return TRUE;
+    }
+    static qzFrame*& ParentForViews()
+    {
+        static qzFrame* parent = nullptr;
+        return parent;
+    }
+};
+
+// Answers a message box with a button once it has its text, and keeps the text, the caption and
+// the labels of its visible buttons (the box is first seen before it is filled in).
+struct BoxAnswer {
+    explicit BoxAnswer(int pressed) : button(pressed) {}
+    struct Box {
+        std::string caption, text;
+        std::vector<std::string> buttons;
+    };
+    int button;
+    std::vector<Box> boxes;
+    void operator()(HWND h)
+    {
+        Current() = this;
+        SetTimer(h, 0x4242, 10, Later);
+    }
+    static BoxAnswer*& Current()
+    {
+        static BoxAnswer* current = nullptr;
+        return current;
+    }
+    static void CALLBACK Later(HWND h, UINT, UINT_PTR id, DWORD)
+    {
+        KillTimer(h, id);
+        Box box;
+        char text[2048] = "";
+        GetWindowTextA(h, text, sizeof text);
+        box.caption = text;
+        text[0] = '\0';
+        GetDlgItemTextA(h, 0xFFFF, text, sizeof text);
+        box.text = text;
+        for (HWND child = GetWindow(h, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            char cls[32] = "";
+            GetClassNameA(child, cls, sizeof cls);
+            if (lstrcmpiA(cls, "Button") == 0 && IsWindowVisible(child)) {
+                GetWindowTextA(child, text, sizeof text);
+                std::string label;
+                for (const char* p = text; *p; p++)
+                    if (*p != '&')
+                        label += *p;
+                box.buttons.push_back(label);
+            }
+        }
+        if (Current())
+            Current()->boxes.push_back(box);
+        morvatest::DialogAnswerer::Press(h, Current() ? Current()->button : IDCANCEL);
+    }
+};
+
+// Types a name into the open or save selector and presses OK (an empty name: Cancel), once the
+// selector is filled in; keeps its caption and file types. Other boxes go to a BoxAnswer.
+struct FileAnswer {
+    explicit FileAnswer(std::string typed, int other = IDCANCEL) : name(std::move(typed)), others(other) {}
+    struct Selector {
+        std::string caption;
+        std::vector<std::string> types;
+    };
+    std::string name;
+    std::vector<Selector> files;
+    BoxAnswer others;
+    void operator()(HWND h)
+    {
+        if (GetDlgItem(h, cmb13) || GetDlgItem(h, edt1)) {
+            Current() = this;
+            SetTimer(h, 0x4243, 10, Later);
+        } else {
+            others(h);
+        }
+    }
+    static FileAnswer*& Current()
+    {
+        static FileAnswer* current = nullptr;
+        return current;
+    }
+    static void CALLBACK Later(HWND h, UINT, UINT_PTR id, DWORD)
+    {
+        KillTimer(h, id);
+        FileAnswer* self = Current();
+        if (!self) {
+            morvatest::DialogAnswerer::Press(h, IDCANCEL);
+            return;
+        }
+        Selector selector;
+        char text[400] = "";
+        GetWindowTextA(h, text, sizeof text);
+        selector.caption = text;
+        HWND combo = GetDlgItem(h, cmb1);
+        int n = combo ? (int)SendMessageA(combo, CB_GETCOUNT, 0, 0) : 0;
+        for (int i = 0; i < n; i++) {
+            text[0] = '\0';
+            SendMessageA(combo, CB_GETLBTEXT, (WPARAM)i, (LPARAM)text);
+            selector.types.push_back(text);
+        }
+        self->files.push_back(selector);
+        if (self->name.empty()) {
+            morvatest::DialogAnswerer::Press(h, IDCANCEL);
+            return;
+        }
+        morvatest::DialogAnswerer::SetText(h, GetDlgItem(h, cmb13) ? cmb13 : edt1, self->name);
+        morvatest::DialogAnswerer::Press(h, IDOK);
+    }
+};
+
+inline std::string TitleOf(qzFrame* frame)
+{
+    char text[256] = "";
+    GetWindowTextA(frame->GetHWND(), text, sizeof text);
+    return text;
+}
+
+}  // namespace docviewtest
+
+#endif

@@ -1,7 +1,11 @@
 #include "controls/qzDocManager.h"
 
 #include "controls/qzCommand.h"
+#include "controls/qzDocPrintout.h"
 #include "controls/qzFileHistory.h"
+#include "controls/qzPrintDialog.h"
+#include "controls/qzPrintPreview.h"
+#include "controls/qzPrinting.h"
 #include "foundation/qzString.h"
 #include "windows/qzApp.h"
 #include "windows/qzCommonDialogs.h"
@@ -106,11 +110,45 @@ void qzDocManager::OnFileSaveAs()
         document->SaveAs();
 }
 
-void qzDocManager::OnPrint() {}
+void qzDocManager::OnPrint()
+{
+    if (!currentView)
+        return;
+    qzPrintout* printout = currentView->OnCreatePrintout();
+    if (!printout)
+        return;
+    qzPrinter printer(nullptr);
+    printer.Print(currentView->GetFrame(), printout, TRUE);
+    delete printout;
+}
 
-void qzDocManager::OnPrintSetup() {}
+void qzDocManager::OnPrintSetup()
+{
+    qzWindow* parent = currentView && currentView->GetFrame() ? (qzWindow*)currentView->GetFrame()
+                                                               : qzTheApp ? qzTheApp->GetTopWindow() : nullptr;
+    qzPrintDialog* dialog = new qzPrintDialog(parent, nullptr);
+    dialog->GetPrintData().SetSetupDialog(TRUE);
+    dialog->Show(TRUE);
+    delete dialog;
+}
 
-void qzDocManager::OnPreview() {}
+void qzDocManager::OnPreview()
+{
+    if (!currentView)
+        return;
+    qzPrintout* printout = currentView->OnCreatePrintout();
+    if (!printout)
+        return;
+    // The preview owns both printouts, and the frame owns the preview.
+    qzPrintPreview* preview = new qzPrintPreview(printout, currentView->OnCreatePrintout(), nullptr);
+    qzWindow* top = qzTheApp ? qzTheApp->GetTopWindow() : nullptr;
+    qzFrame* parent = top && top->IsKindOf(QZ_CLASSINFO(qzFrame)) ? (qzFrame*)top : nullptr;
+    qzPreviewFrame* frame = new qzPreviewFrame(preview, parent, "Print Preview", 100, 100, 600, 650,
+                                               qzDEFAULT_FRAME, "frame");
+    frame->Centre(qzBOTH);
+    frame->Initialize();
+    frame->Show(TRUE);
+}
 
 void qzDocManager::OnUndo()
 {

@@ -2,6 +2,7 @@
 
 #include "controls/qzCommand.h"
 #include "controls/qzDocManager.h"
+#include "controls/qzDocPrintout.h"
 #include "foundation/qzPathUtils.h"
 #include "foundation/qzString.h"
 #include "foundation/qzSysUtils.h"
@@ -420,7 +421,7 @@ void qzView::Activate(Bool activate)
 
 qzDocManager* qzView::GetDocumentManager() { return viewDocument ? viewDocument->GetDocumentManager() : nullptr; }
 
-qzPrintout* qzView::OnCreatePrintout() { return nullptr; }
+qzPrintout* qzView::OnCreatePrintout() { return new qzDocPrintout(this, "Printout"); }
 
 // ---------------------------------------------------------------------------------------------
 // qzDocTemplate

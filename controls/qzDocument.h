@@ -140,7 +140,7 @@ public:
     virtual Bool OnClose(Bool deleteWindow);
     virtual void Activate(Bool activate);
     virtual qzDocManager* GetDocumentManager();
-    // A new printout of this view (the caller deletes it), or null where printing is not built.
+    // A new printout of this view (the caller deletes it).
     virtual qzPrintout* OnCreatePrintout();
 
     // Leaves the document without telling it (the document is going, or the view is being unmade).

@@ -34,6 +34,8 @@ Bool qzListBox::Create(qzPanel* panel, qzFunction callback, const char* label, i
     multiple = mode & 3;
     InitLabelPosition();
     panel->GetValidPosition(&x, &y);
+    if (!choices || n < 0)
+        n = 0;
     if (label)
         CreateLabelWindow(panel, label);
 
@@ -51,7 +53,7 @@ Bool qzListBox::Create(qzPanel* panel, qzFunction callback, const char* label, i
     HWND list = CreateControlWindow(panel, "LISTBOX", nullptr, native);
     if (!list)
         return FALSE;
-    for (int i = 0; i < n && choices; i++)
+    for (int i = 0; i < n; i++)
         SendMessageA(list, LB_ADDSTRING, 0, (LPARAM)(choices[i] ? choices[i] : ""));
     if (mode == 0 && n > 0)
         SetSelection(0, TRUE);
@@ -329,11 +331,14 @@ int qzListBox::InsertItems(int count, char** items, int position)
     HWND list = GetHWND();
     if (!list || count <= 0 || !items)
         return 0;
+    // Only what the list took is counted, so that the count stays in step with it.
+    int inserted = 0;
     for (int i = 0; i < count; i++)
-        SendMessageA(list, LB_INSERTSTRING, position + i, (LPARAM)(items[i] ? items[i] : ""));
-    noItems += count;
+        if (SendMessageA(list, LB_INSERTSTRING, position + i, (LPARAM)(items[i] ? items[i] : "")) >= 0)
+            inserted++;
+    noItems += inserted;
     SetHorizontalExtent(nullptr);
-    return count;
+    return inserted;
 }
 
 void qzListBox::SetFirstItem(int index)

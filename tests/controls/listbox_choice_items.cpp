@@ -204,6 +204,9 @@ TEST_CASE("list box entries: client data through SetString, insertion, deletion 
     CHECK(std::string(list->GetString(1)) == "x");
     CHECK(std::string(list->GetString(4)) == "C");
     CHECK(list->GetString(5) == nullptr);
+    // An insertion past the end is refused and not counted.
+    CHECK(list->InsertItems(2, more, 9) == 0);
+    CHECK(list->Number() == 5);
     CHECK(list->GetString(-1) == nullptr);
     CHECK(list->FindString("y") == 2);
     CHECK(list->FindString("nothing") == -1);

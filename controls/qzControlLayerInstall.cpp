@@ -9,6 +9,7 @@
 #include "controls/qzPrintSetup.h"
 #include "controls/qzResource.h"
 #include "controls/qzScrollBar.h"
+#include "controls/qzTextDialogs.h"
 #include "controls/zYzGauge.h"
 #include "windows/qzControlServices.h"
 
@@ -89,6 +90,7 @@ struct Installer {
         qzPanelItems.listBoxDefaultAction = qzListBoxDefaultAction;
         qzControlScrollHook = qzControlScroll;
         qzInstallResourceServices();
+        qzCentredMessageBoxHook = qzGenericMessageBox;
     }
 } installed;
 

@@ -7,6 +7,9 @@
 #include "windows/qzPanel.h"
 #include "windows/qzWindowPeer.h"
 
+// Caption, thick frame and system menu.
+#define qzDEFAULT_DIALOG_STYLE 0x20001800
+
 class qzDialogBoxBase : public qzPanel
 {
     QZ_DECLARE_ABSTRACT_CLASS(qzDialogBoxBase)

@@ -1,9 +1,18 @@
 // Print data over the system's print-dialog structure or plain fields, and the print dialog.
 #include "controls/qzPrintDialog.h"
 
+#include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
+#include "controls/qzButton.h"
+#include "controls/qzCheckBox.h"
+#include "controls/qzChoice.h"
+#include "controls/qzMessage.h"
 #include "controls/qzPrintSetup.h"
+#include "controls/qzRadioBox.h"
+#include "controls/qzText.h"
+#include "windows/qzCommonDialogs.h"
 #include "graphics/qzPostScriptDC.h"
 #include "graphics/qzPrinterDC.h"
 #include "windows/qzApp.h"
@@ -275,13 +284,283 @@ qzDC* qzPrintDialog::GetPrintDC()
 // ---------------------------------------------------------------------------------------------
 // The library's own dialogs
 
-Bool qzRunGenericPrintDialog(qzWindow*, qzPrintData*)
+QZ_IMPLEMENT_ABSTRACT_CLASS(qzGenericPrintDialog, qzDialogBox)
+QZ_IMPLEMENT_ABSTRACT_CLASS(qzGenericPrintSetupDialog, qzDialogBox)
+
+Bool qzGenericPrintDialog::cancelled = FALSE;
+Bool qzGenericPrintSetupDialog::cancelled = FALSE;
+
+namespace {
+
+qzGenericPrintDialog* PrintDialogOf(qzWindow& item) { return (qzGenericPrintDialog*)item.GetParent(); }
+qzGenericPrintSetupDialog* SetupDialogOf(qzWindow& item) { return (qzGenericPrintSetupDialog*)item.GetParent(); }
+
+void SetNumber(qzText* text, int value)
 {
-    // Built with the panel items.
+    char buffer[32];
+    snprintf(buffer, sizeof buffer, "%d", value);
+    text->SetValue(buffer);
+}
+
+void PrintOkProc(qzWindow& item, qzCommandEvent&)
+{
+    qzGenericPrintDialog* dialog = PrintDialogOf(item);
+    if (!dialog->Accept())
+        return;
+    qzGenericPrintDialog::cancelled = FALSE;
+    dialog->Show(FALSE);
+}
+
+// Cancel hides the dialog from inside its own button's callback; the one who showed it deletes it.
+void PrintCancelProc(qzWindow& item, qzCommandEvent&)
+{
+    qzGenericPrintDialog::cancelled = TRUE;
+    PrintDialogOf(item)->Show(FALSE);
+}
+
+void PrintSetupProc(qzWindow& item, qzCommandEvent&)
+{
+    qzRunGenericPrintSetupDialog(PrintDialogOf(item), qzThePrintSetupData);
+}
+
+void RangeProc(qzWindow& item, qzCommandEvent&)
+{
+    qzGenericPrintDialog* dialog = PrintDialogOf(item);
+    Bool pages = dialog->rangeRadioBox->GetSelection() == 1;
+    dialog->fromText->Enable(pages);
+    dialog->toText->Enable(pages);
+}
+
+void SetupOkProc(qzWindow& item, qzCommandEvent&)
+{
+    qzGenericPrintSetupDialog* dialog = SetupDialogOf(item);
+    qzGenericPrintSetupDialog::cancelled = FALSE;
+    dialog->Accept();
+    dialog->Show(FALSE);
+}
+
+void SetupCancelProc(qzWindow& item, qzCommandEvent&)
+{
+    qzGenericPrintSetupDialog::cancelled = TRUE;
+    SetupDialogOf(item)->Show(FALSE);
+}
+
+// OK and Cancel of both dialogs: 65 by 25 pixels; OK is the default. It takes the focus when the
+// dialog is first activated: focusing it now would activate the hidden, half-built dialog.
+qzButton* AddAnswerButtons(qzDialogBox* dialog, qzFunction ok, qzFunction cancel)
+{
+    qzButton* okButton = new qzButton(dialog, ok, "OK", -1, -1, 65, 25);
+    new qzButton(dialog, cancel, "Cancel", -1, -1, 65, 25);
+    okButton->SetDefault();
+    return okButton;
+}
+
+}  // namespace
+
+qzGenericPrintDialog::qzGenericPrintDialog(qzWindow* parent, qzPrintData* data)
+    : qzDialogBox(parent, "Print", TRUE, 0, 0, 600, 600, qzDEFAULT_DIALOG_STYLE, "dialog"), rangeRadioBox(nullptr),
+      fromText(nullptr), toText(nullptr), noCopiesText(nullptr), printToFileCheckBox(nullptr), initialFocus(nullptr)
+{
+    if (data)
+        printData = *data;
+    cancelled = FALSE;
+    if (!GetHWND())
+        return;
+    SetLabelPosition(qzHORIZONTAL);
+    initialFocus = AddAnswerButtons(this, PrintOkProc, PrintCancelProc);
+    new qzButton(this, PrintSetupProc, "Setup...", -1, -1, 65, 25);
+    NewLine();
+    new qzMessage(this, "PostScript printer");
+    NewLine();
+    char* ranges[] = {(char*)"All", (char*)"Pages"};
+    rangeRadioBox = new qzRadioBox(this, RangeProc, "Print Range", -1, -1, -1, -1, 2, ranges, 2, 1);
+    rangeRadioBox->SetSelection(1);
+    NewLine();
+    fromText = new qzText(this, nullptr, "From:", "", -1, -1, 100);
+    toText = new qzText(this, nullptr, "To:", "", -1, -1, 100);
+    noCopiesText = new qzText(this, nullptr, "Copies:", "", -1, -1, 100);
+    NewLine();
+    printToFileCheckBox = new qzCheckBox(this, nullptr, "Print to File");
+    Fit();
+    Centre(qzBOTH);
+
+    if (printData.GetEnablePageNumbers()) {
+        fromText->Enable(TRUE);
+        toText->Enable(TRUE);
+        SetNumber(fromText, printData.GetFromPage());
+        SetNumber(toText, printData.GetToPage());
+        rangeRadioBox->SetSelection(printData.GetAllPages() ? 0 : 1);
+    } else {
+        fromText->Enable(FALSE);
+        toText->Enable(FALSE);
+        rangeRadioBox->SetSelection(0);
+        rangeRadioBox->Enable(1, FALSE);
+    }
+    SetNumber(noCopiesText, printData.GetNoCopies());
+    printToFileCheckBox->SetValue(printData.GetPrintToFile());
+    printToFileCheckBox->Enable(printData.GetEnablePrintToFile());
+}
+
+qzGenericPrintDialog::~qzGenericPrintDialog() {}
+
+void qzGenericPrintDialog::OnActivate(Bool active)
+{
+    qzDialogBox::OnActivate(active);
+    if (active && initialFocus) {
+        initialFocus->SetFocus();
+        initialFocus = nullptr;
+    }
+}
+
+Bool qzGenericPrintDialog::OnClose()
+{
+    cancelled = TRUE;
+    Show(FALSE);
     return FALSE;
 }
 
-Bool qzRunGenericPrintSetupDialog(qzWindow*, qzPrintSetupData*)
+Bool qzGenericPrintDialog::Accept()
 {
+    if (printData.GetEnablePageNumbers()) {
+        printData.SetFromPage(atoi(fromText->GetValue()));
+        printData.SetToPage(atoi(toText->GetValue()));
+    }
+    printData.SetAllPages(rangeRadioBox->GetSelection() == 0);
+    printData.SetNoCopies(atoi(noCopiesText->GetValue()));
+    printData.SetPrintToFile(printToFileCheckBox->GetValue() != 0);
+    if (!printData.GetPrintToFile()) {
+        qzSetPrinterMode(qzPS_SEND_TO_PRINTER);
+        return TRUE;
+    }
+    qzSetPrinterMode(qzPS_PRINT_TO_FILE);
+    // The directory and the name of the current output file start the selector.
+    char directory[MAX_PATH] = "";
+    const char* current = qzGetPrinterFile();
+    const char* name = current;
+    if (current) {
+        for (const char* p = current; *p; ++p)
+            if (*p == '\\' || *p == '/' || *p == ':')
+                name = p + 1;
+        size_t length = (size_t)(name - current);
+        if (length < sizeof directory) {
+            memcpy(directory, current, length);
+            directory[length] = 0;
+        }
+    }
+    const char* chosen = qzFileSelector("PostScript file", directory[0] ? directory : nullptr, name, "ps", "*.ps", 0,
+                                        this);
+    if (!chosen || !*chosen)
+        return FALSE;
+    qzSetPrinterFile(chosen);
+    return TRUE;
+}
+
+qzGenericPrintSetupDialog::qzGenericPrintSetupDialog(qzWindow* parent, qzPrintSetupData* data)
+    : qzDialogBox(parent, "Print Setup", TRUE, 0, 0, 600, 600, qzDEFAULT_DIALOG_STYLE, "dialog"),
+      printData(new qzPrintSetupData), paperTypeChoice(nullptr), colourCheckBox(nullptr),
+      orientationRadioBox(nullptr), printerCommandText(nullptr), printerOptionsText(nullptr), initialFocus(nullptr)
+{
+    if (data)
+        *printData = *data;
+    cancelled = FALSE;
+    if (!GetHWND())
+        return;
+    SetLabelPosition(qzHORIZONTAL);
+    initialFocus = AddAnswerButtons(this, SetupOkProc, SetupCancelProc);
+    NewLine();
+    new qzMessage(this, "PostScript print setup");
+    NewLine();
+
+    qzInitializePaperDatabase(TRUE);
+    int count = qzThePrintPaperDatabase->Number();
+    char** names = new char*[count > 0 ? count : 1];
+    int selection = 0, i = 0;
+    const char* wanted = printData->GetPaperName();
+    for (qzNode* node = qzThePrintPaperDatabase->First(); node; node = node->Next(), ++i) {
+        names[i] = ((qzPrintPaperType*)node->Data())->pageName;
+        if (wanted && strcmp(names[i], wanted) == 0)
+            selection = i;
+    }
+    paperTypeChoice = new qzChoice(this, nullptr, "Paper type", -1, -1, 300, -1, count, names);
+    delete[] names;
+    if (count > 0)
+        paperTypeChoice->SetSelection(selection);
+    colourCheckBox = new qzCheckBox(this, nullptr, "Print in colour");
+    NewLine();
+    char* orientations[] = {(char*)"Portrait", (char*)"Landscape"};
+    orientationRadioBox = new qzRadioBox(this, nullptr, "Orientation", -1, -1, -1, -1, 2, orientations, 2, 1);
+    orientationRadioBox->SetSelection(0);
+    NewLine();
+    printerCommandText = new qzText(this, nullptr, "Printer command:", "", -1, -1, 220);
+    printerOptionsText = new qzText(this, nullptr, "Printer options:", "", -1, -1, 220);
+    NewLine();
+    Fit();
+    Centre(qzBOTH);
+
+    if (printData->GetPrinterCommand())
+        printerCommandText->SetValue(printData->GetPrinterCommand());
+    if (printData->GetPrinterOptions())
+        printerOptionsText->SetValue(printData->GetPrinterOptions());
+    colourCheckBox->SetValue(printData->GetColour());
+    if (printData->GetPrinterOrientation() != 0)
+        orientationRadioBox->SetSelection(1);
+}
+
+qzGenericPrintSetupDialog::~qzGenericPrintSetupDialog() { delete printData; }
+
+void qzGenericPrintSetupDialog::OnActivate(Bool active)
+{
+    qzDialogBox::OnActivate(active);
+    if (active && initialFocus) {
+        initialFocus->SetFocus();
+        initialFocus = nullptr;
+    }
+}
+
+Bool qzGenericPrintSetupDialog::OnClose()
+{
+    cancelled = TRUE;
+    Show(FALSE);
     return FALSE;
+}
+
+void qzGenericPrintSetupDialog::Accept()
+{
+    printData->SetPrinterCommand(printerCommandText->GetValue());
+    printData->SetPrinterOptions(printerOptionsText->GetValue());
+    printData->SetColour(colourCheckBox->GetValue() != 0);
+    printData->SetPrinterOrientation(orientationRadioBox->GetSelection() == 1 ? 1 : 0);
+    const char* paper = paperTypeChoice->GetStringSelection();
+    if (paper && *paper)
+        printData->SetPaperName(paper);
+}
+
+Bool qzRunGenericPrintDialog(qzWindow* parent, qzPrintData* data)
+{
+    qzGenericPrintDialog* dialog = new qzGenericPrintDialog(parent, data);
+    if (!dialog->GetHWND()) {
+        delete dialog;
+        return FALSE;
+    }
+    dialog->Show(TRUE);
+    Bool accepted = !qzGenericPrintDialog::cancelled;
+    if (accepted && data)
+        *data = dialog->printData;
+    delete dialog;
+    return accepted;
+}
+
+Bool qzRunGenericPrintSetupDialog(qzWindow* parent, qzPrintSetupData* settings)
+{
+    qzGenericPrintSetupDialog* dialog = new qzGenericPrintSetupDialog(parent, settings);
+    if (!dialog->GetHWND()) {
+        delete dialog;
+        return FALSE;
+    }
+    dialog->Show(TRUE);
+    Bool accepted = !qzGenericPrintSetupDialog::cancelled;
+    if (accepted && settings)
+        *settings = *dialog->printData;
+    delete dialog;
+    return accepted;
 }

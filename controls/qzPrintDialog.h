@@ -11,6 +11,7 @@
 
 #include <commdlg.h>
 
+#include "controls/qzPrintSetup.h"
 #include "windows/qzDialogBox.h"
 
 class qzDC;
@@ -105,12 +106,65 @@ public:
     qzWindow* dialogParent;
 };
 
+class qzButton;
+class qzCheckBox;
+class qzChoice;
+class qzRadioBox;
+class qzText;
+
 // The library's own print dialog (PostScript mode): range, copies and print to file; its Setup...
-// button opens the print-setup dialog.
-class qzGenericPrintDialog;
+// button opens the print-setup dialog. Modal; its buttons and close box hide it, and whoever showed
+// it deletes it afterwards.
+class qzGenericPrintDialog : public qzDialogBox
+{
+    QZ_DECLARE_ABSTRACT_CLASS(qzGenericPrintDialog)
+public:
+    qzGenericPrintDialog(qzWindow* parent, qzPrintData* data);
+    ~qzGenericPrintDialog() override;
+
+    Bool OnClose() override;
+    void OnActivate(Bool active) override;
+    // OK: reads the controls into the data and the PostScript settings; FALSE (the dialog stays)
+    // when print to file is chosen and no file is picked.
+    Bool Accept();
+
+    qzPrintData printData;
+    qzRadioBox* rangeRadioBox;
+    qzText* fromText;
+    qzText* toText;
+    qzText* noCopiesText;
+    qzCheckBox* printToFileCheckBox;
+    qzWindow* initialFocus;
+
+    // Whether the last generic print dialog was cancelled.
+    static Bool cancelled;
+};
+
 // The library's own print-setup dialog (PostScript mode): paper, colour, orientation, printer
 // command and options.
-class qzGenericPrintSetupDialog;
+class qzGenericPrintSetupDialog : public qzDialogBox
+{
+    QZ_DECLARE_ABSTRACT_CLASS(qzGenericPrintSetupDialog)
+public:
+    qzGenericPrintSetupDialog(qzWindow* parent, qzPrintSetupData* data);
+    ~qzGenericPrintSetupDialog() override;
+
+    Bool OnClose() override;
+    void OnActivate(Bool active) override;
+    // OK: reads the controls into the dialog's own settings.
+    void Accept();
+
+    qzPrintSetupData* printData;  // owned copy
+    qzChoice* paperTypeChoice;
+    qzCheckBox* colourCheckBox;
+    qzRadioBox* orientationRadioBox;
+    qzText* printerCommandText;
+    qzText* printerOptionsText;
+    qzWindow* initialFocus;
+
+    // Whether the last generic print-setup dialog was cancelled.
+    static Bool cancelled;
+};
 
 // Shows the library's print dialog over the data: TRUE and the data updated when accepted.
 Bool qzRunGenericPrintDialog(qzWindow* parent, qzPrintData* data);

@@ -6,6 +6,7 @@
 #include <doctest/doctest.h>
 
 #include <stdio.h>
+#include <string.h>
 
 #include <functional>
 #include <string>
@@ -109,6 +110,33 @@ public:
         return TRUE;
     }
 };
+
+// The child windows of a dialog of one class, in creation order.
+inline std::vector<HWND> Children(HWND dialog, const char* className)
+{
+    std::vector<HWND> found;
+    for (HWND h = GetWindow(dialog, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+        char name[64] = "";
+        GetClassNameA(h, name, sizeof name);
+        if (_stricmp(name, className) == 0)
+            found.push_back(h);
+    }
+    return found;
+}
+
+// Any button-class child by its text (radio buttons and check boxes too).
+inline HWND Control(HWND dialog, const char* label)
+{
+    for (HWND h : Children(dialog, "Button")) {
+        char text[128] = "";
+        GetWindowTextA(h, text, sizeof text);
+        if (strcmp(text, label) == 0)
+            return h;
+    }
+    return nullptr;
+}
+
+inline bool Checked(HWND button) { return button && SendMessageA(button, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
 }  // namespace printtest
 

@@ -10,38 +10,13 @@
 #include "support/test_paths.h"
 
 using printtest::RecordingPrintout;
+using printtest::Children;
+using printtest::Control;
 using printtest::Running;
 
 namespace {
 
-std::vector<HWND> Children(HWND dialog, const char* className)
-{
-    std::vector<HWND> found;
-    for (HWND h = GetWindow(dialog, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
-        char name[64] = "";
-        GetClassNameA(h, name, sizeof name);
-        if (_stricmp(name, className) == 0)
-            found.push_back(h);
-    }
-    return found;
-}
-
-HWND Control(HWND dialog, const char* label)
-{
-    for (HWND h : Children(dialog, "Button")) {
-        char text[128] = "";
-        GetWindowTextA(h, text, sizeof text);
-        if (strcmp(text, label) == 0)
-            return h;
-    }
-    return nullptr;
-}
-
-bool Checked(HWND dialog, const char* label)
-{
-    HWND h = Control(dialog, label);
-    return h && SendMessageA(h, BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
+bool Checked(HWND dialog, const char* label) { return printtest::Checked(Control(dialog, label)); }
 
 bool Enabled(HWND h) { return h && IsWindowEnabled(h); }
 

@@ -10,35 +10,12 @@
 #include "support/dialog_answerer.h"
 #include "support/test_paths.h"
 
+using printtest::Checked;
+using printtest::Children;
+using printtest::Control;
 using printtest::Running;
 
 namespace {
-
-std::vector<HWND> Children(HWND dialog, const char* className)
-{
-    std::vector<HWND> found;
-    for (HWND h = GetWindow(dialog, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
-        char name[64] = "";
-        GetClassNameA(h, name, sizeof name);
-        if (_stricmp(name, className) == 0)
-            found.push_back(h);
-    }
-    return found;
-}
-
-// Any button-class child by its text (radio buttons too).
-HWND Control(HWND dialog, const char* label)
-{
-    for (HWND h : Children(dialog, "Button")) {
-        char text[128] = "";
-        GetWindowTextA(h, text, sizeof text);
-        if (strcmp(text, label) == 0)
-            return h;
-    }
-    return nullptr;
-}
-
-bool Checked(HWND button) { return SendMessageA(button, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
 // What the dialog showed, and the answer to give: fields to type (X scaling, Y scaling, X translation,
 // Y translation; null leaves one alone), radio buttons to click, then the button to press.

@@ -4,6 +4,7 @@
 #include "print_fixture.h"
 
 #include <stdlib.h>
+#include <string.h>
 
 #include "controls/qzPrintSetup.h"
 #include "foundation/qzEvent.h"
@@ -296,3 +297,36 @@ TEST_CASE("a two-page printout in PostScript mode is written as a two-page file"
     CHECK(Count(ps, "showpage") == 2);
 }
 
+
+TEST_CASE("native printing with the prompt: the system's print dialog chooses the printer and the range")
+{
+    Running run(1);
+    RecordingPrintout printout("Morva prompted job");
+    printout.maxPage = 3;
+    printout.toPage = 3;
+    printout.lastPage = 3;
+    int answered = 0;
+    morvatest::DialogAnswerer answer([&](HWND d) {
+        char caption[64] = "";
+        GetWindowTextA(d, caption, sizeof caption);
+        if (strcmp(caption, "Printing") == 0)
+            return;  // the abort dialog
+        ++answered;
+        SendMessageA(d, WM_COMMAND, IDOK, 0);
+    });
+    qzPrinter printer;
+    Bool printed = printer.Print(nullptr, &printout, TRUE);
+    CHECK(answered == 1);
+    CHECK(printed);
+    int pages = 0;
+    for (const std::string& call : printout.calls)
+        pages += call.rfind("page ", 0) == 0;
+    CHECK(pages == 3);
+    CHECK(printer.GetPrintData().GetMaxPage() == 3);
+
+    // Setup and the print dialog keep the accepted choices; the setup flag was only for the dialog.
+    CHECK(printer.Setup(nullptr));
+    CHECK_FALSE(printer.GetPrintData().GetSetupDialog());
+    CHECK(printer.PrintDialog(nullptr));
+    CHECK(answered == 3);
+}

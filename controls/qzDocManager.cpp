@@ -6,6 +6,7 @@
 #include "controls/qzPrintDialog.h"
 #include "controls/qzPrintPreview.h"
 #include "controls/qzPrinting.h"
+#include "controls/qzTextDialogs.h"
 #include "foundation/qzString.h"
 #include "windows/qzApp.h"
 #include "windows/qzCommonDialogs.h"
@@ -16,8 +17,6 @@
 QZ_IMPLEMENT_DYNAMIC_CLASS_ARGS(qzDocManager, qzEvtHandler, (1, TRUE))
 QZ_IMPLEMENT_ABSTRACT_CLASS(qzDocParentFrame, qzFrame)
 QZ_IMPLEMENT_ABSTRACT_CLASS(qzDocChildFrame, qzFrame)
-
-void* qzDocChooseOne(const char*, const char*, int, char**, void**) { return nullptr; }
 
 // ---------------------------------------------------------------------------------------------
 // qzDocManager
@@ -311,8 +310,8 @@ qzDocTemplate* qzDocManager::SelectDocumentType(qzDocTemplate** list, int count)
     if (n == 1)
         chosen = visible[0];
     else if (n > 1)
-        chosen = (qzDocTemplate*)qzDocChooseOne("Select a document template", "Templates", n, descriptions,
-                                                (void**)visible);
+        chosen = (qzDocTemplate*)qzGetSingleChoiceData("Select a document template", "Templates", n, descriptions,
+                                                       (char**)visible, nullptr, -1, -1, TRUE, 200, 150);
     delete[] visible;
     delete[] descriptions;
     return chosen;
@@ -331,8 +330,10 @@ qzDocTemplate* qzDocManager::SelectViewType(qzDocTemplate** list, int count)
         }
     }
     // Asked even for one view type; with none there is nothing to ask.
-    qzDocTemplate* chosen =
-        n > 0 ? (qzDocTemplate*)qzDocChooseOne("Select a document view", "Views", n, names, (void**)named) : nullptr;
+    qzDocTemplate* chosen = n > 0 ? (qzDocTemplate*)qzGetSingleChoiceData("Select a document view", "Views", n, names,
+                                                                          (char**)named, nullptr, -1, -1, TRUE, 200,
+                                                                          150)
+                                  : nullptr;
     delete[] named;
     delete[] names;
     return chosen;

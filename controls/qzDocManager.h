@@ -96,10 +96,6 @@ private:
 
 #define qzDEFAULT_NAME_SIZE 32
 
-// The single-choice box with which the manager asks for a template or a view type: the data item
-// given with the chosen entry, or null when cancelled.
-void* qzDocChooseOne(const char* message, const char* caption, int count, char** choices, void** data);
-
 // A frame whose menu commands go to the document manager: the history items open their files,
 // qzID_EXIT closes the frame, and closing it closes every document (each may refuse).
 class qzDocParentFrame : public qzFrame

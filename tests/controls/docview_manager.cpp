@@ -387,3 +387,115 @@ TEST_CASE("manager and frames: closing a child frame closes its view and asks fo
     delete parent;
     Pump();
 }
+
+namespace {
+
+struct ChoiceBox {
+    std::string caption;
+    std::vector<std::string> texts;
+    std::vector<std::string> entries;
+};
+
+BOOL CALLBACK NoteChoiceChild(HWND h, LPARAM data)
+{
+    std::pair<ChoiceBox*, HWND*>* into = (std::pair<ChoiceBox*, HWND*>*)data;
+    char cls[32] = "", text[200] = "";
+    GetClassNameA(h, cls, sizeof cls);
+    GetWindowTextA(h, text, sizeof text);
+    if (lstrcmpiA(cls, "ListBox") == 0) {
+        *into->second = h;
+        int n = (int)SendMessageA(h, LB_GETCOUNT, 0, 0);
+        for (int i = 0; i < n; i++) {
+            SendMessageA(h, LB_GETTEXT, (WPARAM)i, (LPARAM)text);
+            into->first->entries.push_back(text);
+        }
+    } else if (lstrcmpiA(cls, "Static") == 0 && *text) {
+        into->first->texts.push_back(text);
+    }
+    return TRUE;
+}
+
+// Picks an entry of the single-choice box (or presses Cancel for -1) and keeps what it showed.
+struct Choose {
+    explicit Choose(int chosen) : entry(chosen) {}
+    int entry;
+    std::vector<ChoiceBox> boxes;
+    void operator()(HWND h)
+    {
+        ChoiceBox box;
+        char text[200] = "";
+        GetWindowTextA(h, text, sizeof text);
+        box.caption = text;
+        HWND list = nullptr;
+        std::pair<ChoiceBox*, HWND*> into(&box, &list);
+        EnumChildWindows(h, NoteChoiceChild, (LPARAM)&into);
+        boxes.push_back(box);
+        if (list && entry >= 0)
+            SendMessageA(list, LB_SETCURSEL, (WPARAM)entry, 0);
+        HWND button = DialogAnswerer::FindButton(h, entry >= 0 ? "OK" : "Cancel");
+        if (button)
+            DialogAnswerer::Press(h, GetDlgCtrlID(button));
+    }
+};
+
+}  // namespace
+
+TEST_CASE("manager: with several templates New asks for one; several views of a document type ask for one")
+{
+    Library library;
+    Manager m;
+    m.Add("Text", "txt");
+    qzDocTemplate* notes = m.Add("Notes", "not");
+    m.Add("Hidden", "hid", QZ_CLASSINFO(TextView), qzTEMPLATE_INVISIBLE);
+
+    SUBCASE("the chosen template makes the new document")
+    {
+        Choose choose(1);
+        {
+            DialogAnswerer answer(std::ref(choose));
+            m.manager.OnMenuCommand(qzID_NEW);
+        }
+        REQUIRE(choose.boxes.size() == 1);
+        CHECK(choose.boxes[0].caption == "Templates");
+        CHECK(choose.boxes[0].texts == std::vector<std::string>{"Select a document template"});
+        CHECK(choose.boxes[0].entries == std::vector<std::string>{"Text", "Notes"});
+        CHECK(m.Only()->GetDocumentTemplate() == notes);
+        CHECK(std::string(m.Only()->GetTitle()) == "unnamed1");
+    }
+    SUBCASE("Cancel makes nothing")
+    {
+        Choose cancel(-1);
+        DialogAnswerer answer(std::ref(cancel));
+        m.manager.OnMenuCommand(qzID_NEW);
+        CHECK(cancel.boxes.size() == 1);
+        CHECK(m.manager.GetDocuments()->Number() == 0);
+    }
+    SUBCASE("two visible templates of one document type: the view type is asked for, even with one named")
+    {
+        qzDocTemplate outline(&m.manager, "Text outline", "*.txt", "", "txt", "Text", "Outline view",
+                              QZ_CLASSINFO(TextDocument), QZ_CLASSINFO(TextView));
+        qzDocument* document = m.owned[0]->CreateDocument("c:\\v.txt", 0);
+        REQUIRE(document);
+        document->SetDocumentName("Text");
+        Choose choose(1);
+        qzView* view = nullptr;
+        {
+            DialogAnswerer answer(std::ref(choose));
+            view = m.manager.CreateView(document);
+        }
+        REQUIRE(choose.boxes.size() == 1);
+        CHECK(choose.boxes[0].caption == "Views");
+        CHECK(choose.boxes[0].texts == std::vector<std::string>{"Select a document view"});
+        CHECK(choose.boxes[0].entries == std::vector<std::string>{"Text view", "Outline view"});
+        REQUIRE(view);
+        CHECK(std::string(view->GetViewName()) == "Outline view");
+        {
+            Choose cancel(-1);
+            DialogAnswerer answer(std::ref(cancel));
+            qzDocTemplate* one[] = {m.owned[0].get()};
+            CHECK(m.manager.SelectViewType(one, 1) == nullptr);
+            CHECK(cancel.boxes.size() == 1);
+        }
+        m.manager.Clear(TRUE);
+    }
+}

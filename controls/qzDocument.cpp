@@ -115,7 +115,7 @@ Bool qzDocument::SaveAs()
     if (!docTemplate)
         return FALSE;
     char* chosen = qzFileSelector("Save as", docTemplate->GetDirectory(), nullptr, docTemplate->GetDefaultExtension(),
-                                  docTemplate->GetFileFilter(), qzSAVE, GetDocumentWindow());
+                                  docTemplate->GetFileFilter(), qzSAVE | qzOVERWRITE_PROMPT, GetDocumentWindow());
     if (!chosen)
         return FALSE;
     // The selector's buffer is shared: keep a copy, and keep the old names for a failed save.

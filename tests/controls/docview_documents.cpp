@@ -262,6 +262,19 @@ TEST_CASE("documents: saving goes through a temporary file that replaces the fil
             CHECK_FALSE(document->SaveAs());
             CHECK(std::string(document->GetTitle()) == "other.txt");
         }
+        SUBCASE("save as onto another existing file asks before replacing it")
+        {
+            REQUIRE(morvatest::WriteFile(dir + "\\taken.txt", "someone else's"));
+            document->text = "replaced";
+            document->Modify(TRUE);
+            FileAnswer onto{dir + "\\taken.txt", IDYES};
+            {
+                DialogAnswerer answer(std::ref(onto));
+                CHECK(document->SaveAs());
+            }
+            REQUIRE(onto.others.boxes.size() == 1);
+            CHECK(Read(dir + "\\taken.txt") == "replaced");
+        }
         t.manager.FileHistoryUseMenu(nullptr);
         delete menu;
     }

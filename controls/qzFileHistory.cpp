@@ -85,4 +85,14 @@ void qzFileHistory::Save(const char* file, const char* section)
         snprintf(key, sizeof key, "file%d", i + 1);
         qzWriteResource(section, key, fileHistory[i], file);
     }
+    // Keys left from a longer history would come back at the next Load: remove them.
+    for (int i = fileHistoryN + 1;; i++) {
+        char key[32];
+        snprintf(key, sizeof key, "file%d", i);
+        char* value = nullptr;
+        if (!qzGetResource(section, key, &value, file))
+            break;
+        delete[] value;
+        qzWriteResource(section, key, (const char*)nullptr, file);
+    }
 }

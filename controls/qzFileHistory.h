@@ -24,7 +24,7 @@ public:
     // Stores the menu; its items are not touched.
     virtual void UseMenu(qzMenu* menu) { fileMenu = menu; }
     // A null file is WIN.INI. Load replaces the files (the menu is not touched) and stops at the
-    // first missing key; Save writes the files in use and leaves the other keys.
+    // first missing key; Save writes the files in use and removes the keys of older, longer histories.
     virtual void Load(const char* file, const char* section);
     virtual void Save(const char* file, const char* section);
 

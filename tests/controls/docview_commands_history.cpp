@@ -317,7 +317,7 @@ TEST_CASE("file history: saved as file1, file2, ... and loaded up to the first m
         none.Load(ini.c_str(), "NoSuchSection");
         CHECK(none.GetNoHistoryFiles() == 0);
     }
-    SUBCASE("saving fewer files leaves the keys beyond them")
+    SUBCASE("saving fewer files removes the keys beyond them, so a removed file stays removed")
     {
         qzFileHistory two(9);
         two.UseMenu(menu);
@@ -325,8 +325,13 @@ TEST_CASE("file history: saved as file1, file2, ... and loaded up to the first m
         two.Save(ini.c_str(), "Recent");
         GetPrivateProfileStringA("Recent", "file1", "", value, sizeof value, ini.c_str());
         CHECK(std::string(value) == "c:\\x.txt");
-        GetPrivateProfileStringA("Recent", "file2", "", value, sizeof value, ini.c_str());
-        CHECK(std::string(value) == "c:\\data\\second.txt");
+        for (const char* key : {"file2", "file3"}) {
+            GetPrivateProfileStringA("Recent", key, "(none)", value, sizeof value, ini.c_str());
+            CHECK(std::string(value) == "(none)");
+        }
+        qzFileHistory loaded(9);
+        loaded.Load(ini.c_str(), "Recent");
+        CHECK(loaded.GetNoHistoryFiles() == 1);
     }
     delete menu;
 }

@@ -99,6 +99,12 @@ public:
         if (dc) {
             int w = 0, h = 0;
             GetPageSizePixels(&w, &h);
+            // As real printouts do: the page fills the context, whatever its size (the preview's
+            // bitmap is smaller than the page).
+            float dw = 0, dh = 0;
+            dc->GetSize(&dw, &dh);
+            if (w > 0 && h > 0 && dw > 0 && dh > 0)
+                dc->SetUserScale(dw / (float)w, dh / (float)h);
             dc->SetPen(StockBlackPen);
             dc->SetBrush(StockTransparentBrush);
             dc->DrawRectangle((float)w / 10, (float)h / 10, (float)w * 8 / 10, (float)h * 8 / 10);

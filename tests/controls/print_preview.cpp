@@ -194,6 +194,25 @@ TEST_CASE("the preview frame: the page rendered with its text, paging through th
     CHECK(preview->previewBitmap->GetWidth() == (int)(preview->pageWidth * preview->previewScale * 0.3f));
     CHECK(printout->GetDC() == nullptr);
 
+    // On the canvas: the thistle background, the page's black shadow, and the rendered page's frame
+    // (the printout draws a rectangle a tenth of the page in from its edges).
+    {
+        HDC dc = GetDC(frame->previewCanvas->GetHWND());
+        float px, py, pw, ph;
+        preview->PageRectangle(canvasWidth, &px, &py, &pw, &ph);
+        COLORREF background = GetPixel(dc, 5, 5);
+        COLORREF shadow = GetPixel(dc, (int)(px + pw + 3), (int)(py + ph / 2));
+        COLORREF inside = GetPixel(dc, (int)(px + pw / 2), (int)(py + ph / 2));
+        int dark = 0;
+        for (int x = (int)(px + pw / 10) - 2; x <= (int)(px + pw / 10) + 2; ++x)
+            dark += GetRValue(GetPixel(dc, x, (int)(py + ph / 2))) < 128;
+        ReleaseDC(frame->previewCanvas->GetHWND(), dc);
+        CHECK(background == RGB(216, 191, 216));
+        CHECK(shadow == RGB(0, 0, 0));
+        CHECK(inside == RGB(255, 255, 255));
+        CHECK(dark > 0);
+    }
+
     // Buttons in their order; the default is Close.
     qzList* items = frame->controlBar->GetChildren();
     std::vector<std::string> labels;

@@ -5,6 +5,8 @@
 
 #include "controls/qzTextWindow.h"
 #include "foundation/qzEvent.h"
+#include "graphics/qzFont.h"
+#include "windows/qzPanel.h"
 #include "support/test_paths.h"
 #include "windows/qzKeyCodes.h"
 #include "tooltest_support.h"
@@ -351,4 +353,32 @@ TEST_CASE("the drawn window keeps lines of output")
     CHECK(w->XYToPosition(2, 2) == 0);
     w->Replace(0, 1, "x");
     w->SetSelection(0, 1);
+}
+
+TEST_CASE("made by class name, placed on a panel at its cursor, and given a font")
+{
+    Library lib;
+    qzObject* made = qzCreateObjectByName("qzTextWindow");
+    REQUIRE(made);
+    CHECK(made->IsKindOf(QZ_CLASSINFO(qzWindow)));
+    CHECK(((qzTextWindow*)made)->GetControlHWND() == nullptr);
+    CHECK(((qzTextWindow*)made)->GetNumberOfLines() == 0);
+    delete made;
+
+    qzPanel* panel = new qzPanel(lib.frame, 0, 0, 380, 260);
+    qzTextWindow* first = new qzTextWindow(panel, -1, -1, 100, 60, kNative);
+    qzTextWindow* second = new qzTextWindow(panel, -1, -1, 100, 60, kNative);
+    int x1, y1, x2, y2;
+    first->GetPosition(&x1, &y1);
+    second->GetPosition(&x2, &y2);
+    CHECK(x2 >= x1 + 100);
+    CHECK(y2 == y1);
+    CHECK(first->GetParent() == panel);
+
+    qzFont* font = new qzFont(14, qzMODERN, qzNORMAL, qzNORMAL, FALSE, nullptr);
+    first->SetFont(font);
+    CHECK(first->GetFont() == font);
+    CHECK((HFONT)SendMessageA(first->GetControlHWND(), WM_GETFONT, 0, 0) == font->GetHFONT());
+    delete panel;
+    delete font;
 }

@@ -2,6 +2,17 @@
 // through which the window core's panels and clean-up reach the resource table.
 #include "controls/qzResource.h"
 
+#include "controls/qzButton.h"
+#include "controls/qzCheckBox.h"
+#include "controls/qzChoice.h"
+#include "controls/qzGauge.h"
+#include "controls/qzListBox.h"
+#include "controls/qzMessage.h"
+#include "controls/qzMultiText.h"
+#include "controls/qzRadioBox.h"
+#include "controls/qzScrollBar.h"
+#include "controls/qzText.h"
+
 #include "graphics/qzBitmap.h"
 #include "windows/qzControlServices.h"
 #include "windows/qzMenu.h"
@@ -154,11 +165,124 @@ qzMenuBar* qzResourceCreateMenuBar(const char* resourceName, qzResourceTable* ta
 // ---------------------------------------------------------------------------------------------
 // Panel items
 
+namespace {
+
+// The window name of the entry, or the item class's own default.
+const char* NameOr(const qzItemResource* entry, const char* fallback)
+{
+    return entry->GetName() ? entry->GetName() : fallback;
+}
+
+// The bitmap of a bitmap button or message: made once per entry and kept there.
+qzBitmap* EntryBitmap(qzItemResource* entry, qzResourceTable* table)
+{
+    if (!entry->GetBitmap())
+        entry->SetBitmap(qzResourceCreateBitmap(entry->GetStringValue(), table));
+    return entry->GetBitmap();
+}
+
+// The entry's string values as a temporary array of the list's own texts.
+struct Strings {
+    int count = 0;
+    char** array = nullptr;
+    explicit Strings(const qzItemResource* entry)
+    {
+        if (qzStringList* values = entry->GetStringValues()) {
+            count = values->Number();
+            if (count > 0)
+                array = values->ListToArray(FALSE);
+        }
+    }
+    ~Strings() { delete[] array; }
+    Strings(const Strings&) = delete;
+    Strings& operator=(const Strings&) = delete;
+};
+
+}  // namespace
+
 qzWindow* qzResourceTable::CreateItem(qzPanel* panel, qzItemResource* entry)
 {
     if (!panel || !entry || !entry->GetType())
         return nullptr;
-    return nullptr;
+    const char* type = entry->GetType();
+    const char* title = entry->GetTitle();
+    const int x = (int)entry->GetX(), y = (int)entry->GetY();
+    const int width = (int)entry->GetWidth(), height = (int)entry->GetHeight();
+    const long style = entry->GetStyle();
+
+    qzItem* item = nullptr;
+    if (strcmp(type, "qzButton") == 0) {
+        if (entry->GetStringValue()) {
+            qzBitmap* bitmap = EntryBitmap(entry, this);
+            if (!bitmap)
+                return nullptr;
+            item = new qzButton(panel, nullptr, bitmap, x, y, width, height, style, NameOr(entry, "button"));
+        } else {
+            item = new qzButton(panel, nullptr, title, x, y, width, height, style, NameOr(entry, "button"));
+        }
+    } else if (strcmp(type, "qzMessage") == 0) {
+        if (entry->GetStringValue()) {
+            qzBitmap* bitmap = EntryBitmap(entry, this);
+            if (!bitmap)
+                return nullptr;
+            item = new qzMessage(panel, bitmap, x, y, width, height, style, NameOr(entry, "message"));
+        } else {
+            item = new qzMessage(panel, title, x, y, width, height, style, NameOr(entry, "message"));
+        }
+    } else if (strcmp(type, "qzText") == 0) {
+        item = new qzText(panel, nullptr, title, entry->GetStringValue(), x, y, width, height, style,
+                          NameOr(entry, "text"));
+    } else if (strcmp(type, "qzMultiText") == 0) {
+        item = new qzMultiText(panel, nullptr, title, entry->GetStringValue(), x, y, width, height, style,
+                               NameOr(entry, "text"));
+    } else if (strcmp(type, "qzCheckBox") == 0) {
+        qzCheckBox* box = new qzCheckBox(panel, nullptr, title, x, y, width, height, style, NameOr(entry, "checkBox"));
+        box->SetValue((int)entry->GetValue1());
+        item = box;
+    } else if (strcmp(type, "qzGauge") == 0) {
+        qzGauge* gauge = new qzGauge(panel, title, (int)entry->GetValue2(), x, y, width, height, style,
+                                     NameOr(entry, "gauge"));
+        gauge->SetValue((int)entry->GetValue1());
+        item = gauge;
+    } else if (strcmp(type, "qzRadioButton") == 0) {
+        item = new qzRadioButton(panel, nullptr, title, (Bool)(entry->GetValue1() != 0), x, y, width, height, style,
+                                 NameOr(entry, "radioButton"));
+    } else if (strcmp(type, "qzScrollBar") == 0) {
+        qzScrollBar* bar = new qzScrollBar(panel, nullptr, x, y, width, height, style, NameOr(entry, "scrollBar"));
+        bar->SetValue((int)entry->GetValue1());
+        bar->SetPageLength((int)entry->GetValue2());
+        bar->SetObjectLength((int)entry->GetValue3());
+        bar->SetViewLength((int)entry->GetValue4());
+        // The first position was clamped to the new bar's range, and the view length counts only
+        // from the next object length: both again, so that the bar shows what the entry says.
+        bar->SetObjectLength((int)entry->GetValue3());
+        bar->SetValue((int)entry->GetValue1());
+        item = bar;
+    } else if (strcmp(type, "qzSlider") == 0) {
+        item = new qzSlider(panel, nullptr, title, (int)entry->GetValue1(), (int)entry->GetValue2(),
+                            (int)entry->GetValue3(), width, x, y, style, NameOr(entry, "slider"));
+    } else if (strcmp(type, "qzGroupBox") == 0) {
+        item = new qzGroupBox(panel, title, x, y, width, height, style, NameOr(entry, "groupBox"));
+    } else if (strcmp(type, "qzListBox") == 0) {
+        Strings strings(entry);
+        item = new qzListBox(panel, nullptr, title, (int)entry->GetValue1(), x, y, width, height, strings.count,
+                             strings.array, style, NameOr(entry, "listBox"));
+    } else if (strcmp(type, "qzChoice") == 0) {
+        Strings strings(entry);
+        item = new qzChoice(panel, nullptr, title, x, y, width, height, strings.count, strings.array, style,
+                            NameOr(entry, "choice"));
+    } else if (strcmp(type, "qzRadioBox") == 0) {
+        Strings strings(entry);
+        item = new qzRadioBox(panel, nullptr, title, x, y, width, height, strings.count, strings.array,
+                              (int)entry->GetValue1(), style, NameOr(entry, "radioBox"));
+    }
+    if (!item)
+        return nullptr;
+    if (entry->GetLabelFont())
+        item->SetLabelFont(entry->GetLabelFont());
+    if (entry->GetButtonFont())
+        item->SetButtonFont(entry->GetButtonFont());
+    return item;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,142 +1,387 @@
-// The class library's demo: an application object with a top-level window and a drawing child
-// window, run by the library's entry and main loop. Clicks leave marks, keys are named, and
-// closing the window ends the program through the idle-time deletion of the window.
+// The class library's demo: a frame with a menu bar, a toolbar, a panel of items and a status
+// line, and menu commands that open the standard dialogs, the print preview and the printer.
+#include "controls/qzButton.h"
+#include "controls/qzCheckBox.h"
+#include "controls/qzChoice.h"
+#include "controls/qzColourFontDialogs.h"
+#include "controls/qzGauge.h"
+#include "controls/qzListBox.h"
+#include "controls/qzMessage.h"
+#include "controls/qzPrintPreview.h"
+#include "controls/qzPrinting.h"
+#include "controls/qzScrollBar.h"
+#include "controls/qzText.h"
+#include "controls/qzTextDialogs.h"
+#include "controls/qzToolBar.h"
 #include "foundation/qzEvent.h"
-#include "foundation/qzGlobals.h"
+#include "graphics/qzBitmap.h"
+#include "graphics/qzColour.h"
+#include "graphics/qzDC.h"
+#include "graphics/qzFont.h"
 #include "windows/qzApp.h"
-#include "windows/qzKeyCodes.h"
-#include "windows/qzWindow.h"
-#include "windows/qzWindowPeer.h"
+#include "windows/qzCommonDialogs.h"
+#include "windows/qzDialogData.h"
+#include "windows/qzFrame.h"
+#include "windows/qzMenu.h"
+#include "windows/qzPanel.h"
 
+#include <cstdarg>
 #include <cstdio>
-#include <cstring>
-#include <vector>
 
 namespace {
 
-// The top window's peer: a close request goes to the window's event handler.
-class DemoFramePeer : public qzWindowPeer
+enum {
+    ID_PREVIEW = 101,
+    ID_PRINT,
+    ID_EXIT,
+    ID_TEXT_ENTRY = 201,
+    ID_CHOICE,
+    ID_COLOUR,
+    ID_FONT,
+    ID_MESSAGE,
+    ID_ABOUT = 301,
+};
+
+const char* const shapeNames[] = {"Card", "Diagram", "Node", "Arc", "Text"};
+const int shapeCount = 5;
+
+// Every command reports on the frame's status line.
+void Say(const char* format, ...);
+
+// The page both the preview and the printer draw: a title, a frame and a small diagram.
+class DemoPrintout : public qzPrintout
 {
 public:
-    Bool OnClose() override { return window && window->GetEventHandler()->OnClose(); }
-    // The default procedure paints the frame's background.
-    Bool OnPaint() override { return FALSE; }
-    void OnSize(int width, int height, WPARAM) override
+    DemoPrintout() : qzPrintout("Morva page") {}
+    // One page.
+    void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) override
     {
-        if (window)
-            window->GetEventHandler()->OnSize(width, height);
+        *minPage = *maxPage = *pageFrom = *pageTo = 1;
+    }
+    Bool OnPrintPage(int) override
+    {
+        qzDC* dc = GetDC();
+        if (!dc)
+            return FALSE;
+        // Draw on a 600 x 800 page whatever the context's size (the preview's is smaller).
+        float w = 0, h = 0;
+        dc->GetSize(&w, &h);
+        if (w > 0 && h > 0)
+            dc->SetUserScale(w / 600.0f, h / 800.0f);
+        dc->DrawRectangle(40, 40, 520, 720);
+        dc->DrawText("Morva", 60, 60);
+        dc->DrawText("A page drawn by the class library's printout.", 60, 90);
+        dc->DrawRectangle(100, 200, 140, 70);
+        dc->DrawRectangle(360, 400, 140, 70);
+        dc->DrawLine(240, 235, 360, 435);
+        dc->DrawText("Card", 150, 225);
+        dc->DrawText("Node", 410, 425);
+        return TRUE;
     }
 };
 
-class DemoCanvas : public qzWindow
+// A toolbar picture drawn with plain GDI calls; the toolbar does not own it.
+qzBitmap* ToolPicture(int kind)
+{
+    const int size = 20;
+    qzBitmap* bitmap = new qzBitmap(size, size, -1);
+    HDC screen = ::GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HGDIOBJ old = SelectObject(memory, bitmap->GetHBITMAP());
+    RECT all = {0, 0, size, size};
+    FillRect(memory, &all, (HBRUSH)GetStockObject(LTGRAY_BRUSH));
+    SetBkMode(memory, TRANSPARENT);
+    switch (kind) {
+    case 0: {  // a page
+        Rectangle(memory, 4, 2, 16, 18);
+        for (int y = 6; y < 15; y += 3) {
+            MoveToEx(memory, 6, y, nullptr);
+            LineTo(memory, 14, y);
+        }
+        break;
+    }
+    case 1: {  // colours
+        const COLORREF colours[] = {RGB(220, 0, 0), RGB(0, 160, 0), RGB(0, 0, 220), RGB(230, 200, 0)};
+        for (int i = 0; i < 4; i++) {
+            RECT r = {3 + (i % 2) * 7, 3 + (i / 2) * 7, 10 + (i % 2) * 7, 10 + (i / 2) * 7};
+            HBRUSH b = CreateSolidBrush(colours[i]);
+            FillRect(memory, &r, b);
+            DeleteObject(b);
+        }
+        break;
+    }
+    default: {  // a letter
+        const char* letter = kind == 2 ? "A" : "?";
+        RECT r = all;
+        DrawTextA(memory, letter, 1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        break;
+    }
+    }
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    ::ReleaseDC(nullptr, screen);
+    return bitmap;
+}
+
+class DemoFrame;
+DemoFrame* theFrame = nullptr;
+
+// Toolbar clicks are the menu's commands.
+class DemoToolBar : public qzToolBar
 {
 public:
-    DemoCanvas(qzWindow* parentWindow)
+    DemoToolBar(qzWindow* parentWindow) : qzToolBar(parentWindow, 0, 0, 400, 30, 0, qzHORIZONTAL, 10)
     {
-        windowKind = qzWINDOW_KIND_PEER;
-        new qzCanvasPeer(parentWindow->GetWindowPeer(), "qzCanvasClass", this, 0, 0, 100, 100,
-                         WS_CHILD | WS_VISIBLE);
-        parentWindow->AddChild(this);
-        SetParent(parentWindow);
-        SetDoubleClickAllowed(TRUE);
-        snprintf(status, sizeof status, "Click, double-click or press a key.");
-    }
-
-    void OnPaint() override
-    {
-        HDC dc = GetHDC();
-        SetBkMode(dc, TRANSPARENT);
-        const char title[] = "Morva: the class library's windows are running.";
-        TextOutA(dc, 20, 20, title, sizeof title - 1);
-        TextOutA(dc, 20, 44, status, (int)strlen(status));
-        HBRUSH mark = CreateSolidBrush(RGB(0, 0, 160));
-        for (const POINT& p : marks) {
-            RECT r = {p.x - 4, p.y - 4, p.x + 4, p.y + 4};
-            FillRect(dc, &r, mark);
+        const int commands[] = {ID_PREVIEW, ID_COLOUR, ID_FONT, ID_ABOUT};
+        const char* helps[] = {"Print preview", "Colour", "Font", "About"};
+        for (int i = 0; i < 4; i++) {
+            pictures[i] = ToolPicture(i);
+            AddTool(commands[i], pictures[i], nullptr, FALSE, -1, -1, nullptr, helps[i]);
+            if (i == 0)
+                AddSeparator();
         }
-        DeleteObject(mark);
-        ReleaseHDC();
+        Layout();
     }
-
-    void OnEvent(qzMouseEvent* event) override
+    ~DemoToolBar() override
     {
-        if (event->LeftDown() || event->LeftDClick()) {
-            marks.push_back({(LONG)event->x, (LONG)event->y});
-            snprintf(status, sizeof status, "%s at %.0f, %.0f", event->LeftDClick() ? "Double click" : "Click",
-                     event->x, event->y);
-            Refresh();
-        } else if (event->Entering() || event->Leaving()) {
-            snprintf(status, sizeof status, "%s", event->Entering() ? "Pointer entered" : "Pointer left");
-            Refresh();
-        }
+        for (qzBitmap* p : pictures)
+            delete p;
     }
-
-    void OnChar(qzKeyEvent* event) override
+    Bool OnLeftClick(int index, Bool) override;
+    void OnMouseEnter(int index) override
     {
-        long code = event->KeyCode();
-        if (code >= QZK_F1 && code <= QZK_F24)
-            snprintf(status, sizeof status, "Key F%ld", code - QZK_F1 + 1);
-        else if (code >= 32 && code < 127)
-            snprintf(status, sizeof status, "Character '%c'%s", (char)code, event->ControlDown() ? " with Ctrl" : "");
-        else
-            snprintf(status, sizeof status, "Key code %ld", code);
-        if (code == QZK_ESCAPE) {
-            marks.clear();
-        }
-        Refresh();
+        if (index >= 0)
+            Say("%s", GetToolShortHelp(index));
     }
 
 private:
-    std::vector<POINT> marks;
-    char status[100];
+    qzBitmap* pictures[4] = {};
 };
 
-class DemoWindow : public qzWindow
+class DemoPanel : public qzPanel
 {
 public:
-    DemoWindow()
+    DemoPanel(qzWindow* parentWindow) : qzPanel(parentWindow, 0, 30, 400, 300)
     {
-        windowKind = qzWINDOW_KIND_PEER;
-        DemoFramePeer* framePeer = new DemoFramePeer;
-        framePeer->Create(nullptr, "qzFrameClass", this, "Morva", CW_USEDEFAULT, CW_USEDEFAULT, 640, 480,
-                          WS_OVERLAPPEDWINDOW);
-        canvas = new DemoCanvas(this);
-        int w, h;
-        GetClientSize(&w, &h);
-        canvas->SetSize(0, 0, w, h, 0);
+        new qzMessage(this, "Items of the class library's panels:");
+        NewLine();
+        name = new qzText(this, nullptr, "Name:", "Morva", -1, -1, 200);
+        NewLine();
+        char* shapes[shapeCount];
+        for (int i = 0; i < shapeCount; i++)
+            shapes[i] = (char*)shapeNames[i];
+        list = new qzListBox(this, nullptr, "Shapes:", qzSINGLE, -1, -1, 150, 100, shapeCount, shapes);
+        choice = new qzChoice(this, nullptr, "Kind:", -1, -1, 120, -1, shapeCount, shapes);
+        choice->SetSelection(0);
+        NewLine();
+        grid = new qzCheckBox(this, nullptr, "Show the grid");
+        NewLine();
+        slider = new qzSlider(this, nullptr, "Zoom:", 40, 0, 100, 200);
+        NewLine();
+        gauge = new qzGauge(this, "Level:", 100, -1, -1, 200, 30, qzHORIZONTAL);
+        // A narrow bevel leaves the bar most of the height.
+        gauge->SetShadowWidth(1);
+        gauge->SetBezelFace(1);
+        gauge->SetButtonColour(qzColour(0, 0, 160));
+        gauge->SetValue(40);
+        NewLine();
+        apply = new qzButton(this, nullptr, "Apply");
     }
-    ~DemoWindow() override
+
+    void OnCommand(qzWindow* item, qzCommandEvent* event) override
     {
-        // Like a frame: the top window's deletion ends the main loop.
-        if (qzTheApp && qzTheApp->GetTopWindow() == this) {
-            qzTheApp->SetTopWindow(nullptr);
-            PostQuitMessage(0);
+        if (item == name) {
+            int type = event->GetEventType();
+            if (type == qzEVENT_TYPE_TEXT_COMMAND || type == qzEVENT_TYPE_TEXT_ENTER_COMMAND)
+                Say("Name: %s", name->GetValue());
+        } else if (item == list) {
+            int i = list->GetSelection();
+            if (i >= 0)
+                Say("Shape: %s", list->GetString(i));
+        } else if (item == choice) {
+            Say("Kind: %s", choice->GetString(choice->GetSelection()));
+        } else if (item == grid) {
+            Say("Grid %s", grid->GetValue() ? "shown" : "hidden");
+        } else if (item == slider) {
+            gauge->SetValue(slider->GetValue());
+            Say("Zoom %d%%", slider->GetValue());
+        } else if (item == apply) {
+            int i = list->GetSelection();
+            Say("Applied: %s, %s, grid %s, zoom %d%%", name->GetValue(), i >= 0 ? list->GetString(i) : "no shape",
+                grid->GetValue() ? "on" : "off", slider->GetValue());
         }
     }
+
+private:
+    qzText* name;
+    qzListBox* list;
+    qzChoice* choice;
+    qzCheckBox* grid;
+    qzSlider* slider;
+    qzGauge* gauge;
+    qzButton* apply;
+};
+
+class DemoFrame : public qzFrame
+{
+public:
+    DemoFrame() : qzFrame(nullptr, "Morva", -1, -1, 560, 480)
+    {
+        theFrame = this;
+        qzMenu* file = new qzMenu;
+        file->Append(ID_PREVIEW, "Print pre&view...", "Show the page as it will print");
+        file->Append(ID_PRINT, "&Print...", "Print the page");
+        file->AppendSeparator();
+        file->Append(ID_EXIT, "E&xit", "End the program");
+        qzMenu* dialogs = new qzMenu;
+        dialogs->Append(ID_TEXT_ENTRY, "&Text entry...", "Ask for a line of text");
+        dialogs->Append(ID_CHOICE, "&Choice...", "Choose one of a list");
+        dialogs->Append(ID_COLOUR, "C&olour...", "Choose a colour");
+        dialogs->Append(ID_FONT, "&Font...", "Choose a font");
+        dialogs->Append(ID_MESSAGE, "&Message box...", "Ask a question");
+        qzMenu* help = new qzMenu;
+        help->Append(ID_ABOUT, "&About...", "About this program");
+        qzMenuBar* bar = new qzMenuBar;
+        bar->Append(file, "&File");
+        bar->Append(dialogs, "&Dialogs");
+        bar->Append(help, "&Help");
+        SetMenuBar(bar);
+        CreateStatusLine();
+        tools = new DemoToolBar(this);
+        SetToolBar(tools);
+        panel = new DemoPanel(this);
+        int w, h;
+        GetClientSize(&w, &h);
+        OnSize(w, h);
+        SetStatusText("Ready");
+    }
+    ~DemoFrame() override
+    {
+        theFrame = nullptr;
+        delete chosenFont;
+    }
+
+    // The toolbar along the top, the panel under it.
     void OnSize(int, int) override
     {
+        if (!tools || !panel)
+            return;
         int w, h;
         GetClientSize(&w, &h);
-        if (canvas)
-            canvas->SetSize(0, 0, w, h, 0);
+        float tw = 0, th = 0;
+        tools->GetToolsExtent(&tw, &th);
+        int barHeight = (int)th + 4;
+        tools->SetSize(0, 0, w, barHeight, 0);
+        panel->SetSize(0, barHeight, w, h - barHeight, 0);
     }
-    Bool OnClose() override
+
+    void OnMenuCommand(int id) override
     {
-        // Hidden now, deleted in idle time.
-        Show(FALSE);
-        if (!qzPendingDelete.Member(this))
-            qzPendingDelete.Append(this);
-        return FALSE;
+        switch (id) {
+        case ID_PREVIEW: Preview(); break;
+        case ID_PRINT: {
+            qzPrinter printer;
+            DemoPrintout printout;
+            Say(printer.Print(this, &printout, TRUE) ? "Printed" : "Not printed");
+            break;
+        }
+        case ID_EXIT: Close(TRUE); break;
+        case ID_TEXT_ENTRY: {
+            char* text = qzGetTextFromUser("Name of the new card:", "Text entry", "Untitled", this);
+            text ? Say("Text: %s", text) : Say("Text entry cancelled");
+            break;
+        }
+        case ID_CHOICE: {
+            char* shapes[shapeCount];
+            for (int i = 0; i < shapeCount; i++)
+                shapes[i] = (char*)shapeNames[i];
+            char* chosen = qzGetSingleChoice("Pick a shape:", "Choice", shapeCount, shapes, this);
+            chosen ? Say("Chose %s", chosen) : Say("Choice cancelled");
+            break;
+        }
+        case ID_COLOUR: {
+            qzGenericColourDialog dialog(this, &colourData);
+            if (dialog.Show(TRUE)) {
+                colourData = dialog.GetColourData();
+                qzColour& c = colourData.GetColour();
+                Say("Colour %d, %d, %d", c.Red(), c.Green(), c.Blue());
+            } else {
+                Say("Colour cancelled");
+            }
+            break;
+        }
+        case ID_FONT: {
+            qzFontData data;
+            data.SetInitialFont(chosenFont);
+            qzGenericFontDialog dialog(this, &data);
+            if (dialog.Show(TRUE) && dialog.GetFontData().GetChosenFont()) {
+                delete chosenFont;
+                chosenFont = dialog.GetFontData().GetChosenFont();
+                Say("Font %s, %d point", chosenFont->GetFamilyString(), chosenFont->GetPointSize());
+            } else {
+                Say("Font cancelled");
+            }
+            break;
+        }
+        case ID_MESSAGE: {
+            int answer = qzGenericMessageBox("Keep the changes?", "Message box", qzYES_NO | qzCANCEL, this);
+            Say("Answer: %s", answer == qzYES ? "Yes" : answer == qzNO ? "No" : "Cancel");
+            break;
+        }
+        case ID_ABOUT:
+            qzMessageBox("Morva\nA hypertext diagram editor.", "About Morva", qzOK | qzICON_INFORMATION, this);
+            break;
+        }
     }
 
 private:
-    DemoCanvas* canvas = nullptr;
+    void Preview()
+    {
+        qzPrintPreview* preview = new qzPrintPreview(new DemoPrintout, new DemoPrintout);
+        if (!preview->Ok()) {
+            delete preview;
+            Say("No printer to preview on");
+            return;
+        }
+        qzPreviewFrame* frame = new qzPreviewFrame(preview, this, "Morva print preview", 60, 40, 600, 650);
+        frame->Initialize();
+        frame->Show(TRUE);
+        Say("Print preview");
+    }
+
+    DemoToolBar* tools = nullptr;
+    DemoPanel* panel = nullptr;
+    qzColourData colourData;
+    qzFont* chosenFont = nullptr;
 };
+
+Bool DemoToolBar::OnLeftClick(int index, Bool)
+{
+    if (theFrame)
+        theFrame->OnMenuCommand(index);
+    return TRUE;
+}
+
+void Say(const char* format, ...)
+{
+    char text[300];
+    va_list arguments;
+    va_start(arguments, format);
+    vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    if (theFrame)
+        theFrame->SetStatusText(text);
+}
 
 class DemoApp : public qzApp
 {
 public:
-    qzWindow* OnInit() override { return new DemoWindow; }
+    qzWindow* OnInit() override
+    {
+        DemoFrame* frame = new DemoFrame;
+        frame->Show(TRUE);
+        return frame;
+    }
 };
 
 DemoApp theApp;

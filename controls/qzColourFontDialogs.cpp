@@ -474,7 +474,18 @@ void qzGenericFontDialog::ApplyChoices()
     int family = qzFontFamilyCode(familyChoice->GetStringSelection());
     int weight = qzFontWeightCode(weightChoice->GetStringSelection());
     int style = qzFontStyleCode(styleChoice->GetStringSelection());
-    int size = atoi(pointSizeText->GetValue());
+    // A size that is not a positive number keeps the one in use (and shows it again).
+    int size = dialogFont ? dialogFont->GetPointSize() : 12;
+    const char* typed = pointSizeText->GetValue();
+    char* end = nullptr;
+    long number = typed ? strtol(typed, &end, 10) : 0;
+    if (typed && end != typed && number > 0 && number <= 1000) {
+        size = (int)number;
+    } else {
+        char shown[20];
+        snprintf(shown, sizeof(shown), "%d", size);
+        pointSizeText->SetValue(shown);
+    }
     Bool underlined = underlineCheckBox->GetValue() ? TRUE : FALSE;
     qzFont* previous = dialogFont;
     dialogFont = new qzFont(size, family, style, weight, underlined);

@@ -419,14 +419,25 @@ Bool qzGenericPrintDialog::OnClose()
     return FALSE;
 }
 
+// A field that does not start with a number, or a number below the least, keeps the value before.
+static int ReadWholeNumber(const char* text, int least, int before)
+{
+    char* end = nullptr;
+    long number = text ? strtol(text, &end, 10) : 0;
+    if (!text || end == text || number < least || number > 32000)
+        return before;
+    return (int)number;
+}
+
 Bool qzGenericPrintDialog::Accept()
 {
     if (printData.GetEnablePageNumbers()) {
-        printData.SetFromPage(atoi(fromText->GetValue()));
-        printData.SetToPage(atoi(toText->GetValue()));
+        printData.SetFromPage(ReadWholeNumber(fromText->GetValue(), 0, printData.GetFromPage()));
+        printData.SetToPage(ReadWholeNumber(toText->GetValue(), 0, printData.GetToPage()));
     }
     printData.SetAllPages(rangeRadioBox->GetSelection() == 0);
-    printData.SetNoCopies(atoi(noCopiesText->GetValue()));
+    // No copies at all would print nothing and still answer success.
+    printData.SetNoCopies(ReadWholeNumber(noCopiesText->GetValue(), 1, printData.GetNoCopies()));
     printData.SetPrintToFile(printToFileCheckBox->GetValue() != 0);
     if (!printData.GetPrintToFile()) {
         qzSetPrinterMode(qzPS_SEND_TO_PRINTER);

@@ -297,6 +297,15 @@ TEST_CASE("font dialog: starts from Swiss Normal Normal 12; choices apply at onc
             [&, h] {
                 CHECK(dialog.dialogFont->GetPointSize() == 20);
                 CHECK(IsWindowVisible(h));  // Enter in the size is not OK
+                // A size that is no number keeps the one in use.
+                SetWindowTextA(dialog.pointSizeText->GetHWND(), "big");
+                HWND edit = dialog.pointSizeText->GetHWND();
+                PostMessageA(edit, WM_KEYDOWN, VK_RETURN, 0);
+                PostMessageA(edit, WM_CHAR, '\r', 0);
+            },
+            [&, h] {
+                CHECK(dialog.dialogFont->GetPointSize() == 20);
+                CHECK(std::string(dialog.pointSizeText->GetValue()) == "20");
                 PressLabel(h, "OK");
             },
         });

@@ -84,6 +84,41 @@ TEST_CASE("the print dialog: filled from the print data, OK reads the range, cop
     delete dc;
 }
 
+TEST_CASE("the print dialog: a range or copies field that is no number, or no copies, keeps the value before")
+{
+    Running run(2);
+    qzSetPrinterMode(qzPS_PREVIEW_ONLY);
+    struct Case {
+        const char *from, *to, *copies;
+        int fromOut, toOut, copiesOut;
+    } cases[] = {
+        {"abc", "7", "0", 2, 7, 3},
+        {"", "x9", "-2", 2, 3, 3},
+        {"5", "5", "4 copies", 5, 5, 4},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.from);
+        qzPrintData data;
+        data.SetFromPage(2);
+        data.SetToPage(3);
+        data.SetNoCopies(3);
+        morvatest::DialogAnswerer answer([&](HWND d) {
+            std::vector<HWND> edits = Children(d, "Edit");
+            REQUIRE(edits.size() == 3);
+            SetWindowTextA(edits[0], c.from);
+            SetWindowTextA(edits[1], c.to);
+            SetWindowTextA(edits[2], c.copies);
+            Click(d, "OK");
+        });
+        qzPrintDialog dialog(nullptr, &data);
+        CHECK(dialog.Show(TRUE));
+        qzPrintData& result = dialog.GetPrintData();
+        CHECK(result.GetFromPage() == c.fromOut);
+        CHECK(result.GetToPage() == c.toOut);
+        CHECK(result.GetNoCopies() == c.copiesOut);
+    }
+}
+
 TEST_CASE("the print dialog without page numbers: All chosen, Pages and the range disabled; Cancel answers FALSE")
 {
     Running run(2);

@@ -159,20 +159,9 @@ void qzChoice::SetSize(int x, int y, int width, int height, int flags)
     int controlX = x, controlY = y;
     int controlW = width >= 0 ? width : automaticWidth;
     int controlH = listHeight;
-    if (labelHWND) {
-        float cL, tw, th;
-        qzMeasureItemLabel(this, 299, &cL, &tw, &th);
-        if (GetLabelPosition() == qzVERTICAL) {
-            MoveWindow(labelHWND, x, y, (int)tw, (int)th, TRUE);
-            controlY = y + (int)th + 3;
-            controlH = listHeight - (int)th - 3;
-        } else {
-            MoveWindow(labelHWND, x, y, (int)(cL + tw), (int)th, TRUE);
-            controlX = x + (int)(2 * cL + tw);
-            if (width >= 0)
-                controlW = width - (int)(2 * cL + tw);
-        }
-    }
+    // The automatic width is the list's own, not narrowed by a label beside it.
+    qzPlaceItemLabel(this, x, y, 299, 3, labelFont, &controlX, &controlY, width >= 0 ? &controlW : nullptr,
+                     &controlH);
     if (controlH <= 0)
         controlH = (int)(hB * 1.5);
     if (controlW <= 0)

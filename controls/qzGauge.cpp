@@ -112,19 +112,7 @@ void qzGauge::SetSize(int x, int y, int width, int height, int flags)
         height = 80;
     HWND gauge = GetHWND();
     int controlX = x, controlY = y, controlW = width, controlH = height;
-    if (labelHWND) {
-        float lcw, tw, th;
-        qzMeasureItemLabel(this, 300, &lcw, &tw, &th);
-        if (GetLabelPosition() == qzHORIZONTAL) {
-            MoveWindow(labelHWND, x, y, (int)(lcw + tw), (int)th, TRUE);
-            controlX = x + (int)(2 * lcw + tw);
-            controlW = width - (int)(2 * lcw + tw);
-        } else {
-            MoveWindow(labelHWND, x, y, (int)tw, (int)th, TRUE);
-            controlY = y + (int)th;
-            controlH = height - (int)th;
-        }
-    }
+    qzPlaceItemLabel(this, x, y, 300, 0, labelFont, &controlX, &controlY, &controlW, &controlH);
     if (gauge)
         MoveWindow(gauge, controlX, controlY, controlW, controlH, TRUE);
     GetEventHandler()->OnSize(width, height);

@@ -419,19 +419,7 @@ void qzListBox::SetSize(int x, int y, int width, int height, int flags)
         height = 80;
 
     int listX = x, listY = y, listW = width, listH = height;
-    if (labelHWND) {
-        float cL, tw, th;
-        qzMeasureItemLabel(this, 299, &cL, &tw, &th);
-        if (GetLabelPosition() == qzVERTICAL) {
-            MoveWindow(labelHWND, x, y, (int)tw, (int)th, TRUE);
-            listY = y + (int)th + 3;
-            listH = height - (int)th - 3;
-        } else {
-            MoveWindow(labelHWND, x, y, (int)(cL + tw), (int)th, TRUE);
-            listX = x + (int)(2 * cL + tw);
-            listW = width - (int)(2 * cL + tw);
-        }
-    }
+    qzPlaceItemLabel(this, x, y, 299, 3, labelFont, &listX, &listY, &listW, &listH);
     if (listH <= 0)
         listH = 80;
     if (listW <= 0)
@@ -444,81 +432,3 @@ void qzListBox::SetSize(int x, int y, int width, int height, int flags)
 char* qzListBox::GetLabel() { return qzLabelWindowText(this); }
 void qzListBox::SetLabel(const char* label) { qzSetLabelWindowText(this, label); }
 
-// ---- helpers of the items with a label window --------------------------------------------
-
-namespace {
-
-// The union of the control's and the label window's screen rectangles; FALSE when neither
-// window exists.
-Bool LabelledItemRect(qzItem* item, RECT* rect)
-{
-    *rect = {-1, -1, -1, -1};
-    qzUnionWindowRect(item->GetHWND(), rect);
-    qzUnionWindowRect(item->labelHWND, rect);
-    return rect->left >= 0 || rect->right >= 0;
-}
-
-}  // namespace
-
-void qzLabelledItemSize(qzItem* item, int* width, int* height)
-{
-    RECT rect;
-    Bool any = LabelledItemRect(item, &rect);
-    *width = any ? rect.right - rect.left : 0;
-    *height = any ? rect.bottom - rect.top : 0;
-}
-
-void qzLabelledItemPosition(qzItem* item, int* x, int* y)
-{
-    RECT rect;
-    if (!LabelledItemRect(item, &rect)) {
-        *x = *y = 0;
-        return;
-    }
-    POINT corner = {rect.left, rect.top};
-    if (qzWindow* parent = item->GetParent())
-        if (HWND h = parent->GetHWND())
-            ::ScreenToClient(h, &corner);
-    *x = corner.x;
-    *y = corner.y;
-}
-
-void qzMeasureItemLabel(qzItem* item, int limit, float* charWidth, float* width, float* height)
-{
-    int average = 0;
-    qzGetCharSize(item->GetHWND(), &average, nullptr, item->GetLabelFont());
-    *charWidth = (float)average;
-    *width = *height = 0;
-    if (!item->labelHWND)
-        return;
-    char* buffer = qzGetSharedTextBuffer();
-    buffer[0] = 0;
-    GetWindowTextA(item->labelHWND, buffer, limit + 1);
-    item->GetTextExtent(buffer, width, height, nullptr, nullptr, item->GetLabelFont());
-}
-
-char* qzLabelWindowText(qzItem* item)
-{
-    if (!item->labelHWND)
-        return nullptr;
-    char* buffer = qzGetSharedTextBuffer();
-    buffer[0] = 0;
-    GetWindowTextA(item->labelHWND, buffer, 300);
-    return buffer;
-}
-
-void qzSetLabelWindowText(qzItem* item, const char* label)
-{
-    HWND window = item->labelHWND;
-    if (!window)
-        return;
-    const char* text = label ? label : "";
-    float tw, th;
-    item->GetTextExtent(text, &tw, &th, nullptr, nullptr, item->GetLabelFont());
-    RECT r;
-    GetWindowRect(window, &r);
-    POINT corner = {r.left, r.top};
-    ::ScreenToClient(GetParent(window), &corner);
-    MoveWindow(window, corner.x, corner.y, (int)tw + 10, (int)th, TRUE);
-    SetWindowTextA(window, text);
-}

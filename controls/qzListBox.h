@@ -66,18 +66,4 @@ Bool qzListBoxDefaultAction(qzWindow* listBox);
 // the shared text buffer (cut to fit); null when the control has no such entry.
 char* qzReadEntryText(HWND control, UINT lengthMessage, UINT textMessage, int index);
 
-// Shared by the items that keep their label in a window of its own (list box, choice).
-// The union of the control's and the label window's rectangles: size, and top-left corner in
-// the parent's client coordinates.
-void qzLabelledItemSize(qzItem* item, int* width, int* height);
-void qzLabelledItemPosition(qzItem* item, int* x, int* y);
-// The label window's text (at most 299 characters) in the shared text buffer; null without one.
-char* qzLabelWindowText(qzItem* item);
-// The label font's average character width on the item's control window, and the extent of the
-// label window's text (read up to the limit) in the label font.
-void qzMeasureItemLabel(qzItem* item, int limit, float* charWidth, float* width, float* height);
-// Keeps the label window's top-left corner, makes it the text's width + 10 wide and the text's
-// height high (in the label font), and gives it the text; nothing without a label window.
-void qzSetLabelWindowText(qzItem* item, const char* label);
-
 #endif

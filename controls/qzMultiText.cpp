@@ -180,24 +180,11 @@ void qzMultiText::SetSize(int x, int y, int width, int height, int flags)
     if (height < 1)
         height = 80;
     HWND edit = GetHWND();
-    int cw = 0;
-    qzGetCharSize(edit, &cw, nullptr, buttonFont);
     if (width < 1)
         width = 200;
     int controlX = x, controlY = y, controlW = width, controlH = height;
-    if (labelHWND) {
-        float lcw, tw, th;
-        qzMeasureItemLabel(this, 300, &lcw, &tw, &th);
-        if (GetLabelPosition() == qzHORIZONTAL) {
-            MoveWindow(labelHWND, x, y, (int)(lcw + tw), (int)th, TRUE);
-            controlX = x + (int)(cw + lcw + tw);
-            controlW = width - (int)(cw + lcw + tw);
-        } else {
-            MoveWindow(labelHWND, x, y, (int)tw, (int)th, TRUE);
-            controlY = y + (int)th + 3;
-            controlH = height - (int)th - 3;
-        }
-    }
+    // Beside the label, the gap is a character of the text's own font.
+    qzPlaceItemLabel(this, x, y, 300, 3, buttonFont, &controlX, &controlY, &controlW, &controlH);
     if (controlH <= 0)
         controlH = 80;
     if (controlW <= 0)

@@ -147,39 +147,10 @@ struct BoxAnswer {
     std::vector<Box> boxes;
     void operator()(HWND h)
     {
-        Current() = this;
-        SetTimer(h, 0x4242, 10, Later);
-    }
-    static BoxAnswer*& Current()
-    {
-        static BoxAnswer* current = nullptr;
-        return current;
-    }
-    static void CALLBACK Later(HWND h, UINT, UINT_PTR id, DWORD)
-    {
-        KillTimer(h, id);
-        Box box;
-        char text[2048] = "";
-        GetWindowTextA(h, text, sizeof text);
-        box.caption = text;
-        text[0] = '\0';
-        GetDlgItemTextA(h, 0xFFFF, text, sizeof text);
-        box.text = text;
-        for (HWND child = GetWindow(h, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-            char cls[32] = "";
-            GetClassNameA(child, cls, sizeof cls);
-            if (lstrcmpiA(cls, "Button") == 0 && IsWindowVisible(child)) {
-                GetWindowTextA(child, text, sizeof text);
-                std::string label;
-                for (const char* p = text; *p; p++)
-                    if (*p != '&')
-                        label += *p;
-                box.buttons.push_back(label);
-            }
-        }
-        if (Current())
-            Current()->boxes.push_back(box);
-        morvatest::DialogAnswerer::Press(h, Current() ? Current()->button : IDCANCEL);
+        morvatest::DialogAnswerer::DescribeWhenFilled(h, [this](HWND shown, const morvatest::SeenDialog& seen) {
+            boxes.push_back({seen.caption, seen.text, seen.buttons});
+            morvatest::DialogAnswerer::Press(shown, button);
+        });
     }
 };
 
@@ -196,30 +167,17 @@ struct FileAnswer {
     BoxAnswer others;
     void operator()(HWND h)
     {
-        if (GetDlgItem(h, cmb13) || GetDlgItem(h, edt1)) {
-            Current() = this;
-            SetTimer(h, 0x4243, 10, Later);
-        } else {
+        if (GetDlgItem(h, cmb13) || GetDlgItem(h, edt1))
+            morvatest::DialogAnswerer::DescribeWhenFilled(
+                h, [this](HWND shown, const morvatest::SeenDialog& seen) { Answer(shown, seen.caption); });
+        else
             others(h);
-        }
     }
-    static FileAnswer*& Current()
+    void Answer(HWND h, const std::string& caption)
     {
-        static FileAnswer* current = nullptr;
-        return current;
-    }
-    static void CALLBACK Later(HWND h, UINT, UINT_PTR id, DWORD)
-    {
-        KillTimer(h, id);
-        FileAnswer* self = Current();
-        if (!self) {
-            morvatest::DialogAnswerer::Press(h, IDCANCEL);
-            return;
-        }
         Selector selector;
+        selector.caption = caption;
         char text[400] = "";
-        GetWindowTextA(h, text, sizeof text);
-        selector.caption = text;
         HWND combo = GetDlgItem(h, cmb1);
         int n = combo ? (int)SendMessageA(combo, CB_GETCOUNT, 0, 0) : 0;
         for (int i = 0; i < n; i++) {
@@ -227,12 +185,12 @@ struct FileAnswer {
             SendMessageA(combo, CB_GETLBTEXT, (WPARAM)i, (LPARAM)text);
             selector.types.push_back(text);
         }
-        self->files.push_back(selector);
-        if (self->name.empty()) {
+        files.push_back(selector);
+        if (name.empty()) {
             morvatest::DialogAnswerer::Press(h, IDCANCEL);
             return;
         }
-        morvatest::DialogAnswerer::SetText(h, GetDlgItem(h, cmb13) ? cmb13 : edt1, self->name);
+        morvatest::DialogAnswerer::SetText(h, GetDlgItem(h, cmb13) ? cmb13 : edt1, name);
         morvatest::DialogAnswerer::Press(h, IDOK);
     }
 };

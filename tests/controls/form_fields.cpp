@@ -31,34 +31,17 @@ struct Boxes {
         std::string caption, text;
     };
     std::vector<Box> seen;
-    std::vector<HWND> waiting;
-    static Boxes* current;
     morvatest::DialogAnswerer answerer;
     Boxes()
-        : answerer([](HWND dialog) {
-              current->waiting.push_back(dialog);
-              SetTimer(nullptr, 0, 20, Read);
+        : answerer([this](HWND dialog) {
+              morvatest::DialogAnswerer::DescribeWhenFilled(dialog, [this](HWND shown, const morvatest::SeenDialog& d) {
+                  seen.push_back({d.caption, d.text});
+                  morvatest::DialogAnswerer::Press(shown, IDOK);
+              });
           })
     {
-        current = this;
-    }
-    ~Boxes() { current = nullptr; }
-    static void CALLBACK Read(HWND, UINT, UINT_PTR timer, DWORD)
-    {
-        KillTimer(nullptr, timer);
-        if (!current)
-            return;
-        for (HWND dialog : current->waiting) {
-            if (!IsWindow(dialog))
-                continue;
-            morvatest::SeenDialog d = morvatest::DialogAnswerer::Describe(dialog);
-            current->seen.push_back({d.caption, d.text});
-            morvatest::DialogAnswerer::Press(dialog, IDOK);
-        }
-        current->waiting.clear();
     }
 };
-Boxes* Boxes::current = nullptr;
 
 class Panel : public qzPanel
 {

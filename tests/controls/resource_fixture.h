@@ -32,38 +32,10 @@ struct SeenBox {
     std::string caption, text;
 };
 
-inline std::vector<HWND>& PendingBoxes()
-{
-    static std::vector<HWND> boxes;
-    return boxes;
-}
-
 inline std::vector<SeenBox>& AnsweredBoxes()
 {
     static std::vector<SeenBox> boxes;
     return boxes;
-}
-
-inline void CALLBACK AnswerShownBoxes(HWND, UINT, UINT_PTR timer, DWORD)
-{
-    std::vector<HWND>& pending = PendingBoxes();
-    for (size_t i = 0; i < pending.size();) {
-        HWND box = pending[i];
-        if (IsWindow(box) && !IsWindowVisible(box)) {
-            i++;
-            continue;
-        }
-        if (IsWindow(box)) {
-            char caption[256] = "", text[2048] = "";
-            GetWindowTextA(box, caption, sizeof caption);
-            GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
-            AnsweredBoxes().push_back({caption, text});
-            morvatest::DialogAnswerer::Press(box, IDOK);
-        }
-        pending.erase(pending.begin() + (long)i);
-    }
-    if (pending.empty())
-        KillTimer(nullptr, timer);
 }
 
 // Runs the action and answers the boxes it shows; the texts of the "Warning" boxes in order.
@@ -72,8 +44,10 @@ inline std::vector<std::string> Warnings(const std::function<void()>& action, in
     AnsweredBoxes().clear();
     {
         morvatest::DialogAnswerer answerer([](HWND box) {
-            PendingBoxes().push_back(box);
-            SetTimer(nullptr, 0, 10, AnswerShownBoxes);
+            morvatest::DialogAnswerer::DescribeWhenFilled(box, [](HWND shown, const morvatest::SeenDialog& seen) {
+                AnsweredBoxes().push_back({seen.caption, seen.text});
+                morvatest::DialogAnswerer::Press(shown, IDOK);
+            });
         });
         action();
     }

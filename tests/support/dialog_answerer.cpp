@@ -124,6 +124,57 @@ SeenDialog DialogAnswerer::Describe(HWND dialog)
     return d;
 }
 
+namespace {
+struct PendingDialog {
+    HWND dialog;
+    std::function<void(HWND, const SeenDialog&)> then;
+};
+std::vector<PendingDialog>& pendingDialogs()
+{
+    static std::vector<PendingDialog> pending;
+    return pending;
+}
+UINT_PTR pendingTimer = 0;
+
+BOOL CALLBACK collectShownButton(HWND h, LPARAM p)
+{
+    if (isButton(h) && IsWindowVisible(h))
+        reinterpret_cast<std::vector<std::string>*>(p)->push_back(withoutMnemonics(windowText(h)));
+    return TRUE;
+}
+
+void CALLBACK readPendingDialogs(HWND, UINT, UINT_PTR, DWORD)
+{
+    std::vector<PendingDialog>& pending = pendingDialogs();
+    for (size_t i = 0; i < pending.size();) {
+        HWND dialog = pending[i].dialog;
+        if (IsWindow(dialog) && !IsWindowVisible(dialog)) {
+            i++;
+            continue;
+        }
+        PendingDialog ready = pending[i];
+        pending.erase(pending.begin() + (long)i);
+        if (!IsWindow(dialog))
+            continue;
+        SeenDialog d = DialogAnswerer::Describe(dialog);
+        d.buttons.clear();
+        EnumChildWindows(dialog, collectShownButton, reinterpret_cast<LPARAM>(&d.buttons));
+        ready.then(dialog, d);
+    }
+    if (pending.empty() && pendingTimer) {
+        KillTimer(nullptr, pendingTimer);
+        pendingTimer = 0;
+    }
+}
+}  // namespace
+
+void DialogAnswerer::DescribeWhenFilled(HWND dialog, std::function<void(HWND, const SeenDialog&)> then)
+{
+    pendingDialogs().push_back({dialog, std::move(then)});
+    if (!pendingTimer)
+        pendingTimer = SetTimer(nullptr, 0, 10, readPendingDialogs);
+}
+
 HWND DialogAnswerer::FindButton(HWND dialog, const std::string& buttonLabel)
 {
     FindLabel f{buttonLabel};

@@ -48,6 +48,10 @@ public:
     static void Press(HWND dialog, int id);
     static void SetText(HWND dialog, int id, const std::string& text);
     static SeenDialog Describe(HWND dialog);
+    // Wine activates a message box before its text is in place: reads the dialog a moment later,
+    // once it shows, and hands it with its description (only the buttons that show) to the
+    // callback, which answers it. A dialog closed meanwhile is dropped.
+    static void DescribeWhenFilled(HWND dialog, std::function<void(HWND, const SeenDialog&)> then);
 
 private:
     static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam);

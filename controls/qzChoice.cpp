@@ -129,7 +129,7 @@ int qzChoiceListHeight(int entries, int lineHeight)
     return (int)((shown + 1) * lineHeight * 1.5);
 }
 
-void qzChoice::GetSize(int* width, int* height) { qzLabelledItemSize(this, width, height); }
+void qzChoice::GetSize(int* width, int* height) { GetUnionSize(width, height); }
 void qzChoice::GetPosition(int* x, int* y) { qzLabelledItemPosition(this, x, y); }
 
 void qzChoice::SetSize(int x, int y, int width, int height, int flags)
@@ -171,5 +171,5 @@ void qzChoice::SetSize(int x, int y, int width, int height, int flags)
     GetEventHandler()->OnSize(width, listHeight);
 }
 
-char* qzChoice::GetLabel() { return qzLabelWindowText(this); }
-void qzChoice::SetLabel(const char* label) { qzSetLabelWindowText(this, label); }
+char* qzChoice::GetLabel() { return GetLabelWindowText(); }
+void qzChoice::SetLabel(const char* label) { SetLabelWindowText(label); }

@@ -98,7 +98,7 @@ void qzGauge::SetBackgroundColour(const qzColour& colour)
         SendMessageA(gauge, ZGM_SETBACKCOLOUR, 0, RGB(colour.Red(), colour.Green(), colour.Blue()));
 }
 
-void qzGauge::GetSize(int* width, int* height) { qzLabelledItemSize(this, width, height); }
+void qzGauge::GetSize(int* width, int* height) { GetUnionSize(width, height); }
 void qzGauge::GetPosition(int* x, int* y) { qzLabelledItemPosition(this, x, y); }
 
 void qzGauge::SetSize(int x, int y, int width, int height, int flags)

@@ -549,19 +549,24 @@ void qzItem::SubclassControl(HWND control)
     SetWindowLongPtrA(control, GWLP_WNDPROC, (LONG_PTR)qzSubclassedGenericControlProc);
 }
 
-static RECT qzItemUnionRect(HWND control, HWND label)
+// The union of the control's and the label window's screen rectangles; FALSE, and an empty
+// rectangle, when neither window exists.
+static Bool qzItemUnionRect(HWND control, HWND label, RECT* rect)
 {
-    RECT r = {-1, -1, -1, -1};
-    qzUnionWindowRect(control, &r);
-    qzUnionWindowRect(label, &r);
-    if (r.left < 0 && r.right < 0)
-        r = RECT{0, 0, 0, 0};
-    return r;
+    *rect = {-1, -1, -1, -1};
+    qzUnionWindowRect(control, rect);
+    qzUnionWindowRect(label, rect);
+    if (rect->left < 0 && rect->right < 0) {
+        *rect = RECT{0, 0, 0, 0};
+        return FALSE;
+    }
+    return TRUE;
 }
 
 void qzItem::GetUnionSize(int* width, int* height)
 {
-    RECT r = qzItemUnionRect(GetHWND(), labelHWND);
+    RECT r;
+    qzItemUnionRect(GetHWND(), labelHWND, &r);
     if (width)
         *width = r.right - r.left;
     if (height)
@@ -570,7 +575,8 @@ void qzItem::GetUnionSize(int* width, int* height)
 
 void qzItem::GetUnionPosition(int* x, int* y)
 {
-    RECT r = qzItemUnionRect(GetHWND(), labelHWND);
+    RECT r;
+    qzItemUnionRect(GetHWND(), labelHWND, &r);
     POINT corner = {r.left, r.top};
     if (parent && parent->GetHWND())
         ::ScreenToClient(parent->GetHWND(), &corner);
@@ -937,32 +943,10 @@ LRESULT CALLBACK qzSubclassedGenericControlProc(HWND window, UINT message, WPARA
 
 // ---- helpers of the items with a label window --------------------------------------------
 
-namespace {
-
-// The union of the control's and the label window's screen rectangles; FALSE when neither
-// window exists.
-Bool LabelledItemRect(qzItem* item, RECT* rect)
-{
-    *rect = {-1, -1, -1, -1};
-    qzUnionWindowRect(item->GetHWND(), rect);
-    qzUnionWindowRect(item->labelHWND, rect);
-    return rect->left >= 0 || rect->right >= 0;
-}
-
-}  // namespace
-
-void qzLabelledItemSize(qzItem* item, int* width, int* height)
-{
-    RECT rect;
-    Bool any = LabelledItemRect(item, &rect);
-    *width = any ? rect.right - rect.left : 0;
-    *height = any ? rect.bottom - rect.top : 0;
-}
-
 void qzLabelledItemPosition(qzItem* item, int* x, int* y)
 {
     RECT rect;
-    if (!LabelledItemRect(item, &rect)) {
+    if (!qzItemUnionRect(item->GetHWND(), item->labelHWND, &rect)) {
         *x = *y = 0;
         return;
     }
@@ -986,32 +970,6 @@ void qzMeasureItemLabel(qzItem* item, int limit, float* charWidth, float* width,
     buffer[0] = 0;
     GetWindowTextA(item->labelHWND, buffer, limit + 1);
     item->GetTextExtent(buffer, width, height, nullptr, nullptr, item->GetLabelFont());
-}
-
-char* qzLabelWindowText(qzItem* item)
-{
-    if (!item->labelHWND)
-        return nullptr;
-    char* buffer = qzGetSharedTextBuffer();
-    buffer[0] = 0;
-    GetWindowTextA(item->labelHWND, buffer, 300);
-    return buffer;
-}
-
-void qzSetLabelWindowText(qzItem* item, const char* label)
-{
-    HWND window = item->labelHWND;
-    if (!window)
-        return;
-    const char* text = label ? label : "";
-    float tw, th;
-    item->GetTextExtent(text, &tw, &th, nullptr, nullptr, item->GetLabelFont());
-    RECT r;
-    GetWindowRect(window, &r);
-    POINT corner = {r.left, r.top};
-    ::ScreenToClient(GetParent(window), &corner);
-    MoveWindow(window, corner.x, corner.y, (int)tw + 10, (int)th, TRUE);
-    SetWindowTextA(window, text);
 }
 
 void qzPlaceItemLabel(qzItem* item, int x, int y, int limit, int verticalGap, qzFont* gapFont, int* controlX,

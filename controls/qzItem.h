@@ -258,19 +258,13 @@ void qzUnionWindowRect(HWND window, RECT* rect);
 int qzItemProcessCommand(qzItem* item, qzCommandEvent& event);
 
 // Shared by the items that keep their label in a window of its own (list box, choice, gauge,
-// multi-line text, slider).
-// The union of the control's and the label window's rectangles: size, and top-left corner in
-// the parent's client coordinates.
-void qzLabelledItemSize(qzItem* item, int* width, int* height);
+// multi-line text, slider), beside qzItem's GetUnionSize, GetLabelWindowText and SetLabelWindowText.
+// The top-left corner of the union of the control's and the label window's rectangles, in the
+// parent's client coordinates; (0, 0) when neither window exists.
 void qzLabelledItemPosition(qzItem* item, int* x, int* y);
-// The label window's text (at most 299 characters) in the shared text buffer; null without one.
-char* qzLabelWindowText(qzItem* item);
 // The label font's average character width on the item's control window, and the extent of the
 // label window's text (read up to the limit) in the label font.
 void qzMeasureItemLabel(qzItem* item, int limit, float* charWidth, float* width, float* height);
-// Keeps the label window's top-left corner, makes it the text's width + 10 wide and the text's
-// height high (in the label font), and gives it the text; nothing without a label window.
-void qzSetLabelWindowText(qzItem* item, const char* label);
 // Places the label window at (x, y) and moves the control's rectangle out of its way. A label
 // above (qzVERTICAL) is the text's size and pushes the control down, shortening it, by the text's
 // height + verticalGap. A label beside is one label-font character wider than the text and pushes

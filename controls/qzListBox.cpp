@@ -405,7 +405,7 @@ int qzListBox::GetHorizontalExtent() const
 
 // ---- geometry and label ------------------------------------------------------------------
 
-void qzListBox::GetSize(int* width, int* height) { qzLabelledItemSize(this, width, height); }
+void qzListBox::GetSize(int* width, int* height) { GetUnionSize(width, height); }
 void qzListBox::GetPosition(int* x, int* y) { qzLabelledItemPosition(this, x, y); }
 
 void qzListBox::SetSize(int x, int y, int width, int height, int flags)
@@ -429,6 +429,6 @@ void qzListBox::SetSize(int x, int y, int width, int height, int flags)
     GetEventHandler()->OnSize(width, height);
 }
 
-char* qzListBox::GetLabel() { return qzLabelWindowText(this); }
-void qzListBox::SetLabel(const char* label) { qzSetLabelWindowText(this, label); }
+char* qzListBox::GetLabel() { return GetLabelWindowText(); }
+void qzListBox::SetLabel(const char* label) { SetLabelWindowText(label); }
 

@@ -284,7 +284,7 @@ void qzSlider::SetRange(int minimumValue, int maximumValue)
 }
 
 char* qzSlider::GetLabel() { return labelHWND ? ReadWindowText(labelHWND, 300) : nullptr; }
-void qzSlider::SetLabel(const char* label) { qzSetLabelWindowText(this, label); }
+void qzSlider::SetLabel(const char* label) { SetLabelWindowText(label); }
 
 Bool qzSlider::ItemHasLabelHWND(HWND handle)
 {

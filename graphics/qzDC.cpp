@@ -254,33 +254,31 @@ void qzDC::SelectPenOrBrush(qzGDIObject* object, HGDIOBJ& initial)
     }
 }
 
+// The context holds a usage count of the pen, brush or font it has selected.
+template <class T> static void HoldInstead(T*& held, T* next)
+{
+    if (held)
+        held->Release();
+    if (next)
+        next->Use();
+    held = next;
+}
+
 void qzDC::SetPen(qzPen* p)
 {
-    if (pen)
-        pen->Release();
-    if (p)
-        p->Use();
-    pen = p;
+    HoldInstead(pen, p);
     SelectPenOrBrush(p, initialPen);
 }
 
 void qzDC::SetBrush(qzBrush* b)
 {
-    if (brush)
-        brush->Release();
-    if (b)
-        b->Use();
-    brush = b;
+    HoldInstead(brush, b);
     SelectPenOrBrush(b, initialBrush);
 }
 
 void qzDC::SetFont(qzFont* f)
 {
-    if (font)
-        font->Release();
-    if (f)
-        f->Use();
-    font = f;
+    HoldInstead(font, f);
     NativeHold dc(this);
     if (!f) {
         if (initialFont) {

@@ -124,16 +124,7 @@ Bool qzDialogBox::OnCharHook(qzKeyEvent* event)
     return FALSE;
 }
 
-void qzDialogBox::GetPosition(int* x, int* y)
-{
-    RECT r = {0, 0, 0, 0};
-    if (HWND h = GetHWND())
-        GetWindowRect(h, &r);
-    if (x)
-        *x = r.left;
-    if (y)
-        *y = r.top;
-}
+void qzDialogBox::GetPosition(int* x, int* y) { GetPositionIn(nullptr, x, y); }
 
 void qzDialogBox::SetSize(int x, int y, int width, int height, int)
 {

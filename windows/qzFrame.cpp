@@ -249,23 +249,7 @@ static HWND qzMDIClientOf(qzFrame* frame)
     return parentPeer ? ((qzMDIFramePeer*)parentPeer)->GetClientWindow() : nullptr;
 }
 
-void qzFrame::GetPosition(int* x, int* y)
-{
-    RECT r = {0, 0, 0, 0};
-    if (HWND h = GetHWND()) {
-        GetWindowRect(h, &r);
-        if (HWND client = qzMDIClientOf(this)) {
-            POINT corner = {r.left, r.top};
-            ::ScreenToClient(client, &corner);
-            r.left = corner.x;
-            r.top = corner.y;
-        }
-    }
-    if (x)
-        *x = r.left;
-    if (y)
-        *y = r.top;
-}
+void qzFrame::GetPosition(int* x, int* y) { GetPositionIn(qzMDIClientOf(this), x, y); }
 
 void qzFrame::GetClientSize(int* width, int* height)
 {

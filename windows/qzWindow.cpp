@@ -242,16 +242,14 @@ void qzWindow::GetSize(int* width, int* height)
         *height = r.bottom - r.top;
 }
 
-void qzWindow::GetPosition(int* x, int* y)
+void qzWindow::GetPositionIn(HWND reference, int* x, int* y)
 {
     RECT r = {0, 0, 0, 0};
-    HWND h = GetHWND();
-    if (h) {
+    if (HWND h = GetHWND()) {
         GetWindowRect(h, &r);
-        HWND parentHandle = parent ? parent->GetHWND() : nullptr;
-        if (parentHandle) {
+        if (reference) {
             POINT corner = {r.left, r.top};
-            ::ScreenToClient(parentHandle, &corner);
+            ::ScreenToClient(reference, &corner);
             r.left = corner.x;
             r.top = corner.y;
         }
@@ -261,6 +259,8 @@ void qzWindow::GetPosition(int* x, int* y)
     if (y)
         *y = r.top;
 }
+
+void qzWindow::GetPosition(int* x, int* y) { GetPositionIn(parent ? parent->GetHWND() : nullptr, x, y); }
 
 void qzWindow::GetClientSize(int* width, int* height)
 {
@@ -309,31 +309,22 @@ void qzWindow::SetClientSize(int width, int height)
     GetEventHandler()->OnSize(outerW, outerH);
 }
 
-void qzWindow::ClientToScreen(int* x, int* y)
+// Maps a point through the system's ClientToScreen or ScreenToClient; either coordinate may be null.
+static void MapPointWith(BOOL(WINAPI* map)(HWND, LPPOINT), HWND h, int* x, int* y)
 {
-    HWND h = GetHWND();
     if (!h)
         return;
     POINT p = {x ? *x : 0, y ? *y : 0};
-    ::ClientToScreen(h, &p);
+    map(h, &p);
     if (x)
         *x = p.x;
     if (y)
         *y = p.y;
 }
 
-void qzWindow::ScreenToClient(int* x, int* y)
-{
-    HWND h = GetHWND();
-    if (!h)
-        return;
-    POINT p = {x ? *x : 0, y ? *y : 0};
-    ::ScreenToClient(h, &p);
-    if (x)
-        *x = p.x;
-    if (y)
-        *y = p.y;
-}
+void qzWindow::ClientToScreen(int* x, int* y) { MapPointWith(::ClientToScreen, GetHWND(), x, y); }
+
+void qzWindow::ScreenToClient(int* x, int* y) { MapPointWith(::ScreenToClient, GetHWND(), x, y); }
 
 void qzWindow::Enable(Bool enable)
 {

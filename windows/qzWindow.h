@@ -269,6 +269,10 @@ public:
     int GetHDCCount() const { return hdcCount; }
 
 protected:
+    // The window's outer corner in the client coordinates of reference (screen coordinates
+    // without one): windows, frames and dialog boxes differ only in what they are placed in.
+    void GetPositionIn(HWND reference, int* x, int* y);
+
     Bool inOnSize;
     HWND handle_;
     int windowKind;

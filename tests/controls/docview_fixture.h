@@ -11,6 +11,7 @@
 #include "controls/qzDocument.h"
 #include "controls/qzFileHistory.h"
 #include "support/dialog_answerer.h"
+#include "support/library_fixture.h"
 #include "support/test_paths.h"
 #include "windows/qzApp.h"
 #include "windows/qzFrame.h"
@@ -27,29 +28,11 @@
 
 namespace docviewtest {
 
-struct Library {
-    struct App : qzApp {
-        qzWindow* OnInit() override { return nullptr; }
-    } app;
-    explicit Library(const char* appName = "Morva Test")
-    {
-        REQUIRE(qzEntryInit(GetModuleHandleA(nullptr), (LPSTR) "", SW_SHOW));
-        app.SetAppName(appName);
-    }
-    ~Library()
-    {
-        qzEntryCleanUp();
-        MSG m;
-        while (PeekMessageA(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
-    }
+struct Library : morvatest::LibraryRun {
+    explicit Library(const char* appName = "Morva Test") { app.SetAppName(appName); }
 };
 
-inline void Pump()
-{
-    for (int i = 0; i < 10; i++)
-        qzYield();
-}
+using morvatest::Pump;
 
 // What the test documents and views did, in order ("open a.txt", "draw", "view deleted", ...).
 inline std::vector<std::string>& Log()

@@ -3,6 +3,7 @@
 #ifndef MORVA_TESTS_CONTROLS_PRINT_FIXTURE_H
 #define MORVA_TESTS_CONTROLS_PRINT_FIXTURE_H
 
+#include "support/library_fixture.h"
 #include <doctest/doctest.h>
 
 #include <stdio.h>
@@ -22,23 +23,14 @@
 
 namespace printtest {
 
-struct NoWindowApp : public qzApp {
-    qzWindow* OnInit() override { return nullptr; }
-};
 
 // The library started, with the application's print mode (1 native, 2 PostScript).
-struct Running {
-    NoWindowApp app;
-    explicit Running(int mode = 1)
-    {
-        REQUIRE(qzEntryInit(GetModuleHandleA(nullptr), (LPSTR) "", SW_HIDE));
-        app.SetPrintMode(mode);
-    }
+struct Running : morvatest::LibraryRun {
+    explicit Running(int mode = 1) : LibraryRun(SW_HIDE) { app.SetPrintMode(mode); }
     ~Running()
     {
         qzTheApp->DeletePendingObjects();
         qzModelessWindows.Clear();
-        qzEntryCleanUp();
     }
 };
 

@@ -3,6 +3,7 @@
 #ifndef MORVA_TESTS_CONTROLS_RESOURCE_FIXTURE_H
 #define MORVA_TESTS_CONTROLS_RESOURCE_FIXTURE_H
 
+#include "support/library_fixture.h"
 #include "controls/qzResource.h"
 #include "support/dialog_answerer.h"
 #include "windows/qzApp.h"
@@ -15,15 +16,10 @@
 
 namespace restest {
 
-struct NoWindowApp : public qzApp {
-    qzWindow* OnInit() override { return nullptr; }
-};
 
 // The library's start-up (fonts, brushes, the control layer) for one test case.
-struct Library {
-    NoWindowApp app;
-    Library() { REQUIRE(qzEntryInit(GetModuleHandleA(nullptr), (LPSTR) "", SW_HIDE)); }
-    ~Library() { qzEntryCleanUp(); }
+struct Library : morvatest::LibraryRun {
+    Library() : LibraryRun(SW_HIDE) {}
 };
 
 // Boxes are answered once they show, when their text is in place (the answerer meets a message box

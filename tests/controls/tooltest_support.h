@@ -7,6 +7,8 @@
 #include "windows/qzApp.h"
 #include "windows/qzFrame.h"
 
+#include "support/library_fixture.h"
+
 #include <doctest/doctest.h>
 
 #include <windows.h>
@@ -14,14 +16,10 @@
 namespace tooltest {
 
 // The library is up for as long as the object lives, with one frame as the top window.
-struct Library {
-    struct App : qzApp {
-        qzWindow* OnInit() override { return nullptr; }
-    } app;
+struct Library : morvatest::LibraryRun {
     qzFrame* frame = nullptr;
     explicit Library(int width = 400, int height = 300)
     {
-        REQUIRE(qzEntryInit(GetModuleHandleA(nullptr), (LPSTR) "", SW_SHOW));
         frame = new qzFrame(nullptr, "tools", 20, 20, width, height);
         app.SetTopWindow(frame);
         frame->Show(TRUE);
@@ -30,19 +28,10 @@ struct Library {
     {
         app.SetTopWindow(nullptr);
         delete frame;
-        qzEntryCleanUp();
-        // A quit message left behind must not end a later test's loop.
-        MSG m;
-        while (PeekMessageA(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
     }
 };
 
-inline void Pump()
-{
-    for (int i = 0; i < 10; i++)
-        qzYield();
-}
+using morvatest::Pump;
 
 // A bitmap of one colour.
 inline qzBitmap* SolidBitmap(int width, int height, COLORREF colour)

@@ -8,6 +8,8 @@
 #include "windows/qzFrame.h"
 #include "windows/qzMenu.h"
 
+#include "support/library_fixture.h"
+
 #include <doctest/doctest.h>
 
 #include <string>
@@ -17,27 +19,8 @@ namespace frametest {
 
 // The library is up for as long as the object lives; OnInit makes no window, so each test makes
 // the frames it needs (and says which is the top window).
-struct Library {
-    struct App : qzApp {
-        qzWindow* OnInit() override { return nullptr; }
-    } app;
-    Library() { REQUIRE(qzEntryInit(GetModuleHandleA(nullptr), (LPSTR) "", SW_SHOW)); }
-    ~Library()
-    {
-        qzEntryCleanUp();
-        // A quit message left by a test must not end a later test's loop.
-        MSG m;
-        while (PeekMessageA(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
-    }
-};
-
-// Dispatches everything waiting, the way the main loop would (a quit message stays).
-inline void Pump()
-{
-    for (int i = 0; i < 10; i++)
-        qzYield();
-}
+using Library = morvatest::LibraryRun;
+using morvatest::Pump;
 
 inline Bool QuitPosted()
 {

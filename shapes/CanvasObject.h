@@ -1,0 +1,276 @@
+// The shape base class: every shape of the library (rectangles, ellipses, polygons, lines,
+// composites, divisions, handles, ...) derives from CanvasObject.
+//
+// A shape lives on an ObjectCanvas, sits at its centre (x, y), draws with a shared pen and brush,
+// carries named text regions, has an optional parent and children, and a sensitivity filter that
+// decides which mouse operations it takes itself and which go to its parent. The base is abstract:
+// every concrete shape supplies its own size (GetOwnSize) and its copy (Clone).
+//
+// Files of the family: CanvasObject.cpp (drawing, moving, mouse handlers, hit test, selection,
+// canvas membership, the tree of shapes, attachment points) and CanvasObjectText.cpp (the text
+// regions of a shape and their formatting).
+#ifndef MORVA_SHAPES_CANVASOBJECT_H
+#define MORVA_SHAPES_CANVASOBJECT_H
+
+#include "foundation/qzList.h"
+#include "graphics/qzColour.h"
+
+class qzPen;
+class qzBrush;
+class qzFont;
+class qzDC;
+class ObjectCanvas;
+class ObjectRegion;
+class LineObject;
+
+// Sensitivity filter bits: the mouse operations a shape takes itself.
+enum {
+    OP_CLICK_LEFT = 1,
+    OP_CLICK_RIGHT = 2,
+    OP_DRAG_LEFT = 4,
+    OP_DRAG_RIGHT = 8,
+    OP_ALL = 15
+};
+
+// Keys of the mouse handlers: a bit set.
+enum { KEY_SHIFT = 1, KEY_CTRL = 2 };
+
+// A point where lines may join a shape, at an offset from its centre, under an id of the
+// application's choosing.
+class AttachmentPoint : public qzObject
+{
+public:
+    AttachmentPoint(int pointId = 0, float xOffset = 0, float yOffset = 0) : id(pointId), x(xOffset), y(yOffset) {}
+
+    int id;
+    float x, y;
+};
+
+class CanvasObject : public qzObject
+{
+    QZ_DECLARE_ABSTRACT_CLASS(CanvasObject)
+public:
+    explicit CanvasObject(ObjectCanvas* canvas = nullptr);
+    // Leaves the parent and the canvas and frees the regions and attachment points. Children,
+    // control points and lines are their owners' to delete.
+    ~CanvasObject() override;
+
+    CanvasObject(const CanvasObject&) = delete;
+    CanvasObject& operator=(const CanvasObject&) = delete;
+
+    // ---- virtual operations, in slot order ----
+    // The own size plus the shadow offsets when the shadow is on.
+    virtual void GetBoundingBoxMax(float* width, float* height);
+    virtual void GetOwnSize(float* width, float* height) = 0;
+    // Where the line from (x1, y1) to (x2, y2) meets the outline; the base knows no outline.
+    virtual Bool GetPerimeterPoint(float x1, float y1, float x2, float y2, float* x3, float* y3);
+    // Adds the shape to the canvas after the given shape, then its children after it.
+    virtual void AddToCanvas(ObjectCanvas* canvas, CanvasObject* after = nullptr);
+    // Puts the shape at the front of the canvas's list, its children after it.
+    virtual void InsertInCanvas(ObjectCanvas* canvas);
+    virtual void RemoveFromCanvas(ObjectCanvas* canvas);
+    virtual void OnDraw() {}
+    // Draws the text of the default region.
+    virtual void OnDrawContents();
+    // Re-routes every attached line.
+    virtual void OnMoveLinks();
+    // Lines detach themselves from their shapes here.
+    virtual void Unlink() {}
+    virtual void OnErase();
+    virtual void OnEraseContents();
+    virtual void EmptyHook1() {}
+    virtual void OnLeftClick(float x, float y, int keys = 0, int attachment = 0);
+    virtual void OnRightClick(float x, float y, int keys = 0, int attachment = 0);
+    virtual void EmptyHook2(float, float) {}
+    // Whether the move to (x, y) may happen; false keeps the shape where it was.
+    virtual Bool OnMovePre(float x, float y, float oldX, float oldY, Bool display = TRUE);
+    virtual void OnMovePost(float, float, float, float, Bool = TRUE) {}
+    virtual void OnDragLeft(Bool draw, float x, float y, int keys = 0, int attachment = 0);
+    virtual void OnBeginDragLeft(float x, float y, int keys = 0, int attachment = 0);
+    virtual void OnEndDragLeft(float x, float y, int keys = 0, int attachment = 0);
+    virtual void OnDragRight(Bool draw, float x, float y, int keys = 0, int attachment = 0);
+    virtual void OnBeginDragRight(float x, float y, int keys = 0, int attachment = 0);
+    virtual void OnEndDragRight(float x, float y, int keys = 0, int attachment = 0);
+    // The closed outline of a width x height box centred on (x, y), with the DC's current tools.
+    virtual void OnDrawOutline(float x, float y, float width, float height);
+    // Control points: the handle classes fill these in; a shape without handles draws none.
+    virtual void OnDrawControlPoints() {}
+    virtual void OnEraseControlPoints() {}
+    virtual void EmptyHook3(float, float) {}
+    virtual void OnEndSize(float, float) {}
+    virtual void MakeControlPoints() {}
+    virtual void DeleteControlPoints() {}
+    virtual void ResetControlPoints() {}
+    virtual void MakeMandatoryControlPoints();
+    virtual void ResetMandatoryControlPoints();
+    virtual Bool Recompute() { return TRUE; }
+    virtual void CalculateSize() {}
+    virtual void Select(Bool select = TRUE);
+    virtual void SetHighlight(Bool flag, Bool recursive = FALSE);
+    virtual Bool IsHighlighted() { return highlight; }
+    virtual Bool Selected() { return selected; }
+    virtual Bool AncestorSelected();
+    // Whether (x, y) lies within the shape's box (at least 8 x 8); gives the nearest attachment and
+    // its distance.
+    virtual Bool HitTest(float x, float y, int* attachment, float* distance);
+    // Sets the shown flag of the shape and its descendants; draws nothing.
+    virtual void Show(Bool show);
+    virtual Bool IsShown() { return shown; }
+    // Moves the centre unless OnMovePre refuses; erases nothing (callers erase first).
+    virtual void Move(float x, float y, Bool display = TRUE);
+    virtual void Erase();
+    virtual void EraseContents();
+    virtual void Draw();
+    virtual void Flash();
+    virtual void MoveLinks();
+    virtual void DrawContents();
+    // Scales the user attachment points and gives the default region the shape's own size.
+    virtual void SetSize(float width, float height, Bool recursive = TRUE);
+    virtual void SetAttachmentSize(float width, float height);
+    virtual void SetDC(qzDC* dc) { this->dc = dc; }
+    virtual Bool Constrain() { return FALSE; }
+    // Text regions (CanvasObjectText.cpp); a region id is the region's index, from 0.
+    virtual void FormatText(const char* text, int regionId = 0);
+    virtual void SetFormatMode(int mode, int regionId = 0);
+    virtual int GetFormatMode(int regionId = 0);
+    virtual void SetFont(qzFont* font, int regionId = 0);
+    virtual qzFont* GetFont(int regionId = 0);
+    virtual void SetTextColour(const char* colourName, int regionId = 0);
+    virtual const char* GetTextColour(int regionId = 0);
+    virtual int GetNumberOfTextRegions() { return regions.Number(); }
+    virtual void SetRegionName(const char* name, int regionId = 0);
+    virtual const char* GetRegionName(int regionId = 0);
+    virtual int GetRegionId(const char* name);
+    virtual void NameRegions(const char* parentName = "");
+    virtual void AddRegion(ObjectRegion* region);
+    virtual void ClearRegions();
+    virtual CanvasObject* FindRegion(const char* name, int* regionId);
+    virtual void FindRegionNames(qzStringList& names);
+    virtual void ClearText(int regionId = 0);
+    // The functor of the shape's clause in files.
+    virtual const char* GetFunctor() { return "node_image"; }
+    // Attachment points: 0 to 3 are the sides, which the shape classes place; the base answers the
+    // centre, or a user point's position in attachment mode.
+    virtual Bool GetAttachmentPosition(int attachment, float* x, float* y, int nth = 0, int lineCount = 1,
+                                       LineObject* line = nullptr);
+    virtual int GetNumberOfAttachments();
+    virtual void SetAttachmentMode(Bool flag) { attachmentMode = flag; }
+    virtual Bool AttachmentIsValid(int attachment);
+    virtual Bool Draggable() { return TRUE; }
+    virtual CanvasObject* Clone() = 0;
+    // Keeps the angle only.
+    virtual void Rotate(float, float, float angle) { rotation = angle; }
+    virtual float GetRotation() { return rotation; }
+
+    // ---- plain operations ----
+    float GetX() const { return xpos; }
+    float GetY() const { return ypos; }
+    void SetX(float x) { xpos = x; }
+    void SetY(float y) { ypos = y; }
+    CanvasObject* GetParent() const { return parent; }
+    void SetParent(CanvasObject* shape) { parent = shape; }
+    qzList& GetChildren() { return children; }
+    qzList& GetLines() { return lines; }
+    qzList& GetRegions() { return regions; }
+    qzList& GetControlPoints() { return controlPoints; }
+    qzList& GetAttachments() { return attachmentPoints; }
+    qzPen* GetPen() const { return pen; }
+    qzBrush* GetBrush() const { return brush; }
+    // Shared tools: stored, never copied or deleted.
+    void SetPen(qzPen* newPen) { pen = newPen; }
+    void SetBrush(qzBrush* newBrush) { brush = newBrush; }
+    qzDC* GetDC() const { return dc; }
+    ObjectCanvas* GetCanvas() const { return canvas; }
+    void SetClientData(void* data) { clientData = data; }
+    void* GetClientData() const { return clientData; }
+    long GetId() const { return id; }
+    void SetId(long newId) { id = newId; }
+    int GetSensitivityFilter() const { return sensitivity; }
+    // Bit 4 of the filter is draggability; recursive sets the children's too.
+    void SetSensitivityFilter(int filter = OP_ALL, Bool recursive = FALSE);
+    void SetDraggable(Bool flag, Bool recursive = FALSE);
+    Bool IsDraggable() const { return draggable; }
+    void SetDrawHandles(Bool flag);
+    Bool GetDrawHandles() const { return drawHandles; }
+    void SetShadowMode(int mode, Bool redraw = FALSE);
+    int GetShadowMode() const { return shadowMode; }
+    void SetShadowBrush(qzBrush* shadow) { shadowBrush = shadow; }
+    void SetShadowOffsets(float x, float y) { shadowOffsetX = x; shadowOffsetY = y; }
+    // The canvas of this shape and its descendants.
+    void SetCanvas(ObjectCanvas* canvas);
+    void SetCanvasOnly(ObjectCanvas* newCanvas) { canvas = newCanvas; }
+    void ClearCanvas() { canvas = nullptr; }
+    void SetSpaceAttachments(Bool flag) { spaceAttachments = flag; }
+    Bool GetSpaceAttachments() const { return spaceAttachments; }
+    Bool GetAttachmentMode() const { return attachmentMode; }
+    void SetFixedSize(Bool fixedW, Bool fixedH) { fixedWidth = fixedW; fixedHeight = fixedH; }
+    void SetCentreResize(Bool flag) { centreResize = flag; }
+    Bool GetCentreResize() const { return centreResize; }
+    void SetTextMargins(float x, float y) { textMarginX = x; textMarginY = y; }
+    Bool GetTextFormatted() const { return textFormatted; }
+    void SetTextSuppressed(Bool flag) { textSuppressed = flag; }
+    // This shape, or the highest ancestor below a division.
+    CanvasObject* GetTopAncestor();
+    // Whether the shape is this one or one of its descendants.
+    Bool HasDescendant(CanvasObject* shape);
+    // New ids for this shape and its descendants where the id is 0.
+    void AssignNewIds();
+    // Deletes every user attachment point.
+    void ClearAttachments();
+    // The default region takes the shape's own size.
+    void SizeDefaultRegion();
+    // Centres every region's lines again in the shape's box (with the DC's current font).
+    void RecentreText();
+    // The first region shows the whole text as one line, centred at the next draw.
+    void SetDefaultRegionText(const char* text);
+
+    // The offset from the pointer to the dragged shape's centre while a left drag runs (one drag
+    // at a time), and the flag set while FormatText resizes a shape inside a composite.
+    static float dragOffsetX, dragOffsetY;
+    static Bool formatResizing;
+
+protected:
+    // The shape's region of that id, or null.
+    ObjectRegion* RegionAt(int regionId) const;
+    // The parent, with its attachment at the point (0 when the point misses it); null without one.
+    CanvasObject* ParentAt(float x, float y, int* attachment);
+
+    void* clientData;
+    Bool textFormatted;
+    float xpos, ypos;
+    qzPen* pen;
+    qzBrush* brush;
+    qzFont* font;
+    qzColour textColour;
+    char* textColourName;
+    ObjectCanvas* canvas;
+    qzDC* dc;
+    qzList lines;             // LineObject, in attachment order; not owned
+    qzList legacyTextLines;   // ObjectTextLine of files with one text region; owned
+    qzList controlPoints;     // while selected; owned
+    qzList regions;           // ObjectRegion; owned
+    qzList attachmentPoints;  // AttachmentPoint; owned
+    Bool shown;
+    Bool textSuppressed;
+    long id;
+    Bool selected;
+    Bool highlight;
+    float rotation;
+    int sensitivity;
+    Bool draggable;
+    Bool attachmentMode;
+    Bool spaceAttachments;
+    Bool fixedWidth, fixedHeight;
+    Bool centreResize;
+    Bool drawHandles;
+    qzList children;          // CanvasObject; not deleted by the list
+    CanvasObject* parent;
+    int legacyFormatMode;
+    int shadowMode;
+    qzBrush* shadowBrush;
+    float shadowOffsetX, shadowOffsetY;
+    float textMarginX, textMarginY;
+    char* legacyRegionName;
+};
+
+#endif

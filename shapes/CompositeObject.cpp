@@ -1,0 +1,3 @@
+#include "shapes/CompositeObject.h"
+
+QZ_IMPLEMENT_ABSTRACT_CLASS(CompositeObject, CanvasObject)

@@ -1,0 +1,305 @@
+#include "scripthost/ScriptEvaluation.h"
+
+#include <stdint.h>
+#include <cstdio>
+#include <cstring>
+
+#include "foundation/qzString.h"
+#include "foundation/qzPathUtils.h"
+#include "foundation/qzSysUtils.h"
+#include "foundation/qzUtilities.h"
+#include "scripthost/ClipsEngine.h"
+#include "scripthost/ScriptEngine.h"
+#include "windows/qzApp.h"
+#include "windows/qzCommonDialogs.h"
+
+ScriptResultRecord CallbackResult = {ScriptResultNone, nullptr, 0, 0.0};
+int scriptPrintResult = 1;
+unsigned long scriptYieldInterval = 10;
+
+namespace {
+
+long commandCounter = 0;
+
+// The engine's state of the command being run at the top level. The engine's own router sets
+// and clears these; a nested evaluation that cleared them would let the engine reclaim the
+// values the outer evaluation still uses, so each evaluation puts back what it found.
+struct TopLevelState {
+    explicit TopLevelState(void* environment)
+        : env(environment), parsing(CommandLineData(env)->ParsingTopLevelCommand),
+          evaluating(CommandLineData(env)->EvaluatingTopLevelCommand),
+          command(CommandLineData(env)->CurrentCommand)
+    {
+    }
+    void RestoreParsing() { CommandLineData(env)->ParsingTopLevelCommand = parsing; }
+    void RestoreEvaluating()
+    {
+        CommandLineData(env)->EvaluatingTopLevelCommand = evaluating;
+        CommandLineData(env)->CurrentCommand = command;
+    }
+
+    void* env;
+    int parsing;
+    int evaluating;
+    struct expr* command;
+};
+
+void PrintLineEnd(void* env, const char* logicalName)
+{
+    EnvPrintRouter(env, logicalName, "\n");
+}
+
+// RouteCommand on an open source; the caller closes nothing and cleans up.
+int RouteFromSource(void* env, const char* source)
+{
+    struct token token;
+    GetToken(env, source, &token);
+
+    if (token.type == FLOAT || token.type == INTEGER || token.type == SYMBOL || token.type == STRING) {
+        CloseStringSource(env, source);
+        PrintAtom(env, STDOUT, token.type, token.value);
+        PrintLineEnd(env, STDOUT);
+        return 1;
+    }
+
+    if (token.type == GBL_VARIABLE) {
+        CloseStringSource(env, source);
+        DATA_OBJECT value;
+        struct expr* constant = GenConstant(env, token.type, token.value);
+        EvaluateExpression(env, constant, &value);
+        ReturnExpression(env, constant);
+        PrintDataObject(env, STDOUT, &value);
+        PrintLineEnd(env, STDOUT);
+        return 1;
+    }
+
+    if (token.type != LPAREN) {
+        PrintErrorID(env, "COMMLINE", 1, FALSE);
+        EnvPrintRouter(env, WERROR, "Expected a '(', constant, or global variable\n");
+        CloseStringSource(env, source);
+        return 0;
+    }
+
+    GetToken(env, source, &token);
+    if (token.type != SYMBOL) {
+        PrintErrorID(env, "COMMLINE", 2, FALSE);
+        EnvPrintRouter(env, WERROR, "Expected a command.\n");
+        CloseStringSource(env, source);
+        return 0;
+    }
+    const char* name = ValueToString(token.value);
+
+    int constructResult = ParseConstruct(env, name, source);
+    if (constructResult != -1) {
+        CloseStringSource(env, source);
+        if (constructResult == 1) {
+            EnvPrintRouter(env, WERROR, "\nERROR:\n");
+            PrintInChunks(env, WERROR, GetPPBuffer(env));
+            EnvPrintRouter(env, WERROR, "\n");
+        }
+        DestroyPPBuffer(env);
+        return constructResult;
+    }
+
+    TopLevelState outer(env);
+    int dangling = ConstructData(env)->DanglingConstructs;
+    CommandLineData(env)->ParsingTopLevelCommand = TRUE;
+    struct expr* call = Function2Parse(env, source, name);
+    outer.RestoreParsing();
+    ClearParsedBindNames(env);
+    if (!call) {
+        ConstructData(env)->DanglingConstructs = dangling;
+        CloseStringSource(env, source);
+        return 0;
+    }
+
+    DATA_OBJECT result;
+    ExpressionInstall(env, call);
+    CommandLineData(env)->EvaluatingTopLevelCommand = TRUE;
+    CommandLineData(env)->CurrentCommand = call;
+    EvaluateExpression(env, call, &result);
+    outer.RestoreEvaluating();
+    ExpressionDeinstall(env, call);
+    ReturnExpression(env, call);
+    ConstructData(env)->DanglingConstructs = dangling;
+
+    if (result.type != RVOID && scriptPrintResult) {
+        PrintDataObject(env, STDOUT, &result);
+        PrintLineEnd(env, STDOUT);
+    }
+    // Closed only now: the call may read further from its source while it runs.
+    CloseStringSource(env, source);
+    return 1;
+}
+
+void ClearEngineFlags(void* env)
+{
+    SetHaltExecution(env, FALSE);
+    SetEvaluationError(env, FALSE);
+}
+
+void StoreText(const char* text)
+{
+    delete[] CallbackResult.text;
+    CallbackResult.text = qzCopyString(text);
+    CallbackResult.type = ScriptResultString;
+}
+
+// "return-result": stores its one argument in the result record and answers nothing.
+void clipsReturnResult(void* env)
+{
+    if (EnvArgCountCheck(env, "return-result", EXACTLY, 1) == -1) {
+        CallbackResult.type = ScriptResultNone;
+        return;
+    }
+    // A handler that failed has answered nothing; only an error of this argument counts.
+    int earlierError = GetEvaluationError(env);
+    SetEvaluationError(env, FALSE);
+    DATA_OBJECT value;
+    EnvRtnUnknown(env, 1, &value);
+    int failed = GetEvaluationError(env);
+    if (earlierError)
+        SetEvaluationError(env, TRUE);
+    if (failed)
+        return;
+    switch (GetType(value)) {
+    case FLOAT:
+        CallbackResult.real = DOToDouble(value);
+        CallbackResult.type = ScriptResultFloat;
+        break;
+    case INTEGER: {
+        // The record keeps 32 bits: a larger answer is held at the nearest bound, never cut to
+        // a different number (4294967296 would become the veto 0).
+        long long number = DOToLong(value);
+        CallbackResult.integer = number > INT32_MAX ? INT32_MAX : number < INT32_MIN ? INT32_MIN : (long)number;
+        CallbackResult.type = ScriptResultInteger;
+        break;
+    }
+    case SYMBOL:
+    case STRING:
+        StoreText(DOToString(value));
+        break;
+    case RVOID:
+        // A handler that ends with its own (return-result ...) answers nothing to the
+        // (return-result ...) its raiser wrapped around the call: the answer stored inside
+        // stands.
+        break;
+    default:
+        CallbackResult.type = ScriptResultNone;
+        break;
+    }
+}
+
+void YieldPeriodic(void*)
+{
+    ScriptYield();
+}
+
+}  // namespace
+
+int RouteCommand(const char* command)
+{
+    long number = ++commandCounter;
+    void* env = ScriptEnvironment();
+    if (!command || !env)
+        return 0;
+    qzString source("command%ld", number);
+    OpenStringSource(env, source, command, 0);
+    int result = RouteFromSource(env, source);
+    CleanScriptGarbage();
+    return result;
+}
+
+long ScriptCommandCount()
+{
+    return commandCounter;
+}
+
+void EvaluateScriptCommand(const char* command)
+{
+    int saved = scriptPrintResult;
+    scriptPrintResult = 0;
+    RouteCommand(command);
+    if (void* env = ScriptEnvironment())
+        ClearEngineFlags(env);
+    scriptPrintResult = saved;
+}
+
+int HaltScriptEngine()
+{
+    return RouteCommand("(halt)");
+}
+
+int RunBatchFile(const char* path)
+{
+    FILE* file = path && qzFileExists(path) ? fopen(path, "rb") : nullptr;
+    void* env = ScriptEnvironment();
+    if (!file || !env) {
+        if (file)
+            fclose(file);
+        return qzMessageBox(qzString("Cannot find CLIPS file %s", path ? path : ""), "Brintle problem", qzOK,
+                            nullptr, -1, -1);
+    }
+    // The file is read here, into a buffer of this call: the engine's own batch input is one
+    // stack that only its command loop reads, so a batch run from inside a batch (or through
+    // the yield) would wait for the outer one. Each line is echoed as the engine's batch does.
+    ClearEngineFlags(env);
+    qzString buffer, line;
+    Bool ended = FALSE;
+    while (!ended) {
+        int c = getc(file);
+        if (c == EOF) {
+            ended = TRUE;
+            // A last command without a line end still runs.
+            c = '\n';
+            if (line.Length() > 0)
+                EnvPrintRouter(env, STDOUT, line);
+        } else {
+            line += (char)c;
+            if (c == '\n') {
+                EnvPrintRouter(env, STDOUT, line);
+                line = "";
+            }
+        }
+        buffer += (char)c;
+        if ((c == '\n' || c == '\r') && CompleteCommand(buffer) != 0) {
+            RouteCommand(buffer);
+            ClearEngineFlags(env);
+            buffer = "";
+        }
+    }
+    fclose(file);
+    return 0;
+}
+
+void ScriptYield()
+{
+    static DWORD lastYield = 0;
+    DWORD now = GetTickCount();
+    if (scriptYieldInterval && now - lastYield < scriptYieldInterval)
+        return;
+    lastYield = now;
+    qzYield();
+}
+
+void AddScriptYield()
+{
+    if (void* env = ScriptEnvironment())
+        EnvAddPeriodicFunction(env, "qzyield", YieldPeriodic, 100);
+}
+
+void CleanScriptGarbage()
+{
+    void* env = ScriptEnvironment();
+    if (!env)
+        return;
+    if (UtilityData(env)->CurrentGarbageFrame->topLevel && !CommandLineData(env)->EvaluatingTopLevelCommand &&
+        EvaluationData(env)->CurrentExpression == nullptr && UtilityData(env)->GarbageCollectionLocks == 0)
+        CleanCurrentGarbageFrame(env, nullptr);
+}
+
+void RegisterResultScriptFunctions()
+{
+    EnvDefineFunction2(ScriptEnvironment(), "return-result", 'v', PTIEF clipsReturnResult, "clipsReturnResult",
+                       nullptr);
+}

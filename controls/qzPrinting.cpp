@@ -147,8 +147,12 @@ Bool IsNativePrinterDC(qzDC* dc)
 // A page is started on the device; FALSE when the device refused it.
 Bool StartPageOn(qzDC* dc)
 {
-    if (IsNativePrinterDC(dc))
-        return ::StartPage(dc->nativeDC) > 0;
+    if (IsNativePrinterDC(dc)) {
+        Bool started = ::StartPage(dc->nativeDC) > 0;
+        // Some systems reset the context's state at a page boundary.
+        dc->RefreshNativeState();
+        return started;
+    }
     dc->StartPage();
     if (dc->IsKindOf(QZ_CLASSINFO(qzPostScriptDC)))
         return ((qzPostScriptDC*)dc)->IsDocumentOpen();
@@ -157,8 +161,11 @@ Bool StartPageOn(qzDC* dc)
 
 Bool EndPageOn(qzDC* dc)
 {
-    if (IsNativePrinterDC(dc))
-        return ::EndPage(dc->nativeDC) > 0 || qzPrinter::abortFlag;
+    if (IsNativePrinterDC(dc)) {
+        Bool ended = ::EndPage(dc->nativeDC) > 0;
+        dc->RefreshNativeState();
+        return ended || qzPrinter::abortFlag;
+    }
     dc->EndPage();
     return TRUE;
 }

@@ -141,8 +141,10 @@ qzDC::qzDC()
     : clipX1(0), clipY1(0), clipX2(0), clipY2(0), windowExtX(1000), windowExtY(1000), window(nullptr),
       selectedBitmap(nullptr), outputFile(nullptr), nativeDC(nullptr), lastBackgroundTarget(nullptr),
       lastBackgroundColour(0), initialBitmap(nullptr), initialPen(nullptr), initialBrush(nullptr),
-      initialFont(nullptr), initialPalette(nullptr)
+      initialFont(nullptr), initialPalette(nullptr), known(), textBound(), ownContextWindow(nullptr), ownContext(FALSE),
+      pointRoom(nullptr), pointRoomSize(0)
 {
+    RefreshNativeState();
     ok = TRUE;
     backgroundBrush = StockWhiteBrush;
     if (backgroundBrush)
@@ -154,6 +156,46 @@ qzDC::qzDC()
     colour = qzColourDisplay();
 }
 
+namespace {
+// Which device context last drew on each of the native contexts drawn on lately. A context trusts
+// what it remembers of a native context only while it finds itself here: another context that
+// drew on the same native context since (two contexts on one window) has taken the entry over,
+// and an entry pushed out by others leaves nothing to trust either.
+struct NativeClaim {
+    HDC dc;
+    const qzDC* owner;
+};
+const int kClaims = 8;
+NativeClaim claims[kClaims];
+int nextClaim;
+
+bool HasClaim(HDC dc, const qzDC* owner)
+{
+    for (const NativeClaim& c : claims)
+        if (c.dc == dc)
+            return c.owner == owner;
+    return false;
+}
+
+void Claim(HDC dc, const qzDC* owner)
+{
+    for (NativeClaim& c : claims)
+        if (c.dc == dc) {
+            c.owner = owner;
+            return;
+        }
+    claims[nextClaim] = {dc, owner};
+    nextClaim = (nextClaim + 1) % kClaims;
+}
+
+void DropClaims(const qzDC* owner)
+{
+    for (NativeClaim& c : claims)
+        if (c.owner == owner)
+            c = {nullptr, nullptr};
+}
+}  // namespace
+
 qzDC::~qzDC()
 {
     delete[] outputFile;
@@ -163,29 +205,72 @@ qzDC::~qzDC()
         DeleteDC(nativeDC);
         nativeDC = nullptr;
     }
+    delete[] pointRoom;
+    DropClaims(this);
+}
+
+void qzDC::RefreshNativeState()
+{
+    known.dc = nullptr;
+    known.pen = known.brush = known.font = nullptr;
+    known.textColour = known.backgroundColour = CLR_INVALID;
+    known.backgroundMode = known.rop = 0;
+    textBound.dc = nullptr;
+    lastBackgroundTarget = nullptr;
+}
+
+HDC qzDC::TakeNative()
+{
+    HDC dc = nativeDC;
+    if (!dc && window && qzDCWindow.getHDC)
+        dc = qzDCWindow.getHDC(window);
+    if (dc && (known.dc != dc || !HasClaim(dc, this))) {
+        RefreshNativeState();
+        known.dc = dc;
+        Claim(dc, this);
+    }
+    return dc;
+}
+
+void qzDC::GiveBackNative(HDC dc)
+{
+    if (!dc || dc == nativeDC || !window || !qzDCWindow.releaseHDC)
+        return;
+    qzDCWindow.releaseHDC(window);
+    // A window's borrowed context comes back with its state reset, unless it is the window's own.
+    if (!WindowKeepsItsContext())
+        RefreshNativeState();
+}
+
+Bool qzDC::WindowKeepsItsContext()
+{
+    HWND hwnd = qzDCWindow.getHWND ? qzDCWindow.getHWND(window) : nullptr;
+    if (hwnd != ownContextWindow) {
+        ownContextWindow = hwnd;
+        ownContext = hwnd && (GetClassLongPtrA(hwnd, GCL_STYLE) & CS_OWNDC) != 0;
+    }
+    return ownContext;
 }
 
 HDC qzDC::AcquireHDC()
 {
-    if (nativeDC)
-        return nativeDC;
-    if (window && qzDCWindow.getHDC)
-        return qzDCWindow.getHDC(window);
-    return nullptr;
+    HDC dc = TakeNative();
+    RefreshNativeState();
+    return dc;
 }
 
 void qzDC::ReleaseAcquiredHDC(HDC dc)
 {
-    if (dc && dc != nativeDC && window && qzDCWindow.releaseHDC)
-        qzDCWindow.releaseHDC(window);
+    RefreshNativeState();
+    GiveBackNative(dc);
 }
 
-namespace {
-// One operation's hold on the native context.
-class NativeHold {
+// One operation's hold on the native context. Holds nest: an operation that reselects its pen
+// before it draws borrows a window's context once.
+class qzDC::NativeHold {
 public:
-    explicit NativeHold(qzDC* dc) : dc_(dc), hdc_(dc->AcquireHDC()) {}
-    ~NativeHold() { dc_->ReleaseAcquiredHDC(hdc_); }
+    explicit NativeHold(qzDC* dc) : dc_(dc), hdc_(dc->TakeNative()) {}
+    ~NativeHold() { dc_->GiveBackNative(hdc_); }
     NativeHold(const NativeHold&) = delete;
     NativeHold& operator=(const NativeHold&) = delete;
     operator HDC() const { return hdc_; }
@@ -195,6 +280,7 @@ private:
     HDC hdc_;
 };
 
+namespace {
 inline int Trunc(float v)
 {
     return (int)v;
@@ -216,47 +302,62 @@ void qzDC::ScrollOffset(int* dx, int* dy)
 
 void qzDC::BeginDrawing()
 {
-    if (window && qzDCWindow.getHDC)
+    if (window && qzDCWindow.getHDC) {
         nativeDC = qzDCWindow.getHDC(window);
+        RefreshNativeState();
+    }
 }
 
 void qzDC::EndDrawing()
 {
     if (window && qzDCWindow.releaseHDC) {
         qzDCWindow.releaseHDC(window);
-        if (!qzDCWindow.hdcCount || qzDCWindow.hdcCount(window) == 0)
+        if (!qzDCWindow.hdcCount || qzDCWindow.hdcCount(window) == 0) {
             nativeDC = nullptr;
+            RefreshNativeState();
+        }
     }
 }
 
 // ---------------------------------------------------------------------------------------------
 // Selection
 
-// Pens and brushes are selected alike: the DC holds a use of the object, and the native object
-// first replaced is remembered so that selecting nothing puts it back.
-void qzDC::SelectPenOrBrush(qzGDIObject* object, HGDIOBJ& initial)
+// Selects a native object unless it is in place already, remembering the native context's own
+// object of that kind the first time one is replaced.
+template <class Handle> void qzDC::PutIntoNative(HDC dc, HGDIOBJ native, Handle& initial, HGDIOBJ& known)
+{
+    if (!dc || !native || native == known)
+        return;
+    HGDIOBJ old = SelectObject(dc, native);
+    if (!initial)
+        initial = (Handle)old;
+    known = old ? native : nullptr;
+}
+
+// Pens, brushes and fonts are selected alike: the DC holds a use of the object, and the native
+// object first replaced is remembered so that selecting nothing puts it back.
+template <class Handle> void qzDC::SelectDrawingObject(qzGDIObject* object, Handle& initial, HGDIOBJ& known)
 {
     NativeHold dc(this);
     if (!object) {
         if (initial) {
             if (dc)
                 SelectObject(dc, initial);
+            known = dc ? (HGDIOBJ)initial : nullptr;
             initial = nullptr;
         }
         return;
     }
     object->CreateNative();
-    HGDIOBJ native = (HGDIOBJ)object->GetNativeHandle();
-    if (native && dc) {
-        HGDIOBJ old = SelectObject(dc, native);
-        if (!initial)
-            initial = old;
-    }
+    PutIntoNative(dc, (HGDIOBJ)object->GetNativeHandle(), initial, known);
 }
 
-// The context holds a usage count of the pen, brush or font it has selected.
+// The context holds a usage count of the pen, brush or font it has selected; selecting the one
+// it holds again leaves the count as it is.
 template <class T> static void HoldInstead(T*& held, T* next)
 {
+    if (held == next)
+        return;
     if (held)
         held->Release();
     if (next)
@@ -267,42 +368,30 @@ template <class T> static void HoldInstead(T*& held, T* next)
 void qzDC::SetPen(qzPen* p)
 {
     HoldInstead(pen, p);
-    SelectPenOrBrush(p, initialPen);
+    SelectDrawingObject(p, initialPen, known.pen);
 }
 
 void qzDC::SetBrush(qzBrush* b)
 {
     HoldInstead(brush, b);
-    SelectPenOrBrush(b, initialBrush);
+    SelectDrawingObject(b, initialBrush, known.brush);
 }
 
 void qzDC::SetFont(qzFont* f)
 {
+    // The bound belongs to the font held: a native font let go of may be freed and its handle
+    // given to another.
+    if (f != font)
+        textBound.dc = nullptr;
     HoldInstead(font, f);
-    NativeHold dc(this);
-    if (!f) {
-        if (initialFont) {
-            if (dc)
-                SelectObject(dc, initialFont);
-            initialFont = nullptr;
-        }
-        return;
-    }
-    f->CreateNative();
-    SelectFontInto(dc);
+    SelectDrawingObject(f, initialFont, known.font);
 }
 
-// Selects the current font's native font, remembering the context's own first font.
+// Selects the current font's native font as it is (drawing text makes no font).
 void qzDC::SelectFontInto(HDC dc)
 {
-    if (!font || !dc)
-        return;
-    HFONT native = (HFONT)font->GetNativeHandle();
-    if (!native)
-        return;
-    HFONT old = (HFONT)SelectObject(dc, native);
-    if (!initialFont)
-        initialFont = old;
+    if (font)
+        PutIntoNative(dc, (HGDIOBJ)font->GetNativeHandle(), initialFont, known.font);
 }
 
 void qzDC::SetColourMap(qzColourMap* map)
@@ -345,10 +434,21 @@ void qzDC::SetBackground(qzBrush* b)
     }
     NativeHold dc(this);
     if (native != lastBackgroundColour || (HDC)dc != lastBackgroundTarget) {
-        if (dc)
+        if (dc) {
             SetBkColor(dc, native);
+            known.backgroundColour = native;
+        }
         lastBackgroundColour = native;
         lastBackgroundTarget = dc;
+    }
+}
+
+void qzDC::SetNativeBackgroundMode(HDC dc, int mode)
+{
+    int native = mode == qzTRANSPARENT ? TRANSPARENT : OPAQUE;
+    if (dc && native != known.backgroundMode) {
+        SetBkMode(dc, native);
+        known.backgroundMode = native;
     }
 }
 
@@ -356,8 +456,7 @@ void qzDC::SetBackgroundMode(int mode)
 {
     backgroundMode = mode;
     NativeHold dc(this);
-    if (dc)
-        SetBkMode(dc, mode == qzTRANSPARENT ? TRANSPARENT : OPAQUE);
+    SetNativeBackgroundMode(dc, mode);
 }
 
 int qzLogicalFunctionToROP2(int function)
@@ -400,8 +499,13 @@ void qzDC::SetLogicalFunction(int function)
 {
     logicalFunction = function;
     NativeHold dc(this);
-    if (dc && function >= 0)
-        SetROP2(dc, qzLogicalFunctionToROP2(function));
+    if (!dc || function < 0)
+        return;
+    int rop = qzLogicalFunctionToROP2(function);
+    if (rop != known.rop) {
+        SetROP2(dc, rop);
+        known.rop = rop;
+    }
 }
 
 void qzDC::SelectOldObjects(HDC dc)
@@ -432,6 +536,7 @@ void qzDC::SelectOldObjects(HDC dc)
             initialPalette = nullptr;
         }
     }
+    RefreshNativeState();
     if (font)
         font->Release();
     if (pen)
@@ -641,6 +746,32 @@ Bool qzDC::CanDrawBitmap()
 
 // ---------------------------------------------------------------------------------------------
 // Drawing
+//
+// Each primitive holds the native context for the whole call, so that reselecting its pen and
+// drawing happen on one native context (a window's is borrowed once).
+
+// Auto reselect: the pen (or brush) selected again, which costs nothing while it is in place.
+static inline void ReselectPen(qzDC* dc)
+{
+    if (dc->pen && dc->autoReselect)
+        dc->SetPen(dc->pen);
+}
+
+static inline void ReselectBrush(qzDC* dc)
+{
+    if (dc->brush && dc->autoReselect)
+        dc->SetBrush(dc->brush);
+}
+
+POINT* qzDC::PointRoom(int n)
+{
+    if (n > pointRoomSize) {
+        delete[] pointRoom;
+        pointRoomSize = n < 64 ? 64 : n;
+        pointRoom = new POINT[pointRoomSize];
+    }
+    return pointRoom;
+}
 
 void qzDC::DrawLine(float x1, float y1, float x2, float y2)
 {
@@ -649,45 +780,39 @@ void qzDC::DrawLine(float x1, float y1, float x2, float y2)
 
 void qzDC::IntDrawLine(int x1, int y1, int x2, int y2)
 {
-    if (pen && autoReselect)
-        SetPen(pen);
+    NativeHold dc(this);
+    ReselectPen(this);
     int dx, dy;
     ScrollOffset(&dx, &dy);
     x1 += dx;
     y1 += dy;
     x2 += dx;
     y2 += dy;
-    {
-        NativeHold dc(this);
-        MoveToEx(dc, x1, y1, nullptr);
-        LineTo(dc, x2, y2);
-    }
+    MoveToEx(dc, x1, y1, nullptr);
+    LineTo(dc, x2, y2);
     CalcBoundingBox((float)x1, (float)y1);
     CalcBoundingBox((float)x2, (float)y2);
 }
 
 void qzDC::CrossHair(int x, int y)
 {
-    if (pen && autoReselect)
-        SetPen(pen);
+    NativeHold dc(this);
+    ReselectPen(this);
     int x1 = x - 2000, y1 = y - 2000, x2 = x + 2000, y2 = y + 2000;
     int dx, dy;
     ScrollOffset(&dx, &dy);
-    {
-        NativeHold dc(this);
-        MoveToEx(dc, x1 + dx, y + dy, nullptr);
-        LineTo(dc, x2 + dx, y + dy);
-        MoveToEx(dc, x + dx, y1 + dy, nullptr);
-        LineTo(dc, x + dx, y2 + dy);
-    }
+    MoveToEx(dc, x1 + dx, y + dy, nullptr);
+    LineTo(dc, x2 + dx, y + dy);
+    MoveToEx(dc, x + dx, y1 + dy, nullptr);
+    LineTo(dc, x + dx, y2 + dy);
     CalcBoundingBox((float)x1, (float)y1);
     CalcBoundingBox((float)x2, (float)y2);
 }
 
 void qzDC::DrawPoint(float x, float y)
 {
-    if (pen && autoReselect)
-        SetPen(pen);
+    NativeHold dc(this);
+    ReselectPen(this);
     COLORREF native = RGB(255, 255, 255);
     if (pen) {
         pen->CreateNative();
@@ -695,10 +820,7 @@ void qzDC::DrawPoint(float x, float y)
     }
     int dx, dy;
     ScrollOffset(&dx, &dy);
-    {
-        NativeHold dc(this);
-        SetPixel(dc, Trunc(x) + dx, Trunc(y) + dy, native);
-    }
+    SetPixel(dc, Trunc(x) + dx, Trunc(y) + dy, native);
     CalcBoundingBox(x, y);
 }
 
@@ -706,97 +828,84 @@ void qzDC::DrawLines(int n, qzIntPoint points[], int xoffset, int yoffset)
 {
     if (n <= 0)
         return;
-    if (pen && autoReselect)
-        SetPen(pen);
+    NativeHold dc(this);
+    ReselectPen(this);
     int dx, dy;
     ScrollOffset(&dx, &dy);
-    POINT* native = new POINT[n];
+    POINT* native = PointRoom(n);
     for (int i = 0; i < n; ++i) {
         native[i].x = points[i].x + xoffset + dx;
         native[i].y = points[i].y + yoffset + dy;
     }
-    {
-        NativeHold dc(this);
-        Polyline(dc, native, n);
-    }
+    Polyline(dc, native, n);
     for (int i = 0; i < n; ++i)
         CalcBoundingBox((float)native[i].x, (float)native[i].y);
-    delete[] native;
 }
 
 // Real points go to the native context floored, after the (truncated) offset and the scroll.
-static POINT* FloorPoints(int n, qzPoint points[], float dx, float dy)
+static void FloorPoints(POINT* native, int n, qzPoint points[], float dx, float dy)
 {
-    POINT* native = new POINT[n];
     for (int i = 0; i < n; ++i) {
         native[i].x = (LONG)floorf(points[i].x + dx);
         native[i].y = (LONG)floorf(points[i].y + dy);
     }
-    return native;
 }
 
 void qzDC::DrawLines(int n, qzPoint points[], float xoffset, float yoffset)
 {
     if (n <= 0)
         return;
-    if (pen && autoReselect)
-        SetPen(pen);
+    NativeHold dc(this);
+    ReselectPen(this);
     int sx, sy;
     ScrollOffset(&sx, &sy);
     float dx = (float)(sx + Trunc(xoffset)), dy = (float)(sy + Trunc(yoffset));
-    POINT* native = FloorPoints(n, points, dx, dy);
-    {
-        NativeHold dc(this);
-        Polyline(dc, native, n);
-    }
+    POINT* native = PointRoom(n);
+    FloorPoints(native, n, points, dx, dy);
+    Polyline(dc, native, n);
     for (int i = 0; i < n; ++i)
         CalcBoundingBox(points[i].x + dx, points[i].y + dy);
-    delete[] native;
 }
 
 void qzDC::DrawPolygon(int n, qzPoint points[], float xoffset, float yoffset, int fillRule)
 {
     if (n <= 0)
         return;
-    if (pen && autoReselect)
-        SetPen(pen);
+    NativeHold dc(this);
+    ReselectPen(this);
     int sx, sy;
     ScrollOffset(&sx, &sy);
     float dx = (float)(sx + Trunc(xoffset)), dy = (float)(sy + Trunc(yoffset));
-    POINT* native = FloorPoints(n, points, dx, dy);
-    {
-        NativeHold dc(this);
-        int previous = GetPolyFillMode(dc);
-        SetPolyFillMode(dc, fillRule == qzODDEVEN_RULE ? ALTERNATE : WINDING);
-        Polygon(dc, native, n);
-        if (previous)
-            SetPolyFillMode(dc, previous);
-    }
+    POINT* native = PointRoom(n);
+    FloorPoints(native, n, points, dx, dy);
+    int previous = GetPolyFillMode(dc);
+    int wanted = fillRule == qzODDEVEN_RULE ? ALTERNATE : WINDING;
+    if (previous != wanted)
+        SetPolyFillMode(dc, wanted);
+    Polygon(dc, native, n);
+    if (previous && previous != wanted)
+        SetPolyFillMode(dc, previous);
     for (int i = 0; i < n; ++i)
         CalcBoundingBox(points[i].x + dx, points[i].y + dy);
-    delete[] native;
 }
 
 void qzDC::DrawRectangle(float x, float y, float width, float height)
 {
-    if (pen && autoReselect)
-        SetPen(pen);
+    NativeHold dc(this);
+    ReselectPen(this);
     int dx, dy;
     ScrollOffset(&dx, &dy);
     int x1 = Trunc(x) + dx, y1 = Trunc(y) + dy;
     int x2 = Trunc(x + width) + dx, y2 = Trunc(y + height) + dy;
-    {
-        NativeHold dc(this);
-        Rectangle(dc, x1, y1, x2, y2);
-    }
+    Rectangle(dc, x1, y1, x2, y2);
     CalcBoundingBox((float)x1, (float)y1);
     CalcBoundingBox((float)x2, (float)y2);
 }
 
 void qzDC::DrawRoundedRectangle(float x, float y, float width, float height, float radius)
 {
-    if (pen && autoReselect)
-        SetPen(pen);
+    NativeHold dc(this);
+    ReselectPen(this);
     // A negative radius is a proportion of the smaller side.
     if (radius < 0)
         radius = -(radius * (width < height ? width : height));
@@ -805,26 +914,20 @@ void qzDC::DrawRoundedRectangle(float x, float y, float width, float height, flo
     int x1 = Trunc(x) + dx, y1 = Trunc(y) + dy;
     int x2 = Trunc(x + width) + dx, y2 = Trunc(y + height) + dy;
     int corner = (int)(floorf(radius) * 2);
-    {
-        NativeHold dc(this);
-        RoundRect(dc, x1, y1, x2, y2, corner, corner);
-    }
+    RoundRect(dc, x1, y1, x2, y2, corner, corner);
     CalcBoundingBox((float)x1, (float)y1);
     CalcBoundingBox((float)x2, (float)y2);
 }
 
 void qzDC::DrawEllipse(float x, float y, float width, float height)
 {
-    if (pen && autoReselect)
-        SetPen(pen);
+    NativeHold dc(this);
+    ReselectPen(this);
     int dx, dy;
     ScrollOffset(&dx, &dy);
     int x1 = Trunc(x) + dx, y1 = Trunc(y) + dy;
     int x2 = Trunc(x + width) + dx, y2 = Trunc(y + height) + dy;
-    {
-        NativeHold dc(this);
-        Ellipse(dc, x1, y1, x2, y2);
-    }
+    Ellipse(dc, x1, y1, x2, y2);
     CalcBoundingBox((float)x1, (float)y1);
     CalcBoundingBox((float)x2, (float)y2);
 }
@@ -838,8 +941,8 @@ void qzDC::DrawArc(float x1, float y1, float x2, float y2, float xc, float yc)
         DrawEllipse(xc - r, yc - r, 2 * r, 2 * r);
         return;
     }
-    if (pen && autoReselect)
-        SetPen(pen);
+    NativeHold dc(this);
+    ReselectPen(this);
     int dx, dy;
     ScrollOffset(&dx, &dy);
     ix1 += dx;
@@ -851,16 +954,13 @@ void qzDC::DrawArc(float x1, float y1, float x2, float y2, float xc, float yc)
     double R = sqrt((double)(iyc - iy1) * (iyc - iy1) + (double)(ixc - ix1) * (ixc - ix1));
     int left = (int)(ixc - R), top = (int)(iyc - R), right = (int)(ixc + R), bottom = (int)(iyc + R);
     Bool pie = brush && brush->GetStyle() != qzTRANSPARENT;
-    if (pie && autoReselect)
-        SetBrush(brush);
-    {
-        NativeHold dc(this);
-        MoveToEx(dc, ix1, iy1, nullptr);
-        if (pie)
-            Pie(dc, left, top, right, bottom, ix1, iy1, ix2, iy2);
-        else
-            Arc(dc, left, top, right, bottom, ix1, iy1, ix2, iy2);
-    }
+    if (pie)
+        ReselectBrush(this);
+    MoveToEx(dc, ix1, iy1, nullptr);
+    if (pie)
+        Pie(dc, left, top, right, bottom, ix1, iy1, ix2, iy2);
+    else
+        Arc(dc, left, top, right, bottom, ix1, iy1, ix2, iy2);
     CalcBoundingBox(xc - r, yc - r);
     CalcBoundingBox(xc + r, yc + r);
 }
@@ -890,43 +990,95 @@ void qzDC::DrawText(const char* text, float x, float y, Bool)
 {
     if (!text)
         return;
+    NativeHold dc(this);
     int dx, dy;
     ScrollOffset(&dx, &dy);
     int ix = Trunc(x) + dx, iy = Trunc(y) + dy;
-    {
-        NativeHold dc(this);
-        if (dc) {
-            SelectFontInto(dc);
-            if (textForeground.Ok())
-                SetTextColor(dc, NativeColour(textForeground));
-            COLORREF previousBackground = 0;
-            Bool backgroundSet = textBackground.Ok();
-            if (backgroundSet)
-                previousBackground = SetBkColor(dc, NativeColour(textBackground));
-            SetBkMode(dc, backgroundMode == qzTRANSPARENT ? TRANSPARENT : OPAQUE);
-            TextOutA(dc, ix, iy, text, (int)strlen(text));
-            if (backgroundSet)
-                SetBkColor(dc, previousBackground);
+    int length = (int)strlen(text);
+    if (dc) {
+        SelectFontInto(dc);
+        if (textForeground.Ok()) {
+            COLORREF ink = NativeColour(textForeground);
+            if (ink != known.textColour) {
+                SetTextColor(dc, ink);
+                known.textColour = ink;
+            }
+        }
+        // The text background is the native background colour for this text only. The colour to
+        // restore is read from the native context, not taken from SetBkColor, which a recording
+        // context answers with TRUE; a recording context tells nothing, so the library's own
+        // background colour goes back there.
+        Bool paperSet = FALSE;
+        COLORREF previous = CLR_INVALID;
+        if (textBackground.Ok()) {
+            COLORREF paper = NativeColour(textBackground);
+            if (known.backgroundColour == CLR_INVALID)
+                known.backgroundColour = GetBkColor(dc);
+            if (paper != known.backgroundColour) {
+                previous = known.backgroundColour;
+                if (previous == CLR_INVALID && backgroundBrush)
+                    previous = NativeColour(backgroundBrush->GetColour());
+                SetBkColor(dc, paper);
+                known.backgroundColour = paper;
+                paperSet = TRUE;
+            }
+        }
+        SetNativeBackgroundMode(dc, backgroundMode);
+        TextOutA(dc, ix, iy, text, length);
+        if (paperSet && previous != CLR_INVALID) {
+            SetBkColor(dc, previous);
+            known.backgroundColour = previous;
         }
     }
+    // The far corner needs the text's extent only when it could reach past the box.
     CalcBoundingBox((float)ix, (float)iy);
+    if (TextStaysInBox(dc, ix, iy, length))
+        return;
     float width = 0, height = 0;
     GetTextExtent(text, &width, &height);
     CalcBoundingBox(ix + width, iy + height);
 }
 
+Bool qzDC::TextStaysInBox(HDC dc, int x, int y, int length)
+{
+    if (!dc || !font)
+        return FALSE;
+    HGDIOBJ native = (HGDIOBJ)font->GetNativeHandle();
+    if (!native || native != known.font)
+        return FALSE;
+    TextBound& b = textBound;
+    if (b.dc != dc || b.font != native || b.windowExtX != windowExtX || b.windowExtY != windowExtY) {
+        b.dc = dc;
+        b.font = native;
+        b.windowExtX = windowExtX;
+        b.windowExtY = windowExtY;
+        // A recording context has its texts measured elsewhere (GetTextExtent): no bound here.
+        DWORD kind = GetObjectType(dc);
+        TEXTMETRICA tm;
+        b.usable = (kind == OBJ_DC || kind == OBJ_MEMDC) && GetTextMetricsA(dc, &tm);
+        if (b.usable) {
+            // Room for a pixel of rounding or hinting on every character.
+            b.widest = tm.tmMaxCharWidth + 2;
+            b.overhang = tm.tmOverhang;
+            b.height = tm.tmHeight;
+        }
+    }
+    if (!b.usable)
+        return FALSE;
+    long long right = (long long)x + (long long)length * b.widest + b.overhang;
+    long long bottom = (long long)y + b.height;
+    return (float)right <= maxX && (float)bottom <= maxY;
+}
+
 void qzDC::FloodFill(float x, float y, qzColour* c, int style)
 {
-    if (brush && autoReselect)
-        SetBrush(brush);
+    NativeHold dc(this);
+    ReselectBrush(this);
     int dx, dy;
     ScrollOffset(&dx, &dy);
-    {
-        NativeHold dc(this);
-        COLORREF native = c ? NativeColour(*c) : 0;
-        ExtFloodFill(dc, Trunc(x) + dx, Trunc(y) + dy, native,
-                     style == qzFLOOD_SURFACE ? FLOODFILLSURFACE : FLOODFILLBORDER);
-    }
+    COLORREF native = c ? NativeColour(*c) : 0;
+    ExtFloodFill(dc, Trunc(x) + dx, Trunc(y) + dy, native,
+                 style == qzFLOOD_SURFACE ? FLOODFILLSURFACE : FLOODFILLBORDER);
     CalcBoundingBox(x, y);
 }
 
@@ -1031,24 +1183,30 @@ void qzDC::GetTextExtent(const char* text, float* width, float* height, float* d
 {
     qzFont* f = theFont ? theFont : font;
     NativeHold dc(this);
-    HFONT previous = nullptr;
+    HGDIOBJ native = nullptr;
     if (f) {
-        f->Use();
         f->CreateNative();
-        HFONT native = (HFONT)f->GetNativeHandle();
-        if (native && dc)
-            previous = (HFONT)SelectObject(dc, native);
+        native = (HGDIOBJ)f->GetNativeHandle();
+    }
+    // A font other than the one in place is selected for the measurement only, and held meanwhile.
+    Bool visiting = native && dc && native != known.font;
+    HGDIOBJ previous = nullptr;
+    if (visiting) {
+        f->Use();
+        previous = SelectObject(dc, native);
     }
     SIZE size = {0, 0};
     TEXTMETRICA tm = {};
     if (dc) {
         GetTextExtentPoint32A(dc, text ? text : "", text ? (int)strlen(text) : 0, &size);
-        GetTextMetricsA(dc, &tm);
+        if (descent || externalLeading)
+            GetTextMetricsA(dc, &tm);
     }
-    if (previous)
-        SelectObject(dc, previous);
-    if (f)
+    if (visiting) {
+        if (previous)
+            SelectObject(dc, previous);
         f->Release();
+    }
     *width = (float)size.cx;
     *height = (float)size.cy;
     if (descent)
@@ -1070,23 +1228,32 @@ Bool qzDC::StartDoc(const char* message)
     info.cbSize = sizeof info;
     info.lpszDocName = message;
     info.lpszOutput = outputFile;
+    RefreshNativeState();
     return ::StartDocA(nativeDC, &info) > 0;
 }
 
 void qzDC::EndDoc()
 {
-    if (nativeDC && IsKindOf(&qzPrinterDC::classRecord))
+    if (nativeDC && IsKindOf(&qzPrinterDC::classRecord)) {
         ::EndDoc(nativeDC);
+        RefreshNativeState();
+    }
 }
 
 void qzDC::StartPage()
 {
-    if (nativeDC && IsKindOf(&qzPrinterDC::classRecord))
+    if (nativeDC && IsKindOf(&qzPrinterDC::classRecord)) {
         ::StartPage(nativeDC);
+        // Some systems reset the context's state at a page boundary.
+        RefreshNativeState();
+    }
 }
 
 void qzDC::EndPage()
 {
-    if (nativeDC && IsKindOf(&qzPrinterDC::classRecord))
+    if (nativeDC && IsKindOf(&qzPrinterDC::classRecord)) {
         ::EndPage(nativeDC);
+        // Some systems reset the context's state at a page boundary.
+        RefreshNativeState();
+    }
 }

@@ -249,11 +249,26 @@ public:
     void SelectOldObjects(HDC dc);
     void GetClippingRegion(float* x, float* y, float* width, float* height);
 
-    // The native context an operation draws on: the own one, else the window's (borrow/give back).
+    // The native context, for a caller that draws on it itself: the own one, else the window's
+    // (borrowed until ReleaseAcquiredHDC). The context forgets what it knew of the native state
+    // both when the native context is taken and when it is given back (see RefreshNativeState).
     HDC AcquireHDC();
     void ReleaseAcquiredHDC(HDC dc);
     // The scroll offset of the window drawn on (0, 0 without a scrolled window).
     void ScrollOffset(int* dx, int* dy);
+
+    // The context remembers what it last put into its native context (pen, brush, font, text
+    // colour, background colour and mode, raster operation) and skips a selection or setting that
+    // is already in place, so that drawing code may set everything before every shape. What it
+    // remembers holds for one native context, and only while that one keeps its state between
+    // calls: the context's own, one held from BeginDrawing to EndDrawing, or the own native
+    // context of a window whose class gives each window one. It is forgotten by BeginDrawing,
+    // EndDrawing, SelectOldObjects, the document and page calls, AcquireHDC and
+    // ReleaseAcquiredHDC, and when another device context has drawn on the same native context
+    // since. A caller that changes the native context through its handle in any other way calls
+    // RefreshNativeState before it draws through the context again; the next selections and
+    // drawing calls then put everything in place anew.
+    void RefreshNativeState();
 
     int clipX1, clipY1, clipX2, clipY2;
     int windowExtX, windowExtY;
@@ -270,10 +285,50 @@ public:
     HPALETTE initialPalette;
 
 protected:
+    class NativeHold;
+
+    // What the context last put into a native context; nothing is known while dc is null, and
+    // null handles, CLR_INVALID colours and 0 modes are not known either.
+    struct NativeState {
+        HDC dc;
+        HGDIOBJ pen, brush, font;
+        COLORREF textColour, backgroundColour;
+        int backgroundMode, rop;
+    };
+
+    // The native context of one operation, with what is known of it checked; GiveBackNative
+    // returns a borrowed one.
+    HDC TakeNative();
+    void GiveBackNative(HDC dc);
+    Bool WindowKeepsItsContext();
     void ApplyClipping(HDC dc);
     void RestoreMapping(HDC dc);
     void SelectFontInto(HDC dc);
-    void SelectPenOrBrush(qzGDIObject* object, HGDIOBJ& initial);
+    template <class Handle> void PutIntoNative(HDC dc, HGDIOBJ native, Handle& initial, HGDIOBJ& known);
+    template <class Handle> void SelectDrawingObject(qzGDIObject* object, Handle& initial, HGDIOBJ& known);
+    void SetNativeBackgroundMode(HDC dc, int mode);
+    // Room for the native points of a polyline or polygon, kept from call to call.
+    POINT* PointRoom(int n);
+    // TRUE when a text of this many bytes at (x, y) in the font in place cannot reach past the
+    // bounding box, so that it need not be measured.
+    Bool TextStaysInBox(HDC dc, int x, int y, int length);
+
+    // What bounds the extent of any text in one native font on one native context and mapping:
+    // no character is wider than the widest the font reports, and every text is as high as it.
+    struct TextBound {
+        HDC dc;
+        HGDIOBJ font;
+        int windowExtX, windowExtY;
+        Bool usable;
+        int widest, overhang, height;
+    };
+
+    NativeState known;
+    TextBound textBound;
+    HWND ownContextWindow;  // the window whose class was last asked about below
+    Bool ownContext;        // whether that window's class gives it a context of its own
+    POINT* pointRoom;
+    int pointRoomSize;
 };
 
 // Native raster operations for a logical function: the binary one for drawing, the ternary one

@@ -311,3 +311,41 @@ TEST_CASE("text measured through the canvas is its device context's")
     CHECK(w > 0);
     CHECK(r.canvas->GetCharHeight() > 0);
 }
+
+TEST_CASE("two device contexts on one canvas each draw with their own pen and text colour")
+{
+    Running r;
+    qzCanvasDC* own = r.canvas->GetDC();
+    qzCanvasDC other(r.canvas);  // borrows the same native context of the canvas
+    qzColour red(255, 0, 0), blue(0, 0, 255);
+    own->SetPen(StockRedPen);
+    own->SetTextForeground(&red);
+    own->SetFont(StockSwiss12Font);
+    other.SetTextForeground(&blue);
+    other.SetFont(StockSwiss12Font);
+    for (int row = 0; row < 3; ++row) {
+        qzCanvasDC* dc = row % 2 ? &other : own;
+        dc->DrawLine(0, 10.0f + row, 100, 10.0f + row);
+        dc->SetBackgroundMode(qzTRANSPARENT);
+        dc->DrawText("MMMM", 10, 20.0f + 20 * row);
+    }
+    HDC native = GetDC(r.Handle());
+    CHECK(GetPixel(native, 50, 10) == RGB(255, 0, 0));
+    CHECK(GetPixel(native, 50, 11) == RGB(0, 0, 0));
+    CHECK(GetPixel(native, 50, 12) == RGB(255, 0, 0));
+    // The text of each row leans to its context's colour.
+    for (int row = 0; row < 3; ++row) {
+        int reddish = 0, bluish = 0;
+        for (int y = 20 + 20 * row; y < 40 + 20 * row; ++y)
+            for (int x = 10; x < 80; ++x) {
+                COLORREF v = GetPixel(native, x, y);
+                reddish += GetRValue(v) > GetBValue(v);
+                bluish += GetBValue(v) > GetRValue(v);
+            }
+        CAPTURE(row);
+        CHECK((row % 2 ? bluish : reddish) > 0);
+        CHECK((row % 2 ? reddish : bluish) == 0);
+    }
+    ReleaseDC(r.Handle(), native);
+    other.SelectOldObjects(nullptr);
+}

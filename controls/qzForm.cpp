@@ -25,6 +25,15 @@
 #include <string>
 #include <vector>
 
+QZ_IMPLEMENT_ABSTRACT_CLASS(qzRealRange, qzObject)
+QZ_IMPLEMENT_ABSTRACT_CLASS(qzFormItemConstraint, qzObject)
+// A long value with the control the builder picks.
+QZ_IMPLEMENT_DYNAMIC_CLASS_ARGS(qzFormItem, qzObject, (qzFORM_LONG, qzFORM_DEFAULT))
+// OK, Cancel, Update and Revert, at the top.
+QZ_IMPLEMENT_DYNAMIC_CLASS_ARGS(qzForm, qzObject, (qzFORM_BUTTON_OK | qzFORM_BUTTON_CANCEL | qzFORM_BUTTON_UPDATE |
+                                                       qzFORM_BUTTON_REVERT,
+                                                   qzFORM_BUTTON_AT_TOP))
+
 namespace {
 
 // The forms that exist; a button whose form is gone does nothing.

@@ -71,6 +71,7 @@ typedef Bool (*qzFormValidator)(int type, char* value, char* label, char* messag
 
 class qzRealRange : public qzObject
 {
+    QZ_DECLARE_ABSTRACT_CLASS(qzRealRange)
 public:
     qzRealRange(double low, double high) : lo(low), hi(high) {}
     double lo, hi;
@@ -78,6 +79,7 @@ public:
 
 class qzFormItemConstraint : public qzObject
 {
+    QZ_DECLARE_ABSTRACT_CLASS(qzFormItemConstraint)
 public:
     explicit qzFormItemConstraint(int kind);
     // A one-of constraint frees a list it made itself (strings, nodes, list); a range
@@ -95,6 +97,7 @@ public:
 
 class qzFormItem : public qzObject
 {
+    QZ_DECLARE_DYNAMIC_CLASS(qzFormItem)
 public:
     qzFormItem(int valueType, int kind);
     // Frees the texts, leaves the form's list, deletes the constraints and their list; the
@@ -164,6 +167,7 @@ public:
 
 class qzForm : public qzObject
 {
+    QZ_DECLARE_DYNAMIC_CLASS(qzForm)
 public:
     qzForm(int buttons = qzFORM_BUTTON_OK | qzFORM_BUTTON_CANCEL, int buttonPosition = qzFORM_BUTTON_AT_TOP);
     // Deletes every item; the panel is not touched.

@@ -9,8 +9,8 @@
 
 #include <vector>
 
-QZ_IMPLEMENT_ABSTRACT_CLASS(qzDialogBoxBase, qzPanel)
-QZ_IMPLEMENT_DYNAMIC_CLASS(qzDialogBox, qzDialogBoxBase)
+// The portable part has no record of its own: a dialog box is registered as a kind of panel.
+QZ_IMPLEMENT_DYNAMIC_CLASS(qzDialogBox, qzPanel)
 
 qzDialogBoxBase::qzDialogBoxBase() : modal(FALSE) {}
 

@@ -12,7 +12,6 @@
 
 class qzDialogBoxBase : public qzPanel
 {
-    QZ_DECLARE_ABSTRACT_CLASS(qzDialogBoxBase)
 public:
     qzDialogBoxBase();
     // Leaves the top-level window list.

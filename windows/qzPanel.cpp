@@ -13,8 +13,8 @@
 qzPanelItemServices qzPanelItems = {};
 qzPanelResourceServices qzPanelResources = {};
 
-QZ_IMPLEMENT_ABSTRACT_CLASS(qzPanelBase, qzCanvas)
-QZ_IMPLEMENT_DYNAMIC_CLASS(qzPanel, qzPanelBase)
+// The portable part has no record of its own: a panel is registered as a kind of canvas.
+QZ_IMPLEMENT_DYNAMIC_CLASS(qzPanel, qzCanvas)
 
 qzPanelBase::qzPanelBase()
     : dragItem(nullptr), dragState(0), dragStartX(0), dragStartY(0), lastDragX(0), lastDragY(0), dragHandle(0),

@@ -71,7 +71,6 @@ extern qzPanelResourceServices qzPanelResources;
 
 class qzPanelBase : public qzCanvas
 {
-    QZ_DECLARE_ABSTRACT_CLASS(qzPanelBase)
 public:
     qzPanelBase();
     ~qzPanelBase() override;

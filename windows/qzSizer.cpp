@@ -2,7 +2,8 @@
 
 #include "windows/qzLayout.h"
 
-QZ_IMPLEMENT_DYNAMIC_CLASS(qzSizer, qzWindow)
+// Registered under the root, not the window: kind-of tests do not take a sizer for a window.
+QZ_IMPLEMENT_DYNAMIC_CLASS(qzSizer, qzObject)
 QZ_IMPLEMENT_DYNAMIC_CLASS(qzRowColSizer, qzSizer)
 
 namespace {

@@ -1,8 +1,18 @@
 # One static library per folder: every source of the folder, the repository root
 # on the include path, and the libraries below it linked.
+# PROGRAM_SOURCES are sources of the folder compiled into every program (or DLL) that links the
+# library, directly or through a library above it, and not into any static library: the linker
+# takes an object out of a static library only for a symbol the program lacks, so static
+# initialisers and class tables that nothing names must sit in the program itself. Each library
+# has its class table there (qz<Library>Classes.cpp, see QZ_CLASS_TABLE in foundation/qzObject.h).
 function(morva_library name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPENDS;PROGRAM_SOURCES" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  set(_program)
+  foreach(f ${ARG_PROGRAM_SOURCES})
+    list(REMOVE_ITEM _src ${CMAKE_CURRENT_SOURCE_DIR}/${f})
+    list(APPEND _program ${CMAKE_CURRENT_SOURCE_DIR}/${f})
+  endforeach()
   if(NOT _src)
     set(_src ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   endif()
@@ -11,6 +21,11 @@ function(morva_library name)
   target_compile_options(${name} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${MORVA_WARNINGS}>)
   if(ARG_DEPENDS)
     target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+  endif()
+  if(_program)
+    # Evaluated for the target that links the library: nothing for a static library.
+    target_sources(${name} INTERFACE
+                   "$<$<NOT:$<STREQUAL:$<TARGET_PROPERTY:TYPE>,STATIC_LIBRARY>>:${_program}>")
   endif()
 endfunction()
 
@@ -71,17 +86,27 @@ set(MORVA_DESKTOP_PATTERN "DialogAnswerer|CreateWindow|MessageBox|SetCursorPos|S
 
 # One test program per library folder; ctest runs each test source file on its own
 # (doctest's --source-file filter) so failures and timings are reported per file.
+# A folder may add further programs for tests that need a program of their own (for example one
+# that links the library and nothing else of it): PROGRAM names the program, DIR the subfolder
+# holding its sources; its tests are still named <folder>/<file>.
 function(morva_tests folder)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;PROGRAM;DIR" "DEPENDS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
-  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(_dir ${CMAKE_CURRENT_SOURCE_DIR})
+  if(ARG_DIR)
+    set(_dir ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR})
+  endif()
+  file(GLOB _src CONFIGURE_DEPENDS ${_dir}/*.cpp)
   if(NOT _src)
     return()
   endif()
-  file(GLOB _rc CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.rc)
+  file(GLOB _rc CONFIGURE_DEPENDS ${_dir}/*.rc)
   set(exe test_${folder})
+  if(ARG_PROGRAM)
+    set(exe ${ARG_PROGRAM})
+  endif()
   add_executable(${exe} ${_src})
   target_link_libraries(${exe} PRIVATE morva_test_support ${ARG_DEPENDS})
   morva_program_resources(${exe} ${_rc})

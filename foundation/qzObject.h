@@ -12,6 +12,12 @@
 //     QZ_IMPLEMENT_DYNAMIC_CLASS_ARGS(qzFoo, qzBase, (2, 1))  // factory: new qzFoo(2, 1)
 //     QZ_IMPLEMENT_ABSTRACT_CLASS(qzFoo, qzBase)              // no factory
 // Kind-of test: obj->IsKindOf(QZ_CLASSINFO(qzWindow)).
+//
+// A record inside a static library is linked only when the program refers to it, yet creation by
+// name must find every class. So each library names all its records in one class table,
+// <folder>/qz<Library>Classes.cpp, which CMake compiles into every program that links the library
+// (morva_library's PROGRAM_SOURCES):
+//     QZ_CLASS_TABLE(qzFoundation) = {QZ_CLASSINFO(qzObject), QZ_CLASSINFO(qzList), ...};
 #ifndef QZ_FOUNDATION_QZOBJECT_H
 #define QZ_FOUNDATION_QZOBJECT_H
 
@@ -121,5 +127,11 @@ public:                                                                         
     qzClassRecord name::classRecord(#name, #base, nullptr, (int)sizeof(name), qzConstructorFor##name);
 
 #define QZ_IMPLEMENT_DYNAMIC_CLASS(name, base) QZ_IMPLEMENT_DYNAMIC_CLASS_ARGS(name, base, ())
+
+// Defines a library's class table; external, so the compiler keeps it and the linker brings in
+// every record it names.
+#define QZ_CLASS_TABLE(library)                                                                     \
+    extern qzClassRecord* const library##ClassTable[];                                             \
+    qzClassRecord* const library##ClassTable[]
 
 #endif

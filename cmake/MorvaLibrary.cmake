@@ -4,7 +4,7 @@
 # library, directly or through a library above it, and not into any static library: the linker
 # takes an object out of a static library only for a symbol the program lacks, so static
 # initialisers and class tables that nothing names must sit in the program itself. Each library
-# has its class table there (qz<Library>Classes.cpp, see QZ_CLASS_TABLE in foundation/qzObject.h).
+# has its class table there (...Classes.cpp, see QZ_CLASS_TABLE in foundation/qzObject.h).
 function(morva_library name)
   cmake_parse_arguments(ARG "" "" "DEPENDS;PROGRAM_SOURCES" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)

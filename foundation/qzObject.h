@@ -15,8 +15,8 @@
 //
 // A record inside a static library is linked only when the program refers to it, yet creation by
 // name must find every class. So each library names all its records in one class table,
-// <folder>/qz<Library>Classes.cpp, which CMake compiles into every program that links the library
-// (morva_library's PROGRAM_SOURCES):
+// <folder>/...Classes.cpp (foundation/qzFoundationClasses.cpp), which CMake compiles into every
+// program that links the library (morva_library's PROGRAM_SOURCES):
 //     QZ_CLASS_TABLE(qzFoundation) = {QZ_CLASSINFO(qzObject), QZ_CLASSINFO(qzList), ...};
 #ifndef QZ_FOUNDATION_QZOBJECT_H
 #define QZ_FOUNDATION_QZOBJECT_H

@@ -1,0 +1,13 @@
+// Every class record of the shapes library. CMake compiles this table into each program that links the
+// library, so that all of its classes are linked and can be made by name (QZ_CLASS_TABLE, qzObject.h).
+#include "shapes/CanvasObject.h"
+#include "shapes/CompositeObject.h"
+#include "shapes/DivisionObject.h"
+#include "shapes/LineObject.h"
+#include "shapes/ObjectCanvas.h"
+#include "shapes/ObjectRegion.h"
+
+QZ_CLASS_TABLE(Shapes) = {
+    QZ_CLASSINFO(CanvasObject), QZ_CLASSINFO(CompositeObject), QZ_CLASSINFO(DivisionObject),
+    QZ_CLASSINFO(LineObject),   QZ_CLASSINFO(ObjectCanvas),    QZ_CLASSINFO(ObjectRegion),
+};

@@ -99,11 +99,11 @@ public:
     ScriptEventInvoker invoker;
 };
 
-// Event name -> list of entries in registration order.
+// Event name -> list of entries in registration order; kept to the end like the object table.
 qzHashTable& InvokerTable()
 {
-    static qzHashTable table(qzListKeyString, 1000);
-    return table;
+    static qzHashTable* table = new qzHashTable(qzListKeyString, 1000);
+    return *table;
 }
 
 void AddEntry(EventInvokerEntry* entry, const char* eventName)

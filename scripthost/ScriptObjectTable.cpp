@@ -16,17 +16,18 @@ ScriptObjectEntry::ScriptObjectEntry(qzObject* theObject, long theId)
 
 namespace {
 
-// Id -> entry, and the object's address -> the same entry.
+// Id -> entry, and the object's address -> the same entry. Made on first use and kept to the
+// very end: objects with static storage may leave the table while the program exits.
 qzHashTable& EntriesById()
 {
-    static qzHashTable table(qzListKeyInteger, 1000);
-    return table;
+    static qzHashTable* table = new qzHashTable(qzListKeyInteger, 1000);
+    return *table;
 }
 
 qzHashTable& EntriesByAddress()
 {
-    static qzHashTable table(qzListKeyInteger, 1000);
-    return table;
+    static qzHashTable* table = new qzHashTable(qzListKeyInteger, 1000);
+    return *table;
 }
 
 // The next id to give. 0 and 1 are the answers "vetoed" and "handled" that scripts return in

@@ -113,6 +113,10 @@ TEST_CASE("a nested halt or error does not stop the evaluation it interrupted")
         EvaluateScriptCommand(qzString("(progn (nested \"%s\") (bind ?*after* 1))", command));
         CHECK(scripttest::Integer("?*after*") == 1);
     }
+    // The shut-down's halt is a call like any other; it stops the rules.
+    CHECK(HaltScriptEngine() == 1);
+    CHECK(EnvGetHaltRules(engine.env));
+    EnvSetHaltRules(engine.env, FALSE);
     // An inner silent evaluation leaves the outer echo as it was.
     engine.Clear();
     CHECK(RouteCommand("(progn (nested \"(+ 1 1)\") 7)") == 1);

@@ -115,6 +115,19 @@ TEST_CASE("an event record is registered for the length of one call only")
     CHECK(scriptErrors == "");
 }
 
+TEST_CASE("the script host's records can be made by name")
+{
+    qzClassRecord::InitializeClasses();
+    for (const char* name : {"ScriptObjectEntry", "ScriptCallbackList"}) {
+        CAPTURE(name);
+        qzObject* object = qzCreateObjectByName(name);
+        REQUIRE(object != nullptr);
+        CHECK(std::string(object->GetClassInfo()->GetClassName()) == name);
+        delete object;
+    }
+    CHECK(QZ_CLASSINFO(ScriptCallbackList)->IsKindOf(QZ_CLASSINFO(qzList)));
+}
+
 TEST_CASE("the error stream writes each value at once in its own format")
 {
     scripttest::Engine engine;

@@ -13,7 +13,7 @@
 namespace morvatest {
 
 // In link order: a library links every one before it.
-enum ClassLibrary { Foundation, Graphics, Windows, Controls };
+enum ClassLibrary { Foundation, Graphics, Windows, Controls, Shapes };
 
 struct ClassRow {
     const char* name;
@@ -145,18 +145,25 @@ inline const ClassRow classTable[] = {
     {"qzToolBar", "qzPanel", true, Controls},
     {"qzToolBarTool", "qzObject", true, Controls},
     {"qzView", "qzEvtHandler", false, Controls},
+    // The shapes library.
+    {"CanvasObject", "qzObject", false, Shapes},
+    {"CompositeObject", "CanvasObject", false, Shapes},
+    {"DivisionObject", "CompositeObject", false, Shapes},
+    {"LineObject", "CanvasObject", false, Shapes},
+    {"ObjectCanvas", "qzCanvas", false, Shapes},
+    {"ObjectRegion", "qzObject", true, Shapes},
 };
 
-// Checks every row of the libraries up to `last`: the record is there under the name, with the
+// Checks every row of the libraries from `first` up to `last`: the record is there under the name, with the
 // table's base (and no second one) resolved to that base's record, is a kind of its base and of
 // the root, and makes an object of its own class exactly when it has a factory. The records must
 // have been resolved. `afterDelete` runs after each made object is deleted.
-inline void CheckClassTable(ClassLibrary last, void (*afterDelete)() = nullptr)
+inline void CheckClassTable(ClassLibrary last, void (*afterDelete)() = nullptr, ClassLibrary first = Foundation)
 {
     qzClassRecord* root = qzClassRecord::FindClass("qzObject");
     REQUIRE(root != nullptr);
     for (const ClassRow& row : classTable) {
-        if (row.library > last)
+        if (row.library < first || row.library > last)
             continue;
         std::string name = row.name;
         CAPTURE(name);

@@ -1,13 +1,21 @@
-# One static library per folder: every source of the folder, the repository root
-# on the include path, and the libraries below it linked.
+# One static library per folder: every source of the folder (or, with SUBFOLDERS, of those
+# subfolders), the repository root on the include path, and the libraries below it linked.
 # PROGRAM_SOURCES are sources of the folder compiled into every program (or DLL) that links the
 # library, directly or through a library above it, and not into any static library: the linker
 # takes an object out of a static library only for a symbol the program lacks, so static
 # initialisers and class tables that nothing names must sit in the program itself. Each library
 # has its class table there (...Classes.cpp, see QZ_CLASS_TABLE in foundation/qzObject.h).
 function(morva_library name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;PROGRAM_SOURCES" ${ARGN})
-  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  cmake_parse_arguments(ARG "" "" "DEPENDS;PROGRAM_SOURCES;SUBFOLDERS" ${ARGN})
+  if(ARG_SUBFOLDERS)
+    set(_patterns)
+    foreach(sub ${ARG_SUBFOLDERS})
+      list(APPEND _patterns ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.c)
+    endforeach()
+    file(GLOB _src CONFIGURE_DEPENDS ${_patterns})
+  else()
+    file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  endif()
   set(_program)
   foreach(f ${ARG_PROGRAM_SOURCES})
     list(REMOVE_ITEM _src ${CMAKE_CURRENT_SOURCE_DIR}/${f})

@@ -5,29 +5,11 @@
 #include "foundation/qzSysUtils.h"
 #include "foundation/qzUtilities.h"
 #include "support/test_paths.h"
+#include "support/win_ini_guard.h"
 
 #include <string>
 
-namespace {
-
-// Puts a WIN.INI entry back as it was when the test is done.
-class WinIniGuard {
-public:
-    WinIniGuard(const char* section, const char* entry) : section(section), entry(entry)
-    {
-        char buf[1024];
-        GetProfileStringA(section, entry, "\x01missing", buf, sizeof buf);
-        had = std::string(buf) != "\x01missing";
-        value = buf;
-    }
-    ~WinIniGuard() { WriteProfileStringA(section.c_str(), entry.c_str(), had ? value.c_str() : nullptr); }
-
-private:
-    std::string section, entry, value;
-    bool had;
-};
-
-}  // namespace
+using morvatest::WinIniGuard;
 
 TEST_CASE("private INI files: text and number values")
 {

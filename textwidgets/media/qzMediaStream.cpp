@@ -1,0 +1,534 @@
+#include "textwidgets/media/qzMediaStream.h"
+
+#include "windows/qzCommonDialogs.h"
+
+#include <io.h>
+
+#include <climits>
+#include <cstring>
+#include <new>
+
+QZ_IMPLEMENT_ABSTRACT_CLASS(qzMediaByteSource, qzObject)
+QZ_IMPLEMENT_ABSTRACT_CLASS(qzMediaByteSink, qzObject)
+QZ_IMPLEMENT_ABSTRACT_CLASS(qzMediaFileSource, qzMediaByteSource)
+QZ_IMPLEMENT_ABSTRACT_CLASS(qzMediaFileSink, qzMediaByteSink)
+QZ_IMPLEMENT_ABSTRACT_CLASS(qzMediaMemorySource, qzMediaByteSource)
+QZ_IMPLEMENT_ABSTRACT_CLASS(qzMediaMemorySink, qzMediaByteSink)
+QZ_IMPLEMENT_ABSTRACT_CLASS(qzMediaReader, qzObject)
+QZ_IMPLEMENT_ABSTRACT_CLASS(qzMediaWriter, qzObject)
+
+char qzMediaFileFormat[3] = "";
+char qzMediaFileVersion[3] = "";
+
+int (*qzMediaMessageHook)(const char* text, const char* caption, long style) = nullptr;
+
+int qzMediaMessage(const char* text, const char* caption, long style)
+{
+    if (qzMediaMessageHook)
+        return qzMediaMessageHook(text, caption, style);
+    return qzMessageBox(text, caption, style);
+}
+
+// ---- File source and sink ----
+
+long qzMediaFileSource::Tell() { return ftell(file); }
+void qzMediaFileSource::Seek(long position) { fseek(file, position, SEEK_SET); }
+void qzMediaFileSource::Skip(long count) { fseek(file, count, SEEK_CUR); }
+int qzMediaFileSource::Bad() { return ferror(file); }
+
+long qzMediaFileSource::Read(char* data, long count)
+{
+    return count > 0 ? (long)fread(data, 1, (size_t)count, file) : 0;
+}
+
+long qzMediaFileSource::End()
+{
+    long size = _filelength(_fileno(file));
+    return size < 0 ? -1 : size;
+}
+
+long qzMediaFileSink::Tell() { return ftell(file); }
+void qzMediaFileSink::Seek(long position) { fseek(file, position, SEEK_SET); }
+int qzMediaFileSink::Bad() { return ferror(file); }
+
+void qzMediaFileSink::Write(const char* data, long count)
+{
+    if (count > 0)
+        fwrite(data, 1, (size_t)count, file);
+}
+
+// ---- Memory source and sink ----
+
+qzMediaMemorySource::qzMediaMemorySource(const char* data, long length)
+    : data(data), length(data && length > 0 ? length : 0), position(0), bad(0)
+{
+}
+
+void qzMediaMemorySource::Seek(long to)
+{
+    if (to >= 0)
+        position = to < length ? to : length;
+}
+
+void qzMediaMemorySource::Skip(long count)
+{
+    long long to = (long long)position + count;
+    position = to < 0 ? 0 : (to > length ? length : (long)to);
+}
+
+long qzMediaMemorySource::Read(char* out, long count)
+{
+    if (count <= 0)
+        return 0;
+    long available = length - position;
+    if (count > available) {
+        count = available;
+        bad = 1;
+    }
+    memcpy(out, data + position, (size_t)count);
+    position += count;
+    return count;
+}
+
+static const long qzMEDIA_SINK_FIRST_CAPACITY = 50;
+
+qzMediaMemorySink::qzMediaMemorySink()
+    : buffer(new char[qzMEDIA_SINK_FIRST_CAPACITY]), capacity(qzMEDIA_SINK_FIRST_CAPACITY), length(0), position(0),
+      bad(0)
+{
+}
+
+qzMediaMemorySink::~qzMediaMemorySink() { delete[] buffer; }
+
+void qzMediaMemorySink::Seek(long to) { position = to < 0 ? 0 : (to > length ? length : to); }
+
+void qzMediaMemorySink::Write(const char* data, long count)
+{
+    if (count <= 0 || bad)
+        return;
+    if (count > LONG_MAX - position) {
+        bad = 1;
+        return;
+    }
+    long needed = position + count;
+    if (needed > capacity) {
+        long grown = capacity;
+        while (grown < needed) {
+            if (grown > LONG_MAX / 2) {
+                grown = needed;
+                break;
+            }
+            grown *= 2;
+        }
+        char* block = new (std::nothrow) char[grown];
+        if (!block) {
+            bad = 1;
+            return;
+        }
+        memcpy(block, buffer, (size_t)length);
+        delete[] buffer;
+        buffer = block;
+        capacity = grown;
+    }
+    memcpy(buffer + position, data, (size_t)count);
+    position += count;
+    if (position > length)
+        length = position;
+}
+
+char* qzMediaMemorySink::GetString(int& outLength)
+{
+    char* block = buffer;
+    outLength = (int)length;
+    buffer = new char[qzMEDIA_SINK_FIRST_CAPACITY];
+    capacity = qzMEDIA_SINK_FIRST_CAPACITY;
+    length = position = 0;
+    return block;
+}
+
+// ---- Reader ----
+
+static const int qzMEDIA_FIRST_LIMITS = 10;
+
+// Version "01" kept fixed integers and doubles in the machine's own order, least significant
+// byte first.
+static Bool qzMediaLittleEndianVersion() { return qzMediaFileVersion[1] == '1'; }
+
+qzMediaReader::qzMediaReader(qzMediaByteSource* source)
+    : source(source), limits(new long[qzMEDIA_FIRST_LIMITS]), limitCapacity(qzMEDIA_FIRST_LIMITS), limitCount(0),
+      failed(FALSE)
+{
+}
+
+qzMediaReader::~qzMediaReader() { delete[] limits; }
+
+void qzMediaReader::Fail(const char* text)
+{
+    if (failed)
+        return;
+    failed = TRUE;
+    qzMediaMessage(text, "Error", qzOK | qzCENTRE);
+}
+
+// Runs before each value: a value may not start at or past the innermost limit. The test is on
+// the value's first byte, so a value that starts just inside a limit is read whole.
+Bool qzMediaReader::CheckRead()
+{
+    if (failed)
+        return FALSE;
+    if (limitCount > 0 && source->Tell() >= limits[limitCount - 1]) {
+        Fail(qzMEDIA_OVERREAD_TEXT);
+        return FALSE;
+    }
+    if (source->Bad()) {
+        Fail(qzMEDIA_STREAM_ERROR_TEXT);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// Reads exactly count bytes. A source that delivers fewer (the end of a cut file) fails the
+// stream: the missing bytes would otherwise read as zeros and the load pass as complete.
+Bool qzMediaReader::Take(char* data, long count)
+{
+    long got = source->Read(data, count);
+    if (got < 0)
+        got = 0;
+    if (got < count) {
+        memset(data + got, 0, (size_t)(count - got));
+        Fail(qzMEDIA_STREAM_ERROR_TEXT);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+unsigned long qzMediaReader::TakeNumber(int bytes, Bool bigEndian)
+{
+    unsigned char b[4] = {0, 0, 0, 0};
+    if (!Take((char*)b, bytes))
+        return 0;
+    unsigned long value = 0;
+    for (int i = 0; i < bytes; i++)
+        value = (value << 8) | b[bigEndian ? i : bytes - 1 - i];
+    return value;
+}
+
+qzMediaReader& qzMediaReader::ReadFixed(int& value)
+{
+    value = 0;
+    if (CheckRead())
+        value = (int)(uint32_t)TakeNumber(4, !qzMediaLittleEndianVersion());
+    return *this;
+}
+
+qzMediaReader& qzMediaReader::ReadCompact(int& value)
+{
+    value = 0;
+    if (!CheckRead())
+        return *this;
+    unsigned char first = 0;
+    if (!Take((char*)&first, 1))
+        return *this;
+    int result;
+    if (!(first & 0x80))
+        result = first;
+    else if (!(first & 0x40))
+        result = ((first & 0x3F) << 8) | (int)TakeNumber(1, TRUE);
+    else if (first & 0x01)
+        result = (signed char)TakeNumber(1, TRUE);
+    else if (first & 0x02)
+        result = (int)TakeNumber(2, TRUE);
+    else
+        result = (int)(uint32_t)TakeNumber(4, TRUE);
+    if (!failed)
+        value = result;
+    return *this;
+}
+
+qzMediaReader& qzMediaReader::ReadCompact(long& value)
+{
+    int v;
+    ReadCompact(v);
+    value = v;
+    return *this;
+}
+
+qzMediaReader& qzMediaReader::ReadCompact(short& value)
+{
+    int v;
+    ReadCompact(v);
+    value = (short)v;
+    return *this;
+}
+
+qzMediaReader& qzMediaReader::ReadCompact(char& value)
+{
+    int v;
+    ReadCompact(v);
+    value = (char)v;
+    return *this;
+}
+
+qzMediaReader& qzMediaReader::ReadDouble(double& value)
+{
+    value = 0.0;
+    if (!CheckRead())
+        return *this;
+    unsigned char b[8];
+    if (!Take((char*)b, 8))
+        return *this;
+    Bool bigEndian = !qzMediaLittleEndianVersion();
+    uint64_t bits = 0;
+    for (int i = 0; i < 8; i++)
+        bits = (bits << 8) | b[bigEndian ? i : 7 - i];
+    memcpy(&value, &bits, sizeof value);
+    return *this;
+}
+
+qzMediaReader& qzMediaReader::ReadFloat(float& value)
+{
+    double d;
+    ReadDouble(d);
+    // A damaged stream can hold any double: out of a float's range it becomes the largest float
+    // of its sign rather than an undefined narrowing.
+    if (d > 3.4028234663852886e38)
+        d = 3.4028234663852886e38;
+    else if (d < -3.4028234663852886e38)
+        d = -3.4028234663852886e38;
+    value = (float)d;
+    return *this;
+}
+
+long qzMediaReader::Remaining()
+{
+    long here = source->Tell();
+    long end = source->End();
+    long left = -1;
+    if (limitCount > 0)
+        left = limits[limitCount - 1] - here;
+    if (end >= 0 && (left < 0 || end - here < left))
+        left = end - here;
+    if (limitCount == 0 && end < 0)
+        return -1;
+    return left < 0 ? 0 : left;
+}
+
+Bool qzMediaReader::CheckLength(long count, long bytesEach)
+{
+    if (failed)
+        return FALSE;
+    if (count < 0) {
+        Fail(qzMEDIA_STREAM_ERROR_TEXT);
+        return FALSE;
+    }
+    if (bytesEach < 1)
+        bytesEach = 1;
+    long here = source->Tell();
+    long needed = count;
+    if (count > LONG_MAX / bytesEach)
+        needed = LONG_MAX;
+    else
+        needed = count * bytesEach;
+    if (limitCount > 0 && needed > limits[limitCount - 1] - here) {
+        Fail(qzMEDIA_OVERREAD_TEXT);
+        return FALSE;
+    }
+    long end = source->End();
+    if (end >= 0 && needed > end - here) {
+        Fail(qzMEDIA_STREAM_ERROR_TEXT);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+char* qzMediaReader::ReadNewBytes(int* length)
+{
+    if (length)
+        *length = 0;
+    int n = 0;
+    ReadCompact(n);
+    if (!CheckLength(n))
+        return nullptr;
+    // A failure of this check still delivers the bytes; the stream stays failed.
+    CheckRead();
+    char* block = new (std::nothrow) char[n > 0 ? n : 1];
+    if (!block) {
+        Fail(qzMEDIA_STREAM_ERROR_TEXT);
+        return nullptr;
+    }
+    if (!Take(block, n)) {
+        delete[] block;
+        return nullptr;
+    }
+    if (length)
+        *length = n;
+    return block;
+}
+
+qzMediaReader& qzMediaReader::ReadBytes(int& size, char* buffer)
+{
+    int room = size;
+    size = 0;
+    int n = 0;
+    ReadCompact(n);
+    if (!CheckLength(n))
+        return *this;
+    CheckRead();
+    int copied = n < room ? n : (room > 0 ? room : 0);
+    if (!Take(buffer, copied))
+        return *this;
+    if (n > copied)
+        source->Skip(n - copied);
+    size = n;
+    return *this;
+}
+
+qzMediaReader& qzMediaReader::ReadString(char* buffer, int bufferSize)
+{
+    if (bufferSize <= 0)
+        return *this;
+    int size = bufferSize - 1;
+    ReadBytes(size, buffer);
+    if (failed)
+        size = 0;
+    buffer[size < bufferSize - 1 ? size : bufferSize - 1] = '\0';
+    return *this;
+}
+
+void qzMediaReader::PushLimit(long count)
+{
+    long here = source->Tell();
+    if (!CheckLength(count))
+        count = 0;
+    if (limitCount == limitCapacity) {
+        long* grown = new (std::nothrow) long[(size_t)limitCapacity * 2];
+        if (!grown) {
+            Fail(qzMEDIA_STREAM_ERROR_TEXT);
+            return;
+        }
+        memcpy(grown, limits, sizeof(long) * (size_t)limitCount);
+        delete[] limits;
+        limits = grown;
+        limitCapacity *= 2;
+    }
+    limits[limitCount++] = here + count;
+}
+
+void qzMediaReader::PopLimit()
+{
+    if (limitCount > 0)
+        limitCount--;
+}
+
+void qzMediaReader::SkipBytes(long count)
+{
+    if (CheckLength(count))
+        source->Skip(count);
+}
+
+long qzMediaReader::Tell() { return source->Tell(); }
+void qzMediaReader::SeekTo(long position) { source->Seek(position); }
+
+// ---- Writer ----
+
+qzMediaWriter::qzMediaWriter(qzMediaByteSink* sink) : sink(sink), failed(FALSE) {}
+
+// The bytes go to the sink whether or not the writer has failed; only IsOk tells.
+void qzMediaWriter::CheckWrite()
+{
+    if (!failed && sink->Bad()) {
+        failed = TRUE;
+        qzMediaMessage(qzMEDIA_STREAM_ERROR_TEXT, "Error", qzOK | qzCENTRE);
+    }
+}
+
+void qzMediaWriter::Put(const unsigned char* data, long count) { sink->Write((const char*)data, count); }
+
+static void qzMediaBigEndian(uint32_t value, unsigned char* out)
+{
+    out[0] = (unsigned char)(value >> 24);
+    out[1] = (unsigned char)(value >> 16);
+    out[2] = (unsigned char)(value >> 8);
+    out[3] = (unsigned char)value;
+}
+
+qzMediaWriter& qzMediaWriter::WriteFixed(int value)
+{
+    CheckWrite();
+    unsigned char b[4];
+    qzMediaBigEndian((uint32_t)value, b);
+    Put(b, 4);
+    return *this;
+}
+
+qzMediaWriter& qzMediaWriter::WriteCompact(int value)
+{
+    CheckWrite();
+    unsigned char b[5];
+    if (value >= 0 && value <= 127) {
+        b[0] = (unsigned char)value;
+        Put(b, 1);
+    } else if (value >= 128 && value <= 0x1FFF) {
+        b[0] = (unsigned char)((value >> 8) | 0x80);
+        b[1] = (unsigned char)(value & 0xFF);
+        Put(b, 2);
+    } else if (value >= -127 && value <= -1) {
+        b[0] = 0xC1;
+        b[1] = (unsigned char)(value & 0xFF);
+        Put(b, 2);
+    } else {
+        // 8192 and above, and -128 and below (which the one-byte signed form could have held,
+        // but the stored files have always had five bytes here).
+        b[0] = 0xC0;
+        qzMediaBigEndian((uint32_t)value, b + 1);
+        Put(b, 5);
+    }
+    return *this;
+}
+
+qzMediaWriter& qzMediaWriter::WriteDouble(double value)
+{
+    CheckWrite();
+    uint64_t bits;
+    memcpy(&bits, &value, sizeof bits);
+    unsigned char b[8];
+    for (int i = 0; i < 8; i++)
+        b[i] = (unsigned char)(bits >> (56 - 8 * i));
+    Put(b, 8);
+    return *this;
+}
+
+qzMediaWriter& qzMediaWriter::WriteBytes(int count, const char* data)
+{
+    if (count < 0)
+        count = 0;
+    WriteCompact(count);
+    CheckWrite();
+    Put((const unsigned char*)data, count);
+    return *this;
+}
+
+qzMediaWriter& qzMediaWriter::WriteString(const char* text)
+{
+    if (!text)
+        text = "";
+    return WriteBytes((int)strlen(text) + 1, text);
+}
+
+long qzMediaWriter::Tell() { return sink->Tell(); }
+void qzMediaWriter::SeekTo(long position) { sink->Seek(position); }
+
+long qzMediaWriter::BeginSection()
+{
+    long start = Tell();
+    WriteFixed(0);
+    return start;
+}
+
+void qzMediaWriter::EndSection(long start)
+{
+    long end = Tell();
+    SeekTo(start);
+    WriteFixed((int)(end - start - 4));
+    SeekTo(end);
+}

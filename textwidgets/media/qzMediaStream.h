@@ -1,0 +1,264 @@
+// The media editor's byte stream: byte sources and sinks over files and memory, and the typed
+// reader and writer that every saved buffer, style list, snip and clipboard block goes through.
+//
+// Values: fixed integers (4 bytes), compact numbers (1, 2 or 5 bytes), doubles (8 bytes), floats
+// (written as doubles) and byte strings (a compact length, then the bytes). Multi-byte values are
+// most significant byte first; streams of version "01" keep fixed integers and doubles least
+// significant byte first, and are still read.
+//
+// Nothing here raises an exception: a reader or writer keeps a failed flag, tells the user once
+// (qzMediaMessage), and afterwards every read yields zeros and empty results without touching the
+// source. Callers test IsOk and stop.
+#ifndef MORVA_TEXTWIDGETS_MEDIA_QZMEDIASTREAM_H
+#define MORVA_TEXTWIDGETS_MEDIA_QZMEDIASTREAM_H
+
+#include "foundation/qzObject.h"
+
+#include <cstdio>
+
+// The current stream's format and version ("01", "02"): the loaders fill them from a file's
+// header before they make a reader, the clipboard reader sets "01" and "02". Empty at start.
+extern char qzMediaFileFormat[3];
+extern char qzMediaFileVersion[3];
+
+// The media editor's messages to the user: a box with this text, caption and style (qzOK,
+// qzYES_NO, qzCENTRE, ...), answering the button pressed (qzOK, qzYES, qzNO).
+int qzMediaMessage(const char* text, const char* caption, long style);
+// Where qzMediaMessage sends its texts instead of a box while it is set (a host without a
+// desktop, a test that runs thousands of damaged streams); its answer is the button pressed.
+extern int (*qzMediaMessageHook)(const char* text, const char* caption, long style);
+
+// The two texts of a failed stream, shown in a box titled "Error".
+#define qzMEDIA_OVERREAD_TEXT "Overread caused by file corruption or unknown internal error."
+#define qzMEDIA_STREAM_ERROR_TEXT "Unknown stream error."
+
+class qzMediaByteSource : public qzObject
+{
+    QZ_DECLARE_ABSTRACT_CLASS(qzMediaByteSource)
+public:
+    virtual long Tell() = 0;
+    virtual void Seek(long position) = 0;
+    virtual void Skip(long count) = 0;
+    virtual int Bad() = 0;
+    // The number of bytes delivered, fewer than asked at the end or on an error.
+    virtual long Read(char* data, long count) = 0;
+    // The position of the source's end, so that lengths read from a stream can be checked
+    // against what is there before anything is reserved for them; -1 when not known.
+    virtual long End() = 0;
+};
+
+class qzMediaByteSink : public qzObject
+{
+    QZ_DECLARE_ABSTRACT_CLASS(qzMediaByteSink)
+public:
+    virtual long Tell() = 0;
+    virtual void Seek(long position) = 0;
+    virtual int Bad() = 0;
+    virtual void Write(const char* data, long count) = 0;
+};
+
+// Over a run-time file opened by the caller in binary mode; the caller closes it.
+class qzMediaFileSource : public qzMediaByteSource
+{
+    QZ_DECLARE_ABSTRACT_CLASS(qzMediaFileSource)
+public:
+    explicit qzMediaFileSource(FILE* file) : file(file) {}
+
+    long Tell() override;
+    void Seek(long position) override;
+    void Skip(long count) override;
+    // The file's error indicator (a short read is caught by the reader itself).
+    int Bad() override;
+    long Read(char* data, long count) override;
+    long End() override;
+
+private:
+    FILE* file;
+};
+
+class qzMediaFileSink : public qzMediaByteSink
+{
+    QZ_DECLARE_ABSTRACT_CLASS(qzMediaFileSink)
+public:
+    explicit qzMediaFileSink(FILE* file) : file(file) {}
+
+    long Tell() override;
+    void Seek(long position) override;
+    int Bad() override;
+    void Write(const char* data, long count) override;
+
+private:
+    FILE* file;
+};
+
+// Over a block of memory that it does not own (clipboard data, a string).
+class qzMediaMemorySource : public qzMediaByteSource
+{
+    QZ_DECLARE_ABSTRACT_CLASS(qzMediaMemorySource)
+public:
+    qzMediaMemorySource(const char* data, long length);
+
+    long Tell() override { return position; }
+    // A negative position is ignored; others stop at the end.
+    void Seek(long position) override;
+    // Stops at the start and at the end.
+    void Skip(long count) override;
+    int Bad() override { return bad; }
+    // Past the end it delivers what remains and sets the bad flag.
+    long Read(char* data, long count) override;
+    long End() override { return length; }
+
+private:
+    const char* data;
+    long length;
+    long position;
+    int bad;
+};
+
+// A growing block of memory: first 50 bytes, doubled as needed. The block is handed over with
+// GetString.
+class qzMediaMemorySink : public qzMediaByteSink
+{
+    QZ_DECLARE_ABSTRACT_CLASS(qzMediaMemorySink)
+public:
+    qzMediaMemorySink();
+    // Frees a block that was not handed over.
+    ~qzMediaMemorySink() override;
+    qzMediaMemorySink(const qzMediaMemorySink&) = delete;
+    qzMediaMemorySink& operator=(const qzMediaMemorySink&) = delete;
+
+    long Tell() override { return position; }
+    // Stops at the start and at the highest position written.
+    void Seek(long position) override;
+    // Set only when the block could not grow.
+    int Bad() override { return bad; }
+    void Write(const char* data, long count) override;
+
+    // The block (new[]; the caller owns and frees it) and its length, the highest position
+    // written. The sink starts afresh afterwards.
+    char* GetString(int& length);
+
+private:
+    char* buffer;
+    long capacity;
+    long length;
+    long position;
+    int bad;
+};
+
+class qzMediaReader : public qzObject
+{
+    QZ_DECLARE_ABSTRACT_CLASS(qzMediaReader)
+public:
+    explicit qzMediaReader(qzMediaByteSource* source);
+    ~qzMediaReader() override;
+    qzMediaReader(const qzMediaReader&) = delete;
+    qzMediaReader& operator=(const qzMediaReader&) = delete;
+
+    qzMediaReader& ReadFixed(int& value);
+    qzMediaReader& ReadCompact(int& value);
+    qzMediaReader& ReadCompact(long& value);
+    qzMediaReader& ReadCompact(short& value);
+    qzMediaReader& ReadCompact(char& value);
+    qzMediaReader& ReadDouble(double& value);
+    qzMediaReader& ReadFloat(float& value);
+
+    // A byte string in a new block of exactly its length (new[]; the caller frees it), with the
+    // length stored in *length when given. A length that is negative or more than the bytes that
+    // remain fails the stream before anything is reserved: null and 0.
+    char* ReadNewBytes(int* length = nullptr);
+    // A byte string into the caller's buffer of size bytes: a longer string gives its first
+    // size bytes and the rest is skipped. size afterwards holds the stored length.
+    qzMediaReader& ReadBytes(int& size, char* buffer);
+    // A string into a buffer of that many bytes, cut to fit and always terminated; "" when the
+    // stream fails.
+    qzMediaReader& ReadString(char* buffer, int bufferSize);
+
+    qzMediaReader& operator>>(int& value) { return ReadCompact(value); }
+    qzMediaReader& operator>>(long& value) { return ReadCompact(value); }
+    qzMediaReader& operator>>(short& value) { return ReadCompact(value); }
+    qzMediaReader& operator>>(char& value) { return ReadCompact(value); }
+    qzMediaReader& operator>>(float& value) { return ReadFloat(value); }
+    qzMediaReader& operator>>(double& value) { return ReadDouble(value); }
+
+    // Keeps reading inside the next count bytes: a value that starts at or past the limit fails
+    // the stream. A count that is negative or beyond the present limit (or the source's end)
+    // fails it at once; the limit is pushed all the same, so pushes and pops stay paired.
+    void PushLimit(long count);
+    void PopLimit();
+    // Moves on; a count that is negative or beyond the present limit or the source's end fails
+    // the stream instead.
+    void SkipBytes(long count);
+    long Tell();
+    void SeekTo(long position);
+
+    // The bytes left before the innermost limit, else before the source's end; -1 when neither
+    // is known.
+    long Remaining();
+    // Whether a length or count of items taken from the stream fits in what remains, each item
+    // taking at least bytesEach bytes; one that does not fails the stream (FALSE).
+    Bool CheckLength(long count, long bytesEach = 1);
+
+    Bool IsOk() const { return !failed; }
+    // Fails the stream for a reason of the caller's (a bad index in a record): the text shows in
+    // a box titled "Error" unless the stream had failed already.
+    void Fail(const char* text);
+
+private:
+    Bool CheckRead();
+    Bool Take(char* data, long count);
+    unsigned long TakeNumber(int bytes, Bool bigEndian);
+
+    qzMediaByteSource* source;
+    long* limits;
+    int limitCapacity;
+    int limitCount;
+    Bool failed;
+};
+
+class qzMediaWriter : public qzObject
+{
+    QZ_DECLARE_ABSTRACT_CLASS(qzMediaWriter)
+public:
+    explicit qzMediaWriter(qzMediaByteSink* sink);
+
+    qzMediaWriter& WriteFixed(int value);
+    qzMediaWriter& WriteCompact(int value);
+    qzMediaWriter& WriteCompact(long value) { return WriteCompact((int)value); }
+    qzMediaWriter& WriteCompact(short value) { return WriteCompact((int)value); }
+    qzMediaWriter& WriteCompact(char value) { return WriteCompact((int)(signed char)value); }
+    qzMediaWriter& WriteDouble(double value);
+    qzMediaWriter& WriteFloat(float value) { return WriteDouble(value); }
+    // The compact count, then the bytes.
+    qzMediaWriter& WriteBytes(int count, const char* data);
+    // The text with its terminating NUL (a null text as "").
+    qzMediaWriter& WriteString(const char* text);
+
+    qzMediaWriter& operator<<(int value) { return WriteCompact(value); }
+    qzMediaWriter& operator<<(long value) { return WriteCompact(value); }
+    qzMediaWriter& operator<<(short value) { return WriteCompact(value); }
+    qzMediaWriter& operator<<(char value) { return WriteCompact(value); }
+    qzMediaWriter& operator<<(float value) { return WriteFloat(value); }
+    qzMediaWriter& operator<<(double value) { return WriteDouble(value); }
+    qzMediaWriter& operator<<(const char* text) { return WriteString(text); }
+
+    long Tell();
+    void SeekTo(long position);
+
+    // A section whose fixed length is written before it: BeginSection writes a fixed 0 and
+    // answers its position; EndSection patches in the bytes written after it and returns to the
+    // end.
+    long BeginSection();
+    void EndSection(long start);
+
+    Bool IsOk() const { return !failed; }
+
+private:
+    void CheckWrite();
+    void Put(const unsigned char* data, long count);
+
+    qzMediaByteSink* sink;
+    Bool failed;
+};
+
+#endif

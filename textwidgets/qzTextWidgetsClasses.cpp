@@ -1,0 +1,14 @@
+// Every class record of the text widgets library. CMake compiles this table into each program that
+// links the library, so that all of its classes are linked and can be made by name (QZ_CLASS_TABLE,
+// qzObject.h).
+#include "textwidgets/media/qzMediaStream.h"
+#include "textwidgets/media/qzMediaStyle.h"
+
+QZ_CLASS_TABLE(qzTextWidgets) = {
+    // The media editor.
+    QZ_CLASSINFO(qzMediaByteSource),   QZ_CLASSINFO(qzMediaByteSink),   QZ_CLASSINFO(qzMediaFileSource),
+    QZ_CLASSINFO(qzMediaFileSink),     QZ_CLASSINFO(qzMediaMemorySource), QZ_CLASSINFO(qzMediaMemorySink),
+    QZ_CLASSINFO(qzMediaReader),       QZ_CLASSINFO(qzMediaWriter),     QZ_CLASSINFO(qzColourScale),
+    QZ_CLASSINFO(qzColourOffset),      QZ_CLASSINFO(qzStyleAdjustment), QZ_CLASSINFO(qzStyle),
+    QZ_CLASSINFO(qzStyleList),
+};

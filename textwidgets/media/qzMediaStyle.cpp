@@ -1068,7 +1068,7 @@ void qzCleanUpStyles()
 
 // ---- The font menu ----
 
-Bool qzFontMenuDelta(int offset, qzStyleAdjustment& delta, qzWindow* parent)
+Bool qzFontMenuDelta(int offset, qzStyleAdjustment& result, qzWindow* parent)
 {
     static const int sizes[] = {9, 10, 12, 14, 16, 24, 32, 48};
     static const int styles[] = {qzNORMAL, qzSLANT, qzITALIC};
@@ -1077,7 +1077,7 @@ Bool qzFontMenuDelta(int offset, qzStyleAdjustment& delta, qzWindow* parent)
     static const char* colours[] = {"BLACK", "WHITE",  "RED",  "ORANGE",  "YELLOW", "GREEN",
                                     "BLUE",  "PURPLE", "CYAN", "MAGENTA", "GREY"};
     typedef qzStyleAdjustment A;
-    delta.ApplyCommand(A::DeltaClear);
+    qzStyleAdjustment delta;
     if (offset >= 0 && offset <= 5) {
         delta.ApplyCommand(A::DeltaSetFamily, qzDEFAULT + offset);
     } else if (offset == 6) {
@@ -1114,5 +1114,6 @@ Bool qzFontMenuDelta(int offset, qzStyleAdjustment& delta, qzWindow* parent)
     } else {
         return FALSE;
     }
+    result = delta;
     return TRUE;
 }

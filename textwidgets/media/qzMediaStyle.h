@@ -300,7 +300,8 @@ void qzInitializeStyles();
 void qzCleanUpStyles();
 
 // The delta of an entry of the font menu, by its offset from the menu's first id (0 to 68). The
-// "Other..." face (offset 6) asks for the name; FALSE for a cancel or another offset.
+// "Other..." face (offset 6) asks for the name; FALSE for a cancel or another offset, and the
+// delta stays as it was.
 Bool qzFontMenuDelta(int offset, qzStyleAdjustment& delta, qzWindow* parent = nullptr);
 // The number of entries of the font menu.
 #define qzFONT_MENU_ENTRIES 69

@@ -1,6 +1,7 @@
 // Every class record of the text widgets library. CMake compiles this table into each program that
 // links the library, so that all of its classes are linked and can be made by name (QZ_CLASS_TABLE,
 // qzObject.h).
+#include "textwidgets/media/qzKeymap.h"
 #include "textwidgets/media/qzMediaStream.h"
 #include "textwidgets/media/qzMediaStyle.h"
 
@@ -10,5 +11,6 @@ QZ_CLASS_TABLE(qzTextWidgets) = {
     QZ_CLASSINFO(qzMediaFileSink),     QZ_CLASSINFO(qzMediaMemorySource), QZ_CLASSINFO(qzMediaMemorySink),
     QZ_CLASSINFO(qzMediaReader),       QZ_CLASSINFO(qzMediaWriter),     QZ_CLASSINFO(qzColourScale),
     QZ_CLASSINFO(qzColourOffset),      QZ_CLASSINFO(qzStyleAdjustment), QZ_CLASSINFO(qzStyle),
-    QZ_CLASSINFO(qzStyleList),
+    QZ_CLASSINFO(qzStyleList),         QZ_CLASSINFO(qzKeymap),          QZ_CLASSINFO(qzKeymapBinding),
+    QZ_CLASSINFO(qzKeyFunction),       QZ_CLASSINFO(qzMouseFunction),
 };

@@ -1,7 +1,7 @@
 // Formatting shape text: 10 KB of text in one region against 1,000 regions of 100 characters
 // each (the same amount of text): the time per character of each, and their ratio. Wrapping
 // measures each line as it grows, so one large region should cost per character about what many
-// small ones do.
+// small ones do when the lines are as long.
 #include "bench/bench.h"
 #include "bench/shape_bench.h"
 
@@ -39,7 +39,7 @@ int main()
     dc.SelectObject(&bitmap);
 
     const std::string big = Text(10000, 7);
-    shapebench::Box one(300, 100000);
+    shapebench::Box one(120, 100000);  // as wide as the small ones: lines of the same length
     one.SetDC(&dc);
     const double bigSeconds = morvabench::Seconds([&] { one.FormatText(big.c_str()); }, 5);
 

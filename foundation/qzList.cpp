@@ -3,7 +3,9 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
+#include "foundation/qzBlockPool.h"
 #include "foundation/qzUtilities.h"
 #include "foundation/qzSysUtils.h"
 
@@ -12,6 +14,35 @@ QZ_IMPLEMENT_DYNAMIC_CLASS(qzList, qzObject)
 QZ_IMPLEMENT_DYNAMIC_CLASS(qzStringList, qzList)
 
 // ---- qzNode ----
+
+namespace {
+
+qzBlockPool nodePool(sizeof(qzNode));
+
+}  // namespace
+
+void* qzNode::operator new(size_t size, const std::nothrow_t&) noexcept
+{
+    return size == sizeof(qzNode) ? nodePool.Take() : malloc(size);
+}
+
+void* qzNode::operator new(size_t size)
+{
+    void* block = operator new(size, std::nothrow);
+    if (!block)
+        throw std::bad_alloc();
+    return block;
+}
+
+void qzNode::operator delete(void* block, size_t size)
+{
+    if (!block)
+        return;
+    if (size == sizeof(qzNode))
+        nodePool.Give(block);
+    else
+        free(block);
+}
 
 void qzNode::Link(qzList* owner, qzNode* before, qzNode* after, qzObject* object)
 {

@@ -39,6 +39,12 @@ public:
     qzNode(qzList* list, qzNode* previous, qzNode* next, qzObject* data, const char* key);
     ~qzNode() override;
 
+    // Nodes come from a pool of their own: lists of clauses and their index
+    // make them by the hundred thousand.
+    static void* operator new(size_t size);
+    static void* operator new(size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* block, size_t size);
+
     qzObject* Data() const { return data; }
     qzNode* Next() const { return next; }
     qzNode* Previous() const { return previous; }

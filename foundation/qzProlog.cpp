@@ -10,80 +10,12 @@
 
 #include "foundation/qzHashTable.h"
 #include "foundation/qzPrologParse.h"
+#include "foundation/qzPrologPool.h"
 #include "foundation/qzUtilities.h"
 
 namespace {
 
 PrologErrorHandler prologErrorHandler = nullptr;
-
-// A free list of equal blocks carved from large chunks. Chunks are kept for
-// the program's life: freed blocks are used again by the next read.
-class BlockPool
-{
-public:
-    explicit BlockPool(size_t blockSize) : size(blockSize < sizeof(void*) ? sizeof(void*) : blockSize) {}
-
-    void* Take()
-    {
-        if (!free && !Grow())
-            return nullptr;
-        void* block = free;
-        free = *(void**)block;
-        return block;
-    }
-
-    void Give(void* block)
-    {
-        *(void**)block = free;
-        free = block;
-    }
-
-private:
-    bool Grow()
-    {
-        const size_t count = 65536 / size;
-        char* chunk = (char*)malloc(count * size);
-        if (!chunk)
-            return false;
-        for (size_t i = count; i-- > 0;)
-            Give(chunk + i * size);
-        return true;
-    }
-
-    size_t size;
-    void* free = nullptr;
-};
-
-BlockPool& TermPool()
-{
-    static BlockPool pool(sizeof(PrologTerm));
-    return pool;
-}
-
-// Texts up to 64 bytes come from four pools by size; the size class of a
-// text is found again from its length when it is freed.
-const size_t largestPooledText = 64;
-
-BlockPool* TextPool(size_t bytes)
-{
-    static BlockPool pools[4] = {BlockPool(8), BlockPool(16), BlockPool(32), BlockPool(64)};
-    if (bytes <= 8)
-        return &pools[0];
-    if (bytes <= 16)
-        return &pools[1];
-    if (bytes <= 32)
-        return &pools[2];
-    return &pools[3];
-}
-
-char* NewText(const char* text, size_t n, int& pooled)
-{
-    char* copy = PrologTerm::NewPooledText(n + 1);
-    pooled = n + 1 <= largestPooledText;
-    memcpy(copy, text, n);
-    copy[n] = '\0';
-    return copy;
-}
 
 inline PrologTerm* AsTerm(qzObject* data)
 {
@@ -150,11 +82,119 @@ char* TypeMismatch(const PrologTerm* element, int expected)
 
 }  // namespace
 
+// ---------------------------------------------------------------- storage
+
+namespace qzprolog {
+
+qzBlockPool termPool(sizeof(PrologTerm));
+qzBlockPool textPools[TextPoolCount] = {qzBlockPool(8),   qzBlockPool(16),  qzBlockPool(32),   qzBlockPool(64),
+                                        qzBlockPool(128), qzBlockPool(256), qzBlockPool(512),  qzBlockPool(1024),
+                                        qzBlockPool(2048), qzBlockPool(4096)};
+
+char* NewText(size_t bytes, int& kind)
+{
+    if (bytes > LargestPooledText) {
+        kind = TextHeap;
+        return new char[bytes];
+    }
+    kind = TextKindFor(bytes);
+    char* text = (char*)textPools[kind - TextPooled].Take();
+    if (!text)
+        throw std::bad_alloc();
+    return text;
+}
+
+void FreeText(char* text, int kind)
+{
+    if (!text || kind == TextShared)
+        return;
+    if (kind >= TextPooled && kind < TextPooled + TextPoolCount)
+        textPools[kind - TextPooled].Give(text);
+    else
+        delete[] text;
+}
+
+// The shared words: an open-addressed table of texts kept for the program's
+// life. Words of clause files are few and repeat endlessly (functors,
+// attribute names, symbolic values), so sharing saves a copy per term; the
+// table stops growing at a bound, so a file of unique words cannot make it
+// large.
+SharedEntry* sharedTable = nullptr;
+size_t sharedMask = 0;
+
+namespace {
+
+const size_t LongestSharedWord = 40;
+const size_t MostSharedWords = 1 << 15;
+const size_t SharedSpaceBlock = 1 << 16;
+
+size_t sharedCount = 0;
+char* sharedSpace = nullptr;  // the unused rest of the newest block of texts
+size_t sharedSpaceLeft = 0;
+
+bool GrowSharedTable()
+{
+    size_t slots = sharedMask ? (sharedMask + 1) * 2 : 1024;
+    SharedEntry* table = (SharedEntry*)calloc(slots, sizeof(SharedEntry));
+    if (!table)
+        return false;
+    SharedEntry* old = sharedTable;
+    size_t oldSlots = old ? sharedMask + 1 : 0;
+    sharedTable = table;
+    sharedMask = slots - 1;
+    for (size_t i = 0; i < oldSlots; ++i) {
+        if (!old[i].text)
+            continue;
+        size_t slot = SharedSlot(old[i].hash);
+        while (table[slot].text)
+            slot = (slot + 1) & sharedMask;
+        table[slot] = old[i];
+    }
+    free(old);
+    return true;
+}
+
+}  // namespace
+
+char* AddSharedWord(const char* text, size_t n, unsigned hash)
+{
+    if (n > LongestSharedWord || sharedCount >= MostSharedWords)
+        return nullptr;
+    // At most half full, so a search always meets an empty slot soon.
+    if ((sharedCount + 1) * 2 > sharedMask + 1 && !GrowSharedTable())
+        return nullptr;
+    if (sharedSpaceLeft < n + 1) {
+        // Room past the last text, so SameWord may read 8 bytes of any text.
+        sharedSpace = (char*)malloc(SharedSpaceBlock + 8);
+        if (!sharedSpace) {
+            sharedSpaceLeft = 0;
+            return nullptr;
+        }
+        memset(sharedSpace + SharedSpaceBlock, 0, 8);
+        sharedSpaceLeft = SharedSpaceBlock;
+    }
+    char* copy = sharedSpace;
+    memcpy(copy, text, n);
+    copy[n] = '\0';
+    sharedSpace += n + 1;
+    sharedSpaceLeft -= n + 1;
+    size_t slot = SharedSlot(hash);
+    while (sharedTable[slot].text)
+        slot = (slot + 1) & sharedMask;
+    sharedTable[slot].hash = hash;
+    sharedTable[slot].length = (unsigned)n;
+    sharedTable[slot].text = copy;
+    ++sharedCount;
+    return copy;
+}
+
+}  // namespace qzprolog
+
 // ---------------------------------------------------------------- terms
 
 void* PrologTerm::operator new(size_t size)
 {
-    void* block = size == sizeof(PrologTerm) ? TermPool().Take() : malloc(size);
+    void* block = size == sizeof(PrologTerm) ? qzprolog::termPool.Take() : malloc(size);
     if (!block)
         throw std::bad_alloc();
     return block;
@@ -163,89 +203,47 @@ void* PrologTerm::operator new(size_t size)
 void PrologTerm::operator delete(void* block)
 {
     if (block)
-        TermPool().Give(block);
+        qzprolog::termPool.Give(block);
 }
 
 char* PrologTerm::NewPooledText(size_t bytes)
 {
-    if (bytes > largestPooledText)
-        return new char[bytes];
-    char* text = (char*)TextPool(bytes)->Take();
-    if (!text)
-        throw std::bad_alloc();
-    return text;
+    int kind;
+    return qzprolog::NewText(bytes, kind);
 }
 
 PrologTerm* PrologTerm::WithPooledText(int theType, char* text, size_t bytes)
 {
     PrologTerm* term = new PrologTerm(theType, text, FALSE);
-    term->pooledText = bytes <= largestPooledText;
+    term->textKind = bytes <= qzprolog::LargestPooledText ? qzprolog::TextKindFor(bytes) : qzprolog::TextHeap;
     return term;
 }
 
-namespace {
-
-// Releases a pooled text (to the class of its length, which is never above
-// the class it was taken from) or a text from new[].
-void FreeText(char* text, int pooled)
-{
-    if (!text)
-        return;
-    if (pooled)
-        TextPool(strlen(text) + 1)->Give(text);
-    else
-        delete[] text;
-}
-
-}  // namespace
-
 PrologTerm::PrologTerm(const char* functor)
-    : clientData(nullptr), type(PrologList), pooledText(0), next(nullptr), last(nullptr)
+    : clientData(nullptr), type(PrologList), textKind(0), next(nullptr), last(nullptr)
 {
     value.first = nullptr;
     Append(new PrologTerm(PrologWord, functor ? functor : ""));
 }
 
 PrologTerm::PrologTerm(int theType, const char* text, Bool copy)
-    : clientData(nullptr), type(theType), pooledText(0), next(nullptr), last(nullptr)
+    : clientData(nullptr), type(theType), textKind(0), next(nullptr), last(nullptr)
 {
     value.first = nullptr;
     if (theType == PrologWord || theType == PrologString) {
         if (copy || !text) {
             if (!text)
                 text = "";
-            value.text = NewText(text, strlen(text), pooledText);
+            size_t n = strlen(text);
+            value.text = qzprolog::NewText(n + 1, textKind);
+            memcpy(value.text, text, n + 1);
         } else
             value.text = const_cast<char*>(text);
     }
 }
 
-PrologTerm::PrologTerm(long number)
-    : clientData(nullptr), type(PrologInteger), pooledText(0), next(nullptr), last(nullptr)
-{
-    value.integer = number;
-}
-
-PrologTerm::PrologTerm(int number)
-    : clientData(nullptr), type(PrologInteger), pooledText(0), next(nullptr), last(nullptr)
-{
-    value.integer = number;
-}
-
-PrologTerm::PrologTerm(float number)
-    : clientData(nullptr), type(PrologReal), pooledText(0), next(nullptr), last(nullptr)
-{
-    value.real = number;
-}
-
-PrologTerm::PrologTerm(double number)
-    : clientData(nullptr), type(PrologReal), pooledText(0), next(nullptr), last(nullptr)
-{
-    value.real = (float)number;
-}
-
 PrologTerm::PrologTerm(qzList* terms)
-    : clientData(nullptr), type(PrologList), pooledText(0), next(nullptr), last(nullptr)
+    : clientData(nullptr), type(PrologList), textKind(0), next(nullptr), last(nullptr)
 {
     value.first = nullptr;
     PrologTerm* inner = new PrologTerm(PrologList, nullptr, FALSE);
@@ -261,7 +259,7 @@ PrologTerm::PrologTerm(qzList* terms)
 PrologTerm::~PrologTerm()
 {
     if (type == PrologWord || type == PrologString)
-        FreeText(value.text, pooledText);
+        qzprolog::FreeText(value.text, textKind);
     else if (type == PrologList) {
         PrologTerm* element = value.first;
         while (element) {
@@ -847,10 +845,10 @@ FactTemplate* PrologDatabase::FindTemplate(const char* name) const
 // ---------------------------------------------------------------- reading
 
 // Reads are not re-entrant: the parser hands clauses to one database.
-Bool PrologDatabase::ParseBuffer(const char* text, size_t length)
+Bool PrologDatabase::ParseBuffer(const char* text, size_t length, bool fileText)
 {
     errorCount = 0;
-    PrologParse(this, text, length);
+    PrologParse(this, text, length, fileText);
     return errorCount == 0;
 }
 
@@ -860,17 +858,62 @@ Bool PrologDatabase::ReadFromString(const char* text)
         errorCount = 0;
         return FALSE;
     }
-    return ParseBuffer(text, strlen(text));
+    return ParseBuffer(text, strlen(text), false);
 }
 
 Bool PrologDatabase::ReadFromBuffer(const char* text, size_t length)
 {
-    if (!text) {
-        errorCount = 0;
+    errorCount = 0;
+    if (!text)
+        return FALSE;
+    // The scanner needs a zero byte after the text.
+    char* copy = (char*)malloc(length + 1);
+    if (!copy) {
+        ReportError(1, "no memory for the text");
         return FALSE;
     }
-    return ParseBuffer(text, length);
+    memcpy(copy, text, length);
+    copy[length] = '\0';
+    Bool ok = ParseBuffer(copy, length, false);
+    free(copy);
+    return ok;
 }
+
+namespace {
+
+// The whole file in one block (null when it cannot be read): one read of
+// the size the file has, then more only if it grew meanwhile.
+char* ReadWholeFile(FILE* file, size_t& length)
+{
+    size_t capacity = 1 << 16;
+    if (fseek(file, 0, SEEK_END) == 0) {
+        long size = ftell(file);
+        if (size >= 0 && (unsigned long)size < (size_t)-1 / 2)
+            capacity = (size_t)size + 1;  // room to see the end of the file in the same read
+        if (fseek(file, 0, SEEK_SET) != 0)
+            return nullptr;
+    }
+    char* buffer = (char*)malloc(capacity);
+    length = 0;
+    while (buffer) {
+        size_t n = fread(buffer + length, 1, capacity - length, file);
+        length += n;
+        if (length < capacity) {  // so there is room for the end mark
+            if (!ferror(file))
+                return buffer;
+            free(buffer);
+            return nullptr;
+        }
+        char* bigger = (char*)realloc(buffer, capacity * 2);
+        if (!bigger)
+            free(buffer);
+        buffer = bigger;
+        capacity *= 2;
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 Bool PrologDatabase::Read(const char* path)
 {
@@ -885,50 +928,20 @@ Bool PrologDatabase::Read(const char* path)
     delete[] native;
     if (!file)
         return FALSE;
-    // The whole file at once: the scanner works in place and has no token limit.
-    size_t capacity = 1 << 16, length = 0;
-    char* buffer = (char*)malloc(capacity);
-    bool failed = !buffer;
-    while (!failed) {
-        if (length == capacity) {
-            char* bigger = (char*)realloc(buffer, capacity * 2);
-            if (!bigger) {
-                failed = true;
-                break;
-            }
-            buffer = bigger;
-            capacity *= 2;
-        }
-        size_t n = fread(buffer + length, 1, capacity - length, file);
-        length += n;
-        if (n == 0) {
-            failed = ferror(file) != 0;
-            break;
-        }
-    }
+    size_t length = 0;
+    char* buffer = ReadWholeFile(file, length);
     fclose(file);
-    if (failed) {
+    if (!buffer) {
         // Nothing was parsed: count the failure so the read answers FALSE.
-        free(buffer);
         ReportError(1, "cannot read file");
         return FALSE;
     }
-    // Text-mode line ends: CR LF becomes LF. A final Ctrl-Z (the old end-of-file
-    // mark) ends the text; elsewhere it is an ordinary character.
-    char* out = (char*)memchr(buffer, '\r', length);
-    if (out) {
-        const char* in = out;
-        const char* end = buffer + length;
-        while (in < end) {
-            if (*in == '\r' && in + 1 < end && in[1] == '\n')
-                ++in;
-            *out++ = *in++;
-        }
-        length = (size_t)(out - buffer);
-    }
+    // A final Ctrl-Z (the old end-of-file mark) ends the text; elsewhere it is
+    // an ordinary character. CR LF line ends are left to the scanner.
     if (length > 0 && buffer[length - 1] == 0x1a)
         --length;
-    Bool ok = ParseBuffer(buffer, length);
+    buffer[length] = '\0';
+    Bool ok = ParseBuffer(buffer, length, true);
     free(buffer);
     return ok;
 }

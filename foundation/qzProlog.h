@@ -34,10 +34,11 @@ enum
 typedef void (*PrologErrorHandler)(int level, char* message);
 
 // One term. A plain record: no virtual operations, so clauses stay small.
-// Word and string texts are owned by the term (read them, never free or
-// replace them); a list owns its elements, chained through their next links.
-// Clause files make millions of terms, so terms and their short texts come
-// from pools of their own rather than one heap block each.
+// Word and string texts are owned by the term (read them, never free, replace
+// or change them: the reader lets words of equal text share one copy); a list
+// owns its elements, chained through their next links. Clause files make
+// millions of terms, so terms and their short texts come from pools of their
+// own rather than one heap block each.
 class PrologTerm
 {
 public:
@@ -49,10 +50,18 @@ public:
     // Type PrologWord or PrologString: the text, copied when copy is TRUE,
     // else taken over (it must come from new[]). PrologList: an empty list.
     PrologTerm(int type, const char* text, Bool copy = TRUE);
-    explicit PrologTerm(long value);
-    explicit PrologTerm(int value);
-    explicit PrologTerm(float value);
-    explicit PrologTerm(double value);
+    explicit PrologTerm(long number)
+        : clientData(nullptr), type(PrologInteger), textKind(0), next(nullptr), last(nullptr)
+    {
+        value.integer = number;
+    }
+    explicit PrologTerm(int number) : PrologTerm((long)number) {}
+    explicit PrologTerm(float number)
+        : clientData(nullptr), type(PrologReal), textKind(0), next(nullptr), last(nullptr)
+    {
+        value.real = number;
+    }
+    explicit PrologTerm(double number) : PrologTerm((float)number) {}
     // A list term holding one element: a new list of the given terms, in
     // order. The terms are taken over and the container is deleted, so it
     // must not own its data.
@@ -127,7 +136,7 @@ public:
 
     void* clientData;
     int type;
-    int pooledText;  // the text belongs to the text pool, not to new[]
+    int textKind;  // where a word's or string's text lives: new[], a text pool or the shared words
     union
     {
         long integer;
@@ -225,7 +234,8 @@ public:
     int errorCount;
 
 private:
-    Bool ParseBuffer(const char* text, size_t length);
+    // fileText: the bytes of a text file, whose CR LF line ends are line ends.
+    Bool ParseBuffer(const char* text, size_t length, bool fileText);
 };
 
 // The handler slot shared by every database (the last constructed one wins).

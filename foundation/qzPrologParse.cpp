@@ -1,23 +1,26 @@
 // Scanner and parser of clause text.
 //
 // The text is scanned in place (the read operations hold the whole file in
-// memory), so a token has no length limit. The parser is a hand-written
-// shift-reduce loop with an explicit stack of open lists: it accepts the
-// clause grammar, detects an error at the first token that cannot continue
-// a valid command, and recovers as the classic LALR error scheme does (drop
-// the unfinished command, discard tokens up to the next ".", do not report
-// again until three tokens have been shifted), so error counts stay what
-// users of clause files have always seen.
+// memory), so a token has no length limit; terms are built straight from the
+// term pools, words sharing one copy of their text (qzPrologPool.h). The
+// parser is a hand-written shift-reduce loop with an explicit stack of open
+// lists: it accepts the clause grammar, detects an error at the first token
+// that cannot continue a valid command, and recovers as the classic LALR
+// error scheme does (drop the unfinished command, discard tokens up to the
+// next ".", do not report again until three tokens have been shifted), so
+// error counts stay what users of clause files have always seen.
 #include "foundation/qzPrologParse.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "foundation/qzProlog.h"
+#include "foundation/qzPrologPool.h"
 
 namespace {
 
@@ -44,194 +47,281 @@ struct Token
     int kind;
     const char* start;  // for quoted words and strings: the text between the quotes
     size_t length;
-    bool escaped;  // a quoted word or string holding a backslash
+    bool decode;  // a quoted word or string holding a backslash or a line end to convert
+    unsigned hash;  // a bare word: qzprolog::WordHash of its text
 };
 
-// Character classes.
+// What a character starts.
 enum
 {
-    ClassOther = 0,
-    ClassBlank = 1,
-    ClassLetter = 2,  // letters and the underscore
-    ClassDigit = 3
+    StartsStray = 0,
+    StartsZero,  // the end of the text, or a zero byte in it
+    StartsBlank,
+    StartsWord,  // letters and the underscore
+    StartsNumber,
+    StartsSign,  // + and -
+    StartsSingle,  // ( ) , [ ] = and . (token kinds in ClassTable::single)
+    StartsComment,  // /
+    StartsQuoted,  // '
+    StartsString,  // "
+    StartsLineEnd  // a carriage return
 };
 
 struct ClassTable
 {
-    unsigned char of[256];
+    unsigned char starts[256];
+    unsigned char single[256];
+    unsigned char inWord[256];  // letters, digits and the underscore
+    // Characters that end a run of plain characters inside quotes: the
+    // quote itself, the backslash, the zero byte and the carriage return.
+    unsigned char special[2][256];
     ClassTable()
     {
-        memset(of, ClassOther, sizeof(of));
-        of[(unsigned char)' '] = of[(unsigned char)'\t'] = of[(unsigned char)'\n'] = ClassBlank;
-        for (int c = 'a'; c <= 'z'; ++c)
-            of[c] = ClassLetter;
-        for (int c = 'A'; c <= 'Z'; ++c)
-            of[c] = ClassLetter;
-        of[(unsigned char)'_'] = ClassLetter;
-        for (int c = '0'; c <= '9'; ++c)
-            of[c] = ClassDigit;
+        memset(this, 0, sizeof(*this));
+        starts[0] = StartsZero;
+        starts[(unsigned char)' '] = starts[(unsigned char)'\t'] = starts[(unsigned char)'\n'] = StartsBlank;
+        for (int c = 0; c < 256; ++c) {
+            bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+            bool digit = c >= '0' && c <= '9';
+            if (letter)
+                starts[c] = StartsWord;
+            if (digit)
+                starts[c] = StartsNumber;
+            inWord[c] = letter || digit;
+        }
+        starts[(unsigned char)'+'] = starts[(unsigned char)'-'] = StartsSign;
+        starts[(unsigned char)'/'] = StartsComment;
+        starts[(unsigned char)'\''] = StartsQuoted;
+        starts[(unsigned char)'"'] = StartsString;
+        starts[(unsigned char)'\r'] = StartsLineEnd;
+        const char singles[] = "(),[]=.";
+        const int kinds[] = {TokOpen, TokClose, TokComma, TokOpenBracket, TokCloseBracket, TokEquals, TokPoint};
+        for (int i = 0; singles[i]; ++i) {
+            starts[(unsigned char)singles[i]] = StartsSingle;
+            single[(unsigned char)singles[i]] = (unsigned char)kinds[i];
+        }
+        for (int q = 0; q < 2; ++q) {
+            special[q][(unsigned char)(q == 0 ? '\'' : '"')] = 1;
+            special[q][(unsigned char)'\\'] = special[q][0] = special[q][(unsigned char)'\r'] = 1;
+        }
     }
 };
 
 const ClassTable classes;
 
-inline int ClassOf(char c)
+inline bool IsDigit(char c)
 {
-    return classes.of[(unsigned char)c];
+    return classes.starts[(unsigned char)c] == StartsNumber;
 }
 
+// The text ends in a zero byte past its length, so the scanner looks for
+// the end only where it meets a zero byte.
 class Scanner
 {
 public:
-    Scanner(const char* text, size_t length) : p(text), end(text + length) {}
-
-    Token Next()
+    Scanner(const char* text, size_t length, bool fileText)
+        : p(text), end(text + length), crlf(fileText), openUntil{text, text}
     {
+    }
+
+    // The next token into t. The cursor is kept in a local while a token is
+    // scanned, so it stays in a register; the scan is built into each step
+    // of the parser, a call per token being a good part of the cost.
+    __attribute__((always_inline)) void Next(Token& t)
+    {
+        const char* q = p;
         for (;;) {
-            if (p >= end)
-                return Make(TokEnd, p, 0);
-            char c = *p;
-            switch (ClassOf(c)) {
-            case ClassBlank:
-                ++p;
-                continue;
-            case ClassLetter: {
-                const char* s = p++;
-                while (p < end && ClassOf(*p) >= ClassLetter)
-                    ++p;
-                if (p - s == 1 && c == 'e')
-                    return Make(TokExponent, s, 1);
-                return Make(TokWord, s, (size_t)(p - s));
+            while (classes.starts[(unsigned char)*q] == StartsBlank)
+                ++q;
+            const char* s = q;
+            unsigned char c = (unsigned char)*q++;
+            switch (classes.starts[c]) {
+            case StartsWord: {
+                unsigned hash = qzprolog::WordHashStep(0, c);
+                while (classes.inWord[(unsigned char)*q])
+                    hash = qzprolog::WordHashStep(hash, (unsigned char)*q++);
+                p = q;
+                if (q - s == 1 && c == 'e')
+                    return Set(t, TokExponent, s, 1);
+                Set(t, TokWord, s, (size_t)(q - s));
+                t.hash = hash;
+                return;
             }
-            case ClassDigit:
-                return Integer(p);
+            case StartsSingle:
+                p = q;
+                return Set(t, classes.single[c], s, 1);
+            case StartsSign:
+                if (!IsDigit(*q))
+                    break;
+                // fall through
+            case StartsNumber:
+                while (IsDigit(*q))
+                    ++q;
+                p = q;
+                return Set(t, TokInteger, s, (size_t)(q - s));
+            case StartsString:
+                p = s;
+                return Quoted(t, TokString, 1);
+            case StartsQuoted:
+                p = s;
+                return Quoted(t, TokQuoted, 0);
+            case StartsLineEnd:
+                if (crlf && *q == '\n') {
+                    ++q;
+                    continue;
+                }
+                break;
+            case StartsComment:
+                if (*q == '*') {
+                    q = SkipComment(q + 1);
+                    continue;
+                }
+                break;
+            case StartsZero:
+                if (s >= end) {
+                    p = s;
+                    return Set(t, TokEnd, s, 0);
+                }
+                break;
             default:
                 break;
             }
-            switch (c) {
-            case '/':
-                if (p + 1 < end && p[1] == '*') {
-                    SkipComment();
-                    continue;
-                }
-                return Stray();
-            case '+':
-            case '-':
-                if (p + 1 < end && ClassOf(p[1]) == ClassDigit)
-                    return Integer(p);
-                return Stray();
-            case '\'':
-                return Quoted(TokQuoted, '\'');
-            case '"':
-                return Quoted(TokString, '"');
-            case '(':
-                return Single(TokOpen);
-            case ')':
-                return Single(TokClose);
-            case ',':
-                return Single(TokComma);
-            case '[':
-                return Single(TokOpenBracket);
-            case ']':
-                return Single(TokCloseBracket);
-            case '=':
-                return Single(TokEquals);
-            case '.':
-                return Single(TokPoint);
-            default:
-                return Stray();
-            }
+            // Any other character stands alone.
+            p = q;
+            return Set(t, TokStray, s, 1);
         }
     }
 
 private:
-    static Token Make(int kind, const char* start, size_t length, bool escaped = false)
+    static void Set(Token& t, int kind, const char* start, size_t length, bool decode = false)
     {
-        Token t;
         t.kind = kind;
         t.start = start;
         t.length = length;
-        t.escaped = escaped;
-        return t;
+        t.decode = decode;
     }
 
-    Token Single(int kind) { return Make(kind, p++, 1); }
-    Token Stray() { return Make(TokStray, p++, 1); }
+    void Stray(Token& t) { Set(t, TokStray, p++, 1); }
 
-    Token Integer(const char* s)
+    // The text after a comment whose /* lies before s; an unterminated
+    // comment runs to the end of the text.
+    const char* SkipComment(const char* s)
     {
-        p = s + 1;  // the sign or the first digit
-        while (p < end && ClassOf(*p) == ClassDigit)
-            ++p;
-        return Make(TokInteger, s, (size_t)(p - s));
-    }
-
-    // An unterminated comment runs to the end of the text.
-    void SkipComment()
-    {
-        const char* s = p + 2;
         for (;;) {
             const char* star = (const char*)memchr(s, '*', (size_t)(end - s));
-            if (!star || star + 1 >= end) {
-                p = end;
-                return;
-            }
-            if (star[1] == '/') {
-                p = star + 2;
-                return;
-            }
+            if (!star || star + 1 >= end)
+                return end;
+            if (star[1] == '/')
+                return star + 2;
             s = star + 1;
         }
     }
 
-    // A quoted word or a string: any characters but the quote and the
-    // backslash, or a backslash with any one character. An unterminated one
-    // takes the rest of the text as one stray token (so the error is counted
-    // once and a stray quote cannot make the scan quadratic); a zero byte,
-    // which no term text can hold, makes the token stray up to there.
-    Token Quoted(int kind, char quote)
+    // A quoted word or a string: the quote, any characters but the quote and
+    // the backslash or a backslash with any one character, and the closing
+    // quote. A quote that no closing quote follows is a stray character of
+    // its own, and scanning goes on right behind it, so the clauses after it
+    // are read as usual. A zero byte, which no term text can hold, ends the
+    // search for the closing quote.
+    //
+    // A search that fails stops at a point from which no later quote of the
+    // same kind can find its closing quote either: each such quote it passed
+    // was the second character of a backslash pair, so a search from there
+    // runs in step with this one. Remembering that point keeps the scan
+    // linear however many open quotes a text holds.
+    //
+    // Kept out of line: Next is built into every step of the parser.
+    __attribute__((noinline)) void Quoted(Token& t, int kind, int which)
     {
+        if (p < openUntil[which])
+            return Stray(t);
+        const unsigned char* special = classes.special[which];
+        const char quote = *p;
+        bool decode = false;
         const char* s = p + 1;
-        bool escaped = false;
-        while (s < end) {
+        for (;;) {
+            while (!special[(unsigned char)*s])
+                ++s;
             char c = *s;
             if (c == quote) {
-                Token t = Make(kind, p + 1, (size_t)(s - p - 1), escaped);
+                Set(t, kind, p + 1, (size_t)(s - p - 1), decode);
                 p = s + 1;
-                return t;
+                return;
             }
+            if (c == '\0')  // the end of the text, or a zero byte
+                break;
             if (c == '\\') {
-                escaped = true;
+                if (s[1] == '\0') {
+                    ++s;
+                    break;
+                }
+                decode = true;
                 s += 2;
-                continue;
+            } else {  // a carriage return: part of the text, or half of a line end
+                decode = decode || crlf;
+                ++s;
             }
-            if (c == '\0') {
-                Token t = Make(TokStray, p, (size_t)(s - p));
-                p = s + 1;
-                return t;
-            }
-            ++s;
         }
-        Token t = Make(TokStray, p, (size_t)(end - p));
-        p = end;
-        return t;
+        openUntil[which] = s;
+        Stray(t);
     }
 
     const char* p;
     const char* end;
+    bool crlf;  // CR LF is a line end
+    const char* openUntil[2];  // a ' or a " before this point has no closing quote
 };
+
+// Terms straight from the pool, as new does with the pool behind it.
+inline PrologTerm* NewTerm(long number = 0)
+{
+    void* block = qzprolog::termPool.Take();
+    if (!block)
+        throw std::bad_alloc();
+    return ::new (block) PrologTerm(number);
+}
+
+inline PrologTerm* NewReal(float number)
+{
+    void* block = qzprolog::termPool.Take();
+    if (!block)
+        throw std::bad_alloc();
+    return ::new (block) PrologTerm(number);
+}
+
+inline PrologTerm* NewList()
+{
+    PrologTerm* term = NewTerm();
+    term->type = PrologList;
+    term->value.first = nullptr;
+    return term;
+}
+
+inline PrologTerm* NewText(int type, char* text, int kind)
+{
+    PrologTerm* term = NewTerm();
+    term->type = type;
+    term->textKind = kind;
+    term->value.text = text;
+    return term;
+}
+
+inline void Link(PrologTerm* list, PrologTerm* element)
+{
+    if (list->value.first)
+        list->last->next = element;
+    else
+        list->value.first = element;
+    list->last = element;
+}
 
 // The text of a quoted word or string: a backslash before the token's own
 // quote or before a backslash gives that character; before anything else it
-// stays with it.
-char* DecodeText(const Token& t)
+// stays with it. In a file's text a CR LF pair is one line end.
+PrologTerm* NewQuotedText(int type, const Token& t, bool fileText)
 {
-    char* text = PrologTerm::NewPooledText(t.length + 1);
-    if (!t.escaped) {
-        memcpy(text, t.start, t.length);
-        text[t.length] = '\0';
-        return text;
-    }
+    int kind;
+    char* text = qzprolog::NewText(t.length + 1, kind);
     char quote = t.kind == TokQuoted ? '\'' : '"';
     char* out = text;
     const char* s = t.start;
@@ -240,30 +330,44 @@ char* DecodeText(const Token& t)
         if (*s == '\\' && s + 1 < end && (s[1] == quote || s[1] == '\\')) {
             *out++ = s[1];
             s += 2;
+        } else if (*s == '\r' && fileText && s + 1 < end && s[1] == '\n') {
+            *out++ = '\n';
+            s += 2;
         } else
             *out++ = *s++;
     }
     *out = '\0';
-    return text;
+    return NewText(type, text, kind);
 }
 
-char* CopyText(const char* start, size_t length)
+// A word or string holding a copy of the token's text as it stands.
+PrologTerm* NewCopiedText(int type, const Token& t)
 {
-    char* text = PrologTerm::NewPooledText(length + 1);
-    memcpy(text, start, length);
-    text[length] = '\0';
-    return text;
+    int kind;
+    char* text = qzprolog::NewText(t.length + 1, kind);
+    memcpy(text, t.start, t.length);
+    text[t.length] = '\0';
+    return NewText(type, text, kind);
 }
 
-PrologTerm* NewWord(const Token& t)
+// A word, bare or quoted: the shared copy of its text where there is one.
+// Bytes up to readable may be read (the text and its end mark).
+PrologTerm* NewWord(const Token& t, bool fileText, const char* readable)
 {
-    char* text = t.kind == TokQuoted ? DecodeText(t) : CopyText(t.start, t.length);
-    return PrologTerm::WithPooledText(PrologWord, text, t.length + 1);
+    if (t.decode)
+        return NewQuotedText(PrologWord, t, fileText);
+    unsigned hash = t.kind == TokWord ? t.hash : qzprolog::WordHash(t.start, t.length);
+    bool wide = readable - t.start >= 8;
+    if (char* shared = qzprolog::SharedWord(t.start, t.length, hash, wide))
+        return NewText(PrologWord, shared, qzprolog::TextShared);
+    return NewCopiedText(PrologWord, t);
 }
 
-PrologTerm* NewList()
+PrologTerm* NewString(const Token& t, bool fileText)
 {
-    return new PrologTerm(PrologList, nullptr, FALSE);
+    if (t.decode)
+        return NewQuotedText(PrologString, t, fileText);
+    return NewCopiedText(PrologString, t);
 }
 
 inline bool IsWord(int kind)
@@ -271,8 +375,15 @@ inline bool IsWord(int kind)
     return kind == TokWord || kind == TokQuoted;
 }
 
-// A decimal integer token in the 32-bit range.
-bool IntegerValue(const Token& t, long& result)
+// The text of one token, as the number rules see it.
+struct Span
+{
+    const char* start;
+    size_t length;
+};
+
+// A decimal integer text in the 32-bit range.
+bool IntegerValue(Span t, long& result)
 {
     const char* s = t.start;
     const char* end = s + t.length;
@@ -297,7 +408,7 @@ bool IntegerValue(const Token& t, long& result)
 // digits and a power of ten up to 22 are exact in a double, so one multiply
 // or divide gives the correctly rounded double that a full conversion gives.
 // FALSE leaves the number to the full conversion.
-bool QuickDecimal(const Token& whole, const Token* fraction, const Token* exponent, double& result)
+bool QuickDecimal(Span whole, const Span* fraction, const Span* exponent, double& result)
 {
     static const double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -361,24 +472,26 @@ bool QuickDecimal(const Token& whole, const Token* fraction, const Token* expone
 struct Frame
 {
     PrologTerm* list;
-    int close;             // the token that closes it
-    PrologTerm* attribute;  // when set, the finished list is the value of this attribute name
+    int close;              // the token that closes it
+    PrologTerm* attribute;  // when set: the attribute ("=", name) whose value the finished list is
 };
 
 class Parser
 {
 public:
-    Parser(PrologDatabase* db, const char* text, size_t length)
-        : database(db), scanner(text, length), errorFlag(0)
+    Parser(PrologDatabase* db, const char* text, size_t length, bool isFileText)
+        : database(db), scanner(text, length, isFileText), fileText(isFileText), readable(text + length + 1),
+          errorFlag(0)
     {
         stack.reserve(16);
+        equalsText = qzprolog::SharedWord("=", 1, qzprolog::WordHashStep(0, '='));
     }
 
     ~Parser() { DropCommand(); }
 
     int Run()
     {
-        look = scanner.Next();
+        scanner.Next(look);
         for (;;) {
             if (look.kind == TokEnd)
                 return 0;
@@ -392,7 +505,7 @@ public:
             while (look.kind != TokPoint) {
                 if (look.kind == TokEnd)
                     return 1;
-                look = scanner.Next();
+                scanner.Next(look);
             }
             Shift();
             database->ReportError(2, "syntax error");
@@ -400,11 +513,12 @@ public:
     }
 
 private:
-    void Shift()
+    // Takes the token, reading the next (the scanner built in).
+    __attribute__((always_inline)) void Shift()
     {
         if (errorFlag > 0)
             --errorFlag;
-        look = scanner.Next();
+        scanner.Next(look);
     }
 
     void DropCommand()
@@ -428,13 +542,27 @@ private:
         return true;
     }
 
-    static PrologTerm* Attribute(PrologTerm* name, PrologTerm* value)
+    // Terms are made as their first token is met, before the next token
+    // tells what they are part of; a syntax error drops what was made.
+    PrologTerm* Word() { return NewWord(look, fileText, readable); }
+
+    // The attribute ("=", name), waiting for its value.
+    PrologTerm* StartAttribute(PrologTerm* name)
     {
+        static const Token equals = {TokWord, "=", 1, false, qzprolog::WordHashStep(0, '=')};
         PrologTerm* a = NewList();
-        a->Append(PrologTerm::WithPooledText(PrologWord, CopyText("=", 1), 2));
-        a->Append(name);
-        a->Append(value);
+        PrologTerm* head = equalsText ? NewText(PrologWord, equalsText, qzprolog::TextShared)
+                                      : NewWord(equals, false, equals.start + 2);
+        a->value.first = head;
+        head->next = name;
+        a->last = name;
         return a;
+    }
+
+    static PrologTerm* EndAttribute(PrologTerm* attribute, PrologTerm* value)
+    {
+        Link(attribute, value);
+        return attribute;
     }
 
     // One command, from its first token to its ".". FALSE on a syntax error,
@@ -442,19 +570,19 @@ private:
     bool Command()
     {
         if (IsWord(look.kind)) {
-            Token functor = look;
+            PrologTerm* functor = Word();
             Shift();
+            if (look.kind != TokPoint && look.kind != TokOpen) {
+                delete functor;
+                return false;
+            }
+            PrologTerm* clause = NewList();
+            Link(clause, functor);
             if (look.kind == TokPoint) {
-                PrologTerm* clause = NewList();
-                clause->Append(NewWord(functor));
                 Shift();
                 database->Append(clause);
                 return true;
             }
-            if (look.kind != TokOpen)
-                return false;
-            PrologTerm* clause = NewList();
-            clause->Append(NewWord(functor));
             Shift();
             Open(clause, TokClose, nullptr);
         } else if (look.kind == TokOpenBracket) {
@@ -474,20 +602,20 @@ private:
             }
             PrologTerm* attribute = nullptr;
             if (IsWord(look.kind)) {
-                Token word = look;
+                PrologTerm* word = Word();
                 Shift();
                 if (look.kind == TokEquals) {
-                    attribute = NewWord(word);
+                    attribute = StartAttribute(word);
                     Shift();
                 } else if (look.kind == TokOpen) {
                     PrologTerm* term = NewList();
-                    term->Append(NewWord(word));
+                    Link(term, word);
                     Shift();
                     if (!Open(term, TokClose, nullptr))
                         return false;
                     continue;
                 } else {
-                    stack.back().list->Append(NewWord(word));
+                    Link(stack.back().list, word);
                     if (!AfterArgument())
                         return false;
                     if (stack.empty())
@@ -500,21 +628,21 @@ private:
             switch (look.kind) {
             case TokWord:
             case TokQuoted: {
-                Token word = look;
+                PrologTerm* word = Word();
                 Shift();
                 if (look.kind == TokOpen) {
                     PrologTerm* term = NewList();
-                    term->Append(NewWord(word));
+                    Link(term, word);
                     Shift();
                     if (!Open(term, TokClose, attribute))
                         return false;
                     continue;
                 }
-                value = NewWord(word);
+                value = word;
                 break;
             }
             case TokString:
-                value = PrologTerm::WithPooledText(PrologString, DecodeText(look), look.length + 1);
+                value = NewString(look, fileText);
                 Shift();
                 break;
             case TokInteger:
@@ -532,7 +660,7 @@ private:
                 delete attribute;
                 return false;
             }
-            stack.back().list->Append(attribute ? Attribute(attribute, value) : value);
+            Link(stack.back().list, attribute ? EndAttribute(attribute, value) : value);
             if (!AfterArgument())
                 return false;
             if (stack.empty())
@@ -559,9 +687,9 @@ private:
         Shift();
         Frame f = stack.back();
         stack.pop_back();
-        PrologTerm* done = f.attribute ? Attribute(f.attribute, f.list) : f.list;
+        PrologTerm* done = f.attribute ? EndAttribute(f.attribute, f.list) : f.list;
         if (!stack.empty()) {
-            stack.back().list->Append(done);
+            Link(stack.back().list, done);
             if (look.kind == TokComma || look.kind == stack.back().close)
                 return AfterArgument();
             return false;
@@ -579,15 +707,21 @@ private:
     // integer "." integer e integer. Null on a syntax error.
     PrologTerm* Number()
     {
-        Token whole = look;
+        Span whole = {look.start, look.length};
         Shift();
-        Token fraction, exponent;
+        if (look.kind != TokPoint && look.kind != TokExponent) {
+            long v;
+            if (!IntegerValue(whole, v))
+                return nullptr;  // outside the 32-bit range
+            return NewTerm(v);
+        }
+        Span fraction = {nullptr, 0}, exponent = {nullptr, 0};
         bool hasFraction = false, hasExponent = false;
         if (look.kind == TokPoint) {
             Shift();
             if (look.kind != TokInteger)
                 return nullptr;
-            fraction = look;
+            fraction = {look.start, look.length};
             hasFraction = true;
             Shift();
         }
@@ -595,15 +729,9 @@ private:
             Shift();
             if (look.kind != TokInteger)
                 return nullptr;
-            exponent = look;
+            exponent = {look.start, look.length};
             hasExponent = true;
             Shift();
-        }
-        if (!hasFraction && !hasExponent) {
-            long v;
-            if (!IntegerValue(whole, v))
-                return nullptr;  // outside the 32-bit range
-            return new PrologTerm(v);
         }
         // The mantissa is the two texts joined by a point; a signed fraction
         // ends the number at the point, as a decimal conversion of the
@@ -615,7 +743,7 @@ private:
             float f = (float)d;
             if (!std::isfinite(f))
                 return nullptr;
-            return new PrologTerm(f);
+            return NewReal(f);
         }
         numberText.assign(whole.start, whole.length);
         if (hasFraction) {
@@ -630,11 +758,14 @@ private:
         float f = (float)d;
         if (!std::isfinite(f))
             return nullptr;  // outside the single-precision range
-        return new PrologTerm(f);
+        return NewReal(f);
     }
 
     PrologDatabase* database;
     Scanner scanner;
+    bool fileText;
+    const char* readable;  // the end of the text and its end mark
+    char* equalsText;  // the shared "=", or null
     Token look;
     int errorFlag;  // tokens to shift before an error is reported again
     std::vector<Frame> stack;
@@ -643,8 +774,8 @@ private:
 
 }  // namespace
 
-int PrologParse(PrologDatabase* database, const char* text, size_t length)
+int PrologParse(PrologDatabase* database, const char* text, size_t length, bool fileText)
 {
-    Parser parser(database, text, length);
+    Parser parser(database, text, length, fileText);
     return parser.Run();
 }

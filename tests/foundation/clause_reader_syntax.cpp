@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/qzProlog.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -150,8 +151,6 @@ TEST_CASE("syntax errors are counted and the neighbouring clauses survive")
         {"f(x = 2147483648). b(2).", 2, "b(2).\n\n"},
         {"f(x = 1e+400). b(2).", 2, "b(2).\n\n"},
         {"a(1). b(2)", 1, "a(1).\n\n"},
-        {"a(1). b(x = \"not closed).", 1, "a(1).\n\n"},
-        {"a(1). b(x = 'not closed).", 1, "a(1).\n\n"},
         // Two bad commands in a row: the second comes within three tokens of
         // the first recovery, so only its closing "." is counted.
         {"a(1). x = 1. y = 2. b(2).", 3, "a(1).\n\nb(2).\n\n"},
@@ -178,6 +177,60 @@ TEST_CASE("syntax errors are counted and the neighbouring clauses survive")
     Result zero = Parse(std::string(withZero, sizeof(withZero) - 1));
     CHECK(zero.errors >= 1);
     CHECK(zero.written.rfind("a(1).\n\n", 0) == 0);
+}
+
+TEST_CASE("a quote with no closing quote is one stray character: later clauses survive")
+{
+    struct Case
+    {
+        const char* what;
+        const char* text;
+        int errors;
+        const char* written;
+    } cases[] = {
+        {"string", "a(x = 1).\nb(label = \"abc).\nc(z = 3).", 2, "a(x = 1).\n\nc(z = 3).\n\n"},
+        {"quoted word", "a(x = 1).\nb(label = 'abc).\nc(z = 3).", 2, "a(x = 1).\n\nc(z = 3).\n\n"},
+        {"quoted functor", "a(1). 'b(x = 1). c(2).", 2, "a(1).\n\nc(2).\n\n"},
+        // The input ends while the error is being recovered from: one count.
+        {"quote last in the file", "a(1). b(2). \"", 1, "a(1).\n\nb(2).\n\n"},
+        {"quote last in a clause", "a(1). b(x = ')", 1, "a(1).\n\n"},
+        {"inside a list", "a(1). b(l = [1, \"x, 2], m = 3). c(3).", 2, "a(1).\n\nc(3).\n\n"},
+        {"two open quotes", "a(x = \"abc). b(1). c(y = 'def). d(2).", 4, "b(1).\n\nd(2).\n\n"},
+        // The second " is escaped as seen from the first, so it has no
+        // closing quote either.
+        {"an escaped quote after an open one", "a(x = \"abc\\\"). b(1). c(2).", 2, "b(1).\n\nc(2).\n\n"},
+        // Line ends are part of strings and quoted words.
+        {"string closed on a later line", "a(x = \"two\nlines\"). b(1).", 0,
+         "a(x = \"two\nlines\").\n\nb(1).\n\n"},
+        {"quoted word closed on a later line", "a(x = 'two\nlines'). b(1).", 0, "a(x = 'two\nlines').\n\nb(1).\n\n"},
+        // A later quote of the same kind closes an open one, whatever lies between.
+        {"closed by the next clause's quote", "a(x = \"abc). b(y = \"def\"). c(z = 3).", 2, "c(z = 3).\n\n"},
+    };
+    for (Case& c : cases) {
+        CAPTURE(c.what);
+        Result r = Parse(c.text);
+        CHECK(r.errors == c.errors);
+        CHECK(r.ok == (c.errors == 0));
+        CHECK(r.written == c.written);
+    }
+}
+
+TEST_CASE("a file's CR LF pairs are line ends, in strings too; a lone CR is a stray character")
+{
+    std::string path = morvatest::ScratchDir("clause_line_ends") + "\\lines.ind";
+    REQUIRE(morvatest::WriteFile(path, "a(s = \"one\r\ntwo\r\r\n\",\r\n  w = 'x\r\ny').\r\n\r\nb(1).\r\n"));
+    PrologDatabase db;
+    CHECK(db.Read(path.c_str()));
+    REQUIRE(db.Number() == 2);
+    PrologTerm* a = reinterpret_cast<PrologTerm*>(db.First()->Data());
+    CHECK(std::string(a->AttributeValue("s")->StringValue()) == "one\ntwo\r\n");
+    CHECK(std::string(a->AttributeValue("w")->WordValue()) == "x\ny");
+
+    REQUIRE(morvatest::WriteFile(path, "a(1).\r\nb(x = 1,\r  y = 2).\r\nc(3).\r\n"));
+    PrologDatabase stray;
+    CHECK_FALSE(stray.Read(path.c_str()));
+    CHECK(stray.GetErrorCount() == 2);
+    CHECK(stray.Number() == 2);
 }
 
 TEST_CASE("the error handler hears each syntax error")

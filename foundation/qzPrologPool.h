@@ -1,0 +1,123 @@
+// Storage behind clause terms: pools for terms and short texts, and the
+// shared copies of the words the reader meets. Used only by the clause
+// database and its reader.
+#ifndef QZ_FOUNDATION_QZPROLOGPOOL_H
+#define QZ_FOUNDATION_QZPROLOGPOOL_H
+
+#include <cstddef>
+#include <cstring>
+
+#include "foundation/qzBlockPool.h"
+
+namespace qzprolog {
+
+// PrologTerm::textKind: where a word's or string's text lives.
+enum
+{
+    TextHeap = 0,  // new[]
+    TextShared = 1,  // a shared word, kept for the program's life: never freed
+    TextPooled = 2  // TextPooled + n: the text pool of blocks of 8 << n bytes
+};
+
+// Texts up to 4 KB come from pools by powers of two: long strings (notes,
+// scripts) are common in clause files, and heap blocks of their size are
+// slow to come by again once freed.
+const int TextPoolCount = 10;
+const size_t LargestPooledText = (size_t)8 << (TextPoolCount - 1);
+
+extern qzBlockPool termPool;
+extern qzBlockPool textPools[TextPoolCount];  // 8, 16, 32 ... 4096 bytes
+
+// The text kind of a pooled text of the given size (terminator included).
+inline int TextKindFor(size_t bytes)
+{
+    int n = 0;
+    while (((size_t)8 << n) < bytes)
+        ++n;
+    return TextPooled + n;
+}
+
+// A text buffer of the given size: pooled when it fits, else from new[];
+// kind receives where it lives. Out of memory is fatal, as for new.
+char* NewText(size_t bytes, int& kind);
+void FreeText(char* text, int kind);
+
+// The hash of a word's text, one character at a time (the scanner takes it
+// as it reads the word).
+constexpr unsigned WordHashStep(unsigned hash, unsigned char c)
+{
+    return hash * 31 + c;
+}
+
+inline unsigned WordHash(const char* text, size_t n)
+{
+    unsigned hash = 0;
+    for (size_t i = 0; i < n; ++i)
+        hash = WordHashStep(hash, (unsigned char)text[i]);
+    return hash;
+}
+
+// The shared words (qzProlog.cpp): an open-addressed table, at most half full.
+struct SharedEntry
+{
+    unsigned hash;
+    unsigned length;
+    char* text;  // null: an empty slot
+};
+
+extern SharedEntry* sharedTable;
+extern size_t sharedMask;  // slots - 1
+
+// The first slot for a hash: the low bits of WordHash are weak for short
+// words, so they are mixed first.
+inline size_t SharedSlot(unsigned hash)
+{
+    hash ^= hash >> 15;
+    hash *= 0x2c1b3c6du;
+    hash ^= hash >> 12;
+    return hash & sharedMask;
+}
+
+// Compares a shared word with a text of the same length. With wide set, 8
+// bytes may be read from the text whatever its length (they may be read from
+// any shared word), so a short word is compared in one step.
+inline bool SameWord(const char* shared, const char* text, size_t n, bool wide)
+{
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    if (wide && n <= 8) {
+        unsigned long long a, b;
+        memcpy(&a, shared, 8);
+        memcpy(&b, text, 8);
+        unsigned long long mask = n == 8 ? ~0ULL : (1ULL << (8 * n)) - 1;
+        return ((a ^ b) & mask) == 0;
+    }
+#endif
+    for (size_t i = 0; i < n; ++i)
+        if (shared[i] != text[i])
+            return false;
+    return true;
+}
+
+// Adds a word that is not in the table; null when the word is too long to
+// share or the table is full.
+char* AddSharedWord(const char* text, size_t n, unsigned hash);
+
+// The shared copy of a word (n bytes, no terminator needed, hash from
+// WordHash), or null when it cannot be shared.
+inline char* SharedWord(const char* text, size_t n, unsigned hash, bool wide = false)
+{
+    if (sharedTable) {
+        for (size_t slot = SharedSlot(hash);; slot = (slot + 1) & sharedMask) {
+            const SharedEntry& e = sharedTable[slot];
+            if (!e.text)
+                break;
+            if (e.hash == hash && e.length == n && SameWord(e.text, text, n, wide))
+                return e.text;
+        }
+    }
+    return AddSharedWord(text, n, hash);
+}
+
+}  // namespace qzprolog
+
+#endif

@@ -34,17 +34,8 @@ void AppendInteger(std::string& out, long number)
 
 // "%.6g" with the exponent in three digits (1e+006), whatever digits the C
 // runtime writes, so files are the same from every build.
-void AppendReal(std::string& out, float number)
+void AppendRealByLibrary(std::string& out, double d)
 {
-    if (std::isnan(number)) {
-        out += '0';
-        return;
-    }
-    double d = number;
-    // The largest finite value stands for an infinity: the reader takes no
-    // out-of-range numbers.
-    if (std::isinf(d))
-        d = d < 0 ? -3.40282e38 : 3.40282e38;
     char buf[40];
     snprintf(buf, sizeof(buf), "%.6g", d);
     char* e = strchr(buf, 'e');
@@ -63,6 +54,107 @@ void AppendReal(std::string& out, float number)
     for (size_t n = strlen(digits); n < 3; ++n)
         out += '0';
     out += digits;
+}
+
+// The same text without the C library for the values files hold, a real
+// costing far more than the rest of its clause through the library: one
+// multiply or divide by an exact power of ten gives the six significant
+// digits, unless the value lies so close to halfway between two of them
+// that the rounding is in doubt, which the library then settles.
+bool AppendRealQuickly(std::string& out, double d)
+{
+    static const double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (d == 0 && !std::signbit(d)) {
+        out += '0';
+        return true;
+    }
+    char buf[24];
+    char* p = buf;
+    if (d < 0) {
+        *p++ = '-';
+        d = -d;
+    }
+    // The decimal exponent: 10^x <= d < 10^(x+1), within the exact powers.
+    if (!(d >= 1e-17 && d < 1e22))
+        return false;
+    int x = 0;
+    if (d >= 1) {
+        while (x < 22 && powers[x + 1] <= d)
+            ++x;
+    } else {
+        while (powers[-x] * d < 1)  // exact enough: a doubtful case fails the test below
+            --x;
+    }
+    int shift = 5 - x;
+    double m = shift >= 0 ? d * powers[shift] : d / powers[-shift];
+    if (m < 99999.5 || m >= 999999.5 + 1)
+        return false;  // the exponent guess was off
+    double whole = std::floor(m);
+    double fraction = m - whole;
+    if (std::fabs(fraction - 0.5) < 1e-6)
+        return false;  // too close to halfway to round without doubt
+    long digits = (long)whole + (fraction > 0.5 ? 1 : 0);
+    if (digits >= 1000000) {
+        digits /= 10;
+        ++x;
+    }
+    if (digits < 100000)
+        return false;
+    char d6[6];
+    for (int i = 5; i >= 0; --i) {
+        d6[i] = (char)('0' + digits % 10);
+        digits /= 10;
+    }
+    int last = 5;  // the last digit to write: trailing zeros go
+    while (last > 0 && d6[last] == '0')
+        --last;
+    if (x < -4 || x >= 6) {
+        *p++ = d6[0];
+        if (last > 0) {
+            *p++ = '.';
+            for (int i = 1; i <= last; ++i)
+                *p++ = d6[i];
+        }
+        *p++ = 'e';
+        *p++ = x < 0 ? '-' : '+';
+        int e = x < 0 ? -x : x;
+        *p++ = (char)('0' + e / 100);
+        *p++ = (char)('0' + e / 10 % 10);
+        *p++ = (char)('0' + e % 10);
+    } else if (x >= 0) {
+        for (int i = 0; i <= x; ++i)
+            *p++ = d6[i];
+        if (last > x) {
+            *p++ = '.';
+            for (int i = x + 1; i <= last; ++i)
+                *p++ = d6[i];
+        }
+    } else {
+        *p++ = '0';
+        *p++ = '.';
+        for (int i = x + 1; i < 0; ++i)
+            *p++ = '0';
+        for (int i = 0; i <= last; ++i)
+            *p++ = d6[i];
+    }
+    out.append(buf, (size_t)(p - buf));
+    return true;
+}
+
+void AppendReal(std::string& out, float number)
+{
+    if (std::isnan(number)) {
+        out += '0';
+        return;
+    }
+    double d = number;
+    // The largest finite value stands for an infinity: the reader takes no
+    // out-of-range numbers.
+    if (std::isinf(d))
+        d = d < 0 ? -3.40282e38 : 3.40282e38;
+    if (!AppendRealQuickly(out, d))
+        AppendRealByLibrary(out, d);
 }
 
 inline bool IsLetterDigitOrUnderscore(unsigned char c)

@@ -2,8 +2,13 @@
 // S-expressions and CLIPS facts and templates.
 #include <doctest/doctest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "foundation/qzProlog.h"
 #include "foundation/qzUtilities.h"
@@ -103,6 +108,53 @@ TEST_CASE("values are written in the clause format")
         CAPTURE(c.written);
         CHECK(Value(c.term) == c.written);
     }
+}
+
+TEST_CASE("reals are written as the C library writes them with six digits")
+{
+    // The library's "%.6g" with the exponent in three digits.
+    auto expected = [](float f) {
+        char buf[40];
+        snprintf(buf, sizeof(buf), "%.6g", (double)f);
+        std::string s = buf;
+        size_t e = s.find('e');
+        if (e == std::string::npos)
+            return s;
+        std::string digits = s.substr(e + 2);
+        while (digits.size() > 3 && digits[0] == '0')
+            digits.erase(0, 1);
+        while (digits.size() < 3)
+            digits.insert(0, "0");
+        return s.substr(0, e + 2) + digits;
+    };
+    std::vector<float> values = {0.0f,       -0.0f,      1.0f,       -1.0f,      0.5f,        9.999995f,
+                                 9.9999949f, 99999.95f,  999999.5f,  1234565.0f, 1234575.0f,  100000.5f,
+                                 0.0001f,    0.00001f,   0.000099999f, 999999.0f, 1e22f,      9.9999e21f,
+                                 1e-17f,     1.17549e-38f, 1e-45f,   3.40282e38f, 16777216.0f, 0.30000001f};
+    // Every binary exponent, with random mantissas.
+    uint32_t seed = 2463534242u;
+    for (int i = 0; i < 20000; ++i) {
+        seed ^= seed << 13;
+        seed ^= seed >> 17;
+        seed ^= seed << 5;
+        uint32_t bits = seed & 0x807fffffu;
+        bits |= (uint32_t)(i % 254 + 1) << 23;
+        float f;
+        memcpy(&f, &bits, sizeof(f));
+        values.push_back(f);
+        if (std::fabs(f) < 1e30f)
+            values.push_back(std::round(f * 1000.0f) / 1000.0f);  // the short decimals files hold
+    }
+    int wrong = 0;
+    for (float f : values) {
+        std::string want = expected(f);
+        std::string got = Value(new PrologTerm(f));
+        if (got != want && ++wrong <= 10) {
+            CAPTURE(want);
+            CHECK(got == want);
+        }
+    }
+    CHECK(wrong == 0);
 }
 
 TEST_CASE("lists, attributes and nested terms")

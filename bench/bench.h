@@ -28,6 +28,21 @@ template <class F> double Seconds(F f, int runs = 7)
     return best;
 }
 
+// The best of several runs of f, each after an untimed setup and followed
+// by an untimed teardown.
+template <class S, class F, class T> double Seconds(S setup, F f, T teardown, int runs = 7)
+{
+    double best = 1e30;
+    for (int i = 0; i < runs; ++i) {
+        setup();
+        double s = Seconds(f, 1);
+        teardown();
+        if (s < best)
+            best = s;
+    }
+    return best;
+}
+
 inline void Ratio(const char* what, double measured, double baseline)
 {
     std::printf("%-60s ratio %.2f  (%.3f ms / %.3f ms)\n", what, baseline > 0 ? measured / baseline : 0.0,

@@ -1,6 +1,6 @@
 // Writers of the clause database: the clause file format, S-expressions and
-// CLIPS facts and templates. Each clause is built in a string and handed to
-// the stream in one piece.
+// CLIPS facts and templates. Clauses are built in a string and handed to the
+// stream whole, a batch of them at a time.
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -412,6 +412,19 @@ inline void Flush(std::ostream& stream, const std::string& text)
     stream.write(text.data(), (std::streamsize)text.size());
 }
 
+// Whole clauses are gathered and handed to the stream some 64 KB at a time:
+// a file stream's own buffer is small, and each of its writes costs a call
+// to the system.
+const size_t WriteBatch = 1 << 16;
+
+inline void FlushBatch(std::ostream& stream, std::string& text)
+{
+    if (text.size() >= WriteBatch) {
+        Flush(stream, text);
+        text.clear();
+    }
+}
+
 inline PrologTerm* ClauseOf(qzNode* node)
 {
     return reinterpret_cast<PrologTerm*>(node->Data());
@@ -492,11 +505,12 @@ void PrologDatabase::Write(std::ostream& stream)
 {
     errorCount = 0;
     std::string out;
+    out.reserve(WriteBatch * 2);
     for (qzNode* node = First(); node; node = node->Next()) {
-        out.clear();
         AppendClause(out, ClauseOf(node));
-        Flush(stream, out);
+        FlushBatch(stream, out);
     }
+    Flush(stream, out);
 }
 
 void PrologDatabase::WriteLisp(std::ostream& stream)
@@ -504,11 +518,11 @@ void PrologDatabase::WriteLisp(std::ostream& stream)
     errorCount = 0;
     std::string out;
     for (qzNode* node = First(); node; node = node->Next()) {
-        out.clear();
         AppendLisp(out, ClauseOf(node));
         out += "\n\n";
-        Flush(stream, out);
+        FlushBatch(stream, out);
     }
+    Flush(stream, out);
 }
 
 namespace {
@@ -519,10 +533,10 @@ void WriteFacts(PrologDatabase* database, std::ostream& stream, bool filtered)
         static_cast<FactTemplate*>(node->Data())->Write(stream);
     std::string out;
     for (qzNode* node = database->First(); node; node = node->Next()) {
-        out.clear();
         AppendFact(out, ClauseOf(node), filtered, database);
-        Flush(stream, out);
+        FlushBatch(stream, out);
     }
+    Flush(stream, out);
 }
 
 }  // namespace

@@ -3,11 +3,14 @@
 #include "shapes/CanvasObject.h"
 #include "shapes/CompositeObject.h"
 #include "shapes/DivisionObject.h"
+#include "shapes/GraphLayout.h"
 #include "shapes/LineObject.h"
 #include "shapes/ObjectCanvas.h"
 #include "shapes/ObjectRegion.h"
+#include "shapes/TreeLayout.h"
 
 QZ_CLASS_TABLE(Shapes) = {
     QZ_CLASSINFO(CanvasObject), QZ_CLASSINFO(CompositeObject), QZ_CLASSINFO(DivisionObject),
     QZ_CLASSINFO(LineObject),   QZ_CLASSINFO(ObjectCanvas),    QZ_CLASSINFO(ObjectRegion),
+    QZ_CLASSINFO(qzTreeLayout), QZ_CLASSINFO(qzStoredTree),    QZ_CLASSINFO(qzGraphLayout),
 };

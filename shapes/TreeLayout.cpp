@@ -1,6 +1,7 @@
 #include "shapes/TreeLayout.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -65,11 +66,12 @@ void qzTreeLayout::DoLayout(long top)
 // its children have theirs.
 void qzTreeLayout::PlaceNode(long root, long rootLevel)
 {
+    // Kept small: a deep tree holds one frame for every level on the way down.
     struct Frame {
         long node;
-        size_t firstChild;  // in `children`
-        size_t childCount;
-        size_t nextChild;
+        uint32_t firstChild;  // in `children`
+        uint32_t childCount;
+        uint32_t nextChild;
     };
     std::vector<Frame> stack;
     std::vector<long> children;  // the child lists of the nodes on the stack, one after another
@@ -79,10 +81,10 @@ void qzTreeLayout::PlaceNode(long root, long rootLevel)
     auto enter = [&](long node, long level) {
         list.Clear();
         GetChildren(node, list);
-        Frame frame = {node, children.size(), 0, 0};
+        Frame frame = {node, (uint32_t)children.size(), 0, 0};
         for (qzNode* n = list.First(); n; n = n->Next())
             children.push_back((long)n->key.integer);
-        frame.childCount = children.size() - frame.firstChild;
+        frame.childCount = (uint32_t)(children.size() - frame.firstChild);
         frame.nextChild = frame.firstChild;
 
         if (level == 0) {
@@ -111,7 +113,7 @@ void qzTreeLayout::PlaceNode(long root, long rootLevel)
         SetNodeActive(frame.node, TRUE);
         if (frame.childCount > 0) {
             double sum = 0;
-            for (size_t i = frame.firstChild; i < frame.firstChild + frame.childCount; ++i)
+            for (uint32_t i = frame.firstChild; i < frame.firstChild + frame.childCount; ++i)
                 sum += across ? GetNodeX(children[i]) : GetNodeY(children[i]);
             const float mean = (float)(sum / (double)frame.childCount);
             if (across)

@@ -236,7 +236,7 @@ TEST_CASE("random trees in both orientations: parents at their children's mean, 
         std::vector<long> leaves;
         std::function<void(long)> walk = [&](long v) {
             CHECK(tree.GetNodeActive(v));
-            const auto& children = tree.nodes[(size_t)v].children;
+            const std::vector<long> children = tree.Children(v);
             if (children.empty())
                 leaves.push_back(v);
             double sum = 0;

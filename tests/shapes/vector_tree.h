@@ -1,8 +1,10 @@
-// A tree layout over a tree of the tests' own, kept in arrays: each node knows its children, so
-// finding them takes constant time. Node sizes can be set per node (the default: the layout's).
+// A tree layout over a tree of the tests' own, kept in parallel arrays with each node's children
+// linked as a list of siblings: finding the children costs constant time per child, and a tree of
+// a hundred thousand nodes stays small. Node sizes can be set per node (the default: the layout's).
 #ifndef MORVA_TESTS_SHAPES_VECTOR_TREE_H
 #define MORVA_TESTS_SHAPES_VECTOR_TREE_H
 
+#include <utility>
 #include <vector>
 
 #include "shapes/TreeLayout.h"
@@ -12,58 +14,77 @@ namespace treetest {
 class VectorTree : public qzTreeLayout
 {
 public:
-    struct Node {
-        long parent = -1;
-        std::vector<long> children;
-        float x = 0, y = 0;
-        Bool active = FALSE;
-        float width = -1, height = -1;  // negative: the layout's own size
-    };
-
     VectorTree() { SetTopNode(0); }
 
-    // Adds a node under `parent` (-1: a root) and answers its id.
+    // Adds a node as the last child of `parent` (-1: a root) and answers its id; a negative size
+    // leaves that dimension to the layout.
     long Add(long parent, float width = -1, float height = -1)
     {
-        const long id = (long)nodes.size();
-        Node node;
-        node.parent = parent;
-        node.width = width;
-        node.height = height;
-        nodes.push_back(node);
-        if (parent >= 0)
-            nodes[(size_t)parent].children.push_back(id);
+        const long id = (long)parents.size();
+        parents.push_back(parent);
+        firstChild.push_back(-1);
+        lastChild.push_back(-1);
+        nextSibling.push_back(-1);
+        xs.push_back(0);
+        ys.push_back(0);
+        active.push_back(0);
+        if (width >= 0 || height >= 0) {
+            sizes.resize((size_t)id + 1, {-1.0f, -1.0f});
+            sizes[(size_t)id] = {width, height};
+        }
+        if (parent >= 0) {
+            long& last = lastChild[(size_t)parent];
+            (last < 0 ? firstChild[(size_t)parent] : nextSibling[(size_t)last]) = id;
+            last = id;
+        }
         return id;
     }
-    void Reserve(long n) { nodes.reserve((size_t)n); }
+    void Reserve(long n)
+    {
+        for (auto* v : {&parents, &firstChild, &lastChild, &nextSibling})
+            v->reserve((size_t)n);
+        for (auto* v : {&xs, &ys})
+            v->reserve((size_t)n);
+        active.reserve((size_t)n);
+    }
+    long Size() const { return (long)parents.size(); }
+    std::vector<long> Children(long node) const
+    {
+        std::vector<long> list;
+        for (long c = firstChild[(size_t)node]; c >= 0; c = nextSibling[(size_t)c])
+            list.push_back(c);
+        return list;
+    }
 
     void GetChildren(long node, qzList& list) override
     {
-        for (long child : nodes[(size_t)node].children)
-            list.Append((intptr_t)child, nullptr);
+        for (long c = firstChild[(size_t)node]; c >= 0; c = nextSibling[(size_t)c])
+            list.Append((intptr_t)c, nullptr);
     }
-    long GetNextNode(long node) override
-    {
-        return node < 0 || node + 1 >= (long)nodes.size() ? -1 : node + 1;
-    }
-    long GetNodeParent(long node) override { return node < 0 ? -1 : nodes[(size_t)node].parent; }
-    float GetNodeX(long node) override { return nodes[(size_t)node].x; }
-    float GetNodeY(long node) override { return nodes[(size_t)node].y; }
-    void SetNodeX(long node, float x) override { nodes[(size_t)node].x = x; }
-    void SetNodeY(long node, float y) override { nodes[(size_t)node].y = y; }
-    void SetNodeActive(long node, Bool flag) override { nodes[(size_t)node].active = flag; }
-    Bool GetNodeActive(long node) override { return nodes[(size_t)node].active; }
+    long GetNextNode(long node) override { return node < 0 || node + 1 >= Size() ? -1 : node + 1; }
+    long GetNodeParent(long node) override { return node < 0 ? -1 : parents[(size_t)node]; }
+    float GetNodeX(long node) override { return xs[(size_t)node]; }
+    float GetNodeY(long node) override { return ys[(size_t)node]; }
+    void SetNodeX(long node, float x) override { xs[(size_t)node] = x; }
+    void SetNodeY(long node, float y) override { ys[(size_t)node] = y; }
+    void SetNodeActive(long node, Bool flag) override { active[(size_t)node] = flag ? 1 : 0; }
+    Bool GetNodeActive(long node) override { return active[(size_t)node]; }
     void GetNodeSize(long node, float* width, float* height) override
     {
-        const Node& n = nodes[(size_t)node];
         qzTreeLayout::GetNodeSize(node, width, height);
-        if (n.width >= 0)
-            *width = n.width;
-        if (n.height >= 0)
-            *height = n.height;
+        if ((size_t)node < sizes.size()) {
+            if (sizes[(size_t)node].first >= 0)
+                *width = sizes[(size_t)node].first;
+            if (sizes[(size_t)node].second >= 0)
+                *height = sizes[(size_t)node].second;
+        }
     }
 
-    std::vector<Node> nodes;
+private:
+    std::vector<long> parents, firstChild, lastChild, nextSibling;
+    std::vector<float> xs, ys;
+    std::vector<char> active;
+    std::vector<std::pair<float, float>> sizes;  // only as far as the last node given a size
 };
 
 }  // namespace treetest

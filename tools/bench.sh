@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
-# Builds and runs every benchmark under bench/ (or those named) under the build's Wine prefix.
+# Builds the tested tree (build/<arch>, see tools/arch.sh) and runs every benchmark under bench/
+# (or those named) in its warm Wine prefix.
 set -euo pipefail
 SRC=$(cd "$(dirname "$0")/.." && pwd)
-BUILD=${BUILD_DIR:-$SRC/build}
-cmake -S "$SRC" -B "$BUILD" -G Ninja >/dev/null
-cmake --build "$BUILD" -j"$(nproc)"
+. "$SRC/tools/arch.sh"
+morva_build "$SRC" "$MORVA_TEST_ARCH"
+BUILD="$SRC/build/$MORVA_TEST_ARCH"
+export WINE=$MORVA_WINE
+"$SRC/tools/prefix.sh" start "$BUILD"
+trap '"$SRC/tools/prefix.sh" stop "$BUILD"' EXIT
 names=("$@")
 if [ ${#names[@]} -eq 0 ]; then
   for f in "$SRC"/bench/*.cpp; do [ -e "$f" ] && names+=("$(basename "$f" .cpp)"); done
 fi
+echo "Benchmarks of the $MORVA_TEST_ARCH build"
 for n in "${names[@]}"; do
   echo "== $n"
   "$BUILD/wine-run" "$BUILD/bin/bench_$n.exe"

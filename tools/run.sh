@@ -6,8 +6,7 @@ SRC=$(cd "$(dirname "$0")/.." && pwd)
 if [ "$(id -u)" = 0 ]; then "$SRC/tools/setup.sh"; fi
 . "$SRC/tools/arch.sh"
 BUILD="$SRC/build/$MORVA_TEST_ARCH"
-cmake -S "$SRC" -B "$BUILD" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$SRC/cmake/toolchain-$MORVA_TEST_ARCH.cmake" >/dev/null
-cmake --build "$BUILD" -j"$(nproc)"
+morva_build "$SRC" "$MORVA_TEST_ARCH"
 prog="$BUILD/bin/morva.exe"
 [ -f "$prog" ] || prog="$BUILD/bin/qzdemo.exe"
 # A prefix of its own with the X11 driver, so the test prefix stays headless.

@@ -92,6 +92,45 @@ endfunction()
 
 set(MORVA_DESKTOP_PATTERN "DialogAnswerer|CreateWindow|MessageBox|SetCursorPos|SendInput|keybd_event|SetForegroundWindow|SetFocus|qzFrame|qzDialogBox|qzCanvas|qzPanel|qzEntryInit")
 
+# Every test of a test folder gets a time limit and runs with Wine's heap checker on. A heap
+# warning or error line fails the test that printed it, whatever its exit code: a free of memory
+# the heap never gave out, a double free, a block written past its end. The defaults are applied
+# once the folder's CMakeLists.txt is done, so they reach tests added after morva_tests too.
+set(MORVA_HEAP_DEBUG "-all,err+heap,warn+heap")
+set(MORVA_HEAP_FAIL_PATTERN "(err|warn):heap:")
+
+function(morva_test_defaults)
+  get_property(_scheduled DIRECTORY PROPERTY MORVA_TEST_DEFAULTS)
+  if(NOT _scheduled)
+    set_property(DIRECTORY PROPERTY MORVA_TEST_DEFAULTS TRUE)
+    cmake_language(DEFER CALL _morva_apply_test_defaults)
+  endif()
+endfunction()
+
+function(_morva_apply_test_defaults)
+  get_property(_tests DIRECTORY PROPERTY TESTS)
+  foreach(t ${_tests})
+    get_test_property(${t} TIMEOUT _timeout)
+    if(NOT _timeout)
+      set_tests_properties(${t} PROPERTIES TIMEOUT 120)
+    endif()
+    get_test_property(${t} MORVA_NO_HEAP_CHECK _out)
+    if(NOT _out)
+      set_property(TEST ${t} APPEND PROPERTY ENVIRONMENT MORVA_WINEDEBUG=${MORVA_HEAP_DEBUG})
+    endif()
+    # A test that asks for the checker's lines (its self-test) keeps its own verdict.
+    get_test_property(${t} PASS_REGULAR_EXPRESSION _pass)
+    if(NOT _pass)
+      set_property(TEST ${t} APPEND PROPERTY FAIL_REGULAR_EXPRESSION "${MORVA_HEAP_FAIL_PATTERN}")
+    endif()
+  endforeach()
+endfunction()
+
+# A test that the heap checker makes too slow runs without it; give the reason beside the call.
+function(morva_heap_check_opt_out test)
+  set_property(TEST ${test} PROPERTY MORVA_NO_HEAP_CHECK TRUE)
+endfunction()
+
 # One test program per library folder; ctest runs each test source file on its own
 # (doctest's --source-file filter) so failures and timings are reported per file.
 # A folder may add further programs for tests that need a program of their own (for example one
@@ -102,6 +141,7 @@ function(morva_tests folder)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
+  morva_test_defaults()
   set(_dir ${CMAKE_CURRENT_SOURCE_DIR})
   if(ARG_DIR)
     set(_dir ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR})

@@ -4,6 +4,7 @@
 #include "env_guard.h"
 #include "foundation/qzPathList.h"
 #include "foundation/qzSysUtils.h"
+#include "foundation/qzUtilities.h"
 #include "support/test_paths.h"
 
 #include <string>
@@ -19,8 +20,10 @@ std::vector<std::string> directories(const qzPathList& list)
     return out;
 }
 
-// A path list whose copies are freed with it (the list itself never frees its strings).
+// A path list whose strings are freed with it (the list itself never frees them). Add keeps the
+// caller's pointer, so everything added here must be a copy made with new[].
 struct OwnedPathList : qzPathList {
+    qzNode* AddCopy(const char* directory) { return Add(qzCopyString(directory)); }
     ~OwnedPathList() override
     {
         while (First()) {
@@ -85,10 +88,9 @@ TEST_CASE("search order: the name as given, then each directory front to back")
     env.Set("MORVA_TEST_ROOT", root.c_str());
     OwnedPathList list;
     list.AddEnvList("MORVA_TEST_NOTHING");
-    list.Add("${MORVA_TEST_ROOT}");  // directories are not expanded
-    list.Add(one.c_str());
-    std::string twoSlash = two + "/";
-    list.Add(twoSlash.c_str());
+    list.AddCopy("${MORVA_TEST_ROOT}");  // directories are not expanded
+    list.AddCopy(one.c_str());
+    list.AddCopy((two + "/").c_str());
 
     CHECK(text(list.FindValidPath("shared.def")) == one + "\\shared.def");
     CHECK(text(list.FindValidPath("only2.def")) == two + "\\only2.def");

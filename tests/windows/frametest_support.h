@@ -40,6 +40,8 @@ public:
     {
         if (deleted)
             *deleted = true;
+        if (closesWhenDeleted)
+            *closesWhenDeleted = closes;
     }
     void OnMenuCommand(int id) override
     {
@@ -69,7 +71,9 @@ public:
     std::vector<Bool> activations;
     int closes = 0;
     Bool allowClose = TRUE;
+    // Read after the frame is gone, where its own fields no longer may be.
     bool* deleted = nullptr;
+    int* closesWhenDeleted = nullptr;
 };
 
 // A menu bar of two menus: "&File" (New 101, Open 102 with help texts, a separator, a checkable

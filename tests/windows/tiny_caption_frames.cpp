@@ -189,13 +189,15 @@ TEST_CASE("small-caption buttons: a double click on the system-menu button close
     CHECK(GetPropA(h, "ibFlag") == nullptr);
 
     bool deleted = false;
+    int closes = 0;
     frame->deleted = &deleted;
+    frame->closesWhenDeleted = &closes;
     RECT menu;
     qzTinyCaptionSysMenuRect(h, &menu);
     POINT m = Middle(menu);
     PostMessageA(h, WM_NCLBUTTONDBLCLK, HTSYSMENU, MAKELPARAM(m.x, m.y));
     Pump();
-    CHECK(frame->closes == 1);
     CHECK(deleted);
+    CHECK(closes == 1);
     CHECK_FALSE(IsWindow(h));
 }

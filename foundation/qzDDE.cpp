@@ -395,6 +395,18 @@ void CALLBACK checkTimerProc(HWND, UINT, UINT_PTR, DWORD)
     qzIPCCheckConversations();
 }
 
+// An acknowledged transaction (execute, poke, advise start and stop) succeeded when the partner
+// said yes. Wine's DDEML hands back a result for a poke the partner refused: only the DDE_FACK
+// flag of the answer tells.
+Bool acknowledgedTransaction(HCONV conversation, HSZ item, const char* data, DWORD bytes, UINT format, UINT type)
+{
+    dropStrayAcks(conversation, 0);
+    DWORD result = 0;
+    HDDEDATA answer =
+        DdeClientTransaction((LPBYTE)data, bytes, conversation, item, format, type, qzIPC_TIMEOUT, &result);
+    return answer && (LOWORD(result) & DDE_FACK) ? TRUE : FALSE;
+}
+
 // A transaction about an item: poke (with data) or advise start and stop (without).
 Bool itemTransaction(HCONV conversation, const char* item, const char* data, DWORD bytes, UINT format, UINT type)
 {
@@ -403,11 +415,7 @@ Bool itemTransaction(HCONV conversation, const char* item, const char* data, DWO
     HSZ itemHandle = stringHandle(item);
     if (!itemHandle)
         return FALSE;
-    dropStrayAcks(conversation, 0);
-    DWORD result = 0;
-    return DdeClientTransaction((LPBYTE)data, bytes, conversation, itemHandle, format, type, qzIPC_TIMEOUT, &result)
-               ? TRUE
-               : FALSE;
+    return acknowledgedTransaction(conversation, itemHandle, data, bytes, format, type);
 }
 
 // Takes every connection off the object's list (the list first, so that handlers see a
@@ -767,11 +775,7 @@ Bool qzConnection::Execute(const char* data, int size, int format)
 {
     if (!conversation || !data)
         return FALSE;
-    dropStrayAcks(conversation, 0);
-    DWORD result = 0;
-    HDDEDATA answer = DdeClientTransaction((LPBYTE)data, bytesToSend(data, size), conversation, 0, (UINT)format,
-                                           XTYP_EXECUTE, qzIPC_TIMEOUT, &result);
-    return answer ? TRUE : FALSE;
+    return acknowledgedTransaction(conversation, 0, data, bytesToSend(data, size), (UINT)format, XTYP_EXECUTE);
 }
 
 char* qzConnection::Request(const char* item, int* size, int format)

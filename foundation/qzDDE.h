@@ -163,7 +163,9 @@ public:
     virtual Bool OnDisconnect();
 
     // Transactions with the partner. A negative size means a NUL-terminated text; size + 1 bytes
-    // are sent, so data must have one readable byte after size bytes (its terminator).
+    // are sent, so data must have one readable byte after size bytes (its terminator). Execute,
+    // Poke, StartAdvise and StopAdvise answer TRUE only when the partner acknowledged the
+    // transaction: one it refused, or one that failed or timed out, answers FALSE.
     virtual Bool Execute(const char* data, int size = -1, int format = qzIPC_TEXT) = 0;
     // The data in the transfer buffer (NUL-terminated, cut to fit), or null when none came.
     virtual char* Request(const char* item, int* size = nullptr, int format = qzIPC_TEXT) = 0;

@@ -22,7 +22,7 @@ namespace {
 // ---------------------------------------------------------------------------------------------
 // The child's server: serves the topics "T" and "T2", refuses the rest, writes what it is asked.
 // Executes steer it: "quit", "disconnect" (ends this conversation from the server side) and
-// "advise <item> <text>". Requests: "log" (all it noted), "big" (5000 bytes), "count" (its
+// "advise <item> <text>"; it refuses the execute "refuse" and advise links on the item "refused". Requests: "log" (all it noted), "big" (5000 bytes), "count" (its
 // connections), anything else no data.
 
 std::vector<std::string> childLog;
@@ -62,6 +62,8 @@ public:
     {
         std::string command(data);
         note("execute " + std::string(topic) + " " + std::to_string(size) + " " + command);
+        if (command == "refuse")
+            return FALSE;
         if (command == "quit")
             childState.quit = true;
         else if (command == "disconnect")
@@ -95,12 +97,12 @@ public:
     Bool OnStartAdvise(const char*, const char* item) override
     {
         note("advstart " + std::string(item));
-        return TRUE;
+        return std::string(item) != "refused";
     }
     Bool OnStopAdvise(const char*, const char* item) override
     {
         note("advstop " + std::string(item));
-        return TRUE;
+        return std::string(item) != "refused";
     }
     Bool OnDisconnect() override
     {
@@ -271,6 +273,23 @@ TEST_CASE("dde: a client here talks to a server in another process")
         CHECK(HasLine(lines, "execute T 4 abc"));
         CHECK(HasLine(lines, "execute T 3 abc"));
         CHECK(HasLine(lines, "poke item1 6 hello"));
+    }
+
+    SUBCASE("what the server refuses answers FALSE here; the conversation goes on")
+    {
+        // An item name longer than the server reads whole is refused with "not processed".
+        std::string longItem(230, 'i');
+        CHECK_FALSE(conn->Poke(longItem.c_str(), "unread"));
+        CHECK_FALSE(conn->Execute("refuse"));
+        CHECK_FALSE(conn->StartAdvise("refused"));
+        CHECK_FALSE(conn->StopAdvise("refused"));
+        CHECK(conn->Poke("item2", "taken"));
+        auto lines = Lines(conn->Request("log"));
+        CHECK(HasLine(lines, "execute T 7 refuse"));
+        CHECK(HasLine(lines, "advstart refused"));
+        CHECK(HasLine(lines, "poke item2 6 taken"));
+        for (const auto& l : lines)
+            CHECK(l.find("unread") == std::string::npos);
     }
 
     SUBCASE("data longer than the transfer buffer is cut and terminated")

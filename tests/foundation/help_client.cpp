@@ -212,8 +212,10 @@ TEST_CASE("help: the real help engine is called with the top window")
     InterlockedExchange(&watch.stop, 1);
     WaitForSingleObject(watcher, 5000);
     CloseHandle(watcher);
-    if (watch.box.found)
-        MESSAGE("help engine box: " << watch.seen.caption << " / " << watch.seen.text);
+    // The engine got the help path, ".hlp" added: its box names the file it cannot find.
+    CHECK(watch.box.found != nullptr);
+    CHECK(watch.box.pid != GetCurrentProcessId());
+    CHECK(watch.seen.text.find("help_engine\\missing.hlp") != std::string::npos);
 
     // End the engine this test started.
     DWORD pid = watch.box.pid ? watch.box.pid : helpEnginePid();

@@ -11,6 +11,65 @@ namespace {
 
 const int kRegisters = 10;
 
+// The regex compiler parses each group by recursion, about 370 bytes of stack a level in the
+// 32-bit build and 670 in the 64-bit one; nesting past a few thousand levels overruns a 1 MB
+// stack and ends the program. Deeper patterns are refused before they reach it, with room
+// left for whatever the caller already has on the stack.
+const int kMaxGroupNesting = 500;
+
+// Skips a bracket expression starting at p[i] == '['; returns the index after its ']', or len.
+size_t SkipBracket(const char* p, size_t len, size_t i, reg_syntax_t syntax)
+{
+    ++i;
+    if (i < len && p[i] == '^')
+        ++i;
+    if (i < len && p[i] == ']')  // a leading ']' is an ordinary member
+        ++i;
+    while (i < len && p[i] != ']') {
+        if (p[i] == '[' && i + 1 < len && (p[i + 1] == ':' || p[i + 1] == '.' || p[i + 1] == '=')) {
+            char end = p[i + 1];
+            i += 2;
+            while (i + 1 < len && !(p[i] == end && p[i + 1] == ']'))
+                ++i;
+            i += 2;
+            continue;
+        }
+        if (p[i] == '\\' && (syntax & RE_BACKSLASH_ESCAPE_IN_LISTS))
+            ++i;
+        ++i;
+    }
+    return i < len ? i + 1 : len;
+}
+
+// The deepest nesting of groups in the pattern, read with the syntax it will be compiled with.
+// Bracket expressions and escaped characters open no group.
+int GroupNesting(const char* p, size_t len, reg_syntax_t syntax)
+{
+    const bool bareParens = (syntax & RE_NO_BK_PARENS) != 0;
+    int depth = 0, deepest = 0;
+    size_t i = 0;
+    while (i < len) {
+        char c = p[i];
+        bool escaped = false;
+        if (c == '[') {
+            i = SkipBracket(p, len, i, syntax);
+            continue;
+        }
+        if (c == '\\' && i + 1 < len) {
+            escaped = true;
+            c = p[++i];
+        }
+        ++i;
+        if (escaped == bareParens)
+            continue;
+        if (c == '(' && ++depth > deepest)
+            deepest = depth;
+        else if (c == ')' && depth > 0)
+            --depth;
+    }
+    return deepest;
+}
+
 }  // namespace
 
 void qzDefaultErrorHandler(const char* kind, const char* message)
@@ -44,7 +103,15 @@ qzRegex::qzRegex(const char* pattern, int fast, int bufsize, const char* transta
         buf->translate = (RE_TRANSLATE_TYPE)std::malloc(256);
         std::memcpy(buf->translate, transtable, 256);
     }
-    const char* err = re_compile_pattern(pattern ? pattern : "", plen, buf);
+    const char* err = 0;
+    if (GroupNesting(pattern, plen, re_syntax_options) > kMaxGroupNesting) {
+        err = "Regular expression nested too deeply";
+        std::free(buf->buffer);  // left without a program, as after the library's own errors
+        buf->buffer = 0;
+        buf->allocated = 0;
+    } else {
+        err = re_compile_pattern(pattern ? pattern : "", plen, buf);
+    }
     if (err) {
         qzRegexErrorHandler("qzRegex", err);
         return;

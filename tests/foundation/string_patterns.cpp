@@ -370,6 +370,48 @@ TEST_CASE("regular expressions: groups, directions, compile errors")
     CHECK(pair.IsValid());
 }
 
+TEST_CASE("patterns nested too deeply for the compiler's stack are refused as compile errors")
+{
+    auto nested = [](int depth, const char* open, const char* close, const char* inner) {
+        std::string p;
+        for (int i = 0; i < depth; ++i)
+            p += open;
+        p += inner;
+        for (int i = 0; i < depth; ++i)
+            p += close;
+        return p;
+    };
+    Recorder rec;
+    int mlen = 0;
+
+    // Thousands of levels overran the stack inside the library and ended the program.
+    qzRegex deep(nested(6000, "\\(", "\\)", "a").c_str());
+    REQUIRE(Recorder::seen.size() == 1);
+    CHECK(Recorder::seen[0] == "qzRegex: Regular expression nested too deeply");
+    CHECK(deep.Search("xa", 2, mlen) < 0);
+    CHECK_FALSE(deep.IsValid());
+
+    // The limit itself compiles and matches, with its groups recorded.
+    Recorder::seen.clear();
+    qzRegex limit(nested(500, "\\(", "\\)", "a").c_str(), 1);
+    CHECK(Recorder::seen.empty());
+    CHECK(limit.Search("xxa", 3, mlen) == 2);
+    CHECK(mlen == 1);
+    int start = 0, len = 0;
+    CHECK(limit.MatchInfo(start, len, 9));
+    CHECK(start == 2);
+    qzRegex over(nested(501, "\\(", "\\)", "a").c_str());
+    CHECK(Recorder::seen.size() == 1);
+
+    // Bracketed and escaped parentheses open no group: only real groups count.
+    Recorder::seen.clear();
+    qzRegex literal(nested(2000, "[(]", "[)]", "[]()[:alpha:]]").c_str());
+    qzRegex escaped(nested(600, "(", ")", "a").c_str());  // plain parentheses match themselves
+    CHECK(Recorder::seen.empty());
+    CHECK(escaped.Match("((a))", 5, 0) < 0);
+    CHECK(literal.Match("((a))", 5, 0) < 0);
+}
+
 TEST_CASE("the predefined patterns match the spans grep -oE finds")
 {
     // Each entry: offset+length of every match, left to right, as printed by

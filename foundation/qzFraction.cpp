@@ -1,5 +1,6 @@
 #include "foundation/qzFraction.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <istream>
@@ -52,11 +53,36 @@ long qzGCD(long a, long b)
     return (long)(u << k);
 }
 
-// Products of two 32-bit values can leave the range; they are formed in 64 bits and
-// narrowed, so an overflow wraps instead of being undefined.
-static long qzNarrow(long long value)
+// Greatest common divisor of two 64-bit values, 1 when both are 0.
+static long long qzGCD64(long long a, long long b)
 {
-    return (long)value;
+    unsigned long long u = a < 0 ? 0ULL - (unsigned long long)a : (unsigned long long)a;
+    unsigned long long v = b < 0 ? 0ULL - (unsigned long long)b : (unsigned long long)b;
+    while (v != 0) {
+        unsigned long long t = u % v;
+        u = v;
+        v = t;
+    }
+    return u == 0 ? 1 : (long long)u;
+}
+
+// Sums and products of two 32-bit values are formed in 64 bits. Brings n/d to the normal
+// form and answers whether it fits the fraction's 32-bit fields; one that does not is
+// reported as an overflow.
+static bool qzNormalise(long long& n, long long& d)
+{
+    if (d < 0) {
+        n = -n;
+        d = -d;
+    }
+    long long g = qzGCD64(n, d);
+    n /= g;
+    d /= g;
+    if (n < LONG_MIN || n > LONG_MAX || d > LONG_MAX) {
+        qzFractionError("overflow");
+        return false;
+    }
+    return true;
 }
 
 qzFraction::qzFraction() : numerator(0), denominator(1)
@@ -142,19 +168,23 @@ void qzFraction::Set(long n, long d)
         denominator = 1;
         return;
     }
-    if (d < 0) {
-        n = qzNarrow(-(long long)n);
-        d = qzNarrow(-(long long)d);
-    }
-    numerator = n;
-    denominator = d;
-    Reduce();
+    long long wn = n, wd = d;
+    if (!qzNormalise(wn, wd))
+        return;
+    numerator = (long)wn;
+    denominator = (long)wd;
 }
 
-static qzFraction qzMakeRaw(long long n, long long d)
+// The result of an operation on this fraction, or, when it overflows, this fraction itself.
+qzFraction qzFraction::Result(long long n, long long d) const
 {
+    if (n == 0)
+        return qzFraction();
+    if (!qzNormalise(n, d))
+        return *this;
     qzFraction f;
-    f.Set(qzNarrow(n), qzNarrow(d));
+    f.numerator = (long)n;
+    f.denominator = (long)d;
     return f;
 }
 
@@ -163,10 +193,10 @@ qzFraction qzFraction::AddOrSubtract(const qzFraction& other, int sign) const
     long long p = numerator, q = denominator, r = sign * (long long)other.numerator, s = other.denominator;
     long long g = qzGCD((long)q, (long)s);
     if (g == 1)
-        return qzMakeRaw(p * s + r * q, q * s);
+        return Result(p * s + r * q, q * s);
     long long t = (s / g) * p + (q / g) * r;
-    long long g2 = qzGCD(qzNarrow(t), (long)g);
-    return qzMakeRaw(t / g2, (s / g2) * (q / g));
+    long long g2 = qzGCD64(t, g);
+    return Result(t / g2, (s / g2) * (q / g));
 }
 
 qzFraction qzFraction::operator+(const qzFraction& other) const
@@ -179,30 +209,30 @@ qzFraction qzFraction::operator-(const qzFraction& other) const
     return AddOrSubtract(other, -1);
 }
 
-qzFraction qzFraction::operator*(const qzFraction& other) const
+qzFraction qzFraction::Product(long long r, long long s) const
 {
-    long long p = numerator, q = denominator, r = other.numerator, s = other.denominator;
-    long long g1 = qzGCD((long)p, (long)s);
-    long long g2 = qzGCD((long)q, (long)r);
-    if (g1 == 0)
-        g1 = 1;
-    if (g2 == 0)
-        g2 = 1;
-    return qzMakeRaw((r / g2) * (p / g1), (q / g2) * (s / g1));
+    long long p = numerator, q = denominator;
+    long long g1 = qzGCD64(p, s), g2 = qzGCD64(q, r);
+    return Result((r / g2) * (p / g1), (q / g2) * (s / g1));
 }
 
+qzFraction qzFraction::operator*(const qzFraction& other) const
+{
+    return Product(other.numerator, other.denominator);
+}
+
+// The reciprocal of r/s is s/r, or (-s)/(-r) for a negative r; it is kept in 64 bits, as
+// the reciprocal of the most negative numerator has no 32-bit denominator.
 qzFraction qzFraction::operator/(const qzFraction& other) const
 {
     if (other.numerator == 0) {
         qzFractionError("division by zero");
         return *this;
     }
-    qzFraction reciprocal;
-    if (other.numerator >= 0)
-        reciprocal.Set(other.denominator, other.numerator);
-    else
-        reciprocal.Set(qzNarrow(-(long long)other.denominator), qzNarrow(-(long long)other.numerator));
-    return *this * reciprocal;
+    long long r = other.numerator, s = other.denominator;
+    if (r >= 0)
+        return Product(s, r);
+    return Product(-s, -r);
 }
 
 bool qzFraction::operator==(const qzFraction& other) const

@@ -28,12 +28,14 @@ public:
 
     qzFraction& operator=(const qzFraction& other);
 
-    // A zero denominator is refused: the fraction keeps its value and the error handler
-    // is told.
+    // A zero denominator or a value that does not fit is refused: the fraction keeps its
+    // value and the error handler is told.
     void Set(long numerator, long denominator);
     long GetNumerator() const { return numerator; }
     long GetDenominator() const { return denominator; }
 
+    // An operation whose result does not fit 32-bit fields is refused: the result is this
+    // fraction, and the error handler is told ("overflow").
     qzFraction operator+(const qzFraction& other) const;
     qzFraction operator-(const qzFraction& other) const;
     qzFraction operator*(const qzFraction& other) const;
@@ -55,6 +57,8 @@ public:
 private:
     void Reduce();
     qzFraction AddOrSubtract(const qzFraction& other, int sign) const;
+    qzFraction Product(long long r, long long s) const;
+    qzFraction Result(long long n, long long d) const;
 
     long numerator;
     long denominator;

@@ -116,6 +116,64 @@ TEST_CASE_FIXTURE(CaptureReports, "values a fraction cannot hold are refused and
     CHECK(reports.size() == 5);
 }
 
+TEST_CASE_FIXTURE(CaptureReports, "results that leave 32 bits are refused: the left operand stands, the handler is told")
+{
+    const long kMax = 2147483647L, kMin = -kMax - 1;
+    enum Op { Add, Subtract, Multiply, Divide };
+    struct Row
+    {
+        long an, ad;
+        Op op;
+        long bn, bd;
+        bool overflows;
+        long en, ed;  // the result when it fits
+    };
+    const Row rows[] = {
+        {kMax, 1, Add, 1, 1, true, 0, 0},
+        {kMin, 1, Subtract, 1, 1, true, 0, 0},
+        {1, kMax, Add, 1, kMax - 1, true, 0, 0},  // the common denominator
+        {65536, 1, Multiply, 32768, 1, true, 0, 0},
+        {kMin, 1, Divide, -1, 1, true, 0, 0},  // 2^31
+        {1, 1, Divide, kMin, 1, true, 0, 0},   // a denominator of 2^31
+        {1, kMax, Multiply, 1, 2, true, 0, 0},
+        {kMax, 1, Add, -1, 1, false, kMax - 1, 1},
+        {kMin, 1, Multiply, 1, 2, false, -1073741824L, 1},  // cross-reduced before multiplying
+        {kMin, 1, Divide, 2, 1, false, -1073741824L, 1},
+        {-1, 1, Divide, kMin, 1, true, 0, 0},  // 1/2^31: no denominator either
+        {kMin + 1, 1, Subtract, 1, 1, false, kMin, 1},
+        {kMax - 1, kMax, Add, 1, kMax, false, 1, 1},
+    };
+    for (const Row& row : rows) {
+        CAPTURE(row.an);
+        CAPTURE(row.ad);
+        CAPTURE(int(row.op));
+        CAPTURE(row.bn);
+        CAPTURE(row.bd);
+        reports.clear();
+        qzFraction a(row.an, row.ad), b(row.bn, row.bd);
+        qzFraction r = row.op == Add ? a + b : row.op == Subtract ? a - b : row.op == Multiply ? a * b : a / b;
+        if (row.overflows) {
+            CheckIs(r, row.an, row.ad);
+            REQUIRE(reports.size() == 1);
+            CHECK(reports[0] == "qzFraction: overflow");
+        } else {
+            CheckIs(r, row.en, row.ed);
+            CHECK(reports.empty());
+        }
+    }
+
+    reports.clear();
+    qzFraction f(3, 4);
+    f.Set(kMin, -1);  // the sign cannot move to the numerator
+    CheckIs(f, 3, 4);
+    f.Set(kMin, kMin);
+    CheckIs(f, 1, 1);
+    f.Set(kMin, 2);
+    CheckIs(f, -1073741824L, 1);
+    REQUIRE(reports.size() == 1);
+    CHECK(reports[0] == "qzFraction: overflow");
+}
+
 TEST_CASE_FIXTURE(CaptureReports, "reading fractions from a stream")
 {
     std::istringstream stream("3/4 6/-8 5 x 10 / 4 7/0 -2");

@@ -215,11 +215,14 @@ char* qzExpandPath(char* out, const char* name, int size)
             if (n < sizeof variable) {
                 memcpy(variable, name + start, n);
                 variable[n] = 0;
-                if (n > 0 && qzGetEnv(variable, value, sizeof value)) {
+                Bool tooLong = FALSE;
+                if (n > 0 && qzGetEnv(variable, value, sizeof value, &tooLong)) {
                     expanded.add(value);
                     i = after;
                     continue;
                 }
+                if (tooLong)  // a value longer than any path: the expansion does not fit
+                    return out;
             }
             expanded.add(name + i, after - i);  // unknown: stays as written
             i = after;

@@ -258,8 +258,10 @@ Bool qzIsBusy()
 
 // ---- User and machine ----
 
-Bool qzGetEnv(const char* name, char* buffer, int size)
+Bool qzGetEnv(const char* name, char* buffer, int size, Bool* tooLong)
 {
+    if (tooLong)
+        *tooLong = FALSE;
     if (!buffer || size <= 0)
         return FALSE;
     buffer[0] = 0;
@@ -271,6 +273,8 @@ Bool qzGetEnv(const char* name, char* buffer, int size)
         return GetLastError() != ERROR_ENVVAR_NOT_FOUND;  // set but empty
     if (n >= (DWORD)size) {
         buffer[0] = 0;
+        if (tooLong)
+            *tooLong = TRUE;
         return FALSE;
     }
     return TRUE;

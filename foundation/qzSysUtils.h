@@ -110,8 +110,8 @@ Bool qzIsBusy();
 
 // ---- User and machine ----
 // The value of a variable of the process environment into the buffer. FALSE when it is not set or
-// does not fit (the buffer is then empty).
-Bool qzGetEnv(const char* name, char* buffer, int size);
+// does not fit (the buffer is then empty); tooLong, when given, tells the second case.
+Bool qzGetEnv(const char* name, char* buffer, int size, Bool* tooLong = nullptr);
 // The user id comes from the environment (USER, LOGNAME) or WIN.INI and anyone can set it: use it
 // for display and defaults only, never to decide what someone may do.
 Bool qzGetComputerName(char* buffer, int size);

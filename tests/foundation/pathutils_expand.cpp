@@ -79,6 +79,9 @@ TEST_CASE("qzExpandPath refuses what does not fit instead of cutting it")
     env.Set("BIGVAR", big.c_str());
     CHECK(expand("c:\\${BIGVAR}\\x") == "c:\\" + big + "\\x");
     CHECK(expand("c:\\${BIGVAR}\\${BIGVAR}") == "");
+    env.Set("HUGEVAR", std::string(700, 'h').c_str());  // longer than the expansion itself
+    CHECK(expand("c:\\${HUGEVAR}\\x") == "");
+    CHECK(expand("$(HUGEVAR)") == "");
     std::string longName(600, 'a');
     CHECK(expand(longName.c_str()) == "");
     char small[8];

@@ -121,6 +121,8 @@ Bool writeProfile(const char* section, const char* entry, const char* text, cons
 {
     if (!section || hasLineBreak(section) || hasLineBreak(entry) || hasLineBreak(text))
         return FALSE;
+    if (entry && strchr(entry, '='))  // read back, the key would end at the '='
+        return FALSE;
     if (file)
         return WritePrivateProfileStringA(section, entry, text, file) != 0;
     return WriteProfileStringA(section, entry, text) != 0;

@@ -86,7 +86,8 @@ void qzErrorBox(const char* message, const char* title = qzERROR_TITLE);
 // ---- Profile settings ----
 // A null file means WIN.INI, else the named private INI file. Writes return the system's result; a
 // null text deletes the entry (a null entry the section). Section, entry and text holding a line
-// break are refused (FALSE): they would inject entries or sections.
+// break are refused (FALSE): they would inject entries or sections; so is an entry holding '=',
+// which would be read back as another key.
 Bool qzWriteResource(const char* section, const char* entry, const char* text, const char* file = nullptr);
 Bool qzWriteResource(const char* section, const char* entry, double value, const char* file = nullptr);
 Bool qzWriteResource(const char* section, const char* entry, float value, const char* file = nullptr);

@@ -74,7 +74,7 @@ TEST_CASE("private INI files: text and number values")
     delete[] read;
 }
 
-TEST_CASE("line breaks in INI writes are refused")
+TEST_CASE("line breaks in INI writes, and keys holding '=', are refused")
 {
     std::string ini = morvatest::ScratchDir("sysutils_ini_inject") + "\\test.ini";
     const char* f = ini.c_str();
@@ -82,10 +82,17 @@ TEST_CASE("line breaks in INI writes are refused")
     CHECK_FALSE(qzWriteResource("S", "k\nUserId", "root", f));
     CHECK_FALSE(qzWriteResource("S]\n[Vintrel", "UserId", "root", f));
     CHECK_FALSE(qzWriteResource("S", "k", "a\rb", f));
+    CHECK_FALSE(qzWriteResource("S", "UserId=root", "x", f));  // would read back as UserId
+    CHECK_FALSE(qzWriteResource("S", "k=", 3L, f));
     CHECK(morvatest::ReadFile(ini).find("root") == std::string::npos);
+    CHECK(morvatest::ReadFile(ini).find("k==") == std::string::npos);
     char* value = nullptr;
     CHECK_FALSE(qzGetResource("Vintrel", "UserId", &value, f));
     CHECK(qzWriteResource("S", "k", "plain", f));
+    CHECK(qzWriteResource("S", "k", "a=b", f));  // '=' in a value is data
+    CHECK(qzGetResource("S", "k", &value, f));
+    CHECK(std::string(value) == "a=b");
+    delete[] value;
 }
 
 TEST_CASE("WIN.INI values through the Windows profile")

@@ -512,14 +512,19 @@ namespace {
 
 // Checks an icon or cursor image block: a 40-byte header for at most 32 x 32 pixels whose
 // colour table, XOR rows and AND rows all lie inside the block.
-bool iconImageLayout(const unsigned char* p, SIZE_T size, int* width, int* rows, DWORD* xorOffset, DWORD* andOffset)
+// Reading takes images of any size an icon directory can name; only the conversion to a native
+// icon or cursor, whose AND mask is one 32-bit word a row, keeps to 32 x 32.
+const int kIconFileMaxSide = 256, kNativeIconMaxSide = 32;
+
+bool iconImageLayout(const unsigned char* p, SIZE_T size, int maxSide, int* width, int* rows, DWORD* xorOffset,
+                     DWORD* andOffset)
 {
     if (size < kInfoHeaderSize)
         return false;
     const BITMAPINFOHEADER* h = reinterpret_cast<const BITMAPINFOHEADER*>(p);
     if (h->biSize != kInfoHeaderSize || h->biPlanes != 1 || !validBitCount(h->biBitCount) || h->biCompression != BI_RGB)
         return false;
-    if (h->biWidth < 1 || h->biWidth > 32 || h->biHeight < 2 || h->biHeight > 64 || (h->biHeight & 1))
+    if (h->biWidth < 1 || h->biWidth > maxSide || h->biHeight < 2 || h->biHeight > 2 * maxSide || (h->biHeight & 1))
         return false;
     if (h->biBitCount > 8 ? h->biClrUsed != 0 : h->biClrUsed > (1u << h->biBitCount))
         return false;
@@ -556,7 +561,7 @@ HGLOBAL readIconImage(const char* path, WORD wantedType, POINT* hotSpot, int* wi
         if (!file.Read(entry, 16))
             return nullptr;
     const DWORD imageSize = get32(entry + 8), imageOffset = get32(entry + 12);
-    // Image lengths are 16-bit counts; a 32 x 32 image is far smaller.
+    // Image lengths are 16-bit counts.
     if (imageSize < kInfoHeaderSize || imageSize >= 65536 || imageOffset > file.Size() ||
         imageSize > file.Size() - imageOffset)
         return nullptr;
@@ -569,7 +574,7 @@ HGLOBAL readIconImage(const char* path, WORD wantedType, POINT* hotSpot, int* wi
         int w, r;
         DWORD xo, ao;
         ok = p.get() && file.Seek(imageOffset) && file.Read(p.get(), imageSize) &&
-             iconImageLayout(p.get(), imageSize, &w, &r, &xo, &ao);
+             iconImageLayout(p.get(), imageSize, kIconFileMaxSide, &w, &r, &xo, &ao);
     }
     if (!ok) {
         GlobalFree(block);
@@ -594,7 +599,7 @@ HICON nativeFromImage(HGLOBAL image, bool cursor, POINT hotSpot, HINSTANCE insta
     Locked p(image);
     int w, rows;
     DWORD xorAt, andAt;
-    if (!p.get() || !iconImageLayout(p.get(), GlobalSize(image), &w, &rows, &xorAt, &andAt))
+    if (!p.get() || !iconImageLayout(p.get(), GlobalSize(image), kNativeIconMaxSide, &w, &rows, &xorAt, &andAt))
         return nullptr;
 
     // The XOR picture alone: the same header with the height of the colour rows.

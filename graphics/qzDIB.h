@@ -45,7 +45,7 @@ DWORD DIBRowSize(long width, int bits);
 // last image; a block holding its 40-byte header, colour table, XOR rows and AND rows.
 HGLOBAL ReadICOImage(const char* path, int* width, int* height);
 HGLOBAL ReadCURImage(const char* path, POINT* hotSpot, int* width, int* height);
-// Native icon and cursor from such an image (at most 32 x 32 pixels), or none.
+// Native icon and cursor from such an image, or none: they take images of at most 32 x 32 pixels.
 HICON IconFromImage(HGLOBAL image, HINSTANCE instance);
 HCURSOR CursorFromImage(HGLOBAL image, POINT hotSpot, HINSTANCE instance);
 

@@ -62,6 +62,53 @@ TEST_CASE("the image of the system's icon size is chosen, else the last one")
     CHECK(ReadICOImage("Z:\\no\\such\\file.ico", &w, &h) == nullptr);
 }
 
+TEST_CASE("a file whose only image is larger than 32 x 32 is read, but makes no icon or cursor")
+{
+    // One 48 x 48 image of 24 bits: header, blue XOR rows, a clear AND mask.
+    const int side = 48, xorRow = side * 3, andRow = 8;  // 6 mask bytes padded to 4
+    const unsigned imageSize = 40 + unsigned(xorRow + andRow) * side;
+    std::string data(6 + 16 + imageSize, '\0');
+    gfxtest::Put16(data, 2, 1);
+    gfxtest::Put16(data, 4, 1);
+    data[6] = char(side);
+    data[7] = char(side);
+    gfxtest::Put16(data, 10, 1);
+    gfxtest::Put16(data, 12, 24);
+    gfxtest::Put32(data, 14, imageSize);
+    gfxtest::Put32(data, 18, 22);
+    gfxtest::Put32(data, 22, 40);
+    gfxtest::Put32(data, 26, side);
+    gfxtest::Put32(data, 30, 2 * side);
+    gfxtest::Put16(data, 34, 1);
+    gfxtest::Put16(data, 36, 24);
+    for (int i = 0; i < side * side; ++i)
+        data[62 + 3 * i] = char(0xFF);
+    const std::string path = morvatest::ScratchDir("icons_large") + "\\large.ico";
+    REQUIRE(morvatest::WriteFile(path, data));
+
+    int w = 0, h = 0;
+    HGLOBAL image = ReadICOImage(path.c_str(), &w, &h);
+    REQUIRE(image);
+    CHECK(w == side);
+    CHECK(h == side);
+    CHECK(GlobalSize(image) >= imageSize);
+    const unsigned char* bytes = static_cast<const unsigned char*>(GlobalLock(image));
+    CHECK(reinterpret_cast<const BITMAPINFOHEADER*>(bytes)->biWidth == side);
+    CHECK(bytes[40] == 0xFF);  // the first pixel's blue
+    GlobalUnlock(image);
+
+    // The native icon and cursor take at most 32 x 32.
+    HINSTANCE self = GetModuleHandleA(nullptr);
+    CHECK(IconFromImage(image, self) == nullptr);
+    CHECK(CursorFromImage(image, POINT{0, 0}, self) == nullptr);
+    GlobalFree(image);
+    CHECK(IconFromICOFile(path.c_str(), self, &w, &h) == nullptr);
+    CHECK(CursorFromICOFile(path.c_str(), self, 0, 0, &w, &h) == nullptr);
+    unsigned char* mask = nullptr;
+    CHECK_FALSE(IconFileToMask(TRUE, path.c_str(), self, &mask, &w, &h));
+    CHECK(mask == nullptr);
+}
+
 TEST_CASE("icons and cursors from files show their pictures")
 {
     int w = 0, h = 0;

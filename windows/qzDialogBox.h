@@ -36,11 +36,11 @@ class qzDialogBox : public qzDialogBoxBase
 public:
     qzDialogBox();
     qzDialogBox(qzWindow* parent, const char* title, Bool modal = FALSE, int x = -1, int y = -1, int width = -1,
-                int height = -1, long style = 0, const char* name = "dialogBox");
+                int height = -1, long style = qzDEFAULT_DIALOG_STYLE, const char* name = "dialogBox");
     ~qzDialogBox() override;
 
     virtual Bool Create(qzWindow* parent, const char* title, Bool modal = FALSE, int x = -1, int y = -1,
-                        int width = -1, int height = -1, long style = 0, const char* name = "dialogBox");
+                        int width = -1, int height = -1, long style = qzDEFAULT_DIALOG_STYLE, const char* name = "dialogBox");
 
     Bool CreateFromResource(qzWindow* parent, const qzPanelResource& resource) override;
     Bool OnCharHook(qzKeyEvent* event) override;

@@ -216,6 +216,18 @@ TEST_CASE("dialog boxes: default geometry, titles, centring on the screen and on
     CHECK_FALSE(qzTopLevelWindows.Member((qzObject*)box));
     CHECK_FALSE(qzModelessWindows.Member((qzObject*)box));
 
+    // Made without a style, a dialog box has a caption with a close box, so it can be moved and closed.
+    qzDialogBox* plain = new qzDialogBox(nullptr, "Plain");
+    qzDialogBox* later = new qzDialogBox();
+    later->Create(nullptr, "Later");
+    for (qzDialogBox* made : {plain, later}) {
+        CHECK(made->GetWindowStyle() == qzDEFAULT_DIALOG_STYLE);
+        LONG native = GetWindowLongA(made->GetHWND(), GWL_STYLE);
+        CHECK((native & WS_CAPTION) == WS_CAPTION);
+        CHECK((native & WS_SYSMENU) != 0);
+        delete made;
+    }
+
     // Centred on its frame: a 200 by 100 box on a frame at (100, 50) of 600 by 400.
     run.app.top->SetSize(100, 50, 600, 400, 3);
     qzDialogBox* child = new qzDialogBox(run.app.top, "On frame", FALSE, 0, 0, 200, 100, qzCAPTION);

@@ -64,6 +64,189 @@ Bool ReadWholeFile(const char* path, std::string* out)
     return good;
 }
 
+// ---- What the platform's player reads of each record ----
+// A record carries its parameters as 16-bit words. Besides its own length, the player trusts the
+// object-table slots a record names and the counts of points, polygons, bytes, scans and bitmap
+// rows it declares; a damaged value makes it read outside the metafile. The checks below refuse
+// such records; records of kinds not named here are left to the player.
+
+struct Params {
+    const unsigned char* p;
+    size_t words;
+    uint16_t At(size_t i) const { return Word(p + 2 * i); }
+    uint32_t DWordAt(size_t i) const { return DWord(p + 2 * i); }
+};
+
+// The fewest parameter words of records with fixed parameters.
+struct FixedRecord {
+    uint16_t function;
+    uint8_t words;
+};
+const FixedRecord kFixedRecords[] = {
+    {0x0102, 1}, {0x0103, 1}, {0x0104, 1}, {0x0105, 1}, {0x0106, 1}, {0x0107, 1}, {0x0108, 1},
+    {0x0127, 1}, {0x012E, 1}, {0x0139, 1}, {0x0201, 2}, {0x0209, 2}, {0x020A, 2}, {0x020B, 2},
+    {0x020C, 2}, {0x020D, 2}, {0x020E, 2}, {0x020F, 2}, {0x0211, 2}, {0x0213, 2}, {0x0214, 2},
+    {0x0220, 2}, {0x0231, 2}, {0x0410, 4}, {0x0412, 4}, {0x0415, 4}, {0x0416, 4}, {0x0418, 4},
+    {0x0419, 4}, {0x041B, 4}, {0x041F, 4}, {0x0548, 5}, {0x061C, 6}, {0x061D, 6}, {0x0817, 8},
+    {0x081A, 8}, {0x0830, 8}, {0x02FA, 5}, {0x02FC, 4}, {0x0149, 2},
+};
+
+// Parameter words needed to hold `count` bytes.
+size_t WordsFor(unsigned long long bytes)
+{
+    return (size_t)((bytes + 1) / 2);
+}
+
+// A device-independent bitmap (header, colour table, pixels) starting at parameter word `at`;
+// colour-table entries take 2 bytes with palette indices (usage 1), else 4.
+bool DIBFits(const Params& r, size_t at, unsigned usage)
+{
+    if (r.words < at + 2)
+        return false;
+    const unsigned char* dib = r.p + 2 * at;
+    unsigned long long available = 2ull * (r.words - at);
+    uint32_t headerSize = DWord(dib);
+    unsigned long long width, height, bits, colours, compression = 0, sizeImage = 0;
+    unsigned long long entryBytes = usage == 1 ? 2 : 4;
+    if (headerSize == 12) {
+        if (available < 12)
+            return false;
+        width = Word(dib + 4);
+        height = Word(dib + 6);
+        bits = Word(dib + 10);
+        colours = bits <= 8 ? 1ull << bits : 0;
+        if (usage != 1)
+            entryBytes = 3;
+    } else {
+        if (headerSize < 40 || headerSize > available)
+            return false;
+        int32_t w = (int32_t)DWord(dib + 4), h = (int32_t)DWord(dib + 8);
+        width = w < 0 ? 0 : (unsigned long long)w;
+        height = h < 0 ? 0ull - (unsigned long long)(long long)h : (unsigned long long)h;
+        bits = Word(dib + 14);
+        compression = DWord(dib + 16);
+        sizeImage = DWord(dib + 20);
+        unsigned long long used = DWord(dib + 32);
+        colours = used ? (used > 256 ? 256 : used) : bits <= 8 ? 1ull << bits : 0;
+    }
+    if (width == 0 || height == 0 || bits == 0 || bits > 32)
+        return false;
+    unsigned long long masks = (compression == 3 && headerSize == 40) ? 12 : 0;  // bit-field masks
+    unsigned long long pixels = (compression == 0 || compression == 3)
+                                    ? ((width * bits + 31) / 32) * 4 * height
+                                    : sizeImage;
+    return (unsigned long long)headerSize + masks + colours * entryBytes + pixels <= available;
+}
+
+// An old-style device-dependent bitmap (type, width, height, row bytes, planes and bits per pixel,
+// a pointer) at parameter word `at`, followed after `gap` more words by its rows.
+bool OldBitmapFits(const Params& r, size_t at, size_t gap = 0)
+{
+    if (r.words < at + 7 + gap)
+        return false;
+    unsigned long long width = r.At(at + 1), height = r.At(at + 2), rowBytes = r.At(at + 3);
+    unsigned long long planes = r.p[2 * (at + 4)], bits = r.p[2 * (at + 4) + 1];
+    unsigned long long padded = ((width * bits + 15) / 16) * 2;
+    unsigned long long rows = (rowBytes > padded ? rowBytes : padded) * height * planes;
+    return rows <= 2ull * (r.words - at - 7 - gap);
+}
+
+bool RecordIsSound(uint16_t function, const Params& r, unsigned objects)
+{
+    for (const FixedRecord& fixed : kFixedRecords)
+        if (fixed.function == function)
+            return r.words >= fixed.words;
+    // Parameters are stored last first: the object slots are the record's last `named` words.
+    auto slots = [&](size_t needed, size_t named) {
+        if (r.words < needed)
+            return false;
+        for (size_t i = needed - named; i < needed; ++i)
+            if (r.At(i) >= objects)
+                return false;
+        return true;
+    };
+    switch (function) {
+    case 0x012D:  // select object
+    case 0x01F0:  // delete object
+    case 0x0234:  // select palette
+    case 0x012C:  // select clip region
+    case 0x012A:  // invert region
+    case 0x012B:  // paint region
+        return slots(1, 1);
+    case 0x0228:  // fill region: brush, region
+        return slots(2, 2);
+    case 0x0429:  // frame region: height, width, brush, region
+        return slots(4, 2);
+    case 0x0324:  // polygon
+    case 0x0325:  // polyline
+        return r.words >= 1 && r.words >= 1 + 2ull * r.At(0);
+    case 0x0538: {  // poly-polygon: count of polygons, their point counts, the points
+        if (r.words < 1 || r.words < 1ull + r.At(0))
+            return false;
+        unsigned long long points = 0;
+        for (size_t i = 0; i < r.At(0); ++i)
+            points += r.At(1 + i);
+        return r.words >= 1ull + r.At(0) + 2 * points;
+    }
+    case 0x0521:  // text out: length, text, y, x
+        return r.words >= 1 && r.words >= 1 + WordsFor(r.At(0)) + 2;
+    case 0x0A32: {  // extended text out: y, x, length, options, [rectangle], text, [spacing]
+        if (r.words < 4)
+            return false;
+        size_t rect = (r.At(3) & (ETO_OPAQUE | ETO_CLIPPED)) ? 4 : 0;
+        return r.words >= 4 + rect + WordsFor(r.At(2));
+    }
+    case 0x00F7:  // create palette: version, count, entries
+    case 0x0037:  // set palette entries: start, count, entries
+    case 0x0436:  // animate palette: start, count, entries
+        return r.words >= 2 && r.words >= 2 + 2ull * r.At(1);
+    case 0x0626:  // escape: function, byte count, data
+        return r.words >= 2 && r.words >= 2 + WordsFor(r.At(1));
+    case 0x02FB: {  // create font: the fixed fields, then a face name that must end in the record
+        if (r.words < 9)
+            return false;
+        size_t end = 2 * r.words < 18 + LF_FACESIZE ? 2 * r.words : 18 + LF_FACESIZE;
+        if (end == 18 + LF_FACESIZE)
+            return true;
+        for (size_t i = 18; i < end; ++i)
+            if (r.p[i] == 0)
+                return true;
+        return false;
+    }
+    case 0x06FF: {  // create region: 11 words of header, then scans of count + 4 words
+        if (r.words < 11)
+            return false;
+        size_t at = 11;
+        for (unsigned scan = 0; scan < r.At(5); ++scan) {
+            if (at + 3 > r.words)
+                return false;
+            at += 4 + (size_t)r.At(at);
+            if (at > r.words)
+                return false;
+        }
+        return true;
+    }
+    case 0x0142:  // DIB pattern brush: style, usage, bitmap
+        return r.words >= 2 && DIBFits(r, 2, r.At(1));
+    case 0x0F43:  // stretch DIB: operation (2), usage, 8 coordinates, bitmap
+        return r.words >= 11 && DIBFits(r, 11, r.At(2));
+    case 0x0D33:  // DIB to device: usage, 8 values, bitmap
+        return r.words >= 9 && DIBFits(r, 9, r.At(0));
+    case 0x0940:  // DIB block transfer: operation (2), 6 coordinates, bitmap when longer
+        return r.words >= 8 && (r.words <= 9 || DIBFits(r, 8, 0));
+    case 0x0B41:  // DIB stretched transfer: operation (2), 8 coordinates, bitmap when longer
+        return r.words >= 10 && (r.words <= 11 || DIBFits(r, 10, 0));
+    case 0x0922:  // block transfer with an old bitmap
+        return r.words >= 8 && (r.words <= 9 || OldBitmapFits(r, 8));
+    case 0x0B23:  // stretched transfer with an old bitmap
+        return r.words >= 10 && (r.words <= 11 || OldBitmapFits(r, 10));
+    case 0x01F9:  // pattern brush from an old bitmap: the bitmap, 9 reserved words, the rows
+        return OldBitmapFits(r, 0, 9);
+    default:
+        return true;
+    }
+}
+
 }  // namespace
 
 Bool qzCheckMetaFileBytes(const unsigned char* bytes, size_t size, size_t* offset, size_t* length)
@@ -89,7 +272,9 @@ Bool qzCheckMetaFileBytes(const unsigned char* bytes, size_t size, size_t* offse
         return FALSE;
     if (totalBytes < kMetaHeaderSize + 6 || totalBytes > available)
         return FALSE;
-    // Every record must lie inside the metafile, and the closing record must be there.
+    // Every record must lie inside the metafile and hold what it declares, and the closing
+    // record must be there.
+    const unsigned objects = Word(h + 10);
     size_t pos = kMetaHeaderSize;
     for (;;) {
         if (pos + 6 > totalBytes)
@@ -100,6 +285,8 @@ Bool qzCheckMetaFileBytes(const unsigned char* bytes, size_t size, size_t* offse
             return FALSE;
         if (function == 0)
             break;
+        if (!RecordIsSound(function, Params{h + pos + 6, (size_t)(recordBytes - 6) / 2}, objects))
+            return FALSE;
         pos += (size_t)recordBytes;
     }
     *offset = start;

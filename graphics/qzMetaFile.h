@@ -80,7 +80,8 @@ Bool qzMakeMetaFilePlaceable(const char* file, int x1, int y1, int x2, int y2, f
                              Bool useOriginAndExtent = TRUE);
 Bool qzMakeMetaFilePlaceable(const char* file, float scale);
 
-// Checks a metafile image (plain, or placeable with a sound checksum): header, record lengths
+// Checks a metafile image (plain, or placeable with a sound checksum): header, record lengths,
+// the object slots and the counts of points, bytes, scans and bitmap rows that records declare,
 // and the closing record. On success *offset and *length give the plain metafile's bytes.
 Bool qzCheckMetaFileBytes(const unsigned char* bytes, size_t size, size_t* offset, size_t* length);
 

@@ -4,6 +4,8 @@
 
 #include <string.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -274,6 +276,143 @@ TEST_CASE("damaged metafile files are refused, not read past their end")
     qzMetaFile missing((dir + "\\missing.wmf").c_str());
     CHECK(missing.GetHMETAFILE() == nullptr);
     CHECK_FALSE(qzMakeMetaFilePlaceable((dir + "\\missing.wmf").c_str(), 1.0f));
+}
+
+namespace {
+
+// A plain metafile with `objects` object-table slots holding the given records (each its
+// function and parameter words) and the closing record.
+struct TestRecord {
+    unsigned function;
+    std::vector<unsigned> params;
+};
+
+std::string MetaFileOf(unsigned objects, const std::vector<TestRecord>& records)
+{
+    std::string out;
+    auto w = [&out](unsigned v) {
+        out.push_back((char)(v & 0xFF));
+        out.push_back((char)((v >> 8) & 0xFF));
+    };
+    size_t words = 9 + 3, largest = 3;
+    for (const TestRecord& r : records) {
+        words += 3 + r.params.size();
+        largest = std::max(largest, 3 + r.params.size());
+    }
+    w(1), w(9), w(0x0300), w(words & 0xFFFF), w(words >> 16), w(objects), w(largest & 0xFFFF), w(largest >> 16), w(0);
+    for (const TestRecord& r : records) {
+        size_t size = 3 + r.params.size();
+        w(size & 0xFFFF), w(size >> 16), w(r.function);
+        for (unsigned p : r.params)
+            w(p);
+    }
+    w(3), w(0), w(0);
+    return out;
+}
+
+// The parameter words of a bitmap of 8 x 8 one-bit pixels with two colours (the given height
+// stands in the header): header, colour table, rows of alternating stripes.
+std::vector<unsigned> StripedDIB(unsigned height = 8)
+{
+    std::vector<unsigned> p = {40, 0, 8, 0, height, 0, 1, 1, 0, 0, 32, 0, 0, 0, 0, 0, 2, 0, 0, 0};
+    for (unsigned v : {0u, 0u, 0x00FFu, 0u})  // black, then red
+        p.push_back(v);
+    for (int row = 0; row < 8; ++row)
+        p.push_back(row % 2 ? 0x55 : 0xAA), p.push_back(0);
+    return p;
+}
+
+std::vector<unsigned> Join(std::vector<unsigned> a, const std::vector<unsigned>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+}  // namespace
+
+TEST_CASE("records that name missing objects or claim more than they hold are refused before playing")
+{
+    dctest::EnsureStockObjects();
+    std::string dir = morvatest::ScratchDir("metafile_records");
+    std::string path = dir + "\\record.wmf";
+    size_t offset = 0, length = 0;
+
+    // Two files that passed the length checks and ended the program inside the platform's player:
+    // an object slot 0xAB00 in a table of one, and 0xFE03 points in an 8-word polyline.
+    const std::string slot = MetaFileOf(1, {{0x012D, {0xAB00}}});
+    const std::string points = MetaFileOf(0, {{0x0325, {0xFE03, 1, 2, 3, 4}}});
+    REQUIRE(slot.size() == 32);
+    REQUIRE(points.size() == 40);
+    for (const std::string& bytes : {slot, points}) {
+        CHECK_FALSE(qzCheckMetaFileBytes((const unsigned char*)bytes.data(), bytes.size(), &offset, &length));
+        REQUIRE(morvatest::WriteFile(path, bytes));
+        qzMetaFile loaded(path.c_str());
+        CHECK(loaded.GetHMETAFILE() == nullptr);
+        Canvas played(16, 16);
+        CHECK(loaded.Play(&played.dc));  // nothing to play
+    }
+
+    // Each kind of record sound, then with the value that counts one step too far (the index
+    // of that parameter word and its new value).
+    struct Row {
+        const char* what;
+        unsigned objects;
+        TestRecord record;
+        size_t at;
+        unsigned damaged;
+    };
+    const std::vector<unsigned> header = {0, 6, 758, 0, 36, 1, 2, 0, 0, 30, 30};  // region, one scan
+    const Row rows[] = {
+        {"select object", 2, {0x012D, {1}}, 0, 2},
+        {"delete object", 1, {0x01F0, {0}}, 0, 1},
+        {"select palette", 1, {0x0234, {0}}, 0, 1},
+        {"select clip region", 1, {0x012C, {0}}, 0, 1},
+        {"paint region", 1, {0x012B, {0}}, 0, 7},
+        {"fill region: its brush", 2, {0x0228, {1, 0}}, 0, 2},
+        {"frame region: its region", 2, {0x0429, {2, 2, 1, 0}}, 3, 9},
+        {"polyline", 0, {0x0325, {2, 1, 2, 3, 4}}, 0, 3},
+        {"polygon", 0, {0x0324, {3, 1, 2, 3, 4, 5, 6}}, 0, 4},
+        {"poly-polygon: polygons", 0, {0x0538, {2, 2, 1, 1, 2, 3, 4, 5, 6}}, 0, 3},
+        {"poly-polygon: points", 0, {0x0538, {2, 2, 1, 1, 2, 3, 4, 5, 6}}, 2, 2},
+        {"text", 0, {0x0521, {3, 0x6261, 0x0063, 5, 5}}, 0, 5},
+        {"extended text", 0, {0x0A32, {5, 5, 4, 0, 0x6261, 0x6463}}, 2, 5},
+        {"extended text with a rectangle", 0, {0x0A32, {5, 5, 2, ETO_CLIPPED, 0, 0, 9, 9, 0x6261}}, 2, 3},
+        {"palette", 0, {0x00F7, {0x300, 1, 0x0201, 0x0003}}, 1, 2},
+        {"palette entries", 0, {0x0037, {0, 1, 0x0201, 0x0003}}, 1, 2},
+        {"palette animation", 0, {0x0436, {0, 1, 0x0201, 0x0003}}, 1, 2},
+        {"escape", 0, {0x0626, {15, 4, 0x6261, 0x6463}}, 1, 5},
+        {"region: scans", 0, {0x06FF, Join(header, {2, 0, 30, 0, 30, 2})}, 5, 2},
+        {"region: a scan's coordinates", 0, {0x06FF, Join(header, {2, 0, 30, 0, 30, 2})}, 11, 4},
+        {"stretched bitmap: rows", 0, {0x0F43, Join({0x20, 0xCC, 0, 8, 8, 0, 0, 16, 16, 0, 0}, StripedDIB())}, 15, 9},
+        {"stretched bitmap: colours", 0, {0x0F43, Join({0x20, 0xCC, 0, 8, 8, 0, 0, 16, 16, 0, 0}, StripedDIB())}, 27, 3},
+        {"bitmap to device", 0, {0x0D33, Join({0, 8, 0, 0, 0, 8, 8, 0, 0}, StripedDIB())}, 13, 9},
+        {"bitmap pattern brush", 0, {0x0142, Join({5, 0}, StripedDIB())}, 9, 8},  // rows of 8 bytes
+        {"line", 0, {0x0213, {1, 2}}, 0, 0},  // fixed parameters: cut below
+        {"arc", 0, {0x0817, {1, 2, 3, 4, 5, 6, 7, 8}}, 0, 0},
+        {"font", 0, {0x02FB, {20, 0, 0, 0, 400, 0, 0, 0, 0x6241, 0x0063}}, 9, 0x6363},  // face without its end
+    };
+    for (const Row& row : rows) {
+        CAPTURE(std::string(row.what));
+        const std::string sound = MetaFileOf(row.objects, {row.record});
+        CHECK(qzCheckMetaFileBytes((const unsigned char*)sound.data(), sound.size(), &offset, &length));
+        REQUIRE(morvatest::WriteFile(path, sound));
+        {
+            qzMetaFile loaded(path.c_str());
+            CHECK(loaded.GetHMETAFILE() != nullptr);
+            Canvas played(16, 16);
+            CHECK(loaded.Play(&played.dc));
+        }
+        TestRecord damaged = row.record;
+        if (row.damaged == 0 && (row.record.function == 0x0213 || row.record.function == 0x0817))
+            damaged.params.pop_back();  // one word short of the fixed parameters
+        else
+            damaged.params[row.at] = row.damaged;
+        const std::string bad = MetaFileOf(row.objects, {damaged});
+        CHECK_FALSE(qzCheckMetaFileBytes((const unsigned char*)bad.data(), bad.size(), &offset, &length));
+        REQUIRE(morvatest::WriteFile(path, bad));
+        qzMetaFile refused(path.c_str());
+        CHECK(refused.GetHMETAFILE() == nullptr);
+    }
 }
 
 namespace {

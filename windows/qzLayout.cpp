@@ -367,19 +367,27 @@ void EachMember(qzLayoutConstraints* set, F f)
 
 }  // namespace
 
-void qzSetConstraints(qzWindow* window, qzLayoutConstraints* set)
+void qzWindowBase::SetConstraints(qzLayoutConstraints* set)
 {
-    if (qzLayoutConstraints* old = window->GetConstraints()) {
-        qzUnsetConstraints(window, old);
+    qzWindow* self = static_cast<qzWindow*>(this);
+    if (constraints == set)
+        return;
+    if (qzLayoutConstraints* old = constraints) {
+        qzUnsetConstraints(self, old);
         delete old;
     }
-    window->SetConstraints(set);
+    constraints = set;
     if (!set)
         return;
-    EachMember(set, [window](qzIndividualLayoutConstraint& m) {
-        if (m.otherWindow && m.otherWindow != window)
-            qzAddConstraintReference(m.otherWindow, window);
+    EachMember(set, [self](qzIndividualLayoutConstraint& m) {
+        if (m.otherWindow && m.otherWindow != self)
+            qzAddConstraintReference(m.otherWindow, self);
     });
+}
+
+void qzSetConstraints(qzWindow* window, qzLayoutConstraints* set)
+{
+    window->SetConstraints(set);
 }
 
 void qzUnsetConstraints(qzWindow* window, qzLayoutConstraints* set)
@@ -431,7 +439,7 @@ void qzDeleteWindowLayout(qzWindowBase* base)
     qzDeleteRelatedConstraints(window);
     if (qzLayoutConstraints* set = window->GetConstraints()) {
         qzUnsetConstraints(window, set);
-        window->SetConstraints(nullptr);
+        window->constraints = nullptr;
         delete set;
     }
     if (qzSizer* top = window->GetSizer()) {
@@ -442,11 +450,16 @@ void qzDeleteWindowLayout(qzWindowBase* base)
     }
 }
 
+void qzWindowBase::SetSizer(qzSizer* newSizer)
+{
+    sizer = newSizer;
+    if (newSizer)
+        newSizer->SetSizerParent(static_cast<qzWindow*>(this));
+}
+
 void qzSetSizer(qzWindow* window, qzWindow* sizer)
 {
     window->SetSizer((qzSizer*)sizer);
-    if (sizer)
-        sizer->SetSizerParent(window);
 }
 
 void qzResetConstraints(qzWindow* window)

@@ -125,7 +125,8 @@ public:
     virtual Bool Close(Bool force = FALSE);
     virtual void SetAutoLayout(Bool flag) { autoLayout = flag; }
     virtual Bool GetAutoLayout() const { return autoLayout; }
-    virtual void SetSizer(qzSizer* newSizer) { sizer = newSizer; }
+    // Stores the window's top sizer and makes this window the sizer's parent.
+    virtual void SetSizer(qzSizer* newSizer);
     virtual qzSizer* GetSizer() const { return sizer; }
     virtual qzWindow* GetSizerParent() const { return sizerParent; }
     virtual void SetSizerParent(qzWindow* window) { sizerParent = window; }
@@ -151,7 +152,10 @@ public:
     Bool IsMouseCaptured() const { return mouseCaptured; }
     qzFunction GetCallback() const { return callback; }
     qzLayoutConstraints* GetConstraints() const { return constraints; }
-    void SetConstraints(qzLayoutConstraints* c) { constraints = c; }
+    // Replaces the window's constraint set (the old one is unset and deleted; the window owns the
+    // new one) and registers this window with every window the set names, so that deleting one
+    // of them turns the constraints on it into AsIs ones.
+    void SetConstraints(qzLayoutConstraints* set);
     qzList* GetConstraintsInvolvedIn() const { return constraintsInvolvedIn; }
 
     // Edit mode of panels (Part of the panel layer).

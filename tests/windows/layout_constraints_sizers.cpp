@@ -3,6 +3,7 @@
 #include <doctest/doctest.h>
 
 #include "foundation/qzSysUtils.h"
+#include "windows/qzFrame.h"
 #include "windows/qzLayout.h"
 #include "windows/qzSizer.h"
 #include "wintest_windows.h"
@@ -271,6 +272,51 @@ TEST_CASE("deleting a referenced window turns the references into as-is constrai
     parent->qzWindowBase::OnSize(300, 200);
     CHECK(Of(child).w == 300);
     CHECK(Of(child).h == 200);
+}
+
+TEST_CASE("the window members SetConstraints and SetSizer keep the references the layout relies on")
+{
+    Running run;
+    // A frame whose child b is placed below its child a through the window's own member.
+    qzFrame* frame = new qzFrame(nullptr, "Constraints", 20, 20, 300, 200);
+    ChildWindow* a = new ChildWindow(frame, 0, 0, 100, 30);
+    ChildWindow* b = new ChildWindow(frame, 0, 40, 100, 30);
+    qzLayoutConstraints* set = new qzLayoutConstraints;
+    set->top.Below(a, 5);
+    set->left.AsIs();
+    set->width.AsIs();
+    set->height.AsIs();
+    b->SetConstraints(set);
+    REQUIRE(a->GetConstraintsInvolvedIn());
+    CHECK(a->GetConstraintsInvolvedIn()->Member(b));
+
+    // A new set replaces the old one and leaves the reference lists of what it no longer names.
+    qzLayoutConstraints* again = new qzLayoutConstraints;
+    again->top.Below(a, 5);
+    again->left.SameAs(frame, qzLeft, 3);
+    again->width.AsIs();
+    again->height.AsIs();
+    b->SetConstraints(again);
+    CHECK(b->GetConstraints() == again);
+    CHECK(a->GetConstraintsInvolvedIn()->Number() == 1);
+    b->SetConstraints(again);  // the same set again stays
+    CHECK(b->GetConstraints() == again);
+
+    // Deleting a turns the constraint on it into AsIs; deleting the frame afterwards must not
+    // reach the deleted window.
+    delete a;
+    CHECK(again->top.GetRelationship() == qzAsIs);
+    CHECK(again->top.GetOtherWindow() == nullptr);
+    delete frame;
+    Pump();
+
+    // A sizer given through the window's member knows the window it arranges.
+    ChildWindow* host = Parent(run, 200, 100);
+    qzSizer* sizer = new qzSizer;
+    host->SetSizer(sizer);
+    CHECK(host->GetSizer() == sizer);
+    CHECK(sizer->GetSizerParent() == host);
+    delete host;  // deletes its sizer with it
 }
 
 TEST_CASE("one-phase layout and the single-child cases")

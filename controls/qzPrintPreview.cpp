@@ -259,7 +259,9 @@ qzPreviewCanvas::qzPreviewCanvas(qzPrintPreview* preview, qzWindow* parent, int 
     qzBrush* background = GlobalBrushList ? GlobalBrushList->FindOrCreateBrush("THISTLE", qzSOLID) : nullptr;
     if (background)
         SetBackground(background);
-    SetScrollbars(40, 40, 100, 100, 8, 8, 0, 0, FALSE);
+    // In virtual-size mode the drawing follows the scroll position, so the page's right and lower
+    // parts come into view and the strips uncovered by scrolling are painted where they belong.
+    SetScrollbars(40, 40, 100, 100, 8, 8, 0, 0, TRUE);
 }
 
 void qzPreviewCanvas::OnPaint()

@@ -259,6 +259,65 @@ TEST_CASE("the preview frame: the page rendered with its text, paging through th
     qzTheApp->DeletePendingObjects();
 }
 
+TEST_CASE("a page larger than the canvas scrolls: its lower-right corner comes into view and stays on repaint")
+{
+    Running run(1);
+    qzPrintPreview* preview = new qzPrintPreview(Pages(4, 4), Pages(4, 4));
+    REQUIRE(preview->Ok());
+    qzPreviewFrame* frame = OpenFrame(preview);
+    ChooseZoom(frame->controlBar->zoomControl, "100%");
+    REQUIRE(preview->GetZoom() == 100);
+    HWND canvas = frame->previewCanvas->GetHWND();
+    UpdateWindow(canvas);
+
+    int canvasWidth = 0, canvasHeight = 0, clientWidth = 0, clientHeight = 0;
+    frame->previewCanvas->GetSize(&canvasWidth, &canvasHeight);
+    frame->previewCanvas->GetClientSize(&clientWidth, &clientHeight);
+    float px, py, pw, ph;
+    preview->PageRectangle(canvasWidth, &px, &py, &pw, &ph);
+    REQUIRE(px + pw > clientWidth);  // the page does not fit: its right and lower parts need scrolling
+    REQUIRE(py + ph > clientHeight);
+
+    // Scroll right and down by whole units until the lower-right corner lies inside the window.
+    const int unit = 40;
+    int ux = (int)(px + pw + 40 - clientWidth) / unit + 1, uy = (int)(py + ph + 40 - clientHeight) / unit + 1;
+    SendMessageA(canvas, WM_HSCROLL, MAKEWPARAM(SB_THUMBTRACK, ux), 0);
+    SendMessageA(canvas, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, uy), 0);
+    int vx = 0, vy = 0;
+    frame->previewCanvas->ViewStart(&vx, &vy);
+    REQUIRE(vx == ux);
+    REQUIRE(vy == uy);
+    const int right = (int)(px + pw) - ux * unit, bottom = (int)(py + ph) - uy * unit;
+    REQUIRE(right > 0);
+    REQUIRE(right + 10 < clientWidth);
+    REQUIRE(bottom + 10 < clientHeight);
+
+    // The corner as the strips uncovered by scrolling show it, and again after a full repaint.
+    for (int pass = 0; pass < 2; ++pass) {
+        CAPTURE(pass);
+        if (pass == 1)
+            InvalidateRect(canvas, nullptr, TRUE);
+        UpdateWindow(canvas);
+        HDC dc = GetDC(canvas);
+        COLORREF shadow = GetPixel(dc, right + 4, bottom + 4);
+        COLORREF pageCorner = GetPixel(dc, right - 3, bottom - 3);
+        COLORREF beyond = GetPixel(dc, right + 9, bottom + 9);
+        // The printout's frame runs a tenth of the page in from its edges.
+        int frameX = (int)(px + pw * 9 / 10) - ux * unit, frameY = (int)(py + ph * 9 / 10) - uy * unit;
+        int dark = 0;
+        for (int d = -2; d <= 2; ++d)
+            dark += GetRValue(GetPixel(dc, frameX + d, frameY - 20)) < 128;
+        ReleaseDC(canvas, dc);
+        CHECK(shadow == RGB(0, 0, 0));
+        CHECK(pageCorner == RGB(255, 255, 255));
+        CHECK(beyond == RGB(216, 191, 216));
+        CHECK(dark > 0);
+    }
+
+    frame->Close(TRUE);
+    qzTheApp->DeletePendingObjects();
+}
+
 TEST_CASE("without a printout for printing there is no Print... button; a maximum of 0 shows no total")
 {
     Running run(1);

@@ -255,15 +255,17 @@ void qzItemBase::OnDragBegin(int x, int y, int, qzDC* dc, int handle)
         return;
     Bool outline = DrawsOutlines();
     dc->BeginDrawing();
-    if (outline)
-        SetOutlineTools(dc);
     // The repaint (which takes the handles away) must happen before the first outline is
-    // drawn, or it would wipe that outline and the next XOR pass would leave a stray one.
+    // drawn, or it would wipe that outline and the next XOR pass would leave a stray one. It
+    // paints through the same context with the handle tools, so the outline tools come after it:
+    // drawn with those, the first boxes would fill the items solid black.
     if (qzPanel* panel = GetPanel()) {
         panel->Refresh(TRUE);
         if (HWND h = panel->GetHWND())
             UpdateWindow(h);
     }
+    if (outline)
+        SetOutlineTools(dc);
     int ix, iy, w, h;
     GetPosition(&ix, &iy);
     GetSize(&w, &h);

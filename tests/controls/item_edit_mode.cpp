@@ -4,7 +4,9 @@
 
 #include "controls/qzButton.h"
 #include "controls/qzText.h"
+#include "support/bitmap_dump.h"
 
+#include <cstdlib>
 #include <vector>
 
 using namespace itemtest;
@@ -41,6 +43,53 @@ POINT InItem(qzItem* item, int cx, int cy)
 }
 
 LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
+
+// What the panel's surface shows now, the controls on it included.
+morvatest::Pixels PanelPixels(qzPanel* panel)
+{
+    HWND h = panel->GetHWND();
+    RECT r;
+    GetClientRect(h, &r);
+    HDC dc = GetDC(h);
+    HDC mem = CreateCompatibleDC(dc);
+    HBITMAP bmp = CreateCompatibleBitmap(dc, r.right, r.bottom);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    BitBlt(mem, 0, 0, r.right, r.bottom, dc, 0, 0, SRCCOPY);
+    SelectObject(mem, old);
+    morvatest::Pixels pixels = morvatest::ReadBitmap(bmp);
+    DeleteObject(bmp);
+    DeleteDC(mem);
+    ReleaseDC(h, dc);
+    return pixels;
+}
+
+// Inside the item rectangles, the pixels that changed from `before` to `after`: those on the edges
+// of the outline boxes (a pixel of slack) and those elsewhere.
+struct Changes {
+    int onOutlines = 0, elsewhere = 0;
+};
+Changes ChangesInside(const morvatest::Pixels& before, const morvatest::Pixels& after, const std::vector<RECT>& items,
+                      const std::vector<RECT>& outlines)
+{
+    auto onEdge = [&](int x, int y) {
+        for (const RECT& o : outlines) {
+            bool inX = x >= o.left - 1 && x <= o.right + 1, inY = y >= o.top - 1 && y <= o.bottom + 1;
+            if ((inY && (abs(x - o.left) <= 1 || abs(x - o.right) <= 1)) ||
+                (inX && (abs(y - o.top) <= 1 || abs(y - o.bottom) <= 1)))
+                return true;
+        }
+        return false;
+    };
+    Changes c;
+    for (const RECT& r : items)
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                if (before.At(x, y) != after.At(x, y))
+                    ++(onEdge(x, y) ? c.onOutlines : c.elsewhere);
+    return c;
+}
+
+RECT Box(int x, int y, int w, int h) { return RECT{x, y, x + w - 1, y + h - 1}; }
 
 }  // namespace
 
@@ -253,5 +302,61 @@ TEST_CASE("edit mode drags: resizing by a handle, moving live or by outline toge
         CHECK(x == 30);
         CHECK(y == 45);
         CHECK(panel->dragState == 0);
+    }
+}
+
+TEST_CASE("edit mode drags draw outlines only: the items keep their colours until the release")
+{
+    Running run;
+    RecordingPanel* panel = run.panel;
+    qzText* a = new qzText(panel, nullptr, nullptr, "Hello", 20, 30, 100, 24);
+    qzButton* b = new qzButton(panel, nullptr, "Button", 200, 30, 80, 24);
+    panel->SetEditMode(TRUE);
+    a->SetEditSelected(TRUE);
+    b->SetEditSelected(TRUE);
+    panel->Refresh(TRUE);
+    UpdateWindow(panel->GetHWND());
+    const std::vector<RECT> items = {RECT{20, 30, 120, 54}, RECT{200, 30, 280, 54}};
+
+    SUBCASE("a move: dashed boxes at the new place over both selected items, nothing filled")
+    {
+        morvatest::Pixels before = PanelPixels(panel);
+        HWND control = a->GetHWND();
+        SendMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, At(5, 5));
+        SendMessageA(control, WM_MOUSEMOVE, MK_LBUTTON, At(15, 10));
+        SendMessageA(control, WM_MOUSEMOVE, MK_LBUTTON, At(25, 25));
+        morvatest::Pixels during = PanelPixels(panel);
+        // The drag began at the first move past the tolerance: the boxes stand 10, 15 further on.
+        Changes c = ChangesInside(before, during, items, {Box(30, 45, 100, 24), Box(210, 45, 80, 24)});
+        CHECK(c.elsewhere == 0);
+        CHECK(c.onOutlines > 20);
+        SendMessageA(control, WM_LBUTTONUP, 0, At(25, 25));
+        int x, y;
+        Where(b, &x, &y);
+        CHECK(x == 210);
+        CHECK(y == 45);
+    }
+
+    SUBCASE("a resize by a handle: the item's own box, its inside untouched")
+    {
+        qzDC* dc = panel->GetDC();
+        b->SetEditSelected(FALSE);
+        panel->Refresh(TRUE);
+        UpdateWindow(panel->GetHWND());
+        morvatest::Pixels before = PanelPixels(panel);
+        a->OnDragBegin(120, 54, 0, dc, 4);
+        Changes begun = ChangesInside(before, PanelPixels(panel), {items[0]}, {Box(20, 30, 100, 24)});
+        CHECK(begun.elsewhere == 0);
+        a->OnDragContinue(FALSE, 120, 54, 0, dc, 4);  // the box taken away again
+        a->OnDragContinue(TRUE, 140, 64, 0, dc, 4);
+        Changes grown = ChangesInside(before, PanelPixels(panel), {items[0]}, {Box(20, 30, 120, 34)});
+        CHECK(grown.elsewhere == 0);
+        CHECK(grown.onOutlines > 10);
+        a->OnDragContinue(FALSE, 140, 64, 0, dc, 4);
+        a->OnDragEnd(140, 64, 0, dc, 4);
+        int w, h;
+        a->GetSize(&w, &h);
+        CHECK(w == 120);
+        CHECK(h == 34);
     }
 }

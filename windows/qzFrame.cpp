@@ -649,7 +649,9 @@ void qzFramePeer::OnMenuSelect(WORD item, WORD flags, HMENU menu)
 {
     if (!window)
         return;
-    if (flags == 0xFFFF && !menu)
+    // For a popup's title the item word is the popup's position, not an id: it has no help, and
+    // the status line is cleared as when the menu closes.
+    if ((flags == 0xFFFF && !menu) || (flags != 0xFFFF && (flags & MF_POPUP)))
         window->GetEventHandler()->OnMenuSelect(-1);
     else if (flags == MF_SEPARATOR)
         return;

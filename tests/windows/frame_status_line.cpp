@@ -186,6 +186,35 @@ TEST_CASE("menu selection shows the item's help text in field 0 and closing the 
     CHECK(std::string(frame->GetStatusWindow(1)->GetText()) == "ready");
     delete frame;
 
+    // A popup's title names its position, not an id: no help shows, even where an item's id is
+    // that number.
+    RecordingFrame* titled = new RecordingFrame(nullptr, "Titles", 0, 0, 400, 200);
+    titled->CreateStatusLine(1);
+    qzMenu* first = new qzMenu;
+    first->Append(1, "&First", "Help of the first item");
+    qzMenu* window = new qzMenu;
+    window->Append(2, "&Tile");
+    qzMenuBar* titles = new qzMenuBar;
+    titles->Append(first, "&File");
+    titles->Append(window, "&Window");
+    titled->SetMenuBar(titles);
+    HWND th = titled->GetHWND();
+    auto TitledField = [&]() {
+        const char* text = titled->GetStatusWindow(0)->GetText();
+        return std::string(text ? text : "<null>");
+    };
+    titled->SetStatusText("Ready");
+    PostMessageA(th, WM_MENUSELECT, MAKEWPARAM(1, MF_POPUP | MF_HILITE | MF_MOUSESELECT), (LPARAM)GetMenu(th));
+    Pump();
+    CHECK(TitledField() == "");
+    PostMessageA(th, WM_MENUSELECT, MAKEWPARAM(1, MF_STRING | MF_HILITE), (LPARAM)GetSubMenu(GetMenu(th), 0));
+    Pump();
+    CHECK(TitledField() == "Help of the first item");
+    PostMessageA(th, WM_MENUSELECT, MAKEWPARAM(0, MF_POPUP | MF_HILITE), (LPARAM)GetMenu(th));
+    Pump();
+    CHECK(TitledField() == "");
+    delete titled;
+
     // Without a status line the selection does nothing at all.
     RecordingFrame* bare = new RecordingFrame(nullptr, "No status", 0, 0, 300, 200);
     bare->SetMenuBar(MakeBar());

@@ -94,13 +94,25 @@ void qzFrameBase::OnSize(int, int)
     only->SetSize(0, 0, width, height, 3);
 }
 
+// A child of the frame that the keys can go to; a toolbar or a static item takes none.
+static Bool qzTakesKeys(qzFrameBase* frame, qzWindow* child)
+{
+    if (!child || child == frame->GetToolBar())
+        return FALSE;
+    if (qzIsKindOfClass(child, "qzToolBar") || qzIsKindOfClass(child, "qzMessage") ||
+        qzIsKindOfClass(child, "qzDialogBox") || qzIsKindOfClass(child, "qzFrame"))
+        return FALSE;
+    return qzIsKindOfClass(child, "qzPanel") || qzIsKindOfClass(child, "qzCanvas") ||
+           qzIsKindOfClass(child, "qzTextWindow");
+}
+
 void qzFrameBase::OnActivate(Bool active)
 {
     if (!active || IsMDIParent())
         return;
     for (qzNode* node = GetChildren()->First(); node; node = node->Next()) {
         qzWindow* child = (qzWindow*)node->Data();
-        if (child && qzIsPlainPanel(child)) {
+        if (qzTakesKeys(this, child)) {
             child->SetFocus();
             return;
         }
@@ -144,7 +156,7 @@ void qzFrameBase::ProcessCommand(int id)
 
 QZ_IMPLEMENT_DYNAMIC_CLASS(qzFrame, qzWindow)
 
-qzFrame::qzFrame() : iconized(FALSE)
+qzFrame::qzFrame() : iconized(FALSE), focusToRestore(nullptr)
 {
     for (auto& field : statusWindows)
         field = nullptr;
@@ -152,7 +164,7 @@ qzFrame::qzFrame() : iconized(FALSE)
 
 qzFrame::qzFrame(qzFrame* parentFrame, const char* title, int x, int y, int width, int height, long style,
                  const char* theName)
-    : iconized(FALSE)
+    : iconized(FALSE), focusToRestore(nullptr)
 {
     for (auto& field : statusWindows)
         field = nullptr;
@@ -320,6 +332,43 @@ Bool qzFrame::Show(Bool show)
     }
     SetShown(show);
     return TRUE;
+}
+
+// The window with this thread's keyboard focus. (Asked through the thread's GUI state: the script
+// engine linked into the program has a function of the system's focus call's name.)
+static HWND qzFocusedWindow()
+{
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(GetCurrentThreadId(), &info) ? info.hwndFocus : nullptr;
+}
+
+void qzFrame::OnActivate(Bool active)
+{
+    HWND frame = GetHWND();
+    if (!active) {
+        HWND focus = qzFocusedWindow();
+        if (frame && focus && ::IsChild(frame, focus))
+            focusToRestore = focus;
+        return;
+    }
+    if (IsMDIParent())
+        return;
+    HWND keep = focusToRestore;
+    focusToRestore = nullptr;
+    if (frame && keep && ::IsWindow(keep) && ::IsChild(frame, keep) && ::IsWindowVisible(keep) &&
+        ::IsWindowEnabled(keep)) {
+        ::SetFocus(keep);
+        return;
+    }
+    qzFrameBase::OnActivate(TRUE);
+    // A panel hands the focus on to its first control that takes it.
+    HWND focus = qzFocusedWindow();
+    if (focus && ::IsChild(frame, focus)) {
+        HWND first = ::GetNextDlgTabItem(focus, nullptr, FALSE);
+        if (first && ::IsChild(focus, first))
+            ::SetFocus(first);
+    }
 }
 
 void qzFrame::SetTitle(const char* title)

@@ -52,7 +52,8 @@ public:
     void OnMenuSelect(int id) override;
     // Fits the single panel, text window or canvas to the client area.
     void OnSize(int width, int height) override;
-    // Focus to the first panel.
+    // Focus to the first child that takes keyboard input: a panel, canvas or text window, never
+    // a toolbar, a static item or a dialog box.
     void OnActivate(Bool active) override;
     void Centre(int direction) override;
 
@@ -106,6 +107,10 @@ public:
     void SetSize(int x, int y, int width, int height, int flags) override;
     void SetClientSize(int width, int height) override;
     Bool Show(Bool show) override;
+    // Leaving, remembers the control that has the focus; coming back, gives the focus back to it
+    // (a dialog in between takes nothing from the typing), else to the first child that takes
+    // keyboard input, a panel's first control that takes the focus.
+    void OnActivate(Bool active) override;
     void SetTitle(const char* title) override;
     // The window text in the library's shared text buffer.
     char* GetTitle() override;
@@ -132,6 +137,7 @@ public:
 
     qzStatusLinePeer* statusWindows[qzMAX_STATUS_FIELDS];
     Bool iconized;
+    HWND focusToRestore;
 };
 
 // Peer of a single-document frame (and the base of the MDI peers).

@@ -13,6 +13,7 @@
 #include "controls/qzText.h"
 #include "controls/qzTextDialogs.h"
 #include "controls/qzToolBar.h"
+#include "demo/DemoPrintout.h"
 #include "foundation/qzEvent.h"
 #include "graphics/qzBitmap.h"
 #include "graphics/qzColour.h"
@@ -47,38 +48,6 @@ const int shapeCount = 5;
 
 // Every command reports on the frame's status line.
 void Say(const char* format, ...);
-
-// The page both the preview and the printer draw: a title, a frame and a small diagram.
-class DemoPrintout : public qzPrintout
-{
-public:
-    DemoPrintout() : qzPrintout("Morva page") {}
-    // One page.
-    void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) override
-    {
-        *minPage = *maxPage = *pageFrom = *pageTo = 1;
-    }
-    Bool OnPrintPage(int) override
-    {
-        qzDC* dc = GetDC();
-        if (!dc)
-            return FALSE;
-        // Draw on a 600 x 800 page whatever the context's size (the preview's is smaller).
-        float w = 0, h = 0;
-        dc->GetSize(&w, &h);
-        if (w > 0 && h > 0)
-            dc->SetUserScale(w / 600.0f, h / 800.0f);
-        dc->DrawRectangle(40, 40, 520, 720);
-        dc->DrawText("Morva", 60, 60);
-        dc->DrawText("A page drawn by the class library's printout.", 60, 90);
-        dc->DrawRectangle(100, 200, 140, 70);
-        dc->DrawRectangle(360, 400, 140, 70);
-        dc->DrawLine(240, 235, 360, 435);
-        dc->DrawText("Card", 150, 225);
-        dc->DrawText("Node", 410, 425);
-        return TRUE;
-    }
-};
 
 // A toolbar picture drawn with plain GDI calls; the toolbar does not own it.
 qzBitmap* ToolPicture(int kind)
@@ -260,6 +229,9 @@ public:
         theFrame = nullptr;
         delete chosenFont;
     }
+
+    // The close box, Alt+F4 and the system menu close the demo.
+    Bool OnClose() override { return TRUE; }
 
     // The toolbar along the top, the panel under it.
     void OnSize(int, int) override

@@ -28,13 +28,7 @@ TEST_CASE("the demo's page prints on a white page with the items its preview sho
             Sleep(200);
     }
     REQUIRE(printed);
-    std::string ps;
-    for (int i = 0; i < 100; ++i) {
-        ps = morvatest::ReadFile(out);
-        if (ps.find("%%EOF") != std::string::npos)
-            break;
-        Sleep(100);
-    }
+    std::string ps = printtest::FinishedPrinterOutput(out);
     REQUIRE(ps.find("%%EOF") != std::string::npos);
     CHECK(morvatest::WriteFile(dir + "\\printed.ps", ps));
 

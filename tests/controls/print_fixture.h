@@ -4,6 +4,7 @@
 #define MORVA_TESTS_CONTROLS_PRINT_FIXTURE_H
 
 #include "support/library_fixture.h"
+#include "support/test_paths.h"
 #include <doctest/doctest.h>
 
 #include <stdio.h>
@@ -135,6 +136,19 @@ inline HWND Control(HWND dialog, const char* label)
 }
 
 inline bool Checked(HWND button) { return button && SendMessageA(button, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+// What the test printer wrote to its output file, once the job is complete (up to ten seconds).
+inline std::string FinishedPrinterOutput(const std::string& path)
+{
+    std::string ps;
+    for (int i = 0; i < 100; ++i) {
+        ps = morvatest::ReadFile(path);
+        if (ps.find("%%EOF") != std::string::npos)
+            break;
+        Sleep(100);
+    }
+    return ps;
+}
 
 }  // namespace printtest
 

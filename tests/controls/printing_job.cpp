@@ -267,13 +267,7 @@ TEST_CASE("a two-page printout reaches the test printer as two PostScript pages"
     CHECK(x > 96);
     printout.GetScreenPixelsPerInch(&x, &y);
     CHECK(x > 0);
-    std::string ps;
-    for (int i = 0; i < 100; ++i) {
-        ps = morvatest::ReadFile(out);
-        if (ps.find("%%EOF") != std::string::npos)
-            break;
-        Sleep(100);
-    }
+    std::string ps = printtest::FinishedPrinterOutput(out);
     CHECK(ps.rfind("%!PS-Adobe", 0) == 0);
     CHECK(Count(ps, "%%Page: ") == 2);
     // Ghostscript renders the copy kept in the scratch folder.

@@ -49,6 +49,29 @@ TEST_CASE("the demo's page prints on a white page with the items its preview sho
     qzTheApp->DeletePendingObjects();
 }
 
+namespace {
+
+struct DemoWindow {
+    DWORD pid;
+    HWND found;
+};
+
+BOOL CALLBACK FindDemoWindow(HWND h, LPARAM p)
+{
+    DemoWindow* f = (DemoWindow*)p;
+    DWORD pid = 0;
+    GetWindowThreadProcessId(h, &pid);
+    char title[64] = "";
+    GetWindowTextA(h, title, sizeof title);
+    if (pid == f->pid && IsWindowVisible(h) && std::string(title) == "Morva") {
+        f->found = h;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
 TEST_CASE("the demo program ends when its frame is closed from the system menu, as Alt+F4 does")
 {
     char self[MAX_PATH] = "";
@@ -61,25 +84,9 @@ TEST_CASE("the demo program ends when its frame is closed from the system menu, 
     std::string line = "\"" + program + "\"";
     REQUIRE(CreateProcessA(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &start, &process));
     // Its frame, once it shows.
-    struct Find {
-        DWORD pid;
-        HWND found;
-    } find = {process.dwProcessId, nullptr};
+    DemoWindow find = {process.dwProcessId, nullptr};
     for (int i = 0; i < 100 && !find.found; ++i) {
-        EnumWindows(
-            [](HWND h, LPARAM p) -> BOOL {
-                Find* f = (Find*)p;
-                DWORD pid = 0;
-                GetWindowThreadProcessId(h, &pid);
-                char title[64] = "";
-                GetWindowTextA(h, title, sizeof title);
-                if (pid == f->pid && IsWindowVisible(h) && std::string(title) == "Morva") {
-                    f->found = h;
-                    return FALSE;
-                }
-                return TRUE;
-            },
-            (LPARAM)&find);
+        EnumWindows(FindDemoWindow, (LPARAM)&find);
         if (!find.found)
             Sleep(100);
     }

@@ -147,6 +147,16 @@ TEST_CASE("damaged values fail the stream with one box and reserve nothing for w
         {"a negative base index", "01 02 C1 FF 01 00 00 00 00", Styles, -1, "Bad style index."},
         {"a shift index ahead of its style", "01 02 00 01 00 01 05 00 00", Styles, -1, "Bad style index."},
         {"a delta cut short", "01 02 00 01 00 00 46 00", Styles, -1, error},
+        {"a delta whose size multiplier is no number",
+         "01 02 00 01 00 00 46 01 00 7F F8 00 00 00 00 00 00 00 00 00 00 00 00 00 "
+         "3F F0 00 00 00 00 00 00 3F F0 00 00 00 00 00 00 3F F0 00 00 00 00 00 00 "
+         "3F F0 00 00 00 00 00 00 3F F0 00 00 00 00 00 00 3F F0 00 00 00 00 00 00 00 00 00 00 00 00 00 00",
+         Styles, -1, error},
+        {"a delta whose colour multiplier is no number",
+         "01 02 00 01 00 00 46 01 00 3F F0 00 00 00 00 00 00 00 00 00 00 00 00 00 "
+         "3F F0 00 00 00 00 00 00 3F F0 00 00 00 00 00 00 FF F8 00 00 00 00 00 01 "
+         "3F F0 00 00 00 00 00 00 3F F0 00 00 00 00 00 00 3F F0 00 00 00 00 00 00 00 00 00 00 00 00 00 00",
+         Styles, -1, error},
     };
     for (const Case& c : cases) {
         std::string what = c.what;

@@ -421,6 +421,18 @@ void qzStyleAdjustment::Read(qzMediaReader& reader)
     reader.ReadCompact(x).ReadCompact(y).ReadCompact(z);
     backgroundAddition.Set(x, y, z);
     reader.ReadCompact(alignmentOn).ReadCompact(alignmentOff);
+    // A multiplier that is no number is damage: styles made from it would never equal one
+    // another (the list would grow by a style at every save) and their sizes would be undefined.
+    float scale[6];
+    short add[6];
+    Channels(*this, scale, add);
+    Bool finite = std::isfinite(sizeMultiplier);
+    for (int i = 0; i < 6; i++)
+        finite = finite && std::isfinite(scale[i]);
+    if (reader.IsOk() && !finite) {
+        reader.Fail(qzMEDIA_STREAM_ERROR_TEXT);
+        *this = qzStyleAdjustment();
+    }
 }
 
 // ---- Styles ----

@@ -574,7 +574,15 @@ long qzResourceGetIdentifier(const char* identifier, qzResourceTable* table)
     return value;
 }
 
-void qzResourceWarning(const char* message) { qzMessageBox(message, "Warning", qzOK, nullptr, -1, -1); }
+void (*qzResourceWarningHook)(const char* message) = nullptr;
+
+void qzResourceWarning(const char* message)
+{
+    if (qzResourceWarningHook)
+        qzResourceWarningHook(message);
+    else
+        qzMessageBox(message, "Warning", qzOK, nullptr, -1, -1);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Style strings

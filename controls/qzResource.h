@@ -167,6 +167,9 @@ long qzResourceGetIdentifier(const char* identifier, qzResourceTable* table = nu
 
 // The modal "Warning" box every reading and building problem goes to.
 void qzResourceWarning(const char* message);
+// Where the warnings go instead of the box while it is set: a host without a desktop, or a test
+// that reads thousands of damaged files.
+extern void (*qzResourceWarningHook)(const char* message);
 
 // Style words ("qzCAPTION | qzSYSTEM_MENU") as flags; an unknown word warns and gives 0.
 long qzResourceParseStyle(const char* text);

@@ -2,6 +2,7 @@
 // and a seeded run of a few thousand damaged streams. Each fails once, cleanly, without reserving
 // memory for what a damaged length claims.
 #include "media_fixture.h"
+#include "media_sample.h"
 
 #include "textwidgets/media/qzMediaStyle.h"
 #include "windows/qzCommonDialogs.h"
@@ -184,22 +185,11 @@ int CountMessage(const char*, const char*, long)
     return qzOK;
 }
 
-// A stream with a bit of everything: sections in sections, a style list written twice, strings,
-// numbers and raw bytes.
+// The sample stream (media_sample.h) with the list written twice.
 std::string Sample(qzStyleList& list)
 {
     qzStyleList::BeginStreamPass();
-    std::string bytes = Written([&](qzMediaWriter& w) {
-        long outer = w.BeginSection();
-        list.WriteRecord(w);
-        w.WriteString("snip").WriteBytes(12, "raw bytes...").WriteDouble(3.5).WriteFloat(-2.25f).WriteFixed(-9);
-        long inner = w.BeginSection();
-        w.WriteBytes(40, "0123456789012345678901234567890123456789").WriteCompact(70000).WriteCompact(-5);
-        w.EndSection(inner);
-        w.EndSection(outer);
-        list.WriteRecord(w);
-        w.WriteCompact(3).WriteString("a").WriteString("bc").WriteString("def");
-    });
+    std::string bytes = Written([&](qzMediaWriter& w) { WriteSample(w, list); });
     qzStyleList::EndStreamPass();
     return bytes;
 }
@@ -209,29 +199,7 @@ void ReadSample(qzMediaReader& r)
 {
     qzStyleList first, second;
     qzStyleList::BeginStreamPass();
-    int length = 0, n = 0, fixed = 0, count = 0;
-    double d;
-    float f;
-    char name[16], buffer[32];
-    r.ReadFixed(length);
-    r.PushLimit(length);
-    qzStyleList::ReadRecord(r, &first);
-    r.ReadString(name, sizeof name);
-    delete[] r.ReadNewBytes(&n);
-    r.ReadDouble(d).ReadFloat(f).ReadFixed(fixed);
-    r.ReadFixed(length);
-    r.PushLimit(length);
-    int size = (int)sizeof buffer;
-    r.ReadBytes(size, buffer);
-    r.ReadCompact(n).ReadCompact(n);
-    r.SkipBytes(r.Remaining());
-    r.PopLimit();
-    r.SkipBytes(r.Remaining() > 0 ? r.Remaining() : 0);
-    r.PopLimit();
-    qzStyleList::ReadRecord(r, &second);
-    r.ReadCompact(count);
-    for (int i = 0; i < count && r.IsOk(); i++)
-        delete[] r.ReadNewBytes(&n);
+    mediatest::ReadSample(r, first, second);
     // A list read in the pass styles snips read after it.
     for (int i = -1; i < first.ReadCount() + 1; i++)
         CHECK(first.Holds(first.ReadStyleAt(i)));

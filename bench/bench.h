@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <vector>
 
 namespace morvabench {
 
@@ -41,6 +42,44 @@ template <class S, class F, class T> double Seconds(S setup, F f, T teardown, in
             best = s;
     }
     return best;
+}
+
+// The time of one call alone, after an untimed preparation (such as clearing a bitmap).
+template <class Prepare, class F> double Once(Prepare prepare, F f)
+{
+    LARGE_INTEGER freq, a, b;
+    QueryPerformanceFrequency(&freq);
+    prepare();
+    QueryPerformanceCounter(&a);
+    f();
+    QueryPerformanceCounter(&b);
+    return double(b.QuadPart - a.QuadPart) / double(freq.QuadPart);
+}
+
+// The pixels of a bitmap (not selected into any context), 0x00RRGGBB from the top row down.
+inline std::vector<unsigned> Pixels(HBITMAP bitmap, int width, int height)
+{
+    std::vector<unsigned> pixels((size_t)width * height);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC screen = GetDC(nullptr);
+    GetDIBits(screen, bitmap, 0, height, pixels.data(), &info, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+// How many pixels differ in colour.
+inline size_t Differing(const std::vector<unsigned>& one, const std::vector<unsigned>& two)
+{
+    size_t differ = 0;
+    for (size_t i = 0; i < one.size() && i < two.size(); ++i)
+        differ += (one[i] & 0xFFFFFF) != (two[i] & 0xFFFFFF);
+    return differ;
 }
 
 inline void Ratio(const char* what, double measured, double baseline)

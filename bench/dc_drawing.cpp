@@ -245,35 +245,6 @@ struct Plain {
 
 // ---- measuring and comparing ----
 
-std::vector<unsigned> Pixels(HBITMAP bitmap)
-{
-    std::vector<unsigned> pixels((size_t)kWidth * kHeight);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = kWidth;
-    info.bmiHeader.biHeight = -kHeight;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    HDC screen = GetDC(nullptr);
-    GetDIBits(screen, bitmap, 0, kHeight, pixels.data(), &info, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, screen);
-    return pixels;
-}
-
-// The time of one drawing alone: the bitmap is cleared first, untimed, since anti-aliased text
-// drawn twice over itself is not the same picture.
-template <class Clear, class Draw> double Once(Clear clear, Draw draw)
-{
-    LARGE_INTEGER freq, a, b;
-    QueryPerformanceFrequency(&freq);
-    clear();
-    QueryPerformanceCounter(&a);
-    draw();
-    QueryPerformanceCounter(&b);
-    return double(b.QuadPart - a.QuadPart) / double(freq.QuadPart);
-}
-
 // Runs both sides in turn, best of several runs each, checks the pictures and prints the ratio;
 // FALSE when the pictures differ.
 template <class LibDraw, class PlainDraw>
@@ -281,21 +252,20 @@ bool Scene(const char* what, Library& lib, Plain& plain, LibDraw libDraw, PlainD
 {
     double libBest = 1e30, plainBest = 1e30;
     for (int run = 0; run < runs; ++run) {
-        double p = Once([&] { plain.Clear(); }, plainDraw);
-        double l = Once([&] { lib.Clear(); }, libDraw);
+        // The bitmap is cleared first, untimed: anti-aliased text drawn over itself is another picture.
+        double p = morvabench::Once([&] { plain.Clear(); }, plainDraw);
+        double l = morvabench::Once([&] { lib.Clear(); }, libDraw);
         plainBest = p < plainBest ? p : plainBest;
         libBest = l < libBest ? l : libBest;
     }
     // Both bitmaps hold the last run's picture; the library's is read with its bitmap selected out.
     lib.dc.SelectObject(nullptr);
-    std::vector<unsigned> mine = Pixels((HBITMAP)lib.bitmap.GetHBITMAP());
+    std::vector<unsigned> mine = morvabench::Pixels((HBITMAP)lib.bitmap.GetHBITMAP(), kWidth, kHeight);
     lib.dc.SelectObject(&lib.bitmap);
     SelectObject(plain.dc, plain.oldBitmap);
-    std::vector<unsigned> theirs = Pixels(plain.bitmap);
+    std::vector<unsigned> theirs = morvabench::Pixels(plain.bitmap, kWidth, kHeight);
     SelectObject(plain.dc, plain.bitmap);
-    size_t differ = 0;
-    for (size_t i = 0; i < mine.size(); ++i)
-        differ += (mine[i] & 0xFFFFFF) != (theirs[i] & 0xFFFFFF);
+    const size_t differ = morvabench::Differing(mine, theirs);
     morvabench::Ratio(what, libBest, plainBest);
     if (differ) {
         std::printf("  FAILED: the pictures differ in %zu pixels\n", differ);

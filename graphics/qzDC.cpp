@@ -9,6 +9,7 @@
 #include "graphics/qzBitmap.h"
 #include "graphics/qzBrush.h"
 #include "graphics/qzFont.h"
+#include "graphics/qzMetaFile.h"
 #include "graphics/qzPen.h"
 #include "graphics/qzPoint.h"
 #include "graphics/qzStockObjects.h"
@@ -575,9 +576,15 @@ void qzDC::DestroyClippingRegion()
 {
     NativeHold dc(this);
     if (clipping && dc) {
-        HRGN region = CreateRectRgn(0, 0, 32000, 32000);
-        SelectClipRgn(dc, region);
-        DeleteObject(region);
+        // A recording keeps a region record, which readers of the picture take as the end of
+        // clipping. Elsewhere no clip region at all draws the same and costs one call, not three.
+        if (IsKindOf(QZ_CLASSINFO(qzMetaFileDC))) {
+            HRGN region = CreateRectRgn(0, 0, 32000, 32000);
+            SelectClipRgn(dc, region);
+            DeleteObject(region);
+        } else {
+            SelectClipRgn(dc, nullptr);
+        }
     }
     clipping = FALSE;
 }

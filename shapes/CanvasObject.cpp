@@ -120,6 +120,26 @@ void CanvasObject::OnEraseContents()
     dc->DrawRectangle(left - p, top - p, width + p + 4, height + p + 4);
 }
 
+Bool CanvasObject::SelectShadowTools()
+{
+    if (!dc || shadowMode == 0)
+        return FALSE;
+    if (shadowBrush)
+        dc->SetBrush(shadowBrush);
+    dc->SetPen(TransparentPen);
+    return TRUE;
+}
+
+void CanvasObject::SelectOwnTools()
+{
+    if (!dc)
+        return;
+    if (pen)
+        dc->SetPen(pen->GetWidth() == 0 ? TransparentPen : pen);
+    if (brush)
+        dc->SetBrush(brush);
+}
+
 void CanvasObject::Flash()
 {
     if (!dc)
@@ -194,8 +214,13 @@ void CanvasObject::MoveLinks()
 
 void CanvasObject::OnMoveLinks()
 {
+    if (lines.Number() == 0)
+        return;
+    // The places of the line ends along the sides are counted once for the whole move.
+    LineObject::CountPlacesAround(this);
     for (qzNode* node = lines.First(); node; node = node->Next())
         ((LineObject*)node->Data())->OnMoveLink(TRUE);
+    LineObject::ForgetPlaces();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -560,4 +585,123 @@ void CanvasObject::ClearAttachments()
     for (qzNode* node = attachmentPoints.First(); node; node = node->Next())
         delete (AttachmentPoint*)node->Data();
     attachmentPoints.Clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The lines at the attachments
+
+// The attachment of the line's end at the shape.
+static int AttachmentAt(LineObject* line, CanvasObject* shape)
+{
+    return line->IsEnd(shape) ? line->GetAttachmentTo() : line->GetAttachmentFrom();
+}
+
+// Whether the line has an end at the attachment of the shape.
+static Bool IsAtAttachment(LineObject* line, CanvasObject* shape, int attachment)
+{
+    return (line->GetFrom() == shape && line->GetAttachmentFrom() == attachment) ||
+           (line->GetTo() == shape && line->GetAttachmentTo() == attachment);
+}
+
+void CanvasObject::AddLine(LineObject* line, CanvasObject* other, int fromAttachment, int toAttachment)
+{
+    if (!lines.Member(line))
+        lines.Append(line);
+    if (other && !other->lines.Member(line))
+        other->lines.Append(line);
+    line->SetFrom(this);
+    line->SetTo(other);
+    line->SetAttachments(fromAttachment, toAttachment);
+}
+
+void CanvasObject::RemoveLine(LineObject* line)
+{
+    CanvasObject* other = line->GetFrom() == this ? line->GetTo() : line->GetFrom();
+    if (other)
+        other->lines.DeleteObject(line);
+    lines.DeleteObject(line);
+    LineObject::ForgetPlaces();
+}
+
+// Applies the operation to the lines at the attachment (-1: every line) of a shown shape, and with
+// recursive to those of its descendants.
+static void ForLinks(CanvasObject* shape, int attachment, Bool recursive, void (CanvasObject::*operation)())
+{
+    if (!shape->IsShown())
+        return;
+    for (qzNode* node = shape->GetLines().First(); node; node = node->Next()) {
+        LineObject* line = (LineObject*)node->Data();
+        if (attachment == -1 || IsAtAttachment(line, shape, attachment))
+            (line->*operation)();
+    }
+    if (recursive)
+        for (qzNode* node = shape->GetChildren().First(); node; node = node->Next())
+            ForLinks((CanvasObject*)node->Data(), attachment, TRUE, operation);
+}
+
+void CanvasObject::EraseLinks(int attachment, Bool recursive)
+{
+    ForLinks(this, attachment, recursive, &CanvasObject::OnErase);
+}
+
+void CanvasObject::DrawLinks(int attachment, Bool recursive)
+{
+    ForLinks(this, attachment, recursive, &CanvasObject::Draw);
+}
+
+void CanvasObject::MoveLineToNewAttachment(LineObject* line, float x, float y)
+{
+    int hitAttachment;
+    float distance;
+    if (!HitTest(x, y, &hitAttachment, &distance))
+        return;
+    EraseLinks(-1, FALSE);
+    const int a = AttachmentAt(line, this);
+    lines.DeleteObject(line);
+    LineObject::ForgetPlaces();
+
+    // The line goes before the first line of the side whose end lies beyond the drop point; the
+    // sides run left to right (top and bottom) and top to bottom (left and right).
+    // User attachment points have no side: the line goes last.
+    float previousX = -9999.9f, previousY = -9999.9f;
+    for (qzNode* node = a >= 0 && a <= 3 ? lines.First() : nullptr; node; node = node->Next()) {
+        LineObject* other = (LineObject*)node->Data();
+        if (!IsAtAttachment(other, this, a))
+            continue;
+        float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        other->GetEnds(&x1, &y1, &x2, &y2);
+        const Bool toEnd = other->GetTo() == this && other->GetAttachmentTo() == a;
+        const float endX = toEnd ? x2 : x1;
+        const float endY = toEnd ? y2 : y1;
+        const Bool horizontalSide = a == 0 || a == 2;
+        if ((horizontalSide && x > previousX && x <= endX) || (!horizontalSide && y > previousY && y <= endY)) {
+            lines.Insert(node, line);
+            return;
+        }
+        previousX = endX;
+        previousY = endY;
+    }
+    lines.Append(line);
+}
+
+void CanvasObject::SortLines(int attachment, qzList& orderedLines)
+{
+    qzList atAttachment;
+    for (qzNode* node = lines.First(); node;) {
+        qzNode* next = node->Next();
+        LineObject* line = (LineObject*)node->Data();
+        if (IsAtAttachment(line, this, attachment)) {
+            atAttachment.Append(line);
+            lines.DeleteNode(node);
+        }
+        node = next;
+    }
+    for (qzNode* node = orderedLines.First(); node; node = node->Next())
+        if (qzNode* found = atAttachment.Member(node->Data())) {
+            lines.Append(found->Data());
+            atAttachment.DeleteNode(found);
+        }
+    for (qzNode* node = atAttachment.First(); node; node = node->Next())
+        lines.Append(node->Data());
+    LineObject::ForgetPlaces();
 }

@@ -7,8 +7,9 @@
 // every concrete shape supplies its own size (GetOwnSize) and its copy (Clone).
 //
 // Files of the family: CanvasObject.cpp (drawing, moving, mouse handlers, hit test, selection,
-// canvas membership, the tree of shapes, attachment points) and CanvasObjectText.cpp (the text
-// regions of a shape and their formatting).
+// canvas membership, the tree of shapes, attachment points and the lines at them),
+// CanvasObjectText.cpp (the text regions of a shape and their formatting) and CanvasObjectFile.cpp
+// (saving a shape into a clause, reading it back, copying it).
 #ifndef MORVA_SHAPES_CANVASOBJECT_H
 #define MORVA_SHAPES_CANVASOBJECT_H
 
@@ -22,6 +23,8 @@ class qzDC;
 class ObjectCanvas;
 class ObjectRegion;
 class LineObject;
+class PrologTerm;
+class PrologDatabase;
 
 // Sensitivity filter bits: the mouse operations a shape takes itself.
 enum {
@@ -147,8 +150,16 @@ public:
     virtual CanvasObject* FindRegion(const char* name, int* regionId);
     virtual void FindRegionNames(qzStringList& names);
     virtual void ClearText(int regionId = 0);
+    // Files (CanvasObjectFile.cpp). A shape writes its common attributes and then its regions;
+    // each class adds its own keys after the base's.
+    virtual void WriteRegions(PrologTerm* clause);
+    virtual void ReadRegions(PrologTerm* clause);
     // The functor of the shape's clause in files.
     virtual const char* GetFunctor() { return "node_image"; }
+    virtual void WritePrologAttributes(PrologTerm* clause);
+    virtual void ReadPrologAttributes(PrologTerm* clause);
+    // The second reading pass, once every shape of the file exists.
+    virtual void ReadConstraints(PrologTerm*, PrologDatabase*) {}
     // Attachment points: 0 to 3 are the sides, which the shape classes place; the base answers the
     // centre, or a user point's position in attachment mode.
     virtual Bool GetAttachmentPosition(int attachment, float* x, float* y, int nth = 0, int lineCount = 1,
@@ -156,8 +167,22 @@ public:
     virtual int GetNumberOfAttachments();
     virtual void SetAttachmentMode(Bool flag) { attachmentMode = flag; }
     virtual Bool AttachmentIsValid(int attachment);
+    // Erase or draw the lines at the attachment (-1: every line) of a shown shape, and with
+    // recursive those of its descendants.
+    virtual void EraseLinks(int attachment = -1, Bool recursive = FALSE);
+    virtual void DrawLinks(int attachment = -1, Bool recursive = FALSE);
+    // Puts a line whose end was dropped at (x, y) on this shape among the lines of its
+    // attachment, by where along the side it was dropped; a point off the shape changes nothing.
+    virtual void MoveLineToNewAttachment(LineObject* line, float x, float y);
+    // The lines at the attachment go to the end of the line list in the order of the given list
+    // (of LineObject), followed by those it does not name.
+    virtual void SortLines(int attachment, qzList& orderedLines);
     virtual Bool Draggable() { return TRUE; }
+    // A new shape of the shape's own class (without canvas) made by CopyInto.
     virtual CanvasObject* Clone() = 0;
+    // Copies what a copy shares with its original; not the id, canvas, selection, parent,
+    // children or lines.
+    virtual void CopyInto(CanvasObject& copy);
     // Keeps the angle only.
     virtual void Rotate(float, float, float angle) { rotation = angle; }
     virtual float GetRotation() { return rotation; }
@@ -217,6 +242,14 @@ public:
     void AssignNewIds();
     // Deletes every user attachment point.
     void ClearAttachments();
+    // Lists the line on this shape and on the other (once each) and makes them its from and to
+    // shapes with the two attachments.
+    void AddLine(LineObject* line, CanvasObject* other, int fromAttachment = 0, int toAttachment = 0);
+    // Takes the line off this shape's list and off that of the shape at its other end.
+    void RemoveLine(LineObject* line);
+    // A copy through Clone, on the canvas when one is given; the copy has id 0 until
+    // AssignNewIds. ShapeCopyMap starts empty for each copy.
+    CanvasObject* CreateNewCopy(ObjectCanvas* canvas = nullptr);
     // The default region takes the shape's own size.
     void SizeDefaultRegion();
     // Centres every region's lines again in the shape's box (with the DC's current font).
@@ -234,6 +267,11 @@ protected:
     ObjectRegion* RegionAt(int regionId) const;
     // The parent, with its attachment at the point (0 when the point misses it); null without one.
     CanvasObject* ParentAt(float x, float y, int* attachment);
+    // For shapes that draw a body and its shadow: selects the shadow brush and no pen and answers
+    // TRUE when the shadow is on (the body is then drawn at the shadow offsets).
+    Bool SelectShadowTools();
+    // Selects the shape's pen (none for a pen of width 0) and brush.
+    void SelectOwnTools();
 
     void* clientData;
     Bool textFormatted;
@@ -272,5 +310,9 @@ protected:
     float textMarginX, textMarginY;
     char* legacyRegionName;
 };
+
+// While one copy is made: each shape being copied (keyed by its address) to its copy. Composites
+// fill it to connect the copies of their parts.
+extern qzList ShapeCopyMap;
 
 #endif

@@ -1,14 +1,40 @@
 #include "shapes/LineObject.h"
 
-#include "shapes/ObjectRegion.h"
+#include <cmath>
+#include <utility>
+#include <vector>
 
-QZ_IMPLEMENT_ABSTRACT_CLASS(LineObject, CanvasObject)
+#include "foundation/qzProlog.h"
+#include "graphics/qzDC.h"
+#include "graphics/qzPen.h"
+#include "graphics/qzPoint.h"
+#include "shapes/ObjectCanvas.h"
+#include "shapes/ObjectRegion.h"
+#include "shapes/ShapeLibrary.h"
+
+QZ_IMPLEMENT_DYNAMIC_CLASS(LineObject, CanvasObject)
+
+long LineObject::placeStamp = 0;
+long LineObject::lastPlaceStamp = 0;
+
+static qzPoint* PointAt(qzNode* node)
+{
+    return (qzPoint*)node->Data();
+}
 
 LineObject::LineObject()
+    : erasing(FALSE), ignoreArrowOffsets(FALSE), spline(FALSE), keepLinesStraight(FALSE), labelShapes(),
+      points(nullptr), to(nullptr), from(nullptr), attachmentTo(0), attachmentFrom(0), alignStart(0), alignEnd(0),
+      places()
 {
     SetSensitivityFilter(OP_CLICK_LEFT | OP_CLICK_RIGHT);
     SetDraggable(FALSE);
     ClearRegions();
+    AddLabelRegions();
+}
+
+void LineObject::AddLabelRegions()
+{
     // Region ids 0, 1 and 2, in this order.
     const char* names[] = {"Middle", "Start", "End"};
     for (const char* name : names) {
@@ -17,4 +43,666 @@ LineObject::LineObject()
         region->SetSize(150, 50);
         AddRegion(region);
     }
+}
+
+LineObject::~LineObject()
+{
+    DeletePoints();
+    for (CanvasObject*& label : labelShapes) {
+        if (!label)
+            continue;
+        label->Select(FALSE);
+        if (label->GetCanvas())
+            label->RemoveFromCanvas(label->GetCanvas());
+        delete label;
+        label = nullptr;
+    }
+    for (qzNode* node = arrowHeads.First(); node; node = node->Next())
+        delete node->Data();
+    arrowHeads.Clear();
+}
+
+void LineObject::DeletePoints()
+{
+    if (!points)
+        return;
+    for (qzNode* node = points->First(); node; node = node->Next())
+        delete PointAt(node);
+    delete points;
+    points = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Ends and shapes
+
+void LineObject::SetEnds(float x1, float y1, float x2, float y2)
+{
+    // A line without two points gets them, so that its ends have somewhere to go.
+    if (!points || points->Number() == 0)
+        MakeLineControlPoints(2);
+    else if (points->Number() == 1)
+        points->Append(new qzPoint(LINE_POINT_UNSET, LINE_POINT_UNSET));
+    qzPoint* first = PointAt(points->First());
+    qzPoint* last = PointAt(points->Last());
+    first->x = x1;
+    first->y = y1;
+    last->x = x2;
+    last->y = y2;
+    xpos = (x1 + x2) / 2;
+    ypos = (y1 + y2) / 2;
+}
+
+void LineObject::GetEnds(float* x1, float* y1, float* x2, float* y2)
+{
+    if (!points || points->Number() == 0)
+        return;
+    qzPoint* first = PointAt(points->First());
+    qzPoint* last = PointAt(points->Last());
+    *x1 = first->x;
+    *y1 = first->y;
+    *x2 = last->x;
+    *y2 = last->y;
+}
+
+void LineObject::SetFrom(CanvasObject* shape)
+{
+    from = shape;
+    ForgetPlaces();
+}
+
+void LineObject::SetTo(CanvasObject* shape)
+{
+    to = shape;
+    ForgetPlaces();
+}
+
+void LineObject::SetAttachments(int fromAttachment, int toAttachment)
+{
+    attachmentFrom = fromAttachment;
+    attachmentTo = toAttachment;
+    ForgetPlaces();
+}
+
+void LineObject::Unlink()
+{
+    if (to)
+        to->GetLines().DeleteObject(this);
+    if (from)
+        from->GetLines().DeleteObject(this);
+    to = nullptr;
+    from = nullptr;
+    ForgetPlaces();
+}
+
+qzPoint* LineObject::GetNextControlPoint(CanvasObject* shape)
+{
+    if (!points)
+        return nullptr;
+    const int index = shape == to ? points->Number() - 2 : 1;
+    qzNode* node = index >= 0 ? points->Nth(index) : nullptr;
+    return node ? PointAt(node) : nullptr;
+}
+
+void LineObject::SetAlignmentType(Bool isEnd, int type)
+{
+    int& bits = isEnd ? alignEnd : alignStart;
+    if (type == 2)
+        bits |= LINE_ALIGN_TO_NEXT_POINT;
+    else
+        bits &= ~LINE_ALIGN_TO_NEXT_POINT;
+}
+
+int LineObject::GetAlignmentType(Bool isEnd) const
+{
+    return ((isEnd ? alignEnd : alignStart) & LINE_ALIGN_TO_NEXT_POINT) ? 2 : 0;
+}
+
+void LineObject::SetAlignmentFlag(Bool isEnd, Bool on)
+{
+    int& bits = isEnd ? alignEnd : alignStart;
+    if (on)
+        bits |= LINE_ALIGN_FLAG;
+    else
+        bits &= ~LINE_ALIGN_FLAG;
+}
+
+Bool LineObject::GetAlignmentFlag(Bool isEnd) const
+{
+    return ((isEnd ? alignEnd : alignStart) & LINE_ALIGN_FLAG) != 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Points
+
+void LineObject::MakeLineControlPoints(int n)
+{
+    DeletePoints();
+    points = new qzList;
+    for (int i = 0; i < n; ++i)
+        points->Append(new qzPoint(LINE_POINT_UNSET, LINE_POINT_UNSET));
+}
+
+void LineObject::InitialiseLineControlPoints()
+{
+    if (!points || points->Number() == 0)
+        return;
+    const qzPoint* first = PointAt(points->First());
+    const qzPoint* last = PointAt(points->Last());
+    const float midX = std::fmin(first->x, last->x) + std::fabs(last->x - first->x) / 2;
+    const float midY = std::fmin(first->y, last->y) + std::fabs(last->y - first->y) / 2;
+    for (qzNode* node = points->First()->Next(); node; node = node->Next()) {
+        qzPoint* point = PointAt(node);
+        if (point->x == LINE_POINT_UNSET) {
+            point->x = midX;
+            point->y = midY;
+        }
+    }
+}
+
+qzNode* LineObject::InsertLineControlPoint()
+{
+    if (!points || points->Number() < 2)
+        return nullptr;
+    Erase();
+    qzNode* lastNode = points->Last();
+    const qzPoint* last = PointAt(lastNode);
+    const qzPoint* before = PointAt(lastNode->Previous());
+    return points->Insert(lastNode, new qzPoint((before->x + last->x) / 2, (before->y + last->y) / 2));
+}
+
+Bool LineObject::DeleteLineControlPoint()
+{
+    if (!points || points->Number() < 3)
+        return FALSE;
+    qzNode* node = points->Last()->Previous();
+    delete PointAt(node);
+    points->DeleteNode(node);
+    return TRUE;
+}
+
+// Makes the segment from a to b vertical when it is steeper than 45 degrees, else horizontal.
+static void Square(const qzPoint* a, qzPoint* b)
+{
+    if (b->x == a->x)
+        return;
+    if (std::fabs((b->y - a->y) / (b->x - a->x)) > 1)
+        b->x = a->x;
+    else
+        b->y = a->y;
+}
+
+void LineObject::Straighten()
+{
+    if (!points || points->Number() < 3)
+        return;
+    Erase();
+    qzNode* lastNode = points->Last();
+    Square(PointAt(lastNode), PointAt(lastNode->Previous()));
+    for (qzNode* node = points->First(); node->Next() != lastNode; node = node->Next())
+        Square(PointAt(node), PointAt(node->Next()));
+    Draw();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lines sharing an attachment
+
+// The end of the line at the shape: 1 the to end, 0 the from end. A loop's two ends lie on one
+// shape; the incoming flag tells them apart.
+static int EndAt(CanvasObject* shape, CanvasObject* from, CanvasObject* to, Bool incoming)
+{
+    return (shape == to && (incoming || shape != from)) ? 1 : 0;
+}
+
+int LineObject::FindNth(CanvasObject* shape, int* nth, int* count, Bool incoming)
+{
+    const int end = EndAt(shape, from, to, incoming);
+    if (placeStamp != 0 && places[end].stamp == placeStamp && (end ? to : from) == shape) {
+        *nth = places[end].nth;
+        *count = places[end].count;
+        return *count;
+    }
+    // Each end is counted against its own attachment, so that a loop whose ends sit on two sides
+    // is spread on each side among that side's lines.
+    const int a = end ? attachmentTo : attachmentFrom;
+    *nth = -1;
+    int n = 0;
+    for (qzNode* node = shape->GetLines().First(); node; node = node->Next()) {
+        LineObject* line = (LineObject*)node->Data();
+        if (line->from == shape) {
+            if (line == this && end == 0)
+                *nth = n;
+            if (line->attachmentFrom == a)
+                ++n;
+        }
+        if (line->to == shape) {
+            if (line == this && end == 1)
+                *nth = n;
+            if (line->attachmentTo == a)
+                ++n;
+        }
+    }
+    *count = n;
+    return n;
+}
+
+void LineObject::CountPlacesAt(CanvasObject* shape)
+{
+    // Running counts per attachment; a shape has few distinct attachments in use.
+    std::vector<std::pair<int, int>> counts;
+    auto counter = [&counts](int attachment) -> int& {
+        for (auto& entry : counts)
+            if (entry.first == attachment)
+                return entry.second;
+        counts.emplace_back(attachment, 0);
+        return counts.back().second;
+    };
+    qzList& lines = shape->GetLines();
+    for (qzNode* node = lines.First(); node; node = node->Next()) {
+        LineObject* line = (LineObject*)node->Data();
+        if (line->from == shape) {
+            line->places[0].stamp = placeStamp;
+            line->places[0].nth = counter(line->attachmentFrom)++;
+        }
+        if (line->to == shape) {
+            line->places[1].stamp = placeStamp;
+            line->places[1].nth = counter(line->attachmentTo)++;
+        }
+    }
+    for (qzNode* node = lines.First(); node; node = node->Next()) {
+        LineObject* line = (LineObject*)node->Data();
+        if (line->from == shape)
+            line->places[0].count = counter(line->attachmentFrom);
+        if (line->to == shape)
+            line->places[1].count = counter(line->attachmentTo);
+    }
+}
+
+void LineObject::CountPlacesAround(CanvasObject* shape)
+{
+    placeStamp = ++lastPlaceStamp;
+    CountPlacesAt(shape);
+    for (qzNode* node = shape->GetLines().First(); node; node = node->Next()) {
+        LineObject* line = (LineObject*)node->Data();
+        // A shape at the other end is counted once: its counted ends carry the new stamp.
+        if (line->from && line->from != shape && line->places[0].stamp != placeStamp)
+            CountPlacesAt(line->from);
+        if (line->to && line->to != shape && line->places[1].stamp != placeStamp)
+            CountPlacesAt(line->to);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Routing
+
+void LineObject::FindLineEndPoints(float* fromX, float* fromY, float* toX, float* toY)
+{
+    if (!from || !to)
+        return;
+    const int n = points ? points->Number() : 0;
+
+    // Attachment points first: a two-point line heads for the other end's attachment point.
+    float fromAttachX = from->GetX(), fromAttachY = from->GetY();
+    float toAttachX = to->GetX(), toAttachY = to->GetY();
+    int nth, count;
+    if (from->GetAttachmentMode()) {
+        FindNth(from, &nth, &count, FALSE);
+        from->GetAttachmentPosition(attachmentFrom, &fromAttachX, &fromAttachY, nth, count, this);
+    }
+    if (to->GetAttachmentMode()) {
+        FindNth(to, &nth, &count, TRUE);
+        to->GetAttachmentPosition(attachmentTo, &toAttachX, &toAttachY, nth, count, this);
+    }
+
+    float startX = fromAttachX, startY = fromAttachY;
+    float endX = toAttachX, endY = toAttachY;
+    if (!from->GetAttachmentMode()) {
+        float towardsX = toAttachX, towardsY = toAttachY;
+        if (n >= 3) {
+            const qzPoint* second = PointAt(points->Nth(1));
+            towardsX = second->x;
+            towardsY = second->y;
+        }
+        from->GetPerimeterPoint(from->GetX(), from->GetY(), towardsX, towardsY, &startX, &startY);
+    }
+    if (!to->GetAttachmentMode()) {
+        float towardsX = fromAttachX, towardsY = fromAttachY;
+        if (n >= 3) {
+            const qzPoint* before = PointAt(points->Last()->Previous());
+            towardsX = before->x;
+            towardsY = before->y;
+        }
+        to->GetPerimeterPoint(to->GetX(), to->GetY(), towardsX, towardsY, &endX, &endY);
+    }
+    *fromX = startX;
+    *fromY = startY;
+    *toX = endX;
+    *toY = endY;
+}
+
+void LineObject::OnMoveLink(Bool moveControlPoints)
+{
+    if (!from || !to || !dc)
+        return;
+    if (points && points->Number() > 2)
+        InitialiseLineControlPoints();
+    const float oldX = xpos, oldY = ypos;
+
+    // Twice: an end aligned to the next point of a two-point line needs the other end's new place.
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    GetEnds(&x1, &y1, &x2, &y2);
+    FindLineEndPoints(&x1, &y1, &x2, &y2);
+    SetEnds(x1, y1, x2, y2);
+    FindLineEndPoints(&x1, &y1, &x2, &y2);
+    SetEnds(x1, y1, x2, y2);
+
+    // A loop on a shape with attachments keeps its shape while the shape moves.
+    const float dx = xpos - oldX, dy = ypos - oldY;
+    if (moveControlPoints && from == to && from->GetAttachmentMode() && (dx != 0 || dy != 0) &&
+        points->Number() > 2)
+        for (qzNode* node = points->First()->Next(); node != points->Last(); node = node->Next()) {
+            PointAt(node)->x += dx;
+            PointAt(node)->y += dy;
+        }
+    Move(xpos, ypos, TRUE);
+}
+
+Bool LineObject::OnMovePre(float x, float y, float oldX, float oldY, Bool)
+{
+    const float dx = x - oldX, dy = y - oldY;
+    if (points && (dx != 0 || dy != 0))
+        for (qzNode* node = points->First(); node; node = node->Next()) {
+            PointAt(node)->x += dx;
+            PointAt(node)->y += dy;
+        }
+    // Label shapes follow their texts.
+    int i = 0;
+    for (qzNode* node = regions.First(); node && i < 3; node = node->Next(), ++i) {
+        CanvasObject* label = labelShapes[i];
+        if (!label)
+            continue;
+        float labelX = 0, labelY = 0, offsetX, offsetY;
+        GetLabelPosition(i, &labelX, &labelY);
+        ((ObjectRegion*)node->Data())->GetPosition(&offsetX, &offsetY);
+        label->Erase();
+        label->Move(labelX + offsetX, labelY + offsetY, TRUE);
+    }
+    return TRUE;
+}
+
+int LineObject::FindLinePosition(float x, float y)
+{
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    GetEnds(&x1, &y1, &x2, &y2);
+    const float toStart = std::hypot(x - x1, y - y1);
+    const float toEnd = std::hypot(x - x2, y - y2);
+    const float toCentre = std::hypot(x - xpos, y - ypos);
+    if (toCentre < toStart && toCentre < toEnd)
+        return 2;
+    return toStart < toEnd ? 0 : 1;
+}
+
+void LineObject::GetLabelPosition(int regionId, float* x, float* y)
+{
+    if (!points || points->Number() == 0)
+        return;
+    const int n = points->Number();
+    switch (regionId) {
+    case 0: {
+        // The middle of the segment from point n/2 - 1 to point n/2.
+        const int second = n / 2, first = second > 0 ? second - 1 : 0;
+        const qzPoint* a = PointAt(points->Nth(first));
+        const qzPoint* b = PointAt(points->Nth(second));
+        *x = (a->x + b->x) / 2;
+        *y = (a->y + b->y) / 2;
+        break;
+    }
+    case 1:
+        *x = PointAt(points->First())->x;
+        *y = PointAt(points->First())->y;
+        break;
+    case 2:
+        *x = PointAt(points->Last())->x;
+        *y = PointAt(points->Last())->y;
+        break;
+    default:
+        break;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Size, drawing, erasing and the hit test
+
+void LineObject::GetOwnSize(float* width, float* height)
+{
+    // The box starts at the first point, so that lines far out on the canvas measure right and a
+    // line without points has no size.
+    *width = 0;
+    *height = 0;
+    if (!points || points->Number() == 0)
+        return;
+    float left = PointAt(points->First())->x, right = left;
+    float top = PointAt(points->First())->y, bottom = top;
+    for (qzNode* node = points->First(); node; node = node->Next()) {
+        const qzPoint* point = PointAt(node);
+        left = std::fmin(left, point->x);
+        right = std::fmax(right, point->x);
+        top = std::fmin(top, point->y);
+        bottom = std::fmax(bottom, point->y);
+    }
+    *width = right - left;
+    *height = bottom - top;
+}
+
+void LineObject::OnDraw()
+{
+    if (!dc || !points)
+        return;
+    if (pen)
+        dc->SetPen(pen);
+    if (brush)
+        dc->SetBrush(brush);
+    if (spline) {
+        dc->DrawSpline(points);
+    } else {
+        // Most lines have a few points: they reach the context from the stack.
+        qzPoint nearby[8];
+        const int n = points->Number();
+        qzPoint* array = n <= 8 ? nearby : new qzPoint[n];
+        int i = 0;
+        for (qzNode* node = points->First(); node; node = node->Next(), ++i) {
+            array[i].x = PointAt(node)->x;
+            array[i].y = PointAt(node)->y;
+        }
+        dc->DrawLines(n, array, 0, 0);
+        if (array != nearby)
+            delete[] array;
+    }
+    // Arrowheads are outlined solid whatever the line's dashes.
+    if (pen && pen->GetStyle() != qzSOLID && GlobalPenList)
+        if (qzPen* solid = GlobalPenList->FindOrCreatePen(&pen->GetColour(), 1, qzSOLID))
+            dc->SetPen(solid);
+    DrawArrows();
+}
+
+void LineObject::OnDrawOutline(float, float, float, float)
+{
+    qzPen* oldPen = pen;
+    qzBrush* oldBrush = brush;
+    pen = BlackDashPen;
+    brush = TransparentBrush;
+    OnDraw();
+    if (oldPen)
+        pen = oldPen;
+    if (oldBrush)
+        brush = oldBrush;
+}
+
+void LineObject::OnErase()
+{
+    if (!dc)
+        return;
+    qzPen* oldPen = pen;
+    qzBrush* oldBrush = brush;
+    pen = WhiteBackgroundPen;
+    brush = WhiteBackgroundBrush;
+    float width, height;
+    GetBoundingBoxMax(&width, &height);
+    if (font)
+        dc->SetFont(font);
+
+    dc->SetPen(WhiteBackgroundPen);
+    dc->SetBrush(WhiteBackgroundBrush);
+    if (oldPen && oldPen->GetWidth() > 1) {
+        dc->DrawRectangle(xpos - width / 2 - 2, ypos - height / 2 - 2, width + 4, height + 4);
+    } else {
+        erasing = TRUE;
+        OnDraw();
+        OnEraseControlPoints();
+        erasing = FALSE;
+    }
+    if (oldPen)
+        pen = oldPen;
+    if (oldBrush)
+        brush = oldBrush;
+}
+
+Bool LineObject::HitTest(float x, float y, int* attachment, float* distance)
+{
+    if (!points)
+        return FALSE;
+    Bool labelHit = FALSE;
+    int i = 0;
+    for (qzNode* node = regions.First(); node && i < 3 && !labelHit; node = node->Next(), ++i) {
+        ObjectRegion* region = (ObjectRegion*)node->Data();
+        if (region->GetFormattedText().Number() == 0)
+            continue;
+        float labelX = 0, labelY = 0, offsetX, offsetY, width, height;
+        GetLabelPosition(i, &labelX, &labelY);
+        region->GetPosition(&offsetX, &offsetY);
+        region->GetSize(&width, &height);
+        const float cx = labelX + offsetX, cy = labelY + offsetY;
+        labelHit = x > cx - width / 2 && x < cx + width / 2 && y > cy - height / 2 && y < cy + height / 2;
+    }
+    qzNode* node = points->First();
+    if (!node)
+        return FALSE;
+    for (qzNode* next = node->Next(); next; node = next, next = next->Next()) {
+        const qzPoint* a = PointAt(node);
+        const qzPoint* b = PointAt(next);
+        const float left = std::fmin(a->x, b->x) - 4, right = std::fmax(a->x, b->x) + 4;
+        const float top = std::fmin(a->y, b->y) - 4, bottom = std::fmax(a->y, b->y) + 4;
+        if (labelHit || (x > left && x < right && y > top && y < bottom)) {
+            *attachment = 0;
+            *distance = std::hypot(x - (left + right) / 2, y - (top + bottom) / 2);
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Files and copies
+
+void LineObject::WritePrologAttributes(PrologTerm* clause)
+{
+    CanvasObject::WritePrologAttributes(clause);
+    if (from)
+        clause->AddAttributeValue("from", from->GetId());
+    if (to)
+        clause->AddAttributeValue("to", to->GetId());
+    if (attachmentTo != 0)
+        clause->AddAttributeValue("attachment_to", attachmentTo);
+    if (attachmentFrom != 0)
+        clause->AddAttributeValue("attachment_from", attachmentFrom);
+    if (alignStart != 0)
+        clause->AddAttributeValue("align_start", alignStart);
+    if (alignEnd != 0)
+        clause->AddAttributeValue("align_end", alignEnd);
+    clause->AddAttributeValue("is_spline", spline ? 1 : 0);
+    if (keepLinesStraight != 0)
+        clause->AddAttributeValue("keep_lines_straight", (int)keepLinesStraight);
+    PrologTerm* controls = new PrologTerm(PrologList, nullptr, FALSE);
+    if (points)
+        for (qzNode* node = points->First(); node; node = node->Next()) {
+            PrologTerm* pair = new PrologTerm(PrologList, nullptr, FALSE);
+            pair->Append(new PrologTerm(PointAt(node)->x));
+            pair->Append(new PrologTerm(PointAt(node)->y));
+            controls->Append(pair);
+        }
+    clause->AddAttributeValue("controls", controls);
+}
+
+static Bool IsNumber(const PrologTerm* term)
+{
+    return term && (term->Type() == PrologInteger || term->Type() == PrologReal);
+}
+
+void LineObject::ReadPrologAttributes(PrologTerm* clause)
+{
+    CanvasObject::ReadPrologAttributes(clause);
+    int flag = spline;
+    clause->GetAttributeValue("is_spline", flag);
+    spline = flag;
+    flag = keepLinesStraight;
+    clause->GetAttributeValue("keep_lines_straight", flag);
+    keepLinesStraight = flag;
+    clause->GetAttributeValue("align_start", alignStart);
+    clause->GetAttributeValue("align_end", alignEnd);
+
+    // A line from a file without regions gets its three label regions, the old single text in
+    // the middle one.
+    if (regions.Number() == 0) {
+        AddLabelRegions();
+        ObjectRegion* middle = RegionAt(0);
+        middle->ClearText();
+        for (qzNode* node = legacyTextLines.First(); node; node = node->Next())
+            middle->GetFormattedText().Append(node->Data());
+        legacyTextLines.Clear();
+    }
+
+    attachmentTo = 0;
+    attachmentFrom = 0;
+    clause->GetAttributeValue("attachment_to", attachmentTo);
+    clause->GetAttributeValue("attachment_from", attachmentFrom);
+    ForgetPlaces();
+
+    PrologTerm* controls = clause->AttributeValue("controls");
+    if (controls && controls->Type() == PrologList) {
+        DeletePoints();
+        points = new qzList;
+        for (PrologTerm* pair = controls->GetFirst(); pair; pair = pair->GetNext()) {
+            const PrologTerm* px = pair->Type() == PrologList ? pair->GetFirst() : nullptr;
+            const PrologTerm* py = px ? px->GetNext() : nullptr;
+            if (IsNumber(px) && IsNumber(py))
+                points->Append(new qzPoint(px->RealValue(), py->RealValue()));
+        }
+    }
+}
+
+CanvasObject* LineObject::Clone()
+{
+    LineObject* copy = new LineObject;
+    CopyInto(*copy);
+    return copy;
+}
+
+void LineObject::CopyInto(CanvasObject& copy)
+{
+    CanvasObject::CopyInto(copy);
+    if (!copy.IsKindOf(QZ_CLASSINFO(LineObject)))
+        return;
+    LineObject& line = (LineObject&)copy;
+    line.spline = spline;
+    line.alignStart = alignStart;
+    line.alignEnd = alignEnd;
+    line.keepLinesStraight = keepLinesStraight;
+    line.DeletePoints();
+    if (points) {
+        line.points = new qzList;
+        for (qzNode* node = points->First(); node; node = node->Next())
+            line.points->Append(new qzPoint(PointAt(node)->x, PointAt(node)->y));
+    }
+    for (qzNode* node = line.arrowHeads.First(); node; node = node->Next())
+        delete node->Data();
+    line.arrowHeads.Clear();
 }

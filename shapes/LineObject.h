@@ -1,20 +1,153 @@
-// The line shape: the connector between two shapes. A line takes left and right clicks but is
-// never dragged itself (a drag that starts on it is a drag of the background), has the three
-// text regions "Middle", "Start" and "End", and re-routes itself when one of its shapes moves.
+// The line shape: the connector between two shapes.
+//
+// A line is a polyline (or a spline) through its control points, from its "from" shape (first
+// point) to its "to" shape (last point). When either shape moves the line finds new ends: at the
+// shape's attachment point when the shape uses attachments (several lines at one attachment are
+// spread along the side), else where the line leaves the shape's outline, heading for the other
+// shape's centre or for the line's first interior point. Its centre is the midpoint of its ends.
+// A line takes left and right clicks but is never dragged itself (a drag that starts on it is a
+// drag of the background). It has the three text regions "Middle", "Start" and "End" (ids 0, 1,
+// 2) and a list of arrowheads that it owns.
 #ifndef MORVA_SHAPES_LINEOBJECT_H
 #define MORVA_SHAPES_LINEOBJECT_H
 
+#include "graphics/qzPoint.h"
 #include "shapes/CanvasObject.h"
+
+// The position of a point not placed yet.
+const float LINE_POINT_UNSET = -999.0f;
+
+// Alignment bits of a line end: 2 the end leaves its side square towards the next point.
+enum { LINE_ALIGN_FLAG = 1, LINE_ALIGN_TO_NEXT_POINT = 2 };
 
 class LineObject : public CanvasObject
 {
-    QZ_DECLARE_ABSTRACT_CLASS(LineObject)
+    QZ_DECLARE_DYNAMIC_CLASS(LineObject)
 public:
     LineObject();
+    // Deletes the points, the label shapes and the arrowheads; the line must be unlinked first.
+    ~LineObject() override;
 
+    // ---- overrides ----
+    // The box around all points.
+    void GetOwnSize(float* width, float* height) override;
+    void OnDraw() override;
+    // The label texts are drawn by the label code; nothing yet.
+    void OnDrawContents() override {}
+    void Unlink() override;
+    // Draws the line again in white (or paints its box when the pen is wide).
+    void OnErase() override;
+    // Carries the points (and the label shapes) along with the centre.
+    Bool OnMovePre(float x, float y, float oldX, float oldY, Bool display = TRUE) override;
+    void OnDragLeft(Bool, float, float, int = 0, int = 0) override {}
+    void OnBeginDragLeft(float, float, int = 0, int = 0) override {}
+    void OnEndDragLeft(float, float, int = 0, int = 0) override {}
+    // The line itself with the dashed pen, wherever the arguments say.
+    void OnDrawOutline(float x, float y, float width, float height) override;
+    // A segment within 4 units (strictly), or a label with text.
+    Bool HitTest(float x, float y, int* attachment, float* distance) override;
+    const char* GetFunctor() override { return "arc_image"; }
+    void WritePrologAttributes(PrologTerm* clause) override;
+    void ReadPrologAttributes(PrologTerm* clause) override;
     Bool Draggable() override { return FALSE; }
-    // Finds new end points on the two shapes after one of them moved.
-    virtual void OnMoveLink(Bool moveControlPoints = TRUE) = 0;
+    CanvasObject* Clone() override;
+    void CopyInto(CanvasObject& copy) override;
+
+    // ---- the line's own virtual operations ----
+    // Called after a handle moved point number index (from 1); for the application's lines.
+    virtual void OnMoveControlPoint(int, float, float) {}
+    // The first and the last point; the centre becomes their midpoint. Draws nothing.
+    virtual void SetEnds(float x1, float y1, float x2, float y2);
+    virtual void GetEnds(float* x1, float* y1, float* x2, float* y2);
+    virtual CanvasObject* GetFrom() { return from; }
+    virtual CanvasObject* GetTo() { return to; }
+    // Plain setters: the shapes' line lists are AddLine's and RemoveLine's.
+    virtual void SetFrom(CanvasObject* shape);
+    virtual void SetTo(CanvasObject* shape);
+    // The arrowheads are drawn by the arrowhead code; nothing yet.
+    virtual void DrawArrows() {}
+    // Makes every interior segment horizontal or vertical; the ends stay.
+    virtual void Straighten();
+    // n points, all unset.
+    virtual void MakeLineControlPoints(int n);
+    // A point at the middle of the last segment, before the last point; the caller redraws.
+    virtual qzNode* InsertLineControlPoint();
+    // Deletes the point before the last; FALSE below three points.
+    virtual Bool DeleteLineControlPoint();
+    // Puts every unset point after the first at the middle of the ends' box.
+    virtual void InitialiseLineControlPoints();
+    // This line's place among the line ends at its attachment at the shape (incoming: its to end),
+    // -1 when not found, and their number, which it returns.
+    virtual int FindNth(CanvasObject* shape, int* nth, int* count, Bool incoming);
+
+    // ---- plain operations ----
+    // Re-routes the line after one of its shapes moved (needs both shapes and a DC).
+    virtual void OnMoveLink(Bool moveControlPoints = TRUE);
+    // Where the line meets its two shapes now; unchanged outputs without both shapes.
+    void FindLineEndPoints(float* fromX, float* fromY, float* toX, float* toY);
+    void SetAttachments(int fromAttachment, int toAttachment);
+    int GetAttachmentFrom() const { return attachmentFrom; }
+    int GetAttachmentTo() const { return attachmentTo; }
+    // Whether the shape is the line's to shape.
+    Bool IsEnd(CanvasObject* shape) const { return shape == to; }
+    // The point next to the end on the shape, or null.
+    qzPoint* GetNextControlPoint(CanvasObject* shape);
+    void SetAlignmentType(Bool isEnd, int type);
+    int GetAlignmentType(Bool isEnd) const;
+    void SetAlignmentFlag(Bool isEnd, Bool on);
+    Bool GetAlignmentFlag(Bool isEnd) const;
+    void SetSpline(Bool on) { spline = on; }
+    Bool IsSpline() const { return spline; }
+    void SetKeepLinesStraight(Bool on) { keepLinesStraight = on; }
+    Bool GetKeepLinesStraight() const { return keepLinesStraight; }
+    void SetIgnoreArrowOffsets(Bool on) { ignoreArrowOffsets = on; }
+    Bool GetIgnoreArrowOffsets() const { return ignoreArrowOffsets; }
+    // 2 nearer the centre than both ends, else 0 nearer the first point, else 1.
+    int FindLinePosition(float x, float y);
+    // The point a label region is placed at: 0 the middle of the middle segment, 1 the first point,
+    // 2 the last point; any other id leaves x and y alone.
+    void GetLabelPosition(int regionId, float* x, float* y);
+    // The points (qzPoint, owned), or null before MakeLineControlPoints.
+    qzList* GetLineControlPoints() const { return points; }
+    qzList& GetArrows() { return arrowHeads; }
+
+    // While a shape re-routes its lines, each line end's place at its attachment is counted once
+    // for that shape and the shapes at the lines' other ends, so that a move costs time in
+    // proportion to the lines, not to their square. Any change to lines or attachments drops the
+    // counts; FindNth then walks the lists.
+    static void CountPlacesAround(CanvasObject* shape);
+    static void ForgetPlaces() { placeStamp = 0; }
+
+protected:
+    // Deletes the points and the list.
+    void DeletePoints();
+    // "Middle", "Start" and "End", 150 x 50 each.
+    void AddLabelRegions();
+
+    Bool erasing;
+    Bool ignoreArrowOffsets;
+    Bool spline;
+    Bool keepLinesStraight;
+    CanvasObject* labelShapes[3];  // while selected, one per region that holds text; owned
+    qzList* points;                // qzPoint, from the from end to the to end; owned
+    CanvasObject* to;
+    CanvasObject* from;
+    int attachmentTo;
+    int attachmentFrom;
+    int alignStart;
+    int alignEnd;
+    qzList arrowHeads;  // in drawing order; owned
+
+private:
+    // The counted place of one end: valid while its stamp is the current one.
+    struct EndPlace {
+        long stamp;
+        int nth, count;
+    };
+    EndPlace places[2];  // 0 the from end, 1 the to end
+    static long placeStamp;
+    static long lastPlaceStamp;
+    static void CountPlacesAt(CanvasObject* shape);
 };
 
 #endif

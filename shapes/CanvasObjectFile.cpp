@@ -1,0 +1,392 @@
+// Saving a shape into a clause, reading it back, and copying it.
+//
+// A clause holds the base's attributes (only those that differ from the defaults), then one
+// "region%d" and one "text%d" attribute per text region, then each class's own keys. Older files
+// had a single text region and keep their text in "text", "text_colour", "region_name",
+// "format_mode" and "point_size"; those keys are read, never written.
+#include "shapes/CanvasObject.h"
+
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+
+#include "foundation/qzProlog.h"
+#include "foundation/qzUtilities.h"
+#include "graphics/qzBrush.h"
+#include "graphics/qzFont.h"
+#include "graphics/qzPen.h"
+#include "graphics/qzStockObjects.h"
+#include "shapes/CompositeObject.h"
+#include "shapes/LineObject.h"
+#include "shapes/ObjectCanvas.h"
+#include "shapes/ObjectRegion.h"
+#include "shapes/ShapeLibrary.h"
+
+qzList ShapeCopyMap(qzListKeyInteger);
+
+namespace {
+
+PrologTerm* NewList()
+{
+    return new PrologTerm(PrologList, nullptr, FALSE);
+}
+
+PrologTerm* NewString(const char* text)
+{
+    return new PrologTerm(PrologString, text ? text : "");
+}
+
+// The name of a colour in the colour database, or null.
+const char* ColourName(const qzColour& colour)
+{
+    return GlobalColourDatabase && colour.Ok() ? GlobalColourDatabase->FindName(colour) : nullptr;
+}
+
+Bool IsNumber(const PrologTerm* term)
+{
+    return term && (term->Type() == PrologInteger || term->Type() == PrologReal);
+}
+
+// Item i of a list term, or null.
+const PrologTerm* Item(const PrologTerm* list, int i)
+{
+    return list && list->Type() == PrologList ? list->Nth(i) : nullptr;
+}
+
+float RealItem(const PrologTerm* list, int i, float fallback)
+{
+    const PrologTerm* item = Item(list, i);
+    return IsNumber(item) ? item->RealValue() : fallback;
+}
+
+int IntegerItem(const PrologTerm* list, int i, int fallback)
+{
+    const PrologTerm* item = Item(list, i);
+    return IsNumber(item) ? (int)item->IntegerValue() : fallback;
+}
+
+const char* StringItem(const PrologTerm* list, int i)
+{
+    const PrologTerm* item = Item(list, i);
+    return item ? item->StringValue() : nullptr;
+}
+
+// Formatted lines from a list of [x, y, text] lists or plain strings; a plain string is a line at
+// (0, 0) that still has to be centred, so it clears the formatted flag.
+void ReadTextLines(const PrologTerm* list, qzList& lines, Bool* formatted)
+{
+    for (const PrologTerm* element = list->GetFirst(); element; element = element->GetNext()) {
+        if (element->Type() == PrologString || element->Type() == PrologWord) {
+            lines.Append(new ObjectTextLine(0, 0, element->StringValue()));
+            *formatted = FALSE;
+        } else if (element->Type() == PrologList) {
+            const PrologTerm* x = Item(element, 0);
+            const PrologTerm* y = Item(element, 1);
+            const char* text = StringItem(element, 2);
+            if (IsNumber(x) && IsNumber(y) && text)
+                lines.Append(new ObjectTextLine(x->RealValue(), y->RealValue(), text));
+        }
+    }
+}
+
+// Shapes whose regions belong to their class: no default region is made for them.
+Bool KeepsOwnRegions(const CanvasObject* shape)
+{
+    static qzClassRecord* divided = qzClassRecord::FindClass("DividedObject");
+    return shape->IsKindOf(QZ_CLASSINFO(LineObject)) || shape->IsKindOf(QZ_CLASSINFO(CompositeObject)) ||
+           (divided && shape->IsKindOf(divided));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Writing
+
+void CanvasObject::WritePrologAttributes(PrologTerm* clause)
+{
+    clause->AddAttributeValue("id", id);
+    if (pen) {
+        if (pen->GetWidth() != 1)
+            clause->AddAttributeValue("pen_width", pen->GetWidth());
+        if (pen->GetStyle() != qzSOLID)
+            clause->AddAttributeValue("pen_style", pen->GetStyle());
+        const char* name = ColourName(pen->GetColour());
+        if (name && std::strcmp(name, "BLACK") != 0)
+            clause->AddAttributeValueString("pen_colour", name);
+    }
+    if (brush) {
+        const char* name = ColourName(brush->GetColour());
+        if (name && std::strcmp(name, "WHITE") != 0)
+            clause->AddAttributeValueString("brush_colour", name);
+        if (brush->GetStyle() != qzSOLID)
+            clause->AddAttributeValue("brush_style", brush->GetStyle());
+    }
+    if (lines.Number() > 0) {
+        PrologTerm* arcs = NewList();
+        for (qzNode* node = lines.First(); node; node = node->Next())
+            arcs->Append(new PrologTerm(((CanvasObject*)node->Data())->GetId()));
+        clause->AddAttributeValue("arcs", arcs);
+    }
+    if (attachmentMode)
+        clause->AddAttributeValue("use_attachments", 1);
+    if (sensitivity != OP_ALL)
+        clause->AddAttributeValue("sensitivity", sensitivity);
+    if (!spaceAttachments)
+        clause->AddAttributeValue("space_attachments", 0);
+    if (fixedWidth)
+        clause->AddAttributeValue("fixed_width", 1);
+    if (fixedHeight)
+        clause->AddAttributeValue("fixed_height", 1);
+    if (shadowMode != 0)
+        clause->AddAttributeValue("shadow_mode", shadowMode);
+    if (!centreResize)
+        clause->AddAttributeValue("centre_resize", 0);
+    if (highlight)
+        clause->AddAttributeValue("hilite", 1);
+    if (parent)
+        clause->AddAttributeValue("parent", parent->GetId());
+    if (rotation != 0.0f)
+        clause->AddAttributeValue("rotation", rotation);
+    if (attachmentPoints.Number() > 0) {
+        PrologTerm* points = NewList();
+        for (qzNode* node = attachmentPoints.First(); node; node = node->Next()) {
+            const AttachmentPoint* point = (const AttachmentPoint*)node->Data();
+            PrologTerm* entry = NewList();
+            entry->Append(new PrologTerm(point->id));
+            entry->Append(new PrologTerm(point->x));
+            entry->Append(new PrologTerm(point->y));
+            points->Append(entry);
+        }
+        clause->AddAttributeValue("user_attachments", points);
+    }
+    WriteRegions(clause);
+}
+
+void CanvasObject::WriteRegions(PrologTerm* clause)
+{
+    int i = 1;
+    for (qzNode* node = regions.First(); node; node = node->Next(), ++i) {
+        ObjectRegion* region = (ObjectRegion*)node->Data();
+        float x, y, w, h, minW, minH, px, py;
+        region->GetPosition(&x, &y);
+        region->GetSize(&w, &h);
+        region->GetMinSize(&minW, &minH);
+        region->GetProportions(&px, &py);
+        qzFont* regionFont = region->GetFont();
+
+        PrologTerm* values = NewList();
+        values->Append(NewString(region->GetName()));
+        values->Append(NewString(region->GetText()));
+        for (float value : {x, y, w, h, minW, minH, px, py})
+            values->Append(new PrologTerm(value));
+        values->Append(new PrologTerm(region->GetFormatMode()));
+        values->Append(new PrologTerm(regionFont ? regionFont->GetPointSize() : 10));
+        values->Append(new PrologTerm(regionFont ? regionFont->GetFamily() : qzDEFAULT));
+        values->Append(new PrologTerm(regionFont ? regionFont->GetStyle() : qzDEFAULT));
+        values->Append(new PrologTerm(regionFont ? regionFont->GetWeight() : qzNORMAL));
+        values->Append(NewString(region->GetColour() ? region->GetColour() : "BLACK"));
+        values->Append(NewString(region->GetPenColour() ? region->GetPenColour() : "BLACK"));
+        values->Append(new PrologTerm(region->GetPenStyle()));
+        char key[32];
+        std::snprintf(key, sizeof key, "region%d", i);
+        clause->AddAttributeValue(key, values);
+
+        PrologTerm* text = NewList();
+        for (qzNode* lineNode = region->GetFormattedText().First(); lineNode; lineNode = lineNode->Next()) {
+            const ObjectTextLine* line = (const ObjectTextLine*)lineNode->Data();
+            PrologTerm* entry = NewList();
+            entry->Append(new PrologTerm(line->x));
+            entry->Append(new PrologTerm(line->y));
+            entry->Append(NewString(line->line));
+            text->Append(entry);
+        }
+        std::snprintf(key, sizeof key, "text%d", i);
+        clause->AddAttributeValue(key, text);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading
+
+void CanvasObject::ReadPrologAttributes(PrologTerm* clause)
+{
+    clause->GetAttributeValue("id", id);
+    qzRegisterId(id);
+    clause->GetAttributeValue("x", xpos);
+    clause->GetAttributeValue("y", ypos);
+
+    ClearText(0);
+    PrologTerm* text = clause->AttributeValue("text");
+    if (text && text->Type() == PrologList) {
+        textFormatted = TRUE;
+        ReadTextLines(text, legacyTextLines, &textFormatted);
+    }
+
+    char* penColour = qzCopyString("BLACK");
+    char* brushColour = qzCopyString("WHITE");
+    clause->GetAttributeValue("pen_colour", penColour);
+    char* textColour = nullptr;
+    clause->GetAttributeValue("text_colour", textColour);
+    if (textColour) {
+        if (std::strcmp(textColour, "BLACK") != 0)
+            SetTextColour(textColour, 0);
+        else {
+            delete[] textColourName;
+            textColourName = qzCopyString(textColour);
+        }
+        delete[] textColour;
+    }
+    clause->GetAttributeValue("region_name", legacyRegionName);
+    clause->GetAttributeValue("brush_colour", brushColour);
+    int penWidth = 1, penStyle = qzSOLID, brushStyle = qzSOLID;
+    clause->GetAttributeValue("pen_width", penWidth);
+    clause->GetAttributeValue("pen_style", penStyle);
+    clause->GetAttributeValue("brush_style", brushStyle);
+
+    attachmentMode = FALSE;
+    clause->GetAttributeValue("use_attachments", attachmentMode);
+    clause->GetAttributeValue("sensitivity", sensitivity);
+    clause->GetAttributeValue("space_attachments", spaceAttachments);
+    clause->GetAttributeValue("fixed_width", fixedWidth);
+    clause->GetAttributeValue("fixed_height", fixedHeight);
+    clause->GetAttributeValue("format_mode", legacyFormatMode);
+    clause->GetAttributeValue("shadow_mode", shadowMode);
+    clause->GetAttributeValue("centre_resize", centreResize);
+    clause->GetAttributeValue("hilite", highlight);
+    clause->GetAttributeValue("rotation", rotation);
+
+    qzPen* sharedPen = GlobalPenList ? GlobalPenList->FindOrCreatePen(penColour, penWidth, penStyle) : nullptr;
+    pen = sharedPen ? sharedPen : StockBlackPen;
+    qzBrush* sharedBrush = GlobalBrushList ? GlobalBrushList->FindOrCreateBrush(brushColour, brushStyle) : nullptr;
+    brush = sharedBrush ? sharedBrush : StockWhiteBrush;
+    delete[] penColour;
+    delete[] brushColour;
+
+    int pointSize = 10;
+    clause->GetAttributeValue("point_size", pointSize);
+    SetFont(GetFontForPointSize(pointSize), 0);
+
+    PrologTerm* userPoints = clause->AttributeValue("user_attachments");
+    if (userPoints && userPoints->Type() == PrologList) {
+        ClearAttachments();
+        for (const PrologTerm* entry = userPoints->GetFirst(); entry; entry = entry->GetNext())
+            if (entry->Type() == PrologList && entry->Number() == 3)
+                attachmentPoints.Append(
+                    new AttachmentPoint(IntegerItem(entry, 0, 0), RealItem(entry, 1, 0), RealItem(entry, 2, 0)));
+    }
+
+    ReadRegions(clause);
+}
+
+void CanvasObject::ReadRegions(PrologTerm* clause)
+{
+    // Lines of the old single text that still need centring keep that need when they move into
+    // the default region below.
+    const Bool legacyFormatted = legacyTextLines.Number() == 0 || textFormatted;
+    ClearRegions();
+    textFormatted = TRUE;
+    char key[32];
+    for (int i = 1;; ++i) {
+        std::snprintf(key, sizeof key, "region%d", i);
+        const PrologTerm* values = clause->AttributeValue(key);
+        if (!values)
+            break;
+        const char* name = StringItem(values, 0);
+        const char* regionText = StringItem(values, 1);
+        const char* colour = StringItem(values, 15);
+        const char* penColour = StringItem(values, 16);
+        const int pointSize = IntegerItem(values, 11, 10);
+        const int family = IntegerItem(values, 12, qzSWISS);
+        const int style = IntegerItem(values, 13, qzNORMAL);
+        const int weight = IntegerItem(values, 14, qzNORMAL);
+        qzFont* regionFont = GlobalFontList ? GlobalFontList->FindOrCreateFont(pointSize, family, style, weight) : nullptr;
+
+        ObjectRegion* region = new ObjectRegion;
+        region->SetProportions(RealItem(values, 8, -1), RealItem(values, 9, -1));
+        region->SetFont(regionFont ? regionFont : NormalFont);
+        region->SetSize(RealItem(values, 4, 0), RealItem(values, 5, 0));
+        region->SetPosition(RealItem(values, 2, 0), RealItem(values, 3, 0));
+        region->SetMinSize(RealItem(values, 6, 5), RealItem(values, 7, 5));
+        region->SetFormatMode(IntegerItem(values, 10, 0));
+        region->SetPenStyle(IntegerItem(values, 17, qzSOLID));
+        if (penColour)
+            region->SetPenColour(penColour);
+        region->SetColour(colour ? colour : "BLACK");
+        if (regionText)
+            region->SetText(regionText);
+        if (name)
+            region->SetName(name);
+        regions.Append(region);
+
+        std::snprintf(key, sizeof key, "text%d", i);
+        const PrologTerm* lines = clause->AttributeValue(key);
+        if (lines && lines->Type() == PrologList)
+            ReadTextLines(lines, region->GetFormattedText(), &textFormatted);
+    }
+
+    // A file of the single-region kind: its lines go into a default region, which takes the font
+    // and text colour that the old keys gave the shape.
+    if (regions.Number() == 0 && !KeepsOwnRegions(this)) {
+        ObjectRegion* region = new ObjectRegion;
+        region->SetName("0");
+        region->SetFont(font);
+        region->SetFormatMode(FORMAT_CENTRED);
+        region->SetColour(textColourName ? textColourName : "BLACK");
+        for (qzNode* node = legacyTextLines.First(); node; node = node->Next())
+            region->GetFormattedText().Append(node->Data());
+        legacyTextLines.Clear();
+        regions.Append(region);
+        textFormatted = textFormatted && legacyFormatted;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Copying
+
+void CanvasObject::CopyInto(CanvasObject& copy)
+{
+    copy.xpos = xpos;
+    copy.ypos = ypos;
+    copy.pen = pen;
+    copy.brush = brush;
+    copy.textColour = textColour;
+    delete[] copy.textColourName;
+    copy.textColourName = textColourName ? qzCopyString(textColourName) : nullptr;
+    delete[] copy.legacyRegionName;
+    copy.legacyRegionName = legacyRegionName ? qzCopyString(legacyRegionName) : nullptr;
+    copy.centreResize = centreResize;
+    copy.attachmentMode = attachmentMode;
+    copy.spaceAttachments = spaceAttachments;
+    copy.highlight = highlight;
+    copy.rotation = rotation;
+    copy.sensitivity = sensitivity;
+    copy.draggable = draggable;
+    copy.fixedWidth = fixedWidth;
+    copy.fixedHeight = fixedHeight;
+    copy.legacyFormatMode = legacyFormatMode;
+    copy.drawHandles = drawHandles;
+    copy.shown = shown;
+    copy.shadowMode = shadowMode;
+    copy.shadowOffsetX = shadowOffsetX;
+    copy.shadowOffsetY = shadowOffsetY;
+    copy.shadowBrush = shadowBrush;
+
+    copy.ClearRegions();
+    for (qzNode* node = regions.First(); node; node = node->Next())
+        copy.regions.Append(new ObjectRegion(*(ObjectRegion*)node->Data()));
+    copy.ClearAttachments();
+    for (qzNode* node = attachmentPoints.First(); node; node = node->Next()) {
+        const AttachmentPoint* point = (const AttachmentPoint*)node->Data();
+        copy.attachmentPoints.Append(new AttachmentPoint(point->id, point->x, point->y));
+    }
+}
+
+CanvasObject* CanvasObject::CreateNewCopy(ObjectCanvas* theCanvas)
+{
+    ShapeCopyMap.Clear();
+    CanvasObject* copy = Clone();
+    if (theCanvas)
+        copy->AddToCanvas(theCanvas, nullptr);
+    copy->Recompute();
+    return copy;
+}

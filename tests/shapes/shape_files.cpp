@@ -1,0 +1,319 @@
+// Shapes saved into clauses, read back and copied: the common attributes, the text regions, the
+// keys of older files and the copy of a shape.
+#include "foundation/qzUtilities.h"
+#include "graphics/qzColour.h"
+#include "graphics/qzFont.h"
+#include "shape_clause.h"
+#include "shape_fixture.h"
+#include "shapes/EllipseObject.h"
+#include "shapes/RectangleObject.h"
+
+using namespace shapetest;
+
+namespace {
+
+// A rectangle that shows the fields older files fill.
+struct OldStyleRectangle : RectangleObject {
+    OldStyleRectangle() : RectangleObject(10, 10) {}
+    int LegacyFormatMode() const { return legacyFormatMode; }
+    const char* LegacyRegionName() const { return legacyRegionName; }
+    qzList& LegacyLines() { return legacyTextLines; }
+};
+
+ObjectRegion* RegionOf(CanvasObject& shape, int i)
+{
+    return (ObjectRegion*)shape.GetRegions().Nth(i)->Data();
+}
+
+ObjectTextLine* LineOf(ObjectRegion* region, int i)
+{
+    return (ObjectTextLine*)region->GetFormattedText().Nth(i)->Data();
+}
+
+// A shape of every class with most attributes away from their defaults.
+CanvasObject* Decorated(qzClassRecord* shapeClass)
+{
+    CanvasObject* shape = (CanvasObject*)shapeClass->CreateObject();
+    REQUIRE(shape);
+    shape->SetId(77);
+    shape->SetX(12.5f);
+    shape->SetY(-40);
+    shape->SetPen(GlobalPenList->FindOrCreatePen("RED", 2, qzSHORT_DASH));
+    shape->SetBrush(GlobalBrushList->FindOrCreateBrush("CYAN", qzSOLID));
+    shape->SetAttachmentMode(TRUE);
+    shape->SetSpaceAttachments(FALSE);
+    shape->SetSensitivityFilter(OP_CLICK_LEFT);
+    shape->SetFixedSize(TRUE, FALSE);
+    shape->SetShadowMode(2);
+    shape->SetCentreResize(FALSE);
+    shape->SetHighlight(TRUE);
+    shape->Rotate(0, 0, 1.25f);
+    shape->GetAttachments().Append(new AttachmentPoint(5, 10, -2.5f));
+    ObjectRegion* region = new ObjectRegion;
+    region->SetName("second");
+    region->SetText("two words");
+    region->SetSize(30, 20);
+    region->SetPosition(1, 2);
+    region->SetFormatMode(FORMAT_CENTRE_HORIZ);
+    region->SetFont(SwissFont18);
+    region->SetColour("BLUE");
+    region->SetPenColour("GREEN");
+    region->SetPenStyle(qzDOT);
+    region->GetFormattedText().Append(new ObjectTextLine(-3, 4.5f, "two"));
+    region->GetFormattedText().Append(new ObjectTextLine(-3, 14.5f, "words"));
+    shape->AddRegion(region);
+    return shape;
+}
+
+}  // namespace
+
+TEST_CASE("a rectangle with every default writes its id, its own keys and one region")
+{
+    ShapeRun run;
+    RectangleObject box(100, 50);
+    box.SetId(7);
+    box.SetX(30);
+    box.SetY(40);
+    const std::string text = ClauseText(box);
+    CHECK(Keys(text) == "id region1 text1 x y width height");
+    CHECK(text.rfind("node_image(", 0) == 0);
+    CHECK(ValueText(text, "region1") == "[\"0\", \"\", 0, 0, 100, 50, 5, 5, -1, -1, 3, 12, 75, 90, 90, \"BLACK\", \"BLACK\", 100]");
+    CHECK(ValueText(text, "text1") == "[]");
+
+    // Read back: the same attributes, the region's font the shared one of the same description.
+    RectangleObject read(1, 1);
+    ReadClause(read, text);
+    CHECK(ClauseText(read) == text);
+    CHECK(read.GetId() == 7);
+    CHECK(read.GetX() == 30.0f);
+    qzFont* font = read.GetFont(0);
+    REQUIRE(font);
+    CHECK(font->GetPointSize() == 12);
+    CHECK(font->GetFamily() == qzMODERN);
+}
+
+TEST_CASE("read, write, read, write gives the same bytes for every shape class")
+{
+    ShapeRun run;
+    for (qzClassRecord* shapeClass : {QZ_CLASSINFO(RectangleObject), QZ_CLASSINFO(TextObject), QZ_CLASSINFO(EllipseObject),
+                                      QZ_CLASSINFO(CircleObject), QZ_CLASSINFO(LineObject)}) {
+        const std::string className = shapeClass->GetClassName();
+        CAPTURE(className);
+        CanvasObject* shape = Decorated(shapeClass);
+        if (shape->IsKindOf(QZ_CLASSINFO(RectangleObject)))
+            ((RectangleObject*)shape)->SetCornerRadius(-0.4f);
+        if (shape->IsKindOf(QZ_CLASSINFO(LineObject))) {
+            LineObject* line = (LineObject*)shape;
+            line->MakeLineControlPoints(3);
+            line->SetEnds(0, 0, 40.5f, 20);
+            line->InitialiseLineControlPoints();
+            line->SetAttachments(0, 3);
+            line->SetAlignmentType(TRUE, 2);
+            line->SetAlignmentFlag(FALSE, TRUE);
+            line->SetSpline(TRUE);
+            line->SetKeepLinesStraight(TRUE);
+        }
+        const std::string first = ClauseText(*shape);
+
+        CanvasObject* second = (CanvasObject*)qzCreateObjectByName(className.c_str());
+        ReadClause(*second, first);
+        const std::string written = ClauseText(*second);
+        CanvasObject* third = (CanvasObject*)qzCreateObjectByName(className.c_str());
+        ReadClause(*third, written);
+        CHECK(ClauseText(*third) == written);
+        CHECK(written == first);
+        delete shape;
+        delete second;
+        delete third;
+    }
+}
+
+TEST_CASE("the keys of single-region files load into one default region")
+{
+    ShapeRun run;
+    SUBCASE("plain strings are lines at the centre, placed at the first draw")
+    {
+        OldStyleRectangle shape;
+        ReadClause(shape, "node_image(id = 3, x = 50, y = 40, width = 80, height = 40, text = [\"one\", \"two\"], "
+                          "point_size = 14, format_mode = 1, region_name = \"label\", text_colour = \"RED\").");
+        REQUIRE(shape.GetNumberOfTextRegions() == 1);
+        ObjectRegion* region = RegionOf(shape, 0);
+        CHECK(std::string(region->GetName()) == "0");
+        CHECK(std::string(region->GetColour()) == "RED");
+        CHECK(region->GetFont() == SwissFont14);
+        float w, h;
+        region->GetSize(&w, &h);
+        CHECK(w == 80.0f);
+        CHECK(h == 40.0f);
+        REQUIRE(region->GetFormattedText().Number() == 2);
+        CHECK(std::string(LineOf(region, 0)->GetText()) == "one");
+        CHECK(LineOf(region, 1)->GetY() == 0.0f);
+        CHECK(shape.LegacyLines().Number() == 0);
+        CHECK(shape.LegacyFormatMode() == 1);
+        CHECK(std::string(shape.LegacyRegionName()) == "label");
+        CHECK(!shape.GetTextFormatted());
+
+        Paper paper(100, 80);
+        shape.SetDC(&paper.dc);
+        shape.Show(TRUE);
+        shape.Draw();
+        CHECK(shape.GetTextFormatted());
+        CHECK(LineOf(region, 1)->GetY() > LineOf(region, 0)->GetY());
+    }
+    SUBCASE("placed lines keep their offsets; other elements are skipped")
+    {
+        OldStyleRectangle shape;
+        ReadClause(shape, "node_image(id = 3, text = [[1, 2.5, \"a\"], [3, \"b\"], 7, [-4, 5, \"c\"]]).");
+        ObjectRegion* region = RegionOf(shape, 0);
+        REQUIRE(region->GetFormattedText().Number() == 2);
+        CHECK(LineOf(region, 0)->GetY() == 2.5f);
+        CHECK(std::string(LineOf(region, 1)->GetText()) == "c");
+        CHECK(LineOf(region, 1)->GetX() == -4.0f);
+        CHECK(shape.GetTextFormatted());
+    }
+    SUBCASE("lines and composites get no default region")
+    {
+        LineObject line;
+        ReadClause(line, "arc_image(id = 4, text = [\"middle\"]).");
+        // The line's own three regions, the old text in the middle one.
+        REQUIRE(line.GetNumberOfTextRegions() == 3);
+        CHECK(std::string(line.GetRegionName(0)) == "Middle");
+        REQUIRE(RegionOf(line, 0)->GetFormattedText().Number() == 1);
+        CHECK(std::string(LineOf(RegionOf(line, 0), 0)->GetText()) == "middle");
+        Composite group("group", 10, 10);
+        ReadClause(group, "node_image(id = 5).");
+        CHECK(group.GetNumberOfTextRegions() == 0);
+    }
+}
+
+TEST_CASE("region lists: missing items take the defaults")
+{
+    ShapeRun run;
+    RectangleObject shape(10, 10);
+    ReadClause(shape, "node_image(id = 1, region1 = [\"a\", \"hello\", 3, 4], text1 = [[0, 1, \"hello\"]], "
+                      "region2 = 5, region4 = [\"skipped\"]).");
+    // region3 is missing, so region4 is never read.
+    REQUIRE(shape.GetNumberOfTextRegions() == 2);
+    ObjectRegion* region = RegionOf(shape, 0);
+    CHECK(std::string(region->GetName()) == "a");
+    CHECK(std::string(region->GetText()) == "hello");
+    float a, b;
+    region->GetPosition(&a, &b);
+    CHECK((a == 3.0f && b == 4.0f));
+    region->GetSize(&a, &b);
+    CHECK((a == 0.0f && b == 0.0f));
+    region->GetMinSize(&a, &b);
+    CHECK((a == 5.0f && b == 5.0f));
+    region->GetProportions(&a, &b);
+    CHECK((a == -1.0f && b == -1.0f));
+    CHECK(region->GetFormatMode() == 0);
+    CHECK(region->GetFont()->GetPointSize() == 10);
+    CHECK(region->GetFont()->GetFamily() == qzSWISS);
+    CHECK(region->GetFont()->GetStyle() == qzNORMAL);
+    CHECK(region->GetFont()->GetWeight() == qzNORMAL);
+    CHECK(std::string(region->GetColour()) == "BLACK");
+    CHECK(region->GetPenStyle() == qzSOLID);
+    CHECK(region->GetFormattedText().Number() == 1);
+    CHECK(shape.GetTextFormatted());
+
+    ObjectRegion* bare = RegionOf(shape, 1);
+    CHECK(bare->GetName() == nullptr);
+    CHECK(bare->GetText() == nullptr);
+    CHECK(bare->GetFont()->GetPointSize() == 10);
+}
+
+TEST_CASE("ids, colours and user points read back")
+{
+    ShapeRun run;
+    SUBCASE("an id read raises the id counter above it")
+    {
+        RectangleObject shape(10, 10);
+        ReadClause(shape, "node_image(id = 500).");
+        CHECK(shape.GetId() == 500);
+        CHECK(qzNewId() >= 501);
+    }
+    SUBCASE("a pen colour the colour database does not name is not written and reads back black")
+    {
+        qzColour odd(1, 2, 3);
+        RectangleObject shape(10, 10);
+        shape.SetPen(GlobalPenList->FindOrCreatePen(&odd, 1, qzSOLID));
+        const std::string text = ClauseText(shape);
+        CHECK(ValueText(text, "pen_colour") == "");
+        RectangleObject read(10, 10);
+        read.SetPen(RedPen);
+        ReadClause(read, text);
+        REQUIRE(read.GetPen());
+        CHECK(read.GetPen()->GetColour().GetPixel() == 0);
+        CHECK(read.GetPen()->GetWidth() == 1);
+
+        shape.SetPen(RedPen);
+        CHECK(ValueText(ClauseText(shape), "pen_colour") == "\"RED\"");
+        CHECK(ValueText(ClauseText(shape), "pen_width") == "3");
+    }
+    SUBCASE("user points with three items each")
+    {
+        RectangleObject shape(10, 10);
+        ReadClause(shape, "node_image(id = 2, use_attachments = 1, user_attachments = [[4, 1.5, -2], [5, 1], [6, 0, 0]]).");
+        CHECK(shape.GetAttachmentMode());
+        CHECK(shape.GetAttachments().Number() == 2);
+        CHECK(shape.GetNumberOfAttachments() == 7);
+        float x, y;
+        CHECK(shape.GetAttachmentPosition(4, &x, &y));
+        CHECK((x == 1.5f && y == -2.0f));
+    }
+    SUBCASE("a shape lists its lines' ids in the order of its line list")
+    {
+        RectangleObject a(10, 10), b(10, 10);
+        LineObject first, second;
+        first.SetId(31);
+        second.SetId(30);
+        a.AddLine(&first, &b);
+        b.AddLine(&second, &a);
+        CHECK(ValueText(ClauseText(a), "arcs") == "[31, 30]");
+        first.Unlink();
+        second.Unlink();
+    }
+}
+
+TEST_CASE("a new copy: the attributes, regions and user points, but no id, lines or canvas place")
+{
+    ShapeRun run;
+    RectangleObject* original = run.Place(new RectangleObject(60, 30), 100, 80);
+    original->SetId(42);
+    original->SetCornerRadius(5);
+    original->SetShadowMode(1);
+    original->SetAttachmentMode(TRUE);
+    original->GetAttachments().Append(new AttachmentPoint(6, 1, 2));
+    original->SetDefaultRegionText("label");
+    RectangleObject other(10, 10);
+    LineObject line;
+    original->AddLine(&line, &other);
+    original->Select(TRUE);
+
+    RectangleObject marker(1, 1);
+    ShapeCopyMap.Append((intptr_t)original, &marker);
+    CanvasObject* copy = original->CreateNewCopy(run.canvas);
+    CHECK(ShapeCopyMap.Number() == 0);
+    REQUIRE(copy->IsKindOf(QZ_CLASSINFO(RectangleObject)));
+    RectangleObject* box = (RectangleObject*)copy;
+    CHECK(box->GetId() == 0);
+    CHECK(box->GetCanvas() == run.canvas);
+    CHECK(run.canvas->GetShapeList()->Last()->Data() == box);
+    CHECK(box->IsShown());
+    CHECK(!box->Selected());
+    CHECK(box->GetCornerRadius() == 5.0f);
+    CHECK(box->GetShadowMode() == 1);
+    CHECK(box->GetX() == 100.0f);
+    CHECK(box->GetLines().Number() == 0);
+    REQUIRE(box->GetAttachments().Number() == 1);
+    CHECK(box->GetAttachments().First()->Data() != original->GetAttachments().First()->Data());
+    CHECK(ValueText(ClauseText(*box), "region1") == ValueText(ClauseText(*original), "region1"));
+    CHECK(std::string(LineOf(RegionOf(*box, 0), 0)->GetText()) == "label");
+    box->AssignNewIds();
+    CHECK(box->GetId() > 0);
+
+    original->Select(FALSE);
+    line.Unlink();
+    delete box;
+    delete original;
+}

@@ -3,14 +3,18 @@
 #include "shapes/CanvasObject.h"
 #include "shapes/CompositeObject.h"
 #include "shapes/DivisionObject.h"
+#include "shapes/EllipseObject.h"
 #include "shapes/GraphLayout.h"
 #include "shapes/LineObject.h"
 #include "shapes/ObjectCanvas.h"
 #include "shapes/ObjectRegion.h"
+#include "shapes/RectangleObject.h"
 #include "shapes/TreeLayout.h"
 
 QZ_CLASS_TABLE(Shapes) = {
-    QZ_CLASSINFO(CanvasObject), QZ_CLASSINFO(CompositeObject), QZ_CLASSINFO(DivisionObject),
-    QZ_CLASSINFO(LineObject),   QZ_CLASSINFO(ObjectCanvas),    QZ_CLASSINFO(ObjectRegion),
-    QZ_CLASSINFO(qzTreeLayout), QZ_CLASSINFO(qzStoredTree),    QZ_CLASSINFO(qzGraphLayout),
+    QZ_CLASSINFO(CanvasObject),    QZ_CLASSINFO(CircleObject),  QZ_CLASSINFO(CompositeObject),
+    QZ_CLASSINFO(DivisionObject),  QZ_CLASSINFO(EllipseObject), QZ_CLASSINFO(LineObject),
+    QZ_CLASSINFO(ObjectCanvas),    QZ_CLASSINFO(ObjectRegion),  QZ_CLASSINFO(RectangleObject),
+    QZ_CLASSINFO(TextObject),      QZ_CLASSINFO(qzTreeLayout),  QZ_CLASSINFO(qzStoredTree),
+    QZ_CLASSINFO(qzGraphLayout),
 };

@@ -147,11 +147,15 @@ inline const ClassRow classTable[] = {
     {"qzView", "qzEvtHandler", false, Controls},
     // The shapes library.
     {"CanvasObject", "qzObject", false, Shapes},
+    {"CircleObject", "EllipseObject", true, Shapes},
     {"CompositeObject", "CanvasObject", false, Shapes},
     {"DivisionObject", "CompositeObject", false, Shapes},
-    {"LineObject", "CanvasObject", false, Shapes},
+    {"EllipseObject", "CanvasObject", true, Shapes},
+    {"LineObject", "CanvasObject", true, Shapes},
     {"ObjectCanvas", "qzCanvas", false, Shapes},
     {"ObjectRegion", "qzObject", true, Shapes},
+    {"RectangleObject", "CanvasObject", true, Shapes},
+    {"TextObject", "RectangleObject", true, Shapes},
 };
 
 // Checks every row of the libraries from `first` up to `last`: the record is there under the name, with the

@@ -399,6 +399,28 @@ Bool qzCopyFile(const char* source, const char* destination)
     return ok;
 }
 
+Bool qzWriteFileReplacing(const char* destination, const char* data, size_t length)
+{
+    if (!destination || !*destination || (!data && length))
+        return FALSE;
+    char temporary[MAX_PATH];
+    if (!siblingTempName(destination, temporary))
+        return FALSE;
+    FILE* to = fopen(temporary, "wb");
+    if (!to) {
+        DeleteFileA(temporary);
+        return FALSE;
+    }
+    Bool ok = length == 0 || fwrite(data, 1, length, to) == length;
+    if (fclose(to) != 0)
+        ok = FALSE;
+    if (ok)
+        ok = MoveFileExA(temporary, destination, MOVEFILE_REPLACE_EXISTING);
+    if (!ok)
+        DeleteFileA(temporary);
+    return ok;
+}
+
 Bool qzConcatFiles(const char* first, const char* second, const char* destination)
 {
     if (!first || !second || !destination)

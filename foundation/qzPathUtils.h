@@ -9,6 +9,8 @@
 
 #include "foundation/qzDefs.h"
 
+#include <stddef.h>
+
 const int qzPATH_BUFFER_SIZE = 500;
 
 // TRUE when the path names an existing file or directory.
@@ -40,6 +42,9 @@ char* qzContractPath(const char* path, const char* envVar = nullptr, const char*
 
 // Copies a file; the destination is replaced only once the copy is complete. FALSE on any error.
 Bool qzCopyFile(const char* source, const char* destination);
+// Writes the bytes to a new file beside the destination and puts it in the destination's place
+// only once it is complete, so a failed write leaves the old file as it was. FALSE on any error.
+Bool qzWriteFileReplacing(const char* destination, const char* data, size_t length);
 // The destination becomes the first file followed by the second.
 Bool qzConcatFiles(const char* first, const char* second, const char* destination);
 // Renames (replacing an existing destination), copying and removing the source when a plain

@@ -24,6 +24,7 @@
 #include "shapes/ObjectRegion.h"
 #include "shapes/ShapeLibrary.h"
 #include "support/bitmap_dump.h"
+#include "support/paper.h"
 #include "support/library_fixture.h"
 #include "windows/qzFrame.h"
 
@@ -311,50 +312,11 @@ inline void Mouse(ObjectCanvas* canvas, int type, float x, float y, bool left = 
     canvas->OnEvent(&event);
 }
 
-// A white memory bitmap with a context to draw on.
-struct Paper {
-    qzBitmap bitmap;
-    qzMemoryDC dc;
-    Paper(int width, int height) : bitmap(width, height, -1)
-    {
-        dc.SelectObject(&bitmap);
-        dc.SetBackground(WhiteBrush);
-        dc.Clear();
-    }
-    ~Paper() { dc.SelectObject(nullptr); }
-    morvatest::Pixels Read()
-    {
-        dc.SelectObject(nullptr);
-        morvatest::Pixels pixels = morvatest::ReadBitmap(bitmap.GetHBITMAP());
-        dc.SelectObject(&bitmap);
-        return pixels;
-    }
-};
+using morvatest::Extent;
+using morvatest::ExtentOfNot;
+using morvatest::Paper;
 
 const unsigned kWhite = 0xFFFFFF, kBlack = 0x000000;
-
-// Bounding box of the pixels that differ from the colour (x1 = -1 when none do).
-struct Extent {
-    int x1 = -1, y1 = -1, x2 = -1, y2 = -1;
-};
-inline Extent ExtentOfNot(const morvatest::Pixels& pixels, unsigned colour)
-{
-    Extent e;
-    for (int y = 0; y < pixels.height; ++y)
-        for (int x = 0; x < pixels.width; ++x) {
-            if (pixels.At(x, y) == colour)
-                continue;
-            if (e.x1 < 0 || x < e.x1)
-                e.x1 = x;
-            if (e.y1 < 0 || y < e.y1)
-                e.y1 = y;
-            if (x > e.x2)
-                e.x2 = x;
-            if (y > e.y2)
-                e.y2 = y;
-        }
-    return e;
-}
 
 inline void CheckExtent(const Extent& e, int x1, int y1, int x2, int y2)
 {

@@ -1,6 +1,9 @@
 // Every class record of the text widgets library. CMake compiles this table into each program that
 // links the library, so that all of its classes are linked and can be made by name (QZ_CLASS_TABLE,
 // qzObject.h).
+#include "textwidgets/hypertext/qzHyperText.h"
+#include "textwidgets/hypertext/qzHyperTextMapping.h"
+#include "textwidgets/hypertext/qzHyperTextWindow.h"
 #include "textwidgets/media/qzKeymap.h"
 #include "textwidgets/media/qzMediaStream.h"
 #include "textwidgets/media/qzMediaStyle.h"
@@ -13,4 +16,7 @@ QZ_CLASS_TABLE(qzTextWidgets) = {
     QZ_CLASSINFO(qzColourOffset),      QZ_CLASSINFO(qzStyleAdjustment), QZ_CLASSINFO(qzStyle),
     QZ_CLASSINFO(qzStyleList),         QZ_CLASSINFO(qzKeymap),          QZ_CLASSINFO(qzKeymapBinding),
     QZ_CLASSINFO(qzKeyFunction),       QZ_CLASSINFO(qzMouseFunction),
+    // The hypertext window.
+    QZ_CLASSINFO(qzTextChunk),         QZ_CLASSINFO(HypertextItem),     QZ_CLASSINFO(qzHTMappingStructure),
+    QZ_CLASSINFO(qzHyperTextMapping),  QZ_CLASSINFO(qzHyperTextWindow),
 };

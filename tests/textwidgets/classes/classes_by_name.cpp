@@ -30,6 +30,11 @@ const Row rows[] = {
     {"qzKeymapBinding", "qzObject", false},
     {"qzKeyFunction", "qzObject", false},
     {"qzMouseFunction", "qzObject", false},
+    {"qzTextChunk", "qzObject", true},
+    {"HypertextItem", "qzObject", true},
+    {"qzHTMappingStructure", "qzObject", true},
+    {"qzHyperTextMapping", "qzList", true},
+    {"qzHyperTextWindow", "qzCanvas", true},
 };
 
 }  // namespace

@@ -1,0 +1,138 @@
+#include "textwidgets/hypertext/qzHyperTextMapping.h"
+
+#include "foundation/qzUtilities.h"
+#include "graphics/qzDC.h"
+#include "graphics/qzFont.h"
+
+#include <string.h>
+
+QZ_IMPLEMENT_DYNAMIC_CLASS(qzHTMappingStructure, qzObject)
+QZ_IMPLEMENT_DYNAMIC_CLASS(qzHyperTextMapping, qzList)
+
+namespace {
+
+char* CopyOrNull(const char* text)
+{
+    return text ? qzCopyString(text) : nullptr;
+}
+
+}  // namespace
+
+qzHTMappingStructure::qzHTMappingStructure()
+    : name(nullptr), blockType(-1), pointSize(-1), family(-1), style(-1), weight(-1), sectionFlag(-1), visible(-1),
+      colourName(nullptr), drawingFunction(qzCOPY)
+{
+}
+
+qzHTMappingStructure::qzHTMappingStructure(int type, int size, int fontFamily, int fontStyle, int fontWeight,
+                                           const char* colour, const char* entryName, int section, int shown)
+    : name(CopyOrNull(entryName)), blockType(type), pointSize(size), family(fontFamily), style(fontStyle),
+      weight(fontWeight), sectionFlag(section), visible(shown), colourName(CopyOrNull(colour)),
+      drawingFunction(qzCOPY)
+{
+}
+
+qzHTMappingStructure::~qzHTMappingStructure()
+{
+    delete[] name;
+    delete[] colourName;
+}
+
+qzHTMappingStructure* qzHTMappingStructure::Copy() const
+{
+    qzHTMappingStructure* copy = new qzHTMappingStructure(blockType, pointSize, family, style, weight, colourName,
+                                                          name, sectionFlag, visible);
+    copy->drawingFunction = drawingFunction;
+    copy->textBackground = textBackground;
+    return copy;
+}
+
+qzFont* qzHTMappingStructure::GetFont() const
+{
+    if (!GlobalFontList)
+        return nullptr;
+    return GlobalFontList->FindOrCreateFont(pointSize, family, style, weight, FALSE, nullptr);
+}
+
+qzHyperTextMapping::qzHyperTextMapping() : qzList(qzListKeyInteger), cursor(nullptr)
+{
+    AddMapping(qzRESERVED_BLOCK_TYPE, -1, -1, -1, -1, nullptr, qzRESERVED_BLOCK_NAME, -1, -1);
+}
+
+qzHyperTextMapping::~qzHyperTextMapping()
+{
+    for (qzNode* node = First(); node; node = node->Next())
+        delete node->Data();
+}
+
+void qzHyperTextMapping::AddMapping(int blockType, int pointSize, int family, int style, int weight,
+                                    const char* colourName, const char* name, int sectionFlag, int visible)
+{
+    Append((intptr_t)blockType, new qzHTMappingStructure(blockType, pointSize, family, style, weight, colourName,
+                                                         name, sectionFlag, visible));
+}
+
+qzHTMappingStructure* qzHyperTextMapping::FindByType(int blockType) const
+{
+    qzNode* node = Find((intptr_t)blockType);
+    return node ? (qzHTMappingStructure*)node->Data() : nullptr;
+}
+
+Bool qzHyperTextMapping::GetMapping(int blockType, int* pointSize, int* family, int* style, int* weight,
+                                    char** colourName, char** name, int* sectionFlag, int* visible) const
+{
+    qzHTMappingStructure* entry = FindByType(blockType);
+    if (!entry)
+        return FALSE;
+    *pointSize = entry->pointSize;
+    *family = entry->family;
+    *style = entry->style;
+    *weight = entry->weight;
+    *colourName = entry->colourName;
+    *name = entry->name;
+    *sectionFlag = entry->sectionFlag;
+    *visible = entry->visible;
+    return TRUE;
+}
+
+qzHTMappingStructure* qzHyperTextMapping::FindByName(const char* name) const
+{
+    if (!name)
+        return nullptr;
+    for (qzNode* node = First(); node; node = node->Next()) {
+        qzHTMappingStructure* entry = (qzHTMappingStructure*)node->Data();
+        if (entry->name && strcmp(entry->name, name) == 0)
+            return entry;
+    }
+    return nullptr;
+}
+
+void qzHyperTextMapping::ClearMappings()
+{
+    qzNode* node = First();
+    while (node) {
+        qzNode* next = node->Next();
+        qzHTMappingStructure* entry = (qzHTMappingStructure*)node->Data();
+        if (!entry->name || strcmp(entry->name, qzRESERVED_BLOCK_NAME) != 0) {
+            DeleteNode(node);
+            delete entry;
+        }
+        node = next;
+    }
+    cursor = nullptr;
+}
+
+int qzHyperTextMapping::GetFirstType()
+{
+    cursor = First();
+    return GetNextType();
+}
+
+int qzHyperTextMapping::GetNextType()
+{
+    if (!cursor)
+        return -1;
+    int type = ((qzHTMappingStructure*)cursor->Data())->blockType;
+    cursor = cursor->Next();
+    return type;
+}

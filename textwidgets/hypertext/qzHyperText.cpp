@@ -116,6 +116,28 @@ void ResolveLook(Look* look)
     look->colour = named ? *named : qzColour(0, 0, 0);
 }
 
+// The fonts and colours of the looks resolved so far in one style computation: a text uses few
+// looks, and the font list and colour database are searched one entry at a time.
+class LookCache
+{
+public:
+    void Resolve(Look* look)
+    {
+        for (const Look& known : looks)
+            if (known.pointSize == look->pointSize && known.family == look->family && known.style == look->style &&
+                known.weight == look->weight && known.colourName == look->colourName) {
+                look->font = known.font;
+                look->colour = known.colour;
+                return;
+            }
+        ResolveLook(look);
+        looks.push_back(*look);
+    }
+
+private:
+    std::vector<Look> looks;
+};
+
 qzColour NamedColour(const char* name, unsigned char r, unsigned char g, unsigned char b)
 {
     const qzColour* found = GlobalColourDatabase ? GlobalColourDatabase->FindColour(name) : nullptr;
@@ -640,7 +662,8 @@ void qzHyperTextBase::ComputeChunkStyles()
         base.function = defaultEntry->drawingFunction;
         base.background = defaultEntry->textBackground;
     }
-    ResolveLook(&base);
+    LookCache resolved;
+    resolved.Resolve(&base);
     const Bool colourDisplay = IsColourDisplay();
     const qzColour highlight = colourDisplay ? NamedColour("CYAN", 0, 255, 255) : NamedColour("WHITE", 255, 255, 255);
 
@@ -665,7 +688,7 @@ void qzHyperTextBase::ComputeChunkStyles()
                     look.background = highlight;
                     look.function = qzINVERT;
                 }
-                ResolveLook(&look);
+                resolved.Resolve(&look);
             } else {
                 // An unknown type draws as its surroundings and starts no section.
                 chunk->sectionFlag = -1;

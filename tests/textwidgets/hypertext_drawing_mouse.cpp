@@ -84,27 +84,33 @@ TEST_CASE("mouse: clicks reach the block they were pressed on; small drags are c
     struct Case {
         const char* what;
         std::vector<Step> steps;
-        const char* log;
+        std::string log;
     };
     const int D = qzEVENT_TYPE_LEFT_DOWN, U = qzEVENT_TYPE_LEFT_UP, M = qzEVENT_TYPE_MOTION;
     const int RD = qzEVENT_TYPE_RIGHT_DOWN, RU = qzEVENT_TYPE_RIGHT_UP;
+    const int x4 = (int)(cx + 4), y = (int)cy;
     const Case cases[] = {
         {"a click in a block", {{D, cx, cy, true, false}, {U, cx, cy, false, false}}, "left 0,3 #7 k0"},
         {"a click outside blocks", {{D, ax, ay, true, false}, {U, ax, ay, false, false}}, "left 0,0 #-1 k0"},
         {"3 units in x and y is still a click",
-         {{D, cx, cy, true, false}, {M, cx + 3, cy + 3, true, false}, {M, cx - 3, cy - 3, true, false}, {U, cx, cy, false, false}},
+         {{D, cx, cy, true, false},
+          {M, cx + 3, cy + 3, true, false},
+          {M, cx - 3, cy - 3, true, false},
+          {U, cx, cy, false, false}},
          "left 0,3 #7 k0"},
         {"4 units make a drag",
          {{D, cx, cy, true, false}, {M, cx + 4, cy, true, false}, {U, cx + 4, cy, false, false}},
-         "begin %d,%d #7; drag- %d,%d; end %d,%d"},
-        {"pressed in the block, released outside: no click",
-         {{D, cx, cy, true, false}, {U, ex, ey, false, false}},
-         ""},
+         Fmt("begin %d,%d #7", x4, y) + Fmt("; drag- %d,%d", x4, y) + Fmt("; end %d,%d", x4, y)},
+        {"pressed in the block, released outside: no click", {{D, cx, cy, true, false}, {U, ex, ey, false, false}}, ""},
         {"pressed outside, released in the block: no click", {{D, ax, ay, true, false}, {U, cx, cy, false, false}}, ""},
         {"released beside the text: no click", {{D, cx, cy, true, false}, {U, 399, 299, false, false}}, ""},
-        {"pressed beside the text: nothing", {{D, 399, 299, true, false}, {M, 300, 200, true, false}, {U, cx, cy, false, false}}, ""},
+        {"pressed beside the text: nothing",
+         {{D, 399, 299, true, false}, {M, 300, 200, true, false}, {U, cx, cy, false, false}},
+         ""},
         {"a right click", {{RD, cx, cy, false, true}, {RU, cx, cy, false, false}}, "right 0,3 #7"},
-        {"a right drag", {{RD, cx, cy, false, true}, {M, ex, ey, false, true}, {RU, ex, ey, false, false}}, "beginR %d,%d #7; endR %d,%d"},
+        {"a right drag",
+         {{RD, cx, cy, false, true}, {M, ex, ey, false, true}, {RU, ex, ey, false, false}},
+         Fmt("beginR %d,%d #7", (int)ex, (int)ey) + Fmt("; endR %d,%d", (int)ex, (int)ey)},
         {"a left press and a right release: no click", {{D, cx, cy, true, false}, {RU, cx, cy, false, false}}, ""},
     };
     for (const Case& c : cases) {
@@ -112,13 +118,7 @@ TEST_CASE("mouse: clicks reach the block they were pressed on; small drags are c
         run.window->log.clear();
         for (const Step& s : c.steps)
             run.Mouse(s.type, s.x, s.y, s.left, s.right);
-        std::string expected = c.log;
-        if (std::string(c.what) == "4 units make a drag")
-            expected = Fmt("begin %d,%d #7", (int)(cx + 4), (int)cy) + Fmt("; drag- %d,%d", (int)(cx + 4), (int)cy) +
-                       Fmt("; end %d,%d", (int)(cx + 4), (int)cy);
-        if (std::string(c.what) == "a right drag")
-            expected = Fmt("beginR %d,%d #7", (int)ex, (int)ey) + Fmt("; endR %d,%d", (int)ex, (int)ey);
-        CHECK(Join(run.window->log) == expected);
+        CHECK(Join(run.window->log) == c.log);
         CHECK(run.window->dragState == qzHT_DRAG_IDLE);
     }
     // A drag that ends outside the text marks no block.

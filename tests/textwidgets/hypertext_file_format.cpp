@@ -182,3 +182,44 @@ TEST_CASE("a file that does not open, or cannot be written, keeps what there is"
     CHECK_FALSE(run.window->IsModified());
     CHECK(morvatest::ReadFile(good) == "one");
 }
+
+TEST_CASE("any bytes read: what is written once reads back and writes the same")
+{
+    // Bytes rich in markup, seeded so that a failure can be repeated.
+    const char* const pieces[] = {"\\hy-", "\\hy-1{", "\\hy-2{5}{", "\\hy-3{70x{", "}{", "{", "}", "}", "0",
+                                  "12",    "99999999999", "x", " ", "\r\n", "\n", "\r", "\"", "\\",
+                                  "\\hyindex{"};
+    const unsigned count = sizeof pieces / sizeof pieces[0];
+    qzHyperTextBase text;
+    unsigned seed = 12345;
+    int blocks = 0;
+    for (int round = 0; round < 400; round++) {
+        std::string bytes;
+        int length = (int)(seed % 120);
+        for (int i = 0; i < length; i++) {
+            seed = seed * 1103515245u + 12345u;
+            unsigned pick = (seed >> 16) % (count + 3);
+            if (pick < count)
+                bytes += pieces[pick];
+            else
+                bytes += (char)((seed >> 8) & 0xFF);
+        }
+        if (round % 10 == 0)
+            bytes = "\\hyindex{\r\n" + bytes;
+        CAPTURE(round);
+        Read(text, bytes);
+        const std::string once = Written(text);
+        // Every query stays within the text.
+        char span[64];
+        text.GetSpanText(span, sizeof span, 0, 0, text.GetLineCount(), 0, TRUE);
+        int line = 0, ch = 0;
+        text.StringSearch("}{", &line, &ch, TRUE);
+        for (int id = text.GetFirstBlock(); id != -1; id = text.GetNextBlock()) {
+            text.GetBlockText(span, sizeof span, id);
+            blocks++;
+        }
+        Read(text, once);
+        CHECK(Written(text) == once);
+    }
+    CHECK(blocks > 50);
+}

@@ -58,6 +58,9 @@ TEST_CASE("a mapping holds the reserved type; the first entry of a type wins; Cl
     CHECK(mapping.FindByName("Second heading") == mapping.Nth(2)->Data());
     CHECK(mapping.FindByName("heading") == nullptr);
     CHECK(mapping.FindByName("Default") == nullptr);
+    CHECK(std::string(mapping.GetTypeName(1)) == "Heading");
+    CHECK(mapping.GetTypeName(2) == nullptr);
+    CHECK(mapping.GetTypeName(3) == nullptr);
 
     // The copy is whole and its own.
     qzHTMappingStructure* copy = mapping.FindByType(1)->Copy();
@@ -77,7 +80,8 @@ TEST_CASE("a mapping holds the reserved type; the first entry of a type wins; Cl
     CHECK(Types(mapping) == std::vector<int>{9999});
 }
 
-TEST_CASE("appearances: -1 and a missing colour inherit, the section flag does not; unknown types draw as their surroundings")
+TEST_CASE("appearances: -1 and a missing colour inherit, the section flag does not; unknown types look like "
+          "their surroundings")
 {
     HyperRun run;
     run.mapping.AddMapping(1, 20, -1, -1, -1, nullptr, "Section", 1, -1);
@@ -112,7 +116,8 @@ TEST_CASE("appearances: -1 and a missing colour inherit, the section flag does n
         CHECK(c->sectionFlag == r.section);
         CHECK(c->blockId == r.block);
         CHECK(c->line == 0);
-        CHECK((unsigned)((c->textColour.Red() << 16) | (c->textColour.Green() << 8) | c->textColour.Blue()) == r.colour);
+        const qzColour& ink = c->textColour;
+        CHECK((unsigned)((ink.Red() << 16) | (ink.Green() << 8) | ink.Blue()) == r.colour);
         CHECK(c->drawingFunction == qzCOPY);
         CHECK_FALSE(c->textBackground.Ok());
     }
@@ -180,8 +185,9 @@ TEST_CASE("sections: the displayed range of a block, the first, next and previou
              "end");
     qzHyperTextWindow* w = run.window;
     auto range = [w]() {
-        std::string section = w->currentSection < 0 ? "none" : std::to_string(w->sections[(size_t)w->currentSection]->blockId);
-        return std::to_string(w->displayFirst) + "-" + std::to_string(w->displayLast) + " " + section;
+        int section = w->currentSection;
+        std::string name = section < 0 ? "none" : std::to_string(w->sections[(size_t)section]->blockId);
+        return std::to_string(w->displayFirst) + "-" + std::to_string(w->displayLast) + " " + name;
     };
     REQUIRE(w->sections.size() == 3);
     CHECK(range() == "0-0 none");

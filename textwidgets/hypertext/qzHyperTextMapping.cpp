@@ -107,6 +107,12 @@ qzHTMappingStructure* qzHyperTextMapping::FindByName(const char* name) const
     return nullptr;
 }
 
+const char* qzHyperTextMapping::GetTypeName(int blockType) const
+{
+    qzHTMappingStructure* entry = FindByType(blockType);
+    return entry ? entry->name : nullptr;
+}
+
 void qzHyperTextMapping::ClearMappings()
 {
     qzNode* node = First();

@@ -70,6 +70,8 @@ public:
     qzHTMappingStructure* FindByType(int blockType) const;
     // The first entry whose name equals the text exactly; entries without a name never match.
     qzHTMappingStructure* FindByName(const char* name) const;
+    // The name of the first entry of the type, null when there is none.
+    const char* GetTypeName(int blockType) const;
     // Deletes every entry but those named "RESERVED".
     void ClearMappings();
     // The block types in list order; -1 at the end.

@@ -380,7 +380,8 @@ void qzHyperTextWindow::OnEvent(qzMouseEvent* event)
         lastDragY = y;
         return;
     }
-    if ((event->LeftUp() && dragState == qzHT_LEFT_DRAGGING) || (event->RightUp() && dragState == qzHT_RIGHT_DRAGGING)) {
+    if ((event->LeftUp() && dragState == qzHT_LEFT_DRAGGING) ||
+        (event->RightUp() && dragState == qzHT_RIGHT_DRAGGING)) {
         Bool left = dragState == qzHT_LEFT_DRAGGING;
         int block = pressedBlock;
         dragState = qzHT_DRAG_IDLE;

@@ -198,3 +198,46 @@ TEST_CASE("mouse: Shift-click toggles a block's selection in an editable window"
     run.Click(cx, cy, qzHT_KEY_SHIFT);
     CHECK_FALSE(run.window->IsSelected(7));
 }
+
+TEST_CASE("drawing: the window draws on its own device context, and again when it is scrolled")
+{
+    morvatest::LibraryRun run(SW_HIDE);
+    qzHyperTextMapping mapping;
+    qzFrame* frame = new qzFrame(nullptr, "hypertext", 20, 20, 420, 340);
+    qzHyperTextWindow* window = new qzHyperTextWindow(frame, 0, 0, 400, 300);
+    window->SetMapping(&mapping);
+    std::string text;
+    for (int i = 0; i < 40; i++)
+        text += "line " + std::to_string(i) + "\n";
+    Read(*window, text);
+    frame->Show(TRUE);
+    window->DisplayBlock(-1, TRUE);
+    Paper copy(400, 300);
+    // What the window shows inside its scroll bars; the window's logical origin moves with the
+    // view, so the copy starts at the view's first pixel.
+    auto copied = [&]() {
+        int vx = 0, vy = 0;
+        window->ViewStart(&vx, &vy);
+        copy.dc.Clear();
+        copy.dc.Blit(0, 0, 400, 300, window->GetDC(), (float)(vx * qzHT_SCROLL_UNIT), (float)(vy * qzHT_SCROLL_UNIT));
+        morvatest::Pixels all = copy.Read(), inside;
+        inside.width = 360;
+        inside.height = 260;
+        for (int y = 0; y < inside.height; y++)
+            for (int x = 0; x < inside.width; x++)
+                inside.rgb.push_back(all.At(x, y));
+        return ExtentOfNot(inside, kWhite);
+    };
+    Extent top = copied();
+    CHECK(top.x1 >= 10);
+    CHECK(top.y1 >= 5);
+    CHECK(window->drawnLines[0] == 0);
+    // Scrolled down by five lines, line 5 is drawn first.
+    window->Scroll(0, 5);
+    window->Redraw();
+    CHECK(window->drawnLines[0] == 5);
+    Extent scrolled = copied();
+    CHECK(scrolled.x1 >= 10);
+    CHECK(scrolled.y1 >= 5);
+    delete frame;
+}

@@ -197,6 +197,11 @@ void YieldPeriodic(void*)
 
 }  // namespace
 
+namespace {
+// RouteCommand calls under way: more than one while evaluations nest.
+int evaluationDepth = 0;
+}  // namespace
+
 int RouteCommand(const char* command)
 {
     long number = ++commandCounter;
@@ -205,9 +210,16 @@ int RouteCommand(const char* command)
         return 0;
     qzString source("command%ld", number);
     OpenStringSource(env, source, command, 0);
+    evaluationDepth++;
     int result = RouteFromSource(env, source);
+    evaluationDepth--;
     CleanScriptGarbage();
     return result;
+}
+
+Bool ScriptEvaluationRunning()
+{
+    return evaluationDepth > 0;
 }
 
 long ScriptCommandCount()

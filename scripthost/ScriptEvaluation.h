@@ -47,6 +47,10 @@ int RouteCommand(const char* command);
 // The number of RouteCommand calls so far: the last source was "command<count>".
 long ScriptCommandCount();
 
+// TRUE while a command is being evaluated (a script function, or a window message or DDE
+// transaction served by the yield, runs inside it).
+Bool ScriptEvaluationRunning();
+
 // Evaluates the text without echoing its value, then clears the engine's halt and
 // evaluation-error flags, so neither an error nor a (halt) inside it outlives the call.
 void EvaluateScriptCommand(const char* command);

@@ -2,6 +2,7 @@
 
 #include "foundation/qzSysUtils.h"
 #include "graphics/qzBitmap.h"
+#include "graphics/qzBrush.h"
 #include "graphics/qzCanvasDC.h"
 #include "windows/qzApp.h"
 #include "windows/qzCommonDialogs.h"
@@ -281,6 +282,18 @@ LRESULT CALLBACK qzSubclassedToolBarProc(HWND hwnd, UINT message, WPARAM first, 
     if (!window->IsKindOf(QZ_CLASSINFO(qzButtonBar)))
         return 0;
     qzButtonBar* bar = (qzButtonBar*)window;
+    // A background brush given to the bar's device context fills it: the control's own window
+    // class may have none, which leaves the bar unpainted.
+    if (message == WM_ERASEBKGND) {
+        qzCanvasDC* own = bar->GetDC();
+        qzBrush* background = own ? own->GetBackground() : nullptr;
+        if (background && background->GetHBRUSH()) {
+            RECT client;
+            GetClientRect(hwnd, &client);
+            FillRect((HDC)first, &client, background->GetHBRUSH());
+            return 1;
+        }
+    }
     LRESULT result = CallWindowProcA(bar->GetControlProc(), hwnd, message, first, second);
     // Handlers may draw over what the control painted.
     if (message == WM_PAINT)

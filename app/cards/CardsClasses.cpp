@@ -1,0 +1,9 @@
+// Every class record of the application shell. CMake compiles this table into each program that
+// links the library, so that all of its classes are linked and can be made by name (QZ_CLASS_TABLE,
+// qzObject.h). The shell's frames, toolbar, forms and tables have no records of their own: scripts
+// see them as the library's classes.
+#include "app/cards/HelpForm.h"
+
+QZ_CLASS_TABLE(Cards) = {
+    QZ_CLASSINFO(vkPropertyDialog),
+};

@@ -1,0 +1,105 @@
+// The main frame (event class "Toplevel") with its menu bar, and in MDI mode the "Browser" child
+// frame that holds the card tree. Every menu command is offered to the "Toplevel" handler of
+// "OnMenuCommand" first; the integer 0 vetoes the built-in command.
+//
+// The frame's close handler is the application's shut-down. Its last steps (the script host,
+// the script server and DDE) run once the frame is deleted and no evaluation is running, so a
+// script that quits - also one that a DDE peer runs - never pulls the engine or the server from
+// under its own call.
+#ifndef MORVA_APP_CARDS_MAINFRAME_H
+#define MORVA_APP_CARDS_MAINFRAME_H
+
+#include "windows/qzFrame.h"
+
+class qzMenuBar;
+
+class vkMainFrame : public qzFrame
+{
+public:
+    // Style: caption, thick frame, resize border, and MDI parent in MDI mode; name "frame".
+    vkMainFrame(qzFrame* parent, const char* title, int x, int y, int width, int height);
+    // Leaves the script object table; after an agreed close, finishes the shut-down.
+    ~vkMainFrame() override;
+
+    // "OnMenuCommand" of "Toplevel", then DispatchMainCommand unless vetoed.
+    void OnMenuCommand(int id) override;
+    // With the SDI toolbar: the toolbar along the top, the card tree below it.
+    void OnSize(int width, int height) override;
+    // The shut-down sequence: 1 when the program may end, 0 when the close is refused.
+    Bool OnClose() override;
+
+    // The menu bar an "OnCreateMenuBar" handler of "Toplevel" answers (by script id; null when the
+    // id is no menu bar), else the built-in one; below edit level 3 the editing commands are
+    // disabled.
+    qzMenuBar* CreateMenuBar();
+};
+
+// The card tree's frame in MDI mode; the user cannot close it.
+class vkBrowserFrame : public qzFrame
+{
+public:
+    vkBrowserFrame(qzFrame* parent, const char* title, int x, int y, int width, int height);
+    ~vkBrowserFrame() override;
+
+    // Its menu bar's commands are the main frame's.
+    void OnMenuCommand(int id) override;
+    Bool OnClose() override;
+    void ExecuteCommand(int id);
+};
+
+// The main commands without the "OnMenuCommand" event.
+void DispatchMainCommand(int id);
+
+// The menu command ids of the main menu bar.
+enum {
+    vkCMD_OPEN_INDEX = 2,
+    vkCMD_SAVE_INDEX = 3,
+    vkCMD_SAVE_INDEX_AS = 4,
+    vkCMD_CLEAR_INDEX = 5,
+    vkCMD_EXIT = 6,
+    vkCMD_BROWSE_FILES = 7,
+    vkCMD_PRINT = 9,
+    vkCMD_PRINT_SETUP = 10,
+    vkCMD_PRINT_PREVIEW = 11,
+    vkCMD_LOAD_APPLICATION = 12,
+    vkCMD_SHOW_TOP_CARD = 21,
+    vkCMD_CREATE_TOP_CARD = 22,
+    vkCMD_SELECTION_TO_TOP = 23,
+    vkCMD_SHOW_SELECTED_ITEM = 24,
+    vkCMD_FIND_ORPHANS = 25,
+    vkCMD_DRAW_TREE = 26,
+    vkCMD_SEARCH = 27,
+    vkCMD_DESELECT_ALL = 28,
+    vkCMD_DIAGRAM_TYPE_MANAGER = 41,
+    vkCMD_HYPERTEXT_TYPE_MANAGER = 42,
+    vkCMD_SYMBOL_LIBRARIAN = 43,
+    vkCMD_DEVELOPMENT_WINDOW = 44,
+    vkCMD_SYMBOL_EDITOR = 45,
+    vkCMD_NODE_SYMBOL_EDITOR = 46,
+    vkCMD_ARC_SYMBOL_EDITOR = 47,
+    vkCMD_PREFERENCES = 48,
+    vkCMD_PACKAGE_TOOL = 49,
+    vkCMD_MEDIA_TYPE_MANAGER = 50,
+    vkCMD_HELP_CONTENTS = 61,
+    vkCMD_HELP_SEARCH = 62,
+    vkCMD_ABOUT = 63,
+    vkCMD_CUSTOM_MENU_FIRST = 100
+};
+
+// Closes the main frame as its close box would, with the index save mode for this close (0 ask,
+// 1 save without asking, 2 discard). When the close handler agrees, the frame is hidden and
+// deleted once the program is idle, which ends it; 1 then, 0 when the close was refused.
+int QuitApplication(int saveMode);
+
+// Opens a file by its extension; 1 when it was handled. For now the file becomes the current
+// index file.
+int LoadFileByExtension(const char* fileName);
+
+// The last steps of the shut-down: the script host, the script server and the program's DDE.
+// They run once, when the main frame's close has been agreed and no evaluation is running; the
+// application calls this again after its main loop for a close agreed during an evaluation.
+void FinishShutDown();
+// TRUE between an agreed close and FinishShutDown.
+Bool ShutDownPending();
+
+#endif

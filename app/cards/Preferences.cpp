@@ -1,0 +1,411 @@
+#include "app/cards/Preferences.h"
+
+#include "app/cards/HelpForm.h"
+#include "app/cards/MorvaGlobals.h"
+#include "app/cards/UpperLayerHooks.h"
+#include "controls/qzButton.h"
+#include "controls/qzForm.h"
+#include "foundation/qzPathUtils.h"
+#include "foundation/qzSysUtils.h"
+#include "foundation/qzUtilities.h"
+#include "windows/qzDialogBox.h"
+
+#include "foundation/qzString.h"
+
+#include <mmsystem.h>
+
+#include <cstdio>
+#include <cstring>
+
+vkPreferences Preferences;
+
+// ---- Sound events ----
+
+vkSoundEvent::vkSoundEvent(const char* eventName, const char* file, int flag)
+    : name(eventName ? qzCopyString(eventName) : nullptr), soundFile(file ? qzCopyString(file) : nullptr),
+      enabled(flag)
+{
+}
+
+vkSoundEvent::~vkSoundEvent()
+{
+    delete[] name;
+    delete[] soundFile;
+}
+
+void vkSoundEvent::SetSoundFile(const char* file)
+{
+    delete[] soundFile;
+    soundFile = file ? qzCopyString(file) : nullptr;
+}
+
+void PlaySoundEvent(const char* eventName)
+{
+    vkSoundEvent* event = Preferences.FindSoundEvent(eventName);
+    if (!event || !event->GetEnabled() || !event->GetSoundFile())
+        return;
+    const char* path = SearchPath.FindValidPath(event->GetSoundFile());
+    // The path is quoted, so that blanks in it cannot add words to the command.
+    if (!path || strchr(path, '"'))
+        return;
+    qzString command("play \"%s\"", path);
+    char answer[1000];
+    mciSendStringA(command, answer, sizeof answer, nullptr);
+}
+
+int SplitSoundValue(const char* value, char* file, char* description)
+{
+    file[0] = description[0] = 0;
+    if (!value)
+        return 0;
+    const int room = 99;
+    int n = 0;
+    const char* p = value;
+    for (; *p && *p != ','; p++)
+        if (*p != ' ' && n < room)
+            file[n++] = *p;
+    file[n] = 0;
+    if (*p == ',') {
+        strncpy(description, p + 1, room);
+        description[room] = 0;
+    }
+    return 1;
+}
+
+// ---- The settings object ----
+
+namespace {
+
+const char* const section = "morva";
+
+char* CopyOrNull(const char* text)
+{
+    return text ? qzCopyString(text) : nullptr;
+}
+
+void Replace(char** field, const char* text)
+{
+    delete[] *field;
+    *field = CopyOrNull(text);
+}
+
+// The geometry keys, in the order of the records; null where a record has no such key.
+struct GeometryKeys {
+    const char* x;
+    const char* y;
+    const char* width;
+    const char* height;
+};
+const GeometryKeys geometryKeys[vkGEOMETRY_COUNT] = {
+    {"mainWindowX", "mainWindowY", "mainWindowWidth", "mainWindowHeight"},
+    {"diagDefX", "diagDefY", nullptr, nullptr},
+    {"hypDefX", "hypDefY", nullptr, nullptr},
+    {"symbolLibrarianX", "symbolLibrarianY", nullptr, nullptr},
+    {"devWindowX", "devWindowY", "devWindowWidth", "devWindowHeight"},
+    {"symbolEditorX", "symbolEditorY", "symbolEditorWidth", "symbolEditorHeight"},
+    {"arcSymbolEditorX", "arcSymbolEditorY", "arcSymbolEditorWidth", "arcSymbolEditorHeight"},
+};
+
+}  // namespace
+
+vkPreferences::vkPreferences()
+    : settingsFile(nullptr), showLinkPanelOnCreate(0), clickToSelect(0), showToolBarOnCreate(0),
+      showPaletteOnCreate(0), objectBitmapSize(0), annotationBitmapSize(0), libraryBitmapSize(0), retainedCanvas(0),
+      definitionList(nullptr), mdi(0), openingScreen(0), displayCategories(0), soundEvents(qzListKeyString),
+      browseFlags(0), browseExtraFlag(0), applicationName(nullptr), mainFrameTitle(nullptr), authorText(nullptr),
+      helpFile(nullptr), customHelpFile(nullptr), aboutText(nullptr), showErrors(0)
+{
+}
+
+vkPreferences::~vkPreferences()
+{
+    delete[] settingsFile;
+    delete[] definitionList;
+    delete[] applicationName;
+    delete[] mainFrameTitle;
+    delete[] authorText;
+    delete[] helpFile;
+    delete[] customHelpFile;
+    delete[] aboutText;
+    ClearSoundEvents();
+    // The associations are deleted by whoever takes them out; at the end nobody does.
+    while (qzNode* node = associations.First()) {
+        delete node->Data();
+        associations.DeleteNode(node);
+    }
+}
+
+void vkPreferences::ClearSoundEvents()
+{
+    while (qzNode* node = soundEvents.First()) {
+        delete node->Data();
+        soundEvents.DeleteNode(node);
+    }
+}
+
+void vkPreferences::SetDefaults()
+{
+    char directory[256];
+    UINT n = GetWindowsDirectoryA(directory, sizeof directory);
+    delete[] settingsFile;
+    settingsFile = nullptr;
+    if (n > 0 && n < sizeof directory - 12) {
+        char path[300];
+        snprintf(path, sizeof path, "%s\\morva.ini", directory);
+        if (qzFileExists(path))
+            settingsFile = qzCopyString(path);
+    }
+
+    showLinkPanelOnCreate = 0;
+    clickToSelect = 0;
+    showToolBarOnCreate = 1;
+    showPaletteOnCreate = 1;
+    objectBitmapSize = annotationBitmapSize = libraryBitmapSize = 32;
+    retainedCanvas = 1;
+    Replace(&definitionList, nullptr);
+    mdi = 1;
+    openingScreen = 1;
+    displayCategories = 1;
+    ClearSoundEvents();
+    AddSoundEvent("MORVAStart", "mostart.wav");
+    AddSoundEvent("MORVAExit", "moexit.wav");
+    browseFlags = 51;
+    browseExtraFlag = 0;
+    Replace(&applicationName, "Morva");
+    Replace(&mainFrameTitle, "Morva");
+    Replace(&authorText, "by the Morva developers");
+    Replace(&helpFile, "morva");
+    Replace(&customHelpFile, "morva");
+    Replace(&aboutText, nullptr);
+    showErrors = 1;
+    geometries[vkGEOMETRY_MAIN_WINDOW].Set(50, 50, 500, 400);
+    geometries[vkGEOMETRY_DIAGRAM_TYPE_MANAGER].Set(10, 10, -1, -1);
+    geometries[vkGEOMETRY_HYPERTEXT_TYPE_MANAGER].Set(50, 50, -1, -1);
+    geometries[vkGEOMETRY_SYMBOL_LIBRARIAN].Set(10, 10, -1, -1);
+    geometries[vkGEOMETRY_DEVELOPMENT_WINDOW].Set(100, 100, 400, 400);
+    geometries[vkGEOMETRY_NODE_SYMBOL_EDITOR].Set(100, 100, 400, 300);
+    geometries[vkGEOMETRY_ARC_SYMBOL_EDITOR].Set(100, 100, 400, 250);
+}
+
+void vkPreferences::AddSoundEvent(const char* name, const char* file)
+{
+    soundEvents.Append(name ? name : "", new vkSoundEvent(name, file, 1));
+}
+
+vkSoundEvent* vkPreferences::FindSoundEvent(const char* name) const
+{
+    qzNode* node = name ? soundEvents.Find(name) : nullptr;
+    return node ? (vkSoundEvent*)node->Data() : nullptr;
+}
+
+void vkPreferences::SetApplicationName(const char* text) { Replace(&applicationName, text); }
+void vkPreferences::SetMainFrameTitle(const char* text) { Replace(&mainFrameTitle, text); }
+void vkPreferences::SetAuthorText(const char* text) { Replace(&authorText, text); }
+void vkPreferences::SetHelpFile(const char* text) { Replace(&helpFile, text); }
+void vkPreferences::SetCustomHelpFile(const char* text) { Replace(&customHelpFile, text); }
+void vkPreferences::SetAboutText(const char* text) { Replace(&aboutText, text); }
+
+// ---- Keys ----
+
+void ReadSettingString(const char* key, char** value)
+{
+    qzGetResource(section, key, value, Preferences.GetSettingsFile());
+}
+
+void ReadSettingInt(const char* key, int* value)
+{
+    qzGetResource(section, key, value, Preferences.GetSettingsFile());
+}
+
+void WriteSettingString(const char* key, const char* text)
+{
+    qzWriteResource(section, key, text, Preferences.GetSettingsFile());
+}
+
+void WriteSettingInt(const char* key, int value)
+{
+    char text[20];
+    snprintf(text, sizeof text, "%d", value);
+    qzWriteResource(section, key, text, Preferences.GetSettingsFile());
+}
+
+void ReadPreferences()
+{
+    vkPreferences& p = Preferences;
+    ReadSettingInt("showLinkPanelOnCreate", &p.showLinkPanelOnCreate);
+    ReadSettingInt("showToolBarOnCreate", &p.showToolBarOnCreate);
+    ReadSettingInt("showPaletteOnCreate", &p.showPaletteOnCreate);
+    ReadSettingString("definitionList", &p.definitionList);
+    ReadSettingInt("showErrors", &p.showErrors);
+    ReadSettingInt("displayCategories", &p.displayCategories);
+    ReadSettingInt("objectBitmapSize", &p.objectBitmapSize);
+    ReadSettingInt("annotationBitmapSize", &p.annotationBitmapSize);
+    ReadSettingInt("libraryBitmapSize", &p.libraryBitmapSize);
+    ReadSettingInt("clickToSelect", &p.clickToSelect);
+    ReadSettingInt("retainedCanvas", &p.retainedCanvas);
+
+    int flags = p.browseFlags | p.browseExtraFlag;
+    ReadSettingInt("browseFlags", &flags);
+    p.browseExtraFlag = flags & 128;
+    p.browseFlags = flags & ~128;
+
+    ReadSettingInt("mdi", &p.mdi);
+    ReadSettingInt("openingScreen", &p.openingScreen);
+
+    for (qzNode* node = p.soundEvents.First(); node; node = node->Next()) {
+        vkSoundEvent* event = (vkSoundEvent*)node->Data();
+        char* value = nullptr;
+        qzGetResource("sounds", event->GetName(), &value, p.GetSettingsFile());
+        char file[100], description[100];
+        if (SplitSoundValue(value, file, description) && file[0])
+            event->SetSoundFile(file);
+        delete[] value;
+        ReadSettingInt(event->GetName(), &event->enabled);
+    }
+
+    for (int i = 0; i < vkGEOMETRY_COUNT; i++) {
+        const GeometryKeys& keys = geometryKeys[i];
+        vkWindowGeometry& g = p.geometries[i];
+        ReadSettingInt(keys.x, &g.x);
+        ReadSettingInt(keys.y, &g.y);
+        if (keys.width)
+            ReadSettingInt(keys.width, &g.width);
+        if (keys.height)
+            ReadSettingInt(keys.height, &g.height);
+    }
+
+    if (UpperLayers.readPageLayoutSettings)
+        UpperLayers.readPageLayoutSettings();
+}
+
+void WritePreferences()
+{
+    vkPreferences& p = Preferences;
+    WriteSettingInt("showLinkPanelOnCreate", p.showLinkPanelOnCreate);
+    WriteSettingInt("showToolBarOnCreate", p.showToolBarOnCreate);
+    WriteSettingInt("showPaletteOnCreate", p.showPaletteOnCreate);
+    WriteSettingString("definitionList", p.definitionList ? p.definitionList : "");
+    WriteSettingInt("showErrors", p.showErrors);
+    WriteSettingInt("displayCategories", p.displayCategories);
+    WriteSettingInt("objectBitmapSize", p.objectBitmapSize);
+    WriteSettingInt("annotationBitmapSize", p.annotationBitmapSize);
+    WriteSettingInt("libraryBitmapSize", p.libraryBitmapSize);
+    WriteSettingInt("clickToSelect", p.clickToSelect);
+    WriteSettingInt("retainedCanvas", p.retainedCanvas);
+    WriteSettingInt("browseFlags", p.browseFlags | p.browseExtraFlag);
+    WriteSettingInt("mdi", p.mdi);
+    WriteSettingInt("openingScreen", p.openingScreen);
+
+    for (qzNode* node = p.soundEvents.First(); node; node = node->Next()) {
+        vkSoundEvent* event = (vkSoundEvent*)node->Data();
+        // A null text would remove the key: an event without a file leaves it as it is.
+        if (event->GetSoundFile())
+            qzWriteResource("sounds", event->GetName(), event->GetSoundFile());
+        WriteSettingInt(event->GetName(), event->GetEnabled());
+    }
+
+    for (int i = 0; i < vkGEOMETRY_COUNT; i++) {
+        const GeometryKeys& keys = geometryKeys[i];
+        const vkWindowGeometry& g = p.geometries[i];
+        WriteSettingInt(keys.x, g.x);
+        WriteSettingInt(keys.y, g.y);
+        if (keys.width)
+            WriteSettingInt(keys.width, g.width);
+        if (keys.height)
+            WriteSettingInt(keys.height, g.height);
+    }
+
+    if (UpperLayers.writePageLayoutSettings)
+        UpperLayers.writePageLayoutSettings();
+}
+
+// ---- The Preferences dialog ----
+
+namespace {
+
+qzWindow* DialogOf(qzWindow& button)
+{
+    return button.GetParent();
+}
+
+void SoundsButton(qzWindow& button, qzCommandEvent&)
+{
+    Preferences.ShowSoundsDialog(DialogOf(button));
+}
+
+void PageLayoutButton(qzWindow& button, qzCommandEvent&)
+{
+    if (UpperLayers.showPageLayoutDialog)
+        UpperLayers.showPageLayoutDialog(DialogOf(button));
+}
+
+void AssociationsButton(qzWindow& button, qzCommandEvent&)
+{
+    Preferences.ShowAssociationsDialog(DialogOf(button));
+}
+
+}  // namespace
+
+int vkPreferences::ShowDialog(qzWindow* parent)
+{
+    qzBeginBusyCursor();
+    vkHelpForm* form = new vkHelpForm("Preferences");
+    vkPropertyDialog* dialog = new vkPropertyDialog(form, parent, "Morva Preferences", TRUE, 10, 10, 500, 500,
+                                                    qzDEFAULT_DIALOG_STYLE, "dialogBox");
+    dialog->SetLabelFont(DialogBoldFont);
+    dialog->SetButtonFont(DialogFont);
+    dialog->SetLabelPosition(qzVERTICAL);
+
+    form->Add(qzMakeFormString("Default definition list", &definitionList, qzFORM_DEFAULT, nullptr, nullptr,
+                               qzFORM_LABEL_ABOVE, 400));
+    form->Add(qzMakeFormNewLine());
+    form->Add(qzMakeFormInt("Node/arc bitmap size", &objectBitmapSize, qzFORM_DEFAULT, nullptr, nullptr,
+                            qzFORM_LABEL_ABOVE, 100));
+    form->Add(qzMakeFormInt("Annotation bitmap size", &annotationBitmapSize, qzFORM_DEFAULT, nullptr, nullptr,
+                            qzFORM_LABEL_ABOVE, 100));
+    form->Add(qzMakeFormInt("Library bitmap size", &libraryBitmapSize, qzFORM_DEFAULT, nullptr, nullptr,
+                            qzFORM_LABEL_ABOVE, 100));
+    form->Add(qzMakeFormNewLine());
+    struct {
+        const char* label;
+        int* flag;
+    } checks[] = {
+        {"Show link panel by default", &showLinkPanelOnCreate},
+        {"Show diagram toolbar by default", &showToolBarOnCreate},
+        {"Show diagram palatte by default", &showPaletteOnCreate},
+        {"Show errors in development window", &showErrors},
+        {"Show categories in card chooser", &displayCategories},
+        {"Click to select, shift-click to jump", &clickToSelect},
+        {"MDI mode", &mdi},
+    };
+    for (const auto& check : checks) {
+        form->Add(qzMakeFormBool(check.label, check.flag));
+        form->Add(qzMakeFormNewLine());
+    }
+    form->Add(qzMakeFormBool("Show opening screen", &openingScreen));
+
+    form->AssociatePanel(dialog);
+    form->SetWindow(dialog);
+    dialog->NewLine();
+    new qzButton(dialog, SoundsButton, "Sounds...");
+    new qzButton(dialog, PageLayoutButton, "Page layout...");
+    new qzButton(dialog, AssociationsButton, "Associations...");
+
+    dialog->Fit();
+    dialog->Centre(qzBOTH);
+    qzEndBusyCursor();
+    dialog->Show(TRUE);
+
+    WritePreferences();
+    return 1;
+}
+
+int vkPreferences::ShowSoundsDialog(qzWindow*)
+{
+    return 1;
+}
+
+int vkPreferences::ShowAssociationsDialog(qzWindow*)
+{
+    return 1;
+}

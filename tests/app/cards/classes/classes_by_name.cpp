@@ -1,0 +1,33 @@
+// A program that links the application shell and names none of its classes: the records come in
+// through the library's own class table alone.
+#include "foundation/qzObject.h"
+
+#include <doctest/doctest.h>
+
+#include <string>
+
+TEST_CASE("a program linking the application shell makes each of its classes by name")
+{
+    qzClassRecord::InitializeClasses();
+    struct {
+        const char* name;
+        const char* base;
+        bool creatable;
+    } rows[] = {
+        {"vkPropertyDialog", "qzDialogBox", true},
+    };
+    for (const auto& row : rows) {
+        std::string name = row.name;
+        CAPTURE(name);
+        qzClassRecord* record = qzClassRecord::FindClass(row.name);
+        REQUIRE(record != nullptr);
+        CHECK(std::string(record->GetBaseClassName1()) == row.base);
+        CHECK(record->GetBaseClassInfo1() == qzClassRecord::FindClass(row.base));
+        qzObject* made = qzCreateObjectByName(row.name);
+        CHECK((made != nullptr) == row.creatable);
+        if (made) {
+            CHECK(made->GetClassInfo() == record);
+            delete made;
+        }
+    }
+}

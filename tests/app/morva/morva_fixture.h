@@ -1,0 +1,89 @@
+// The program in the test prefix, started with a command line of the test's choosing, with the
+// settings put back afterwards, and a DDE client for its script server.
+#ifndef MORVA_TESTS_APP_MORVA_MORVA_FIXTURE_H
+#define MORVA_TESTS_APP_MORVA_MORVA_FIXTURE_H
+
+#include "support/morva_driver.h"
+#include "support/settings_guard.h"
+#include "support/test_paths.h"
+
+#include <doctest/doctest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace morvarun {
+
+// How long the program may take to show a window or answer; only a guard against hanging.
+const DWORD patience = 30000;
+
+struct Morva {
+    morvatest::SettingsGuard settings;
+    std::string service = morvatest::UniqueService();
+    std::unique_ptr<morvatest::ProgramRun> run;
+    morvatest::DdeClient client;
+
+    Morva() { settings.Clear(); }
+    ~Morva()
+    {
+        client.Disconnect();
+        if (run && run->Running()) {
+            // A test that failed half-way: ask politely, then end it.
+            if (HWND main = MainWindow(0))
+                PostMessageA(main, WM_CLOSE, 0, 0);
+            run->WaitExit(5000);
+        }
+    }
+
+    // Starts the program; "$SERVICE" in the arguments becomes this test's service name.
+    void Start(std::string arguments, const std::vector<std::pair<std::string, std::string>>& environment = {})
+    {
+        for (size_t at; (at = arguments.find("$SERVICE")) != std::string::npos;)
+            arguments.replace(at, 8, service);
+        run.reset(new morvatest::ProgramRun(morvatest::ProgramPath("morva.exe"), arguments, environment));
+        REQUIRE(run->Started());
+    }
+    DWORD Pid() const { return run ? run->Pid() : 0; }
+    // The main frame once it shows (null when it did not within ms).
+    HWND MainWindow(DWORD ms = patience) { return morvatest::WaitForWindow(Pid(), "Morva", ms); }
+    bool Connect(const std::string& topic = "morva") { return client.Connect(service, topic, patience); }
+    // Evaluates the expression and answers the "value" item ("<no data>" when none).
+    std::string Eval(const std::string& expression)
+    {
+        CHECK(client.Execute(expression));
+        std::string value;
+        return client.Request("value", &value) ? value : "<no data>";
+    }
+    // "(quit 2)" over DDE; the program ends without asking.
+    bool Quit()
+    {
+        client.Execute("(quit 2)");
+        client.Disconnect();
+        return run->WaitExit(patience);
+    }
+    // Closes the main frame as its close box would.
+    bool Close()
+    {
+        HWND main = MainWindow();
+        if (main)
+            PostMessageA(main, WM_CLOSE, 0, 0);
+        return run->WaitExit(patience);
+    }
+    // Answers the box with OK and gives its text ("<no box>" when none showed).
+    std::string AnswerBox(const std::string& caption)
+    {
+        morvatest::SeenDialog seen;
+        HWND box = morvatest::WaitForBox(Pid(), caption, patience, &seen);
+        if (!box)
+            return "<no box>";
+        morvatest::PressButton(box, "OK");
+        morvatest::WaitGone(box, patience);
+        return seen.text;
+    }
+};
+
+}  // namespace morvarun
+
+#endif

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds if needed and starts Morva under Wine: on the user's X display when there is one,
-# otherwise under Xvfb. Until the application exists it starts the class library's demo program.
+# otherwise under Xvfb. Arguments go to the program (for example -nobanner, -clips s.clp).
 set -euo pipefail
 SRC=$(cd "$(dirname "$0")/.." && pwd)
 if [ "$(id -u)" = 0 ]; then "$SRC/tools/setup.sh"; fi
@@ -8,7 +8,9 @@ if [ "$(id -u)" = 0 ]; then "$SRC/tools/setup.sh"; fi
 BUILD="$SRC/build/$MORVA_TEST_ARCH"
 morva_build "$SRC" "$MORVA_TEST_ARCH"
 prog="$BUILD/bin/morva.exe"
-[ -f "$prog" ] || prog="$BUILD/bin/qzdemo.exe"
+# Morva finds its files (scripts, "mostart.txt", definitions) through MORVA: by default the
+# program's own folder, under the name Wine gives it.
+export MORVA="${MORVA:-Z:$(echo "$BUILD/bin" | tr / '\\')}"
 # A prefix of its own with the X11 driver, so the test prefix stays headless.
 export WINEPREFIX="$SRC/build/run-prefix-$MORVA_TEST_ARCH" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 if [ ! -f "$WINEPREFIX/.morva-ready" ]; then

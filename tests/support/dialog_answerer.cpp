@@ -13,19 +13,6 @@ std::vector<std::string>& dialogClasses()
     return classes;
 }
 
-std::string windowText(HWND h)
-{
-    char buf[2048];
-    int n = GetWindowTextA(h, buf, sizeof buf);
-    return std::string(buf, n > 0 ? n : 0);
-}
-
-std::string className(HWND h)
-{
-    char buf[256];
-    int n = GetClassNameA(h, buf, sizeof buf);
-    return std::string(buf, n > 0 ? n : 0);
-}
 
 std::string withoutMnemonics(const std::string& s)
 {
@@ -47,7 +34,7 @@ bool sameLabel(const std::string& a, const std::string& b)
 
 bool isButton(HWND h)
 {
-    if (_stricmp(className(h).c_str(), "Button") != 0)
+    if (_stricmp(WindowClass(h).c_str(), "Button") != 0)
         return false;
     LONG style = GetWindowLongA(h, GWL_STYLE) & 0x0F;
     return style == BS_PUSHBUTTON || style == BS_DEFPUSHBUTTON || style == BS_OWNERDRAW;
@@ -56,11 +43,11 @@ bool isButton(HWND h)
 BOOL CALLBACK collectChild(HWND h, LPARAM p)
 {
     auto* d = reinterpret_cast<SeenDialog*>(p);
-    std::string cls = className(h);
+    std::string cls = WindowClass(h);
     if (isButton(h))
-        d->buttons.push_back(withoutMnemonics(windowText(h)));
+        d->buttons.push_back(withoutMnemonics(WindowTitle(h)));
     else if (_stricmp(cls.c_str(), "Static") == 0) {
-        std::string t = windowText(h);
+        std::string t = WindowTitle(h);
         if (!t.empty()) {
             if (!d->text.empty())
                 d->text += '\n';
@@ -78,7 +65,7 @@ struct FindLabel {
 BOOL CALLBACK findChild(HWND h, LPARAM p)
 {
     auto* f = reinterpret_cast<FindLabel*>(p);
-    if (isButton(h) && sameLabel(windowText(h), f->label)) {
+    if (isButton(h) && sameLabel(WindowTitle(h), f->label)) {
         f->found = h;
         return FALSE;
     }
@@ -114,8 +101,8 @@ void DialogAnswerer::AddDialogClass(const char* name) { dialogClasses().push_bac
 SeenDialog DialogAnswerer::Describe(HWND dialog)
 {
     SeenDialog d;
-    d.className = className(dialog);
-    d.caption = windowText(dialog);
+    d.className = WindowClass(dialog);
+    d.caption = WindowTitle(dialog);
     EnumChildWindows(dialog, collectChild, reinterpret_cast<LPARAM>(&d));
     // A message box keeps its text in the static control 0xFFFF.
     char buf[2048];
@@ -139,7 +126,7 @@ UINT_PTR pendingTimer = 0;
 BOOL CALLBACK collectShownButton(HWND h, LPARAM p)
 {
     if (isButton(h) && IsWindowVisible(h))
-        reinterpret_cast<std::vector<std::string>*>(p)->push_back(withoutMnemonics(windowText(h)));
+        reinterpret_cast<std::vector<std::string>*>(p)->push_back(withoutMnemonics(WindowTitle(h)));
     return TRUE;
 }
 
@@ -218,7 +205,7 @@ void DialogAnswerer::Answer(HWND dialog)
 
 bool DialogAnswerer::IsDialog(HWND h)
 {
-    std::string cls = className(h);
+    std::string cls = WindowClass(h);
     for (const auto& c : dialogClasses())
         if (cls == c)
             return true;
@@ -262,7 +249,7 @@ struct TopFind {
 };
 BOOL CALLBACK findTop(HWND h, LPARAM p)
 {
-    if (IsWindowVisible(h) && className(h) == "#32770") {
+    if (IsWindowVisible(h) && WindowClass(h) == "#32770") {
         reinterpret_cast<TopFind*>(p)->found = h;
         return FALSE;
     }
@@ -280,6 +267,20 @@ bool AnswerTopLevelDialog(int buttonId, SeenDialog* seenOut)
         *seenOut = DialogAnswerer::Describe(f.found);
     DialogAnswerer::Press(f.found, buttonId);
     return true;
+}
+
+std::string WindowClass(HWND window)
+{
+    char buf[256];
+    int n = GetClassNameA(window, buf, sizeof buf);
+    return std::string(buf, n > 0 ? n : 0);
+}
+
+std::string WindowTitle(HWND window)
+{
+    char buf[2048];
+    int n = GetWindowTextA(window, buf, sizeof buf);
+    return std::string(buf, n > 0 ? n : 0);
 }
 
 }  // namespace morvatest

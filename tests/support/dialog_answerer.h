@@ -74,6 +74,10 @@ private:
 // and presses the button with the given id; answers TRUE when one was found.
 bool AnswerTopLevelDialog(int buttonId, SeenDialog* seen = nullptr);
 
+// A window's class name and its text.
+std::string WindowClass(HWND window);
+std::string WindowTitle(HWND window);
+
 }  // namespace morvatest
 
 #endif

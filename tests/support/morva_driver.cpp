@@ -166,20 +166,6 @@ bool DdeClient::Request(const std::string& item, std::string* answer)
 
 // ---- The desktop watcher ----
 
-std::string WindowClass(HWND window)
-{
-    char buf[256];
-    int n = GetClassNameA(window, buf, sizeof buf);
-    return std::string(buf, n > 0 ? n : 0);
-}
-
-std::string WindowTitle(HWND window)
-{
-    char buf[2048];
-    int n = GetWindowTextA(window, buf, sizeof buf);
-    return std::string(buf, n > 0 ? n : 0);
-}
-
 DWORD WindowProcess(HWND window)
 {
     DWORD pid = 0;

@@ -68,8 +68,6 @@ private:
 
 // ---- The desktop watcher ----
 
-std::string WindowClass(HWND window);
-std::string WindowTitle(HWND window);
 DWORD WindowProcess(HWND window);
 // Visible top-level windows, of one process or (pid 0) of all.
 std::vector<HWND> TopWindows(DWORD pid = 0);

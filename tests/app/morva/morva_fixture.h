@@ -37,9 +37,12 @@ struct Morva {
         }
     }
 
-    // Starts the program; "$SERVICE" in the arguments becomes this test's service name.
+    // Starts the program; "$SERVICE" in the arguments becomes a service name of this run's own,
+    // so a peer never reaches an earlier run still leaving.
     void Start(std::string arguments, const std::vector<std::pair<std::string, std::string>>& environment = {})
     {
+        client.Disconnect();
+        service = morvatest::UniqueService();
         for (size_t at; (at = arguments.find("$SERVICE")) != std::string::npos;)
             arguments.replace(at, 8, service);
         run.reset(new morvatest::ProgramRun(morvatest::ProgramPath("morva.exe"), arguments, environment));
@@ -48,7 +51,13 @@ struct Morva {
     DWORD Pid() const { return run ? run->Pid() : 0; }
     // The main frame once it shows (null when it did not within ms).
     HWND MainWindow(DWORD ms = patience) { return morvatest::WaitForWindow(Pid(), "Morva", ms); }
-    bool Connect(const std::string& topic = "morva") { return client.Connect(service, topic, patience); }
+    // Connects once start-up is over (the main frame shows): the server is registered while
+    // start-up still runs, and an evaluation served then would share the result record with the
+    // start-up's own events.
+    bool Connect(const std::string& topic = "morva")
+    {
+        return MainWindow() != nullptr && client.Connect(service, topic, patience);
+    }
     // Evaluates the expression and answers the "value" item ("<no data>" when none).
     std::string Eval(const std::string& expression)
     {

@@ -472,22 +472,31 @@ void LineObject::GetLabelPosition(int regionId, float* x, float* y)
 // ---------------------------------------------------------------------------------------------
 // Size, drawing, erasing and the hit test
 
-void LineObject::GetOwnSize(float* width, float* height)
+Bool LineObject::GetPointsBox(float* left, float* top, float* right, float* bottom)
 {
-    // The box starts at the first point, so that lines far out on the canvas measure right and a
-    // line without points has no size.
-    *width = 0;
-    *height = 0;
+    // The box starts at the first point, so that lines far out on the canvas measure right.
     if (!points || points->Number() == 0)
-        return;
-    float left = PointAt(points->First())->x, right = left;
-    float top = PointAt(points->First())->y, bottom = top;
+        return FALSE;
+    *left = *right = PointAt(points->First())->x;
+    *top = *bottom = PointAt(points->First())->y;
     for (qzNode* node = points->First(); node; node = node->Next()) {
         const qzPoint* point = PointAt(node);
-        left = std::fmin(left, point->x);
-        right = std::fmax(right, point->x);
-        top = std::fmin(top, point->y);
-        bottom = std::fmax(bottom, point->y);
+        *left = std::fmin(*left, point->x);
+        *right = std::fmax(*right, point->x);
+        *top = std::fmin(*top, point->y);
+        *bottom = std::fmax(*bottom, point->y);
+    }
+    return TRUE;
+}
+
+void LineObject::GetOwnSize(float* width, float* height)
+{
+    // A line without points has no size.
+    float left, top, right, bottom;
+    if (!GetPointsBox(&left, &top, &right, &bottom)) {
+        *width = 0;
+        *height = 0;
+        return;
     }
     *width = right - left;
     *height = bottom - top;
@@ -553,7 +562,12 @@ void LineObject::OnErase()
     dc->SetPen(WhiteBackgroundPen);
     dc->SetBrush(WhiteBackgroundBrush);
     if (oldPen && oldPen->GetWidth() > 1) {
-        dc->DrawRectangle(xpos - width / 2 - 2, ypos - height / 2 - 2, width + 4, height + 4);
+        // The box of the points themselves (a bent line's points need not be centred on the
+        // midpoint of its ends), widened by half the pen so that its edges go too.
+        float left = xpos - width / 2, top = ypos - height / 2, right, bottom;
+        GetPointsBox(&left, &top, &right, &bottom);
+        const float margin = std::fmax(2.0f, oldPen->GetWidth() / 2.0f + 1);
+        dc->DrawRectangle(left - margin, top - margin, width + 2 * margin, height + 2 * margin);
     } else {
         erasing = TRUE;
         OnDraw();

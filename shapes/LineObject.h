@@ -121,6 +121,8 @@ public:
 protected:
     // Deletes the points and the list.
     void DeletePoints();
+    // The box around the points; FALSE (and nothing set) for a line without points.
+    Bool GetPointsBox(float* left, float* top, float* right, float* bottom);
     // "Middle", "Start" and "End", 150 x 50 each.
     void AddLabelRegions();
 

@@ -178,6 +178,21 @@ TEST_CASE("drawing: the pen along the points, erasing in white, the dashed outli
     line.Erase();
     CheckExtent(ExtentOfNot(paper.Read(), kWhite), -1, -1, -1, -1);
 
+    // Also when the points' box is not centred on the midpoint of the ends, and with the whole
+    // width of a thick pen.
+    SetPoints(line, {{10, 10}, {100, 10}, {100, 30}, {20, 30}});
+    line.SetEnds(10, 10, 20, 30);
+    for (int width : {3, 9}) {
+        CAPTURE(width);
+        line.SetPen(GlobalPenList->FindOrCreatePen("RED", width, qzSOLID));
+        line.Draw();
+        CHECK(paper.Read().At(100, 20) == 0xFF0000);
+        line.Erase();
+        CheckExtent(ExtentOfNot(paper.Read(), kWhite), -1, -1, -1, -1);
+    }
+    SetPoints(line, {{10, 10}, {100, 10}, {100, 60}});
+    line.SetEnds(10, 10, 100, 60);
+
     // The outline is the line itself, dashed, whatever the box asked for.
     line.SetPen(BlackPen);
     line.OnDrawOutline(0, 0, 5, 5);

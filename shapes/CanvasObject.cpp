@@ -45,6 +45,11 @@ CanvasObject::~CanvasObject()
     // Children that outlive this shape must not point back at it.
     for (qzNode* node = children.First(); node; node = node->Next())
         ((CanvasObject*)node->Data())->parent = nullptr;
+    // Handles of a shape deleted while selected would stay on the canvas pointing at it: they go
+    // with it, undrawn (each leaves the canvas in its own destructor).
+    for (qzNode* node = controlPoints.First(); node; node = node->Next())
+        delete (CanvasObject*)node->Data();
+    controlPoints.Clear();
     delete[] textColourName;
     delete[] legacyRegionName;
     CanvasObject::ClearText(0);

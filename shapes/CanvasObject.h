@@ -9,7 +9,7 @@
 // Files of the family: CanvasObject.cpp (drawing, moving, mouse handlers, hit test, selection,
 // canvas membership, the tree of shapes, attachment points and the lines at them),
 // CanvasObjectText.cpp (the text regions of a shape and their formatting) and CanvasObjectFile.cpp
-// (saving a shape into a clause, reading it back, copying it).
+// (saving a shape into a clause, reading it back, copying it); the handles are ControlPoint.cpp's.
 #ifndef MORVA_SHAPES_CANVASOBJECT_H
 #define MORVA_SHAPES_CANVASOBJECT_H
 
@@ -54,8 +54,8 @@ class CanvasObject : public qzObject
     QZ_DECLARE_ABSTRACT_CLASS(CanvasObject)
 public:
     explicit CanvasObject(ObjectCanvas* canvas = nullptr);
-    // Leaves the parent and the canvas and frees the regions and attachment points. Children,
-    // control points and lines are their owners' to delete.
+    // Leaves the parent and the canvas and frees the regions, attachment points and any handles
+    // left by a shape deleted while selected. Children and lines are their owners' to delete.
     ~CanvasObject() override;
 
     CanvasObject(const CanvasObject&) = delete;
@@ -96,14 +96,18 @@ public:
     virtual void OnEndDragRight(float x, float y, int keys = 0, int attachment = 0);
     // The closed outline of a width x height box centred on (x, y), with the DC's current tools.
     virtual void OnDrawOutline(float x, float y, float width, float height);
-    // Control points: the handle classes fill these in; a shape without handles draws none.
-    virtual void OnDrawControlPoints() {}
-    virtual void OnEraseControlPoints() {}
+    // Control points (ControlPoint.cpp): the eight resize handles of a selected shape, drawn when
+    // draw handles is on; then the children's.
+    virtual void OnDrawControlPoints();
+    virtual void OnEraseControlPoints();
     virtual void EmptyHook3(float, float) {}
     virtual void OnEndSize(float, float) {}
-    virtual void MakeControlPoints() {}
-    virtual void DeleteControlPoints() {}
-    virtual void ResetControlPoints() {}
+    // Makes the eight handles on the shape's canvas (none without one).
+    virtual void MakeControlPoints();
+    // Erases, removes and deletes the handles, then the children's.
+    virtual void DeleteControlPoints();
+    // Places the first eight handles for the present size.
+    virtual void ResetControlPoints();
     virtual void MakeMandatoryControlPoints();
     virtual void ResetMandatoryControlPoints();
     virtual Bool Recompute() { return TRUE; }
@@ -229,11 +233,14 @@ public:
     Bool GetSpaceAttachments() const { return spaceAttachments; }
     Bool GetAttachmentMode() const { return attachmentMode; }
     void SetFixedSize(Bool fixedW, Bool fixedH) { fixedWidth = fixedW; fixedHeight = fixedH; }
+    Bool GetFixedWidth() const { return fixedWidth; }
+    Bool GetFixedHeight() const { return fixedHeight; }
     void SetCentreResize(Bool flag) { centreResize = flag; }
     Bool GetCentreResize() const { return centreResize; }
     void SetTextMargins(float x, float y) { textMarginX = x; textMarginY = y; }
     Bool GetTextFormatted() const { return textFormatted; }
     void SetTextSuppressed(Bool flag) { textSuppressed = flag; }
+    Bool GetTextSuppressed() const { return textSuppressed; }
     // This shape, or the highest ancestor below a division.
     CanvasObject* GetTopAncestor();
     // Whether the shape is this one or one of its descendants.
@@ -265,6 +272,11 @@ public:
 protected:
     // The shape's region of that id, or null.
     ObjectRegion* RegionAt(int regionId) const;
+    // The start of formatting: the region of that id loses its lines and takes the text, and its
+    // font is selected; null without a DC or such a region.
+    ObjectRegion* StartFormatting(const char* text, int regionId);
+    // Appends the lines of the text wrapped to fit width - 5 by height - 5 (the DC's font).
+    void AppendWrappedText(ObjectRegion* region, const char* text, float width, float height);
     // The parent, with its attachment at the point (0 when the point misses it); null without one.
     CanvasObject* ParentAt(float x, float y, int* attachment);
     // For shapes that draw a body and its shadow: selects the shadow brush and no pen and answers
@@ -285,7 +297,7 @@ protected:
     qzDC* dc;
     qzList lines;             // LineObject, in attachment order; not owned
     qzList legacyTextLines;   // ObjectTextLine of files with one text region; owned
-    qzList controlPoints;     // while selected; owned
+    qzList controlPoints;     // ControlPoint, while selected; owned
     qzList regions;           // ObjectRegion; owned
     qzList attachmentPoints;  // AttachmentPoint; owned
     Bool shown;

@@ -185,23 +185,35 @@ void CanvasObject::RecentreText()
     }
 }
 
-void CanvasObject::FormatText(const char* text, int regionId)
+ObjectRegion* CanvasObject::StartFormatting(const char* text, int regionId)
 {
     if (!dc)
-        return;
+        return nullptr;
     ClearText(regionId);
     ObjectRegion* region = RegionAt(regionId);
     if (!region)
-        return;
+        return nullptr;
     region->SetText(text);
     dc->SetFont(region->GetFont());
-    float width, height;
-    region->GetSize(&width, &height);
+    return region;
+}
 
+void CanvasObject::AppendWrappedText(ObjectRegion* region, const char* text, float width, float height)
+{
     qzStringList* wrapped = WordWrapText(dc, text, width - 5, height - 5, region->GetFormatMode());
     for (qzNode* node = wrapped->First(); node; node = node->Next())
         region->GetFormattedText().Append(new ObjectTextLine(0, 0, qzStringList::StringAt(node)));
     delete wrapped;
+}
+
+void CanvasObject::FormatText(const char* text, int regionId)
+{
+    ObjectRegion* region = StartFormatting(text, regionId);
+    if (!region)
+        return;
+    float width, height;
+    region->GetSize(&width, &height);
+    AppendWrappedText(region, text, width, height);
 
     float boxWidth = width, boxHeight = height;
     qzList& lines = region->GetFormattedText();

@@ -48,15 +48,8 @@ void LineObject::AddLabelRegions()
 LineObject::~LineObject()
 {
     DeletePoints();
-    for (CanvasObject*& label : labelShapes) {
-        if (!label)
-            continue;
-        label->Select(FALSE);
-        if (label->GetCanvas())
-            label->RemoveFromCanvas(label->GetCanvas());
-        delete label;
-        label = nullptr;
-    }
+    for (int i = 0; i < 3; ++i)
+        DeleteLabelShape(i);
     for (qzNode* node = arrowHeads.First(); node; node = node->Next())
         delete node->Data();
     arrowHeads.Clear();
@@ -558,6 +551,12 @@ void LineObject::OnErase()
     GetBoundingBoxMax(&width, &height);
     if (font)
         dc->SetFont(font);
+    int i = 0;
+    for (qzNode* node = regions.First(); node && i < 3; node = node->Next(), ++i) {
+        float labelX = 0, labelY = 0;
+        GetLabelPosition(i, &labelX, &labelY);
+        EraseRegion((ObjectRegion*)node->Data(), labelX, labelY);
+    }
 
     dc->SetPen(WhiteBackgroundPen);
     dc->SetBrush(WhiteBackgroundBrush);

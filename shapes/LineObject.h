@@ -7,12 +7,15 @@
 // shape's centre or for the line's first interior point. Its centre is the midpoint of its ends.
 // A line takes left and right clicks but is never dragged itself (a drag that starts on it is a
 // drag of the background). It has the three text regions "Middle", "Start" and "End" (ids 0, 1,
-// 2) and a list of arrowheads that it owns.
+// 2) and a list of arrowheads that it owns. Its texts and label shapes are LineObjectLabels.cpp's,
+// its handles ControlPoint.cpp's.
 #ifndef MORVA_SHAPES_LINEOBJECT_H
 #define MORVA_SHAPES_LINEOBJECT_H
 
 #include "graphics/qzPoint.h"
-#include "shapes/CanvasObject.h"
+#include "shapes/RectangleObject.h"
+
+class LabelObject;
 
 // The position of a point not placed yet.
 const float LINE_POINT_UNSET = -999.0f;
@@ -32,8 +35,8 @@ public:
     // The box around all points.
     void GetOwnSize(float* width, float* height) override;
     void OnDraw() override;
-    // The label texts are drawn by the label code; nothing yet.
-    void OnDrawContents() override {}
+    // The texts of the three label regions, each on its white box (nothing while suppressed).
+    void OnDrawContents() override;
     void Unlink() override;
     // Draws the line again in white (or paints its box when the pen is wide).
     void OnErase() override;
@@ -44,8 +47,21 @@ public:
     void OnEndDragLeft(float, float, int = 0, int = 0) override {}
     // The line itself with the dashed pen, wherever the arguments say.
     void OnDrawOutline(float x, float y, float width, float height) override;
+    // The label shapes (only while handles are drawn), then the point handles.
+    void OnDrawControlPoints() override;
+    void OnEraseControlPoints() override;
+    // One handle on each point: the from end, the interior points, the to end (ControlPoint.cpp).
+    // None without a canvas, a DC or points.
+    void MakeControlPoints() override;
+    // Puts each handle on its point.
+    void ResetControlPoints() override;
+    // Selecting also makes a label shape for each region that holds text; deselecting deletes them.
+    void Select(Bool select = TRUE) override;
     // A segment within 4 units (strictly), or a label with text.
     Bool HitTest(float x, float y, int* attachment, float* distance) override;
+    // Breaks the text into the label region's lines; a region of no size takes 100 x 50 for a text,
+    // and format bit 4 fits the region (and its label shape) to the text. Draws nothing.
+    void FormatText(const char* text, int regionId = 0) override;
     const char* GetFunctor() override { return "arc_image"; }
     void WritePrologAttributes(PrologTerm* clause) override;
     void ReadPrologAttributes(PrologTerm* clause) override;
@@ -107,6 +123,15 @@ public:
     // The point a label region is placed at: 0 the middle of the middle segment, 1 the first point,
     // 2 the last point; any other id leaves x and y alone.
     void GetLabelPosition(int regionId, float* x, float* y);
+    // A region's text on its white box centred on the label point (x, y) plus the region's offset;
+    // EraseRegion paints the box white.
+    void DrawRegion(ObjectRegion* region, float x, float y);
+    void EraseRegion(ObjectRegion* region, float x, float y);
+    // The label shape of a region id while the line is selected, or null.
+    LabelObject* GetLabelShape(int regionId) const
+    {
+        return regionId >= 0 && regionId < 3 ? labelShapes[regionId] : nullptr;
+    }
     // The points (qzPoint, owned), or null before MakeLineControlPoints.
     qzList* GetLineControlPoints() const { return points; }
     qzList& GetArrows() { return arrowHeads; }
@@ -130,7 +155,12 @@ protected:
     Bool ignoreArrowOffsets;
     Bool spline;
     Bool keepLinesStraight;
-    CanvasObject* labelShapes[3];  // while selected, one per region that holds text; owned
+    // Paints a region's box white at the label point (x, y) plus the region's offset.
+    void PaintRegionBox(ObjectRegion* region, float x, float y);
+    // Deselects, removes and deletes the label shape of a region id.
+    void DeleteLabelShape(int regionId);
+
+    LabelObject* labelShapes[3];  // while selected, one per region that holds text; owned
     qzList* points;                // qzPoint, from the from end to the to end; owned
     CanvasObject* to;
     CanvasObject* from;
@@ -150,6 +180,31 @@ private:
     static long placeStamp;
     static long lastPlaceStamp;
     static void CountPlacesAt(CanvasObject* shape);
+};
+
+// The dashed box a selected line shows around a label text. Dragging it moves the text, sizing it
+// sizes the region; clicks on it are the line's.
+class LabelObject : public RectangleObject
+{
+    QZ_DECLARE_ABSTRACT_CLASS(LabelObject)
+public:
+    LabelObject(LineObject* line, ObjectRegion* region, float width, float height);
+
+    // The dashed outline, only while the line draws handles; the text is the line's.
+    void OnDraw() override;
+    void OnDrawContents() override {}
+    void OnLeftClick(float x, float y, int keys = 0, int attachment = 0) override;
+    void OnRightClick(float x, float y, int keys = 0, int attachment = 0) override;
+    // The region takes the label's size and, as its offset, the label's place from the label
+    // point; its text is formatted and drawn there again.
+    Bool OnMovePre(float x, float y, float oldX, float oldY, Bool display = TRUE) override;
+
+    LineObject* GetLine() const { return line; }
+    ObjectRegion* GetRegion() const { return region; }
+
+private:
+    LineObject* line;      // not owned
+    ObjectRegion* region;  // the line's; not owned
 };
 
 #endif

@@ -2,6 +2,7 @@
 // library, so that all of its classes are linked and can be made by name (QZ_CLASS_TABLE, qzObject.h).
 #include "shapes/CanvasObject.h"
 #include "shapes/CompositeObject.h"
+#include "shapes/ControlPoint.h"
 #include "shapes/DivisionObject.h"
 #include "shapes/EllipseObject.h"
 #include "shapes/GraphLayout.h"
@@ -16,5 +17,5 @@ QZ_CLASS_TABLE(Shapes) = {
     QZ_CLASSINFO(DivisionObject),  QZ_CLASSINFO(EllipseObject), QZ_CLASSINFO(LineObject),
     QZ_CLASSINFO(ObjectCanvas),    QZ_CLASSINFO(ObjectRegion),  QZ_CLASSINFO(RectangleObject),
     QZ_CLASSINFO(TextObject),      QZ_CLASSINFO(qzTreeLayout),  QZ_CLASSINFO(qzStoredTree),
-    QZ_CLASSINFO(qzGraphLayout),
+    QZ_CLASSINFO(qzGraphLayout), QZ_CLASSINFO(ControlPoint),   QZ_CLASSINFO(LabelObject),
 };

@@ -6,28 +6,6 @@
 
 using namespace shapetest;
 
-namespace {
-
-// A line through the given points.
-void SetPoints(LineObject& line, std::initializer_list<std::pair<float, float>> points)
-{
-    line.MakeLineControlPoints(0);
-    for (const auto& p : points)
-        line.GetLineControlPoints()->Append(new qzPoint(p.first, p.second));
-}
-
-std::string PointsOf(LineObject& line)
-{
-    std::string out;
-    for (qzNode* node = line.GetLineControlPoints()->First(); node; node = node->Next()) {
-        const qzPoint* p = (const qzPoint*)node->Data();
-        out += (out.empty() ? "" : " ") + Fmt("(%g,%g)", p->x, p->y);
-    }
-    return out;
-}
-
-}  // namespace
-
 TEST_CASE("a new line: three label regions, clicks only, no points")
 {
     ShapeRun run;

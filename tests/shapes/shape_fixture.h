@@ -236,6 +236,25 @@ public:
 using Composite = Group<CompositeObject>;
 using Division = Group<DivisionObject>;
 
+// A line through the given points.
+inline void SetPoints(LineObject& line, std::initializer_list<std::pair<float, float>> points)
+{
+    line.MakeLineControlPoints(0);
+    for (const auto& p : points)
+        line.GetLineControlPoints()->Append(new qzPoint(p.first, p.second));
+}
+
+// "(x1,y1) (x2,y2) ..."
+inline std::string PointsOf(LineObject& line)
+{
+    std::string out;
+    for (qzNode* node = line.GetLineControlPoints()->First(); node; node = node->Next()) {
+        const qzPoint* p = (const qzPoint*)node->Data();
+        out += (out.empty() ? "" : " ") + Fmt("(%g,%g)", p->x, p->y);
+    }
+    return out;
+}
+
 // The name a test shape was made with (its client data).
 inline std::string NameOf(CanvasObject* shape)
 {
@@ -267,8 +286,18 @@ public:
         ObjectCanvas::Redraw();
     }
     void SetQuickEditMode(Bool flag) { quickEditMode = flag; }
+    // Shapes added from now on draw on the given context (a memory bitmap the test reads) instead
+    // of the window's, or on none.
+    void DrawOn(qzCanvasDC* otherDC)
+    {
+        drawingDC = otherDC;
+        redirected = true;
+    }
+    qzCanvasDC* GetDC() override { return redirected ? drawingDC : ObjectCanvas::GetDC(); }
 
     Log* log;
+    qzCanvasDC* drawingDC = nullptr;
+    bool redirected = false;
 };
 
 // The libraries up, the stock objects made, a canvas on a hidden frame.
@@ -315,6 +344,32 @@ inline void Mouse(ObjectCanvas* canvas, int type, float x, float y, bool left = 
 using morvatest::Extent;
 using morvatest::ExtentOfNot;
 using morvatest::Paper;
+
+// The canvas drawing on a white 400 x 300 memory bitmap.
+struct PaperRun : ShapeRun {
+    Paper paper{400, 300};
+    PaperRun() { canvas->DrawOn(&paper.dc); }
+    // What a redraw of every shape on white paper shows.
+    morvatest::Pixels Fresh()
+    {
+        paper.dc.SetLogicalFunction(qzCOPY);
+        paper.dc.Clear();
+        canvas->ObjectCanvas::Redraw();
+        return paper.Read();
+    }
+};
+
+// A press at one point, a motion to another and a release there, with the left or the right
+// button and the keys throughout. The motion passes through the middle, so the drag has begun
+// before it reaches the end.
+inline void Drag(ObjectCanvas* canvas, float fromX, float fromY, float toX, float toY, bool right = false,
+                 int keys = 0)
+{
+    Mouse(canvas, right ? qzEVENT_TYPE_RIGHT_DOWN : qzEVENT_TYPE_LEFT_DOWN, fromX, fromY, !right, right, keys);
+    Mouse(canvas, qzEVENT_TYPE_MOTION, (fromX + toX) / 2, (fromY + toY) / 2, !right, right, keys);
+    Mouse(canvas, qzEVENT_TYPE_MOTION, toX, toY, !right, right, keys);
+    Mouse(canvas, right ? qzEVENT_TYPE_RIGHT_UP : qzEVENT_TYPE_LEFT_UP, toX, toY, false, false, keys);
+}
 
 const unsigned kWhite = 0xFFFFFF, kBlack = 0x000000;
 

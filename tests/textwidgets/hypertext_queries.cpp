@@ -251,6 +251,64 @@ TEST_CASE("blocks by id: adding, clearing, iterating, their type and text")
     CHECK(Written(text) == "a b\r\nc");
 }
 
+TEST_CASE("adding a block: a range that crosses the edge of a group or block is refused, the text kept")
+{
+    qzHyperTextBase text;
+    struct Case {
+        const char* file;
+        int startChar, startLine, endChar, endLine;
+        const char* written;  // null: refused, the file unchanged
+    };
+    const Case cases[] = {
+        // Out of a plain group, into one, over its closing or opening brace alone.
+        {"{a} b", 1, 0, 4, 0, nullptr},
+        {"a {b}", 0, 0, 3, 0, nullptr},
+        {"{a} b", 2, 0, 4, 0, nullptr},
+        {"a{b}", 0, 0, 1, 0, nullptr},
+        // Out of a block, into one, and over a brace that closes nothing.
+        {"\\hy-1{5}{abc} def", 1, 0, 5, 0, nullptr},
+        {"ab \\hy-1{5}{cd}", 1, 0, 3, 0, nullptr},
+        {"a}b", 0, 0, 2, 0, nullptr},
+        // Across lines out of a block.
+        {"\\hy-1{5}{ab\r\ncd} ef", 1, 0, 4, 1, nullptr},
+        // Whole groups and blocks inside, or the range inside one, are blocks.
+        {"{a} b", 0, 0, 4, 0, "\\hy-2{60}{{a} b}"},
+        {"x {a}", 2, 0, 4, 0, "x \\hy-2{60}{{a}}"},
+        {"{abc}", 1, 0, 2, 0, "{\\hy-2{60}{ab}c}"},
+        // A block whose first or last character is a range's end is inside when the range goes
+        // on past its other end, else the range is inside it.
+        {"\\hy-1{5}{abc} def", 0, 0, 4, 0, "\\hy-2{60}{\\hy-1{5}{abc} d}ef"},
+        {"\\hy-1{5}{abc} def", 0, 0, 2, 0, "\\hy-1{5}{\\hy-2{60}{abc}} def"},
+        {"ab \\hy-1{5}{cd}", 0, 0, 4, 0, "\\hy-2{60}{ab \\hy-1{5}{cd}}"},
+        {"\\hy-1{5}{ab\r\ncd} ef", 0, 0, 3, 1, "\\hy-2{60}{\\hy-1{5}{ab\r\ncd} e}f"},
+        {"\\hy-1{5}{\\hy-2{6}{ab}} c", 0, 0, 3, 0, "\\hy-2{60}{\\hy-1{5}{\\hy-2{6}{ab}} c}"},
+        {"a {b\r\nc} d", 2, 0, 1, 1, "a \\hy-2{60}{{b\r\nc}} d"},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.file);
+        CAPTURE(c.startChar);
+        Read(text, c.file);
+        text.ComputeChunkStyles();
+        const std::string before = Written(text);
+        Bool added = text.AddBlock(c.startChar, c.startLine, c.endChar, c.endLine, 2, 60);
+        text.ComputeChunkStyles();
+        if (!c.written) {
+            CHECK_FALSE(added);
+            CHECK(Written(text) == before);
+            continue;
+        }
+        REQUIRE(added);
+        CHECK(Written(text) == c.written);
+        // What is written reads back the same, and clearing the block gives the text back.
+        Read(text, c.written);
+        text.ComputeChunkStyles();
+        CHECK(Written(text) == c.written);
+        REQUIRE(text.ClearBlock(60));
+        text.ComputeChunkStyles();
+        CHECK(Written(text) == before);
+    }
+}
+
 TEST_CASE("translation: events for the document, blocks and paragraphs; the text to the files")
 {
     HyperRun run;

@@ -495,19 +495,60 @@ Bool qzHyperTextBase::AddBlock(int startChar, int startLine, int endChar, int en
         if (!node)
             return FALSE;
     }
+    // The markup inside the new block, [firstIn, stop), must balance, or the file written would
+    // read back with other blocks and with braces added to the text. A brace of a plain group at
+    // the start is a character of the range, so its group is inside. Markup that stands at the
+    // same character as either end may be taken in to balance the range: opening markup before
+    // its first character, block ends after its last; a range that still does not balance
+    // crosses the edge of a group or block and is refused.
+    qzNode* firstIn = start->Next();
+    if (startOffset == 0 && (ChunkOf(start)->kind == qzHT_GROUP_START || CarriesBrace(ChunkOf(start))))
+        firstIn = start;
+    qzNode* stop = end->Next();
+    int depth = 0, lowest = 0;
+    for (qzNode* node = firstIn; node != stop; node = node->Next()) {
+        int kind = ChunkOf(node)->kind;
+        if (kind == qzHT_BLOCK_START || kind == qzHT_GROUP_START)
+            depth++;
+        else if (kind == qzHT_GROUP_END)
+            lowest = std::min(lowest, --depth);
+    }
+    while (lowest < 0) {
+        qzNode* before = firstIn->Previous();
+        int gap = before == start ? startOffset : before ? ChunkOf(before)->GetLength() : 1;
+        if (gap != 0 || (ChunkOf(before)->kind != qzHT_BLOCK_START && ChunkOf(before)->kind != qzHT_GROUP_START))
+            return FALSE;
+        firstIn = before;
+        depth++;
+        lowest++;
+    }
+    qzNode* last = end;  // the last node inside; the closer goes after it
+    size_t keep = (size_t)endOffset + 1;
+    while (depth > 0) {
+        if (ChunkOf(last)->text.size() > keep || !stop || ChunkOf(stop)->kind != qzHT_GROUP_END ||
+            CarriesBrace(ChunkOf(stop)))
+            return FALSE;
+        last = stop;
+        stop = stop->Next();
+        keep = 0;
+        depth--;
+    }
     // The end first, so that splitting the start does not move it.
-    qzTextChunk* last = ChunkOf(end);
+    const bool splitStart = firstIn == start->Next();
+    qzTextChunk* lastChunk = ChunkOf(last);
     qzTextChunk* closer = new qzTextChunk(qzHT_GROUP_END);
     closer->closedBlockId = id;
-    closer->text = last->text.substr((size_t)endOffset + 1);
-    last->text.resize((size_t)endOffset + 1);
-    chunks.Insert(end->Next(), closer);
+    closer->text = lastChunk->text.substr(keep);
+    lastChunk->text.resize(keep);
+    chunks.Insert(last->Next(), closer);
 
-    qzTextChunk* first = ChunkOf(start);
     qzTextChunk* opener = new qzTextChunk(qzHT_BLOCK_START, -1, type, id);
-    opener->text = first->text.substr((size_t)startOffset);
-    first->text.resize((size_t)startOffset);
-    chunks.Insert(start->Next(), opener);
+    if (splitStart) {
+        qzTextChunk* first = ChunkOf(start);
+        opener->text = first->text.substr((size_t)startOffset);
+        first->text.resize((size_t)startOffset);
+    }
+    chunks.Insert(splitStart ? start->Next() : firstIn, opener);
     qzRegisterId(id);
     modified = TRUE;
     return TRUE;

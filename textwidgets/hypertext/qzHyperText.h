@@ -121,8 +121,10 @@ public:
     // A fresh id from the class library's counter.
     virtual int NewBlockId();
     // Marks the characters from (startLine, startChar) to (endLine, endChar), both included, as a
-    // block. A char beyond its line's end counts on into the following lines. FALSE, changing
-    // nothing, when a line or a position is missing or the end lies before the start.
+    // block. A char beyond its line's end counts on into the following lines. Groups and blocks
+    // that begin or end at the range's first or last character are taken in where that makes the
+    // block's inside balanced. FALSE, changing nothing, when a line or a position is missing, the
+    // end lies before the start or the range crosses the edge of a group or block.
     Bool AddBlock(int startChar, int startLine, int endChar, int endLine, int type, int id);
     // Removes the block's markup (its text stays); FALSE when there is no such block.
     Bool ClearBlock(int id);

@@ -5,8 +5,11 @@
 #include "textwidgets/hypertext/qzHyperTextMapping.h"
 #include "textwidgets/hypertext/qzHyperTextWindow.h"
 #include "textwidgets/media/qzKeymap.h"
+#include "textwidgets/media/qzMediaBuffer.h"
 #include "textwidgets/media/qzMediaStream.h"
 #include "textwidgets/media/qzMediaStyle.h"
+#include "textwidgets/media/qzSnip.h"
+#include "textwidgets/media/qzSnipClass.h"
 
 QZ_CLASS_TABLE(qzTextWidgets) = {
     // The media editor.
@@ -15,7 +18,13 @@ QZ_CLASS_TABLE(qzTextWidgets) = {
     QZ_CLASSINFO(qzMediaReader),       QZ_CLASSINFO(qzMediaWriter),     QZ_CLASSINFO(qzColourScale),
     QZ_CLASSINFO(qzColourOffset),      QZ_CLASSINFO(qzStyleAdjustment), QZ_CLASSINFO(qzStyle),
     QZ_CLASSINFO(qzStyleList),         QZ_CLASSINFO(qzKeymap),          QZ_CLASSINFO(qzKeymapBinding),
-    QZ_CLASSINFO(qzKeyFunction),       QZ_CLASSINFO(qzMouseFunction),
+    QZ_CLASSINFO(qzKeyFunction),       QZ_CLASSINFO(qzMouseFunction),   QZ_CLASSINFO(qzBufferHost),
+    QZ_CLASSINFO(qzSnipHost),          QZ_CLASSINFO(qzStandardSnipHost), QZ_CLASSINFO(qzMediaBuffer),
+    QZ_CLASSINFO(qzSnip),              QZ_CLASSINFO(qzTextSnip),        QZ_CLASSINFO(qzTabSnip),
+    QZ_CLASSINFO(qzImageSnip),         QZ_CLASSINFO(qzSnipClass),       QZ_CLASSINFO(qzTextSnipClass),
+    QZ_CLASSINFO(qzTabSnipClass),      QZ_CLASSINFO(qzMediaSnipClass),  QZ_CLASSINFO(qzImageSnipClass),
+    QZ_CLASSINFO(qzSnipClassList),     QZ_CLASSINFO(qzSnipData),        QZ_CLASSINFO(qzSnipDataClass),
+    QZ_CLASSINFO(qzLocationSnipData),  QZ_CLASSINFO(qzLocationSnipDataClass), QZ_CLASSINFO(qzSnipDataClassList),
     // The hypertext window.
     QZ_CLASSINFO(qzTextChunk),         QZ_CLASSINFO(HypertextItem),     QZ_CLASSINFO(qzHTMappingStructure),
     QZ_CLASSINFO(qzHyperTextMapping),  QZ_CLASSINFO(qzHyperTextWindow),

@@ -1,6 +1,8 @@
 #include "textwidgets/media/qzMediaLibrary.h"
 
+#include "textwidgets/media/qzMediaBuffer.h"
 #include "textwidgets/media/qzMediaStyle.h"
+#include "textwidgets/media/qzSnipClass.h"
 
 static bool qzMediaReady = false;
 
@@ -10,6 +12,10 @@ void qzInitializeMediaLibrary()
         return;
     qzMediaReady = true;
     qzInitializeStyles();
+    // The registries list their classes from the start: "qztext", "qztab", "qzmedia",
+    // "qzimage" and the location data.
+    qzGetSnipClassList();
+    qzGetSnipDataClassList();
 }
 
 void qzCleanUpMediaLibrary()
@@ -17,6 +23,7 @@ void qzCleanUpMediaLibrary()
     if (!qzMediaReady)
         return;
     qzMediaReady = false;
+    qzCleanUpMediaClipboard();
     qzCleanUpStyles();
 }
 

@@ -255,6 +255,7 @@ public:
             usage--;
     }
     Bool InUse() const { return usage != 0; }
+    int UseCount() const { return usage; }
 
     // ---- The stream form ----
     // A stream pass runs from a stream's header to its end: each list is written once, later

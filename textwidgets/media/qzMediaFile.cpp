@@ -1,0 +1,517 @@
+#include "textwidgets/media/qzMediaFile.h"
+
+#include "textwidgets/media/qzMediaBuffer.h"
+#include "textwidgets/media/qzMediaStream.h"
+#include "textwidgets/media/qzMediaStyle.h"
+#include "textwidgets/media/qzSnip.h"
+#include "textwidgets/media/qzSnipClass.h"
+#include "windows/qzCommonDialogs.h"
+
+#include <cstring>
+
+// ---- Stream passes ----
+
+int WriteStreamHeader(qzMediaWriter& writer)
+{
+    qzGetSnipClassList()->ResetStreamMarks(0);
+    qzGetSnipDataClassList()->ResetStreamMarks();
+    qzGetSnipClassList()->Write(writer);
+    qzStyleList::BeginStreamPass();
+    return qzGetSnipDataClassList()->Write(writer);
+}
+
+int ReadStreamHeader(qzMediaReader& reader)
+{
+    qzGetSnipClassList()->ResetStreamMarks(0);
+    qzGetSnipDataClassList()->ResetStreamMarks();
+    if (!qzGetSnipClassList()->Read(reader) || !reader.IsOk())
+        return 0;
+    qzStyleList::BeginStreamPass();
+    return qzGetSnipDataClassList()->Read(reader) && reader.IsOk();
+}
+
+static void qzEndStreamPass(int kind)
+{
+    qzStyleList::EndStreamPass();
+    qzGetSnipClassList()->ResetStreamMarks(kind);
+    qzGetSnipDataClassList()->ResetStreamMarks();
+}
+
+void EndStreamWrite() { qzEndStreamPass(2); }
+void EndStreamRead() { qzEndStreamPass(1); }
+
+int CheckFormatAndVersion()
+{
+    const char* problem = nullptr;
+    if (strcmp(qzMediaFileFormat, "01") != 0)
+        problem = "Unknown format number.";
+    else if (strcmp(qzMediaFileVersion, "02") != 0 && strcmp(qzMediaFileVersion, "01") != 0)
+        problem = "Unknown version number.";
+    if (!problem)
+        return 1;
+    qzMediaMessage(problem, "Error", qzOK | qzCENTRE);
+    return 0;
+}
+
+// A record of known length ends where its length says, whatever its reader took of it: bytes
+// left unread are skipped, and a reader that ran past the end leaves the stream out of step.
+static void qzEndOfRecord(qzMediaReader& reader, long end)
+{
+    if (!reader.IsOk())
+        return;
+    long here = reader.Tell();
+    if (here < end)
+        reader.SkipBytes(end - here);
+    else if (here > end)
+        reader.Fail(qzMEDIA_OVERREAD_TEXT);
+}
+
+// Runs the read inside a record of that length (-1: a record without one, read as it comes) and
+// goes on at the record's end. 0 when the read answered 0 or the stream failed.
+template <class Read>
+static int qzReadRecord(qzMediaReader& reader, int length, Read read)
+{
+    long end = reader.Tell() + length;
+    if (length != -1)
+        reader.PushLimit(length);
+    int ok = reader.IsOk() && read();
+    if (length != -1)
+        reader.PopLimit();
+    if (ok && length != -1)
+        qzEndOfRecord(reader, end);
+    return ok && reader.IsOk();
+}
+
+// A count of records that each take at least minimum bytes; above the suspicious value the user
+// may give up. FALSE when the read cannot go on.
+static Bool qzReadRecordCount(qzMediaReader& reader, int* count, int suspicious, const char* question, long minimum)
+{
+    *count = 0;
+    reader.ReadFixed(*count);
+    if (!reader.IsOk())
+        return FALSE;
+    if (*count > suspicious && qzMediaMessage(question, "Warning", qzYES_NO | qzCENTRE) == qzYES)
+        return FALSE;
+    return reader.CheckLength(*count, minimum);
+}
+
+// ---- Special sections ----
+
+int qzMediaBuffer::WriteSpecialSections(qzMediaWriter& writer, Bool header)
+{
+    long at = writer.Tell();
+    writer.WriteFixed(0);
+    specialSectionCount = 0;
+    if (!(header ? WriteHeaders(writer) : WriteFooters(writer)))
+        return 0;
+    if (specialSectionCount) {
+        long end = writer.Tell();
+        writer.SeekTo(at);
+        writer.WriteFixed(specialSectionCount);
+        writer.SeekTo(end);
+    }
+    return writer.IsOk();
+}
+
+void qzMediaBuffer::BeginSpecialSection(qzMediaWriter& writer, const char* name, long* position)
+{
+    long at = writer.BeginSection();
+    if (position)
+        *position = at;
+    writer.WriteString(name);
+}
+
+void qzMediaBuffer::EndSpecialSection(qzMediaWriter& writer, long position)
+{
+    writer.EndSection(position);
+    specialSectionCount++;
+}
+
+// Each section is at least its length field.
+static const long qzSPECIAL_SECTION_MINIMUM = 4;
+
+int qzMediaBuffer::ReadSpecialSections(qzMediaReader& reader, Bool header)
+{
+    int count;
+    if (!qzReadRecordCount(reader, &count, 1000,
+                           "File contains suspiciously large value for special headers/footers. Should I give up?",
+                           qzSPECIAL_SECTION_MINIMUM))
+        return 0;
+    for (int i = 0; i < count; i++) {
+        int length = 0;
+        reader.ReadFixed(length);
+        if (!reader.IsOk())
+            return 0;
+        if (length == 0)
+            continue;
+        int ok = qzReadRecord(reader, length, [&] {
+            char name[256];
+            reader.ReadString(name, sizeof name);
+            return reader.IsOk() && (header ? ReadHeader(reader, name) : ReadFooter(reader, name));
+        });
+        if (!ok)
+            return 0;
+    }
+    return 1;
+}
+
+// ---- Snip records ----
+
+namespace {
+
+// The snips a body is written from: a chain from first to last, or a list of snips.
+class SnipRun
+{
+public:
+    SnipRun(qzSnip* first, qzSnip* last) : first(first), last(last), list(nullptr), node(nullptr), snip(nullptr) {}
+    explicit SnipRun(qzList* list) : first(nullptr), last(nullptr), list(list), node(nullptr), snip(nullptr) {}
+
+    qzSnip* Start()
+    {
+        if (list) {
+            node = list->First();
+            return snip = node ? (qzSnip*)node->Data() : nullptr;
+        }
+        return snip = first;
+    }
+    qzSnip* Next()
+    {
+        if (list) {
+            node = node ? node->Next() : nullptr;
+            return snip = node ? (qzSnip*)node->Data() : nullptr;
+        }
+        return snip = snip && snip != last ? snip->next : nullptr;
+    }
+    int Count()
+    {
+        int n = 0;
+        for (qzSnip* s = Start(); s; s = Next())
+            n++;
+        return n;
+    }
+
+private:
+    qzSnip* first;
+    qzSnip* last;
+    qzList* list;
+    qzNode* node;
+    qzSnip* snip;
+};
+
+void Warn(const char* text) { qzMediaMessage(text, "Warning", qzOK | qzCENTRE); }
+
+// A record carries its length unless its class is required; a snip whose class has no number in
+// this stream is written as -1, which a reader always skips by its length.
+Bool RecordHasLength(qzSnipClass* c) { return !c || !c->required || c->streamIndex < 0; }
+
+int WriteSnips(qzMediaWriter& writer, qzStyleList* styles, SnipRun& run, qzList* dataLists, qzMediaBuffer* buffer)
+{
+    styles->WriteRecord(writer);
+
+    long at = writer.Tell();
+    writer.WriteFixed(0);
+    int headers = 0;
+    for (qzSnip* snip = run.Start(); snip; snip = run.Next()) {
+        qzSnipClass* c = snip->snipClass;
+        if (!c) {
+            Warn("There's a snip without a class. Data will be lost.");
+            continue;
+        }
+        // A class outside the registry has no number a reader could find its header by.
+        if (c->headerDone || c->streamIndex < 0)
+            continue;
+        writer.WriteCompact(c->streamIndex);
+        long length = writer.BeginSection();
+        int ok = c->WriteHeader(writer);
+        c->headerDone = 1;
+        writer.EndSection(length);
+        if (!ok || !writer.IsOk())
+            return 0;
+        headers++;
+    }
+    long end = writer.Tell();
+    writer.SeekTo(at);
+    writer.WriteFixed(headers);
+    writer.SeekTo(end);
+
+    writer.WriteCompact(run.Count());
+    qzNode* dataNode = dataLists ? dataLists->First() : nullptr;
+    for (qzSnip* snip = run.Start(); snip; snip = run.Next()) {
+        qzSnipClass* c = snip->snipClass;
+        writer.WriteCompact(c ? (int)c->streamIndex : -1);
+        long length = RecordHasLength(c) ? writer.BeginSection() : -1;
+        int position = styles->IndexOf(snip->style);
+        if (position < 0) {
+            Warn("Bad style discovered.");
+            position = 0;
+        }
+        writer.WriteCompact(position);
+        snip->Write(writer);
+        qzSnipData* data = nullptr;
+        if (dataLists) {
+            data = dataNode ? (qzSnipData*)dataNode->Data() : nullptr;
+            dataNode = dataNode ? dataNode->Next() : nullptr;
+        } else if (buffer) {
+            data = buffer->SnipExtraData(snip);
+        }
+        qzMediaBuffer::WriteSnipDataList(writer, data);
+        if (length >= 0)
+            writer.EndSection(length);
+        if (!writer.IsOk())
+            return 0;
+    }
+    return 1;
+}
+
+}  // namespace
+
+int qzMediaBuffer::WriteSnipsToStream(qzMediaWriter& writer, qzStyleList* styles, qzSnip* first, qzSnip* last,
+                                      qzList* dataLists, qzMediaBuffer* buffer)
+{
+    SnipRun run(first, last);
+    return WriteSnips(writer, styles, run, dataLists, buffer);
+}
+
+int qzMediaBuffer::WriteSnipsToStream(qzMediaWriter& writer, qzStyleList* styles, qzList* snips, qzList* dataLists,
+                                      qzMediaBuffer* buffer)
+{
+    SnipRun run(snips);
+    return WriteSnips(writer, styles, run, dataLists, buffer);
+}
+
+int qzMediaBuffer::WriteSnipDataList(qzMediaWriter& writer, qzSnipData* first)
+{
+    for (qzSnipData* item = first; item; item = item->next) {
+        qzSnipDataClass* c = item->dataClass;
+        // An item whose class the stream does not list could not be read back; its index 0
+        // would end the list early.
+        if (!c || c->streamIndex <= 0)
+            continue;
+        writer.WriteCompact(c->streamIndex);
+        long length = c->required ? -1 : writer.BeginSection();
+        item->Write(writer);
+        if (length >= 0)
+            writer.EndSection(length);
+    }
+    writer.WriteCompact(0);
+    return writer.IsOk();
+}
+
+qzSnipData* qzMediaBuffer::ReadSnipDataList(qzMediaReader& reader)
+{
+    qzSnipData* items = nullptr;
+    for (;;) {
+        int index = 0;
+        reader.ReadCompact(index);
+        if (!reader.IsOk())
+            break;
+        if (index == 0)
+            return items;
+        qzSnipDataClass* c = qzGetSnipDataClassList()->FindByStreamIndex(index);
+        int length = -1;
+        if (!c || !c->required)
+            reader.ReadFixed(length);
+        if (!reader.IsOk())
+            break;
+        if (!c) {
+            reader.SkipBytes(length);
+            continue;
+        }
+        qzSnipData* item = nullptr;
+        qzReadRecord(reader, length, [&] { return (item = c->Read(reader)) != nullptr; });
+        if (!item) {
+            // Without a length the rest of the stream cannot be found again.
+            if (length == -1)
+                reader.Fail(qzMEDIA_STREAM_ERROR_TEXT);
+            break;
+        }
+        item->next = items;
+        items = item;
+    }
+    delete items;
+    return nullptr;
+}
+
+// The smallest class header: a one-byte index and its length.
+static const long qzCLASS_HEADER_MINIMUM = 5;
+
+int qzMediaBuffer::ReadBodyContents(qzMediaReader& reader)
+{
+    if (!ReadSpecialSections(reader, TRUE))
+        return 0;
+
+    qzStyleList* list = qzStyleList::ReadRecord(reader, styleList);
+    if (!list || !reader.IsOk())
+        return 0;
+    if (list != styleList)
+        MoveToStyleList(list);
+
+    int headers;
+    if (!qzReadRecordCount(reader, &headers, 100,
+                           "File contains suspiciously large value for class headers. Should I give up?",
+                           qzCLASS_HEADER_MINIMUM))
+        return 0;
+    for (int i = 0; i < headers; i++) {
+        short index = 0;
+        int length = 0;
+        reader.ReadCompact(index).ReadFixed(length);
+        if (!reader.IsOk())
+            return 0;
+        if (length == 0)
+            continue;
+        qzSnipClass* c = qzGetSnipClassList()->FindByStreamIndex(index);
+        if (!c)
+            reader.SkipBytes(length);
+        else if (!qzReadRecord(reader, length, [&] {
+                     c->headerDone = 1;
+                     return c->ReadHeader(reader);
+                 }))
+            return 0;
+        if (!reader.IsOk())
+            return 0;
+    }
+
+    int count = 0;
+    reader.ReadCompact(count);
+    // Every record takes at least its class index.
+    if (!reader.CheckLength(count, 1))
+        return 0;
+    for (int i = 0; i < count; i++) {
+        short index = 0;
+        reader.ReadCompact(index);
+        qzSnipClass* c = index < 0 ? nullptr : qzGetSnipClassList()->FindByStreamIndex(index);
+        int length = -1;
+        if (!c || !c->required)
+            reader.ReadFixed(length);
+        if (!reader.IsOk())
+            return 0;
+        if (length == 0)
+            continue;
+        if (!c) {
+            reader.SkipBytes(length);
+            if (!reader.IsOk())
+                return 0;
+            continue;
+        }
+        int ok = qzReadRecord(reader, length, [&] {
+            int styleIndex = 0;
+            reader.ReadCompact(styleIndex);
+            if (reader.IsOk() && (styleIndex < 0 || styleIndex >= list->ReadCount()))
+                reader.Fail("Bad style index for snip.");
+            qzSnip* snip = reader.IsOk() ? c->Read(reader) : nullptr;
+            int inserted = 0;
+            if (snip && reader.IsOk()) {
+                snip->flags &= ~qzSNIP_OWNED;
+                snip->style = list->ReadStyleAt(styleIndex);
+                inserted = ReadInsertSnip(snip);
+            }
+            if (!inserted) {
+                // Not taken in: still the reader's.
+                delete snip;
+                return 0;
+            }
+            if (qzSnipData* data = ReadSnipDataList(reader)) {
+                AttachSnipData(snip, data);
+                delete data;
+            }
+            return 1;
+        });
+        if (!ok)
+            return 0;
+    }
+
+    return ReadSpecialSections(reader, FALSE);
+}
+
+// ---- Files and the clipboard block ----
+
+int qzMediaBuffer::WriteStreamFile(FILE* file)
+{
+    fwrite(qzMEDIA_FILE_MAGIC "0102", 1, 8, file);
+    qzMediaFileSink sink(file);
+    qzMediaWriter writer(&sink);
+    WriteStreamHeader(writer);
+    int ok = writer.IsOk() ? WriteContent(writer) : 0;
+    EndStreamWrite();
+    return ok && writer.IsOk() && !ferror(file);
+}
+
+int qzMediaBuffer::ReadStreamFilePrefix(FILE* file)
+{
+    char magic[4];
+    if (fread(magic, 1, 4, file) != 4 || memcmp(magic, qzMEDIA_FILE_MAGIC, 4) != 0)
+        return -1;
+    char prefix[4] = {0, 0, 0, 0};
+    size_t got = fread(prefix, 1, 4, file);
+    memset(qzMediaFileFormat, 0, sizeof qzMediaFileFormat);
+    memset(qzMediaFileVersion, 0, sizeof qzMediaFileVersion);
+    memcpy(qzMediaFileFormat, prefix, got < 2 ? got : 2);
+    if (got > 2)
+        memcpy(qzMediaFileVersion, prefix + 2, got - 2);
+    return CheckFormatAndVersion();
+}
+
+int qzMediaBuffer::ReadStreamFile(FILE* file)
+{
+    // A list shared with the clipboard or another buffer keeps its styles for them: this buffer
+    // starts a list of its own instead.
+    if (styleList->UseCount() > 1)
+        MoveToStyleList(new qzStyleList);
+    else
+        styleList->ResetToRoot();
+    qzMediaFileSource source(file);
+    qzMediaReader reader(&source);
+    int ok = ReadStreamHeader(reader);
+    if (ok && reader.IsOk())
+        ok = ReadContent(reader);
+    EndStreamRead();
+    if (!styleList->FindByName("Standard"))
+        styleList->AddNamed("Standard", styleList->RootStyle());
+    return ok && reader.IsOk() && !ferror(file);
+}
+
+char* qzMediaBuffer::WriteClipboardBlock(qzStyleList* styles, qzList* snips, qzList* dataLists,
+                                         qzSnipData* bufferData, int* length)
+{
+    qzMediaMemorySink sink;
+    qzMediaWriter writer(&sink);
+    WriteStreamHeader(writer);
+    writer.WriteFixed(0);
+    int ok = WriteSnipsToStream(writer, styles, snips, dataLists, nullptr);
+    if (ok) {
+        writer.WriteFixed(0);
+        WriteSnipDataList(writer, bufferData);
+    }
+    EndStreamWrite();
+    int n = 0;
+    char* block = sink.GetString(n);
+    if (!ok || !writer.IsOk()) {
+        delete[] block;
+        block = nullptr;
+        n = 0;
+    }
+    if (length)
+        *length = n;
+    return block;
+}
+
+int qzMediaBuffer::ReadClipboardBlock(const char* data, long length, qzSnipData** bufferData)
+{
+    if (bufferData)
+        *bufferData = nullptr;
+    strcpy(qzMediaFileFormat, "01");
+    strcpy(qzMediaFileVersion, "02");
+    qzMediaMemorySource source(data, length);
+    qzMediaReader reader(&source);
+    int ok = ReadStreamHeader(reader);
+    if (ok && reader.IsOk())
+        ok = ReadContent(reader);
+    qzSnipData* extra = ok && reader.IsOk() ? ReadSnipDataList(reader) : nullptr;
+    EndStreamRead();
+    ok = ok && reader.IsOk();
+    if (ok && bufferData)
+        *bufferData = extra;
+    else
+        delete extra;
+    return ok;
+}

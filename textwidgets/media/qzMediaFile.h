@@ -1,0 +1,29 @@
+// The media file and clipboard layout: the passes over one stream. A pass runs from the stream
+// header to its end; inside it every snip class's header is written once, every style list once
+// (later only by number), and nested buffers share the pass of the buffer around them.
+//
+// A media file is "QZME", format "01", version "02", the stream header and the buffer body; the
+// clipboard block ("QZME" on the clipboard) is the stream header, a body without special
+// sections and the copied range's data list. The buffer body operations are members of
+// qzMediaBuffer.
+#ifndef MORVA_TEXTWIDGETS_MEDIA_QZMEDIAFILE_H
+#define MORVA_TEXTWIDGETS_MEDIA_QZMEDIAFILE_H
+
+class qzMediaReader;
+class qzMediaWriter;
+
+// The snip-class and data-class lists; the style lists start their pass.
+int WriteStreamHeader(qzMediaWriter& writer);
+// 0 when the lists did not read.
+int ReadStreamHeader(qzMediaReader& reader);
+// End the pass: the style lists forget their numbers, the classes their marks.
+void EndStreamWrite();
+void EndStreamRead();
+// Checks qzMediaFileFormat and qzMediaFileVersion as just read from a file ("01", and "02" or
+// "01"); tells the user and answers 0 otherwise.
+int CheckFormatAndVersion();
+
+// The media file's magic.
+#define qzMEDIA_FILE_MAGIC "QZME"
+
+#endif

@@ -12,7 +12,9 @@
 #include "textwidgets/media/qzMediaStream.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -104,6 +106,29 @@ inline std::string FromHex(const std::string& hex)
         i += 2;
     }
     return out;
+}
+
+// The sample with one to four random changes: bytes changed, the end cut off, bytes put in, or
+// a plausible-looking big number where a length or count may stand.
+inline std::string Damaged(const std::string& sample, std::mt19937& random)
+{
+    auto below = [&](size_t n) { return n ? (size_t)(random() % n) : 0; };
+    std::string bytes = sample;
+    int changes = 1 + (int)below(4);
+    for (int k = 0; k < changes; k++) {
+        switch (below(5)) {
+        case 0:
+        case 1: bytes[below(bytes.size())] = (char)random(); break;
+        case 2: bytes.resize(below(bytes.size())); break;
+        case 3: bytes.insert(below(bytes.size() + 1), std::string(1 + below(6), (char)random())); break;
+        default: {
+            size_t at = below(bytes.size());
+            bytes.replace(at, std::min<size_t>(5, bytes.size() - at), FromHex("C0 7F FF FF F0"));
+            break;
+        }
+        }
+    }
+    return bytes;
 }
 
 // A reader over a byte string that lives as long as it.

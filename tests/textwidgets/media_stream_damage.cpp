@@ -1,6 +1,7 @@
 // Damaged streams: lengths and counts that do not fit, files cut inside a value, bad style indices,
 // and a seeded run of a few thousand damaged streams. Each fails once, cleanly, without reserving
 // memory for what a damaged length claims.
+#include "allocation_watch.h"
 #include "media_fixture.h"
 #include "media_sample.h"
 
@@ -15,9 +16,11 @@ using namespace mediatest;
 
 // ---- The largest block asked for while a test watches (every allocation of the program goes
 // through here; only the watching changes anything). ----
+using allocationwatch::largest;
+using allocationwatch::Watch;
+using allocationwatch::watching;
+
 namespace {
-bool watching = false;
-size_t largest = 0;
 
 void* Allocate(size_t n)
 {
@@ -34,14 +37,6 @@ void* AllocateOrEnd(size_t n)
     return p;
 }
 
-struct Watch {
-    Watch()
-    {
-        largest = 0;
-        watching = true;
-    }
-    ~Watch() { watching = false; }
-};
 }  // namespace
 
 void* operator new(size_t n) { return AllocateOrEnd(n); }
@@ -227,26 +222,10 @@ TEST_CASE("a seeded run of damaged streams: each fails at most once, cleanly")
 
     qzMediaMessageHook = CountMessage;
     std::mt19937 random(20240611);
-    auto below = [&](size_t n) { return n ? (size_t)(random() % n) : 0; };
     int failed = 0;
     size_t largestSeen = 0;
     for (int round = 0; round < 3000; round++) {
-        std::string bytes = sample;
-        int changes = 1 + (int)below(4);
-        for (int k = 0; k < changes; k++) {
-            switch (below(5)) {
-            case 0:
-            case 1: bytes[below(bytes.size())] = (char)random(); break;
-            case 2: bytes.resize(below(bytes.size())); break;
-            case 3: bytes.insert(below(bytes.size() + 1), std::string(1 + below(6), (char)random())); break;
-            default: {
-                // A plausible-looking big number where a length or count stands.
-                size_t at = below(bytes.size());
-                bytes.replace(at, std::min<size_t>(5, bytes.size() - at), FromHex("C0 7F FF FF F0"));
-                break;
-            }
-            }
-        }
+        std::string bytes = Damaged(sample, random);
         if (bytes.empty())
             bytes = "\x01";
         messages = 0;

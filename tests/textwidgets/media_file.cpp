@@ -2,6 +2,7 @@
 // sections, style lists written once per stream, class headers and snip records, snip-data lists,
 // classes the program does not know, the older version "01" and the clipboard block.
 #include "media_test_buffer.h"
+#include "graphics/qzGDIObject.h"
 
 using namespace mediatest;
 
@@ -355,9 +356,14 @@ TEST_CASE("loading into a style list another user holds leaves that list its sty
     qzStyleList* held = b.GetStyleList();
     qzStyle* mine = held->AddNamed("Mine", held->RootStyle());
     held->AddUse();  // as the clipboard does after a copy
-    TestBuffer empty;
-    REQUIRE(LoadBytes(b, FileBytes(empty)) == 1);
+    TestBuffer source;
+    qzStyleList* sourceList = source.GetStyleList();
+    qzStyleAdjustment bold(qzStyleAdjustment::DeltaSetWeight, qzBOLD);
+    sourceList->ReplaceNamed("Standard", sourceList->StyleFor(sourceList->RootStyle(), bold));
+    REQUIRE(LoadBytes(b, FileBytes(source)) == 1);
     CHECK(b.GetStyleList() != held);
+    // The file's own "Standard", not one made before the styles were read.
+    CHECK(b.GetStyleList()->FindByName("Standard")->Weight() == qzBOLD);
     CHECK(held->FindByName("Mine") == mine);
     CHECK(held->UseCount() == 1);
     held->DropUse();

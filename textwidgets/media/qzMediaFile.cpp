@@ -457,8 +457,7 @@ int qzMediaBuffer::ReadStreamFile(FILE* file)
     // starts a list of its own instead.
     if (styleList->UseCount() > 1)
         MoveToStyleList(new qzStyleList);
-    else
-        styleList->ResetToRoot();
+    styleList->ResetToRoot();
     qzMediaFileSource source(file);
     qzMediaReader reader(&source);
     int ok = ReadStreamHeader(reader);

@@ -194,6 +194,33 @@ TEST_CASE("the sizing outline is inverted: each step removes the last, and the d
     delete other;
 }
 
+TEST_CASE("with a fixed width the outline keeps the width but follows the computed centre")
+{
+    PaperRun run;
+    RectangleObject* box = run.Place(new RectangleObject(100, 50), 100, 100);
+    box->SetCentreResize(FALSE);
+    box->SetFixedSize(TRUE, FALSE);
+    box->Select(TRUE);
+    run.canvas->Redraw();
+    float hx = 0, hy = 0;
+    HandlePosition(*box, RIGHT, &hx, &hy);
+    Mouse(run.canvas, qzEVENT_TYPE_LEFT_DOWN, hx, hy, true);
+    Mouse(run.canvas, qzEVENT_TYPE_MOTION, 170, 100, true);
+    Mouse(run.canvas, qzEVENT_TYPE_MOTION, 180, 100, true);
+    // The box from 50 to 180 would be centred on 115: 100 wide there, from 65 to 165.
+    const Extent outline = ExtentOfNot(run.paper.Read(), kWhite);
+    CHECK(outline.x1 == 65);
+    CHECK(std::abs(outline.x2 - 165) <= 1);
+    CHECK(outline.y1 == 75);
+    Mouse(run.canvas, qzEVENT_TYPE_LEFT_UP, 180, 100);
+    float w = 0, h = 0;
+    box->GetOwnSize(&w, &h);
+    CHECK((w == 100.0f && h == 50.0f));
+    CHECK(run.paper.Read().rgb == run.Fresh().rgb);
+    box->Select(FALSE);
+    delete box;
+}
+
 TEST_CASE("a handle that does not erase its shape hides and shows it instead, and leaves the canvas alone")
 {
     ShapeRun run;

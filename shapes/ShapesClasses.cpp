@@ -4,6 +4,7 @@
 #include "shapes/CompositeObject.h"
 #include "shapes/ControlPoint.h"
 #include "shapes/DivisionObject.h"
+#include "shapes/DrawnObject.h"
 #include "shapes/EllipseObject.h"
 #include "shapes/GraphLayout.h"
 #include "shapes/LineObject.h"
@@ -14,7 +15,7 @@
 
 QZ_CLASS_TABLE(Shapes) = {
     QZ_CLASSINFO(CanvasObject),    QZ_CLASSINFO(CircleObject),  QZ_CLASSINFO(CompositeObject),
-    QZ_CLASSINFO(DivisionObject),  QZ_CLASSINFO(EllipseObject), QZ_CLASSINFO(LineObject),
+    QZ_CLASSINFO(DivisionObject),  QZ_CLASSINFO(DrawnObject),   QZ_CLASSINFO(EllipseObject), QZ_CLASSINFO(LineObject),
     QZ_CLASSINFO(ObjectCanvas),    QZ_CLASSINFO(ObjectRegion),  QZ_CLASSINFO(RectangleObject),
     QZ_CLASSINFO(TextObject),      QZ_CLASSINFO(qzTreeLayout),  QZ_CLASSINFO(qzStoredTree),
     QZ_CLASSINFO(qzGraphLayout), QZ_CLASSINFO(ControlPoint),   QZ_CLASSINFO(LabelObject),

@@ -50,9 +50,7 @@ LineObject::~LineObject()
     DeletePoints();
     for (int i = 0; i < 3; ++i)
         DeleteLabelShape(i);
-    for (qzNode* node = arrowHeads.First(); node; node = node->Next())
-        delete node->Data();
-    arrowHeads.Clear();
+    ClearArrowsAtPosition(-1);
 }
 
 void LineObject::DeletePoints()
@@ -643,6 +641,7 @@ void LineObject::WritePrologAttributes(PrologTerm* clause)
             controls->Append(pair);
         }
     clause->AddAttributeValue("controls", controls);
+    WriteArrows(clause);
 }
 
 static Bool IsNumber(const PrologTerm* term)
@@ -690,6 +689,7 @@ void LineObject::ReadPrologAttributes(PrologTerm* clause)
                 points->Append(new qzPoint(px->RealValue(), py->RealValue()));
         }
     }
+    ReadArrows(clause);
 }
 
 CanvasObject* LineObject::Clone()
@@ -715,7 +715,5 @@ void LineObject::CopyInto(CanvasObject& copy)
         for (qzNode* node = points->First(); node; node = node->Next())
             line.points->Append(new qzPoint(PointAt(node)->x, PointAt(node)->y));
     }
-    for (qzNode* node = line.arrowHeads.First(); node; node = node->Next())
-        delete node->Data();
-    line.arrowHeads.Clear();
+    CopyArrowsInto(line);
 }

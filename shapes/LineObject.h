@@ -23,6 +23,9 @@ const float LINE_POINT_UNSET = -999.0f;
 // Alignment bits of a line end: 2 the end leaves its side square towards the next point.
 enum { LINE_ALIGN_FLAG = 1, LINE_ALIGN_TO_NEXT_POINT = 2 };
 
+class ArrowHead;
+class DrawnMetaFile;
+
 class LineObject : public CanvasObject
 {
     QZ_DECLARE_DYNAMIC_CLASS(LineObject)
@@ -80,8 +83,8 @@ public:
     // Plain setters: the shapes' line lists are AddLine's and RemoveLine's.
     virtual void SetFrom(CanvasObject* shape);
     virtual void SetTo(CanvasObject* shape);
-    // The arrowheads are drawn by the arrowhead code; nothing yet.
-    virtual void DrawArrows() {}
+    // Draws every arrowhead, stacking those at one position (ArrowHead.cpp).
+    virtual void DrawArrows();
     // Makes every interior segment horizontal or vertical; the ends stay.
     virtual void Straighten();
     // n points, all unset.
@@ -136,6 +139,31 @@ public:
     qzList* GetLineControlPoints() const { return points; }
     qzList& GetArrows() { return arrowHeads; }
 
+    // ---- arrowheads (ArrowHead.cpp) ----
+    // A new arrowhead at the end of the list (the picture is taken over; -1 a fresh id).
+    ArrowHead* AddArrow(int type, int position = 1, float size = 10.0f, float xOffset = 0.0f,
+                        const char* name = nullptr, DrawnMetaFile* metafile = nullptr, long id = -1);
+    // Inserts the named arrowhead so that the named ones at the position follow the order of the
+    // reference list (of ArrowHead); FALSE, nothing inserted, without a name or a reference.
+    Bool AddArrowOrdered(ArrowHead* arrow, qzList& reference, int position);
+    // Deletes the arrowheads at position 0, 1 or 2, or all of them for -1.
+    void ClearArrowsAtPosition(int position = -1);
+    // The first arrowhead at the position (-1 any) with the name (case-sensitive), or null.
+    ArrowHead* FindArrowHead(int position, const char* name);
+    ArrowHead* FindArrowHeadById(long id);
+    Bool DeleteArrowHead(int position, const char* name);
+    Bool DeleteArrowHeadById(long id);
+    Bool DeleteArrowHeadByName(const char* name);
+    // The length the arrowheads need; lays the line out from (0, 0) to (width, 0).
+    float FindMinimumWidth();
+    // Draws one arrowhead with its tip at the offset from its end (a proportion of the end
+    // segment when proportional is set).
+    virtual void DrawArrow(ArrowHead* arrow, float offset, Bool proportional);
+    // Where that arrowhead's segment starts (base) and where its tip is, before any displacement
+    // across the line; FALSE for a line without two points.
+    Bool GetArrowEnds(ArrowHead* arrow, float offset, Bool proportional, float* baseX, float* baseY, float* tipX,
+                      float* tipY);
+
     // While a shape re-routes its lines, each line end's place at its attachment is counted once
     // for that shape and the shapes at the lines' other ends, so that a move costs time in
     // proportion to the lines, not to their square. Any change to lines or attachments drops the
@@ -148,6 +176,10 @@ protected:
     void DeletePoints();
     // The box around the points; FALSE (and nothing set) for a line without points.
     Bool GetPointsBox(float* left, float* top, float* right, float* bottom);
+    // The arrowheads in the clause's "arrows", and copies of them with fresh ids (ArrowHead.cpp).
+    void WriteArrows(PrologTerm* clause);
+    void ReadArrows(PrologTerm* clause);
+    void CopyArrowsInto(LineObject& line);
     // "Middle", "Start" and "End", 150 x 50 each.
     void AddLabelRegions();
 

@@ -10,6 +10,7 @@
 #include "shapes/LineObject.h"
 #include "shapes/ObjectCanvas.h"
 #include "shapes/ObjectRegion.h"
+#include "shapes/PolygonObject.h"
 #include "shapes/RectangleObject.h"
 #include "shapes/TreeLayout.h"
 
@@ -19,4 +20,5 @@ QZ_CLASS_TABLE(Shapes) = {
     QZ_CLASSINFO(ObjectCanvas),    QZ_CLASSINFO(ObjectRegion),  QZ_CLASSINFO(RectangleObject),
     QZ_CLASSINFO(TextObject),      QZ_CLASSINFO(qzTreeLayout),  QZ_CLASSINFO(qzStoredTree),
     QZ_CLASSINFO(qzGraphLayout), QZ_CLASSINFO(ControlPoint),   QZ_CLASSINFO(LabelObject),
+    QZ_CLASSINFO(PolygonObject),
 };

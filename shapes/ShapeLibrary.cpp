@@ -7,6 +7,7 @@
 #include "graphics/qzGDIObject.h"
 #include "graphics/qzPen.h"
 #include "shapes/DivisionObject.h"
+#include "shapes/ObjectConstraint.h"
 #include "windows/qzMenu.h"
 
 qzFont* NormalFont = nullptr;
@@ -90,6 +91,8 @@ void InitObjectGraphics(qzHelpInstance* helpInstance, const char* helpFile, qzFo
     // One buffer serves every call; a second start-up does not leak the first.
     if (!ObjectScratchBuffer)
         ObjectScratchBuffer = new char[ObjectScratchBufferSize];
+
+    InitObjectConstraintTypes();
 
     if (!DivisionMenu) {
         DivisionMenu = new qzMenu(nullptr, DivisionMenuCallback);

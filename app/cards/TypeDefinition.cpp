@@ -1,0 +1,458 @@
+#include "app/cards/TypeDefinition.h"
+
+#include "app/cards/AppMessages.h"
+#include "app/cards/EventHandlers.h"
+#include "app/cards/MorvaGlobals.h"
+#include "controls/qzListBox.h"
+#include "foundation/qzPathUtils.h"
+#include "foundation/qzProlog.h"
+#include "foundation/qzSysUtils.h"
+#include "foundation/qzUtilities.h"
+#include "windows/qzCommonDialogs.h"
+#include "windows/qzMenu.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+QZ_IMPLEMENT_ABSTRACT_CLASS(vkTypeDefinition, qzObject)
+
+vkDefinitionKind DefinitionKinds[vkDEFINITION_KINDS] = {
+    {"diagram_definition", "vkDiagramDefinition", "Cannot find diagram type definition %s"},
+    {"hypertext_definition", "vkHypertextDefinition", "Cannot find hypertext type definition %s"},
+    {"media_definition", "vkMediaDefinition", "Cannot find media type definition %s"},
+    {"symbol_library", "vkSymbolLibrary", "Cannot find symbol library %s"},
+};
+
+vkDefinitionList GlobalDefinitionList;
+
+namespace {
+
+const float listFileVersion = 1.87f;
+
+void Replace(char** slot, const char* value)
+{
+    delete[] *slot;
+    *slot = value ? qzCopyString(value) : nullptr;
+}
+
+vkTypeDefinition* DefinitionAt(const qzNode* node)
+{
+    return (vkTypeDefinition*)node->Data();
+}
+
+Bool Same(const char* a, const char* b)
+{
+    return a && b && strcmp(a, b) == 0;
+}
+
+void ClearStrings(qzStringList& list)
+{
+    while (qzNode* node = list.First()) {
+        delete[] qzStringList::StringAt(node);
+        list.DeleteNode(node);
+    }
+}
+
+// The definitions of the class or derived from it (all when null).
+Bool OfClass(const vkTypeDefinition* definition, qzClassRecord* cls)
+{
+    return !cls || definition->IsKindOf(cls);
+}
+
+// Makes, files and reads one definition named by a list clause; reports a file not found.
+void ReadListedDefinition(vkDefinitionList& list, int kind, PrologTerm* clause)
+{
+    char* file = nullptr;
+    clause->GetAttributeValue("file", file);
+    if (!file)
+        return;
+    qzString written(file);
+    delete[] file;
+    const char* found = SearchPath.FindValidPath(written);
+    if (!found) {
+        ReportWarning(qzString(DefinitionKinds[kind].missingMessage, (const char*)written));
+        return;
+    }
+    qzString path(found);
+    qzClassRecord* cls = DefinitionClass(kind);
+    qzObject* made = cls ? cls->CreateObject() : nullptr;
+    if (!made)
+        return;
+    if (!made->IsKindOf(QZ_CLASSINFO(vkTypeDefinition))) {
+        delete made;
+        return;
+    }
+    vkTypeDefinition* definition = (vkTypeDefinition*)made;
+    definition->SetFileName(path);
+    list.Append(definition);
+    // A definition whose read fails stays listed: its own read has reported why.
+    definition->ReadDefinition(nullptr);
+}
+
+std::string WindowsPath(const char* path)
+{
+    std::string target = path;
+    for (char& c : target)
+        if (c == '/')
+            c = '\\';
+    return target;
+}
+
+void ReportNotWritten(const char* path)
+{
+    ReportError(qzString("Could not write the file %s", path));
+}
+
+}  // namespace
+
+// ---- Definition kinds ----
+
+qzClassRecord* DefinitionClass(int kind)
+{
+    if (kind < 0 || kind >= vkDEFINITION_KINDS)
+        return nullptr;
+    return qzClassRecord::FindClass(DefinitionKinds[kind].className);
+}
+
+int DefinitionKindOf(const qzObject* definition)
+{
+    if (!definition)
+        return -1;
+    for (int kind = 0; kind < vkDEFINITION_KINDS; kind++) {
+        qzClassRecord* cls = DefinitionClass(kind);
+        if (cls && definition->IsKindOf(cls))
+            return kind;
+    }
+    return -1;
+}
+
+// ---- vkTypeDefinition ----
+
+vkTypeDefinition::vkTypeDefinition()
+    : modified(0), fileName(nullptr), name(nullptr), category(qzCopyString("No category")),
+      customMenuName(nullptr), editorItemName(nullptr), editorItemList(nullptr)
+{
+}
+
+vkTypeDefinition::~vkTypeDefinition()
+{
+    delete[] fileName;
+    delete[] customMenuName;
+    delete[] name;
+    delete[] category;
+    ClearStrings(customMenuItems);
+}
+
+void vkTypeDefinition::SetName(const char* text) { Replace(&name, text); }
+void vkTypeDefinition::SetCategory(const char* text) { Replace(&category, text); }
+void vkTypeDefinition::SetFileName(const char* text) { Replace(&fileName, text); }
+void vkTypeDefinition::SetCustomMenuName(const char* text) { Replace(&customMenuName, text); }
+
+Bool WriteDefinitionFile(vkTypeDefinition* definition, const char* path)
+{
+    if (!definition || !path || !*path)
+        return FALSE;
+    std::string target = WindowsPath(path);
+    std::string temporary = target + ".$$$";
+    {
+        std::ofstream file(temporary.c_str(), std::ios::out | std::ios::trunc);
+        if (!file)
+            return FALSE;
+        int written = definition->WriteDefinition(file);
+        file.flush();
+        if (!file || !written) {
+            file.close();
+            remove(temporary.c_str());
+            return FALSE;
+        }
+    }
+    if (!MoveFileExA(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        DeleteFileA(temporary.c_str());
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// ---- vkDefinitionList ----
+
+vkDefinitionList::vkDefinitionList()
+    : listFileName(qzCopyString("diagrams.def")), modified(0), customMenuName(nullptr)
+{
+}
+
+vkDefinitionList::~vkDefinitionList()
+{
+    DeleteContents(TRUE);
+    Clear();
+    delete[] listFileName;
+    delete[] customMenuName;
+    ClearStrings(customMenuItems);
+}
+
+vkTypeDefinition* vkDefinitionList::FindDefinition(const char* wanted, qzClassRecord* cls) const
+{
+    if (!wanted)
+        return nullptr;
+    for (qzNode* node = First(); node; node = node->Next()) {
+        vkTypeDefinition* definition = DefinitionAt(node);
+        if (cls && definition->GetClassInfo() != cls)
+            continue;
+        if (Same(definition->GetName(), wanted))
+            return definition;
+    }
+    return nullptr;
+}
+
+void vkDefinitionList::AddDefinition(vkTypeDefinition* definition)
+{
+    Append(definition);
+    modified = 1;
+}
+
+void vkDefinitionList::RemoveDefinition(vkTypeDefinition* definition)
+{
+    if (qzNode* node = Member(definition)) {
+        Bool deleting = GetDeleteContents();
+        DeleteContents(FALSE);
+        DeleteNode(node);
+        DeleteContents(deleting);
+    }
+    modified = 1;
+}
+
+qzStringList* vkDefinitionList::GetNames(qzClassRecord* cls) const
+{
+    qzStringList* names = new qzStringList;
+    for (qzNode* node = First(); node; node = node->Next()) {
+        vkTypeDefinition* definition = DefinitionAt(node);
+        if (OfClass(definition, cls) && definition->GetName() && definition->IsCardType() == 1)
+            names->Add(definition->GetName());
+    }
+    return names;
+}
+
+void vkDefinitionList::FillListBox(qzListBox* listBox, qzClassRecord* cls) const
+{
+    if (!listBox)
+        return;
+    // The categories in the order first met, each with its definitions in list order.
+    qzStringList categories;
+    for (qzNode* node = First(); node; node = node->Next()) {
+        vkTypeDefinition* definition = DefinitionAt(node);
+        const char* category = definition->GetCategory() ? definition->GetCategory() : "";
+        if (OfClass(definition, cls) && !categories.Member(category))
+            categories.Add(category);
+    }
+    listBox->Clear();
+    for (qzNode* row = categories.First(); row; row = row->Next()) {
+        const char* category = qzStringList::StringAt(row);
+        listBox->Append(category);
+        for (qzNode* node = First(); node; node = node->Next()) {
+            vkTypeDefinition* definition = DefinitionAt(node);
+            const char* own = definition->GetCategory() ? definition->GetCategory() : "";
+            if (OfClass(definition, cls) && strcmp(own, category) == 0)
+                listBox->Append(qzString("   %s", definition->GetName() ? definition->GetName() : ""),
+                                (char*)definition);
+        }
+    }
+}
+
+vkTypeDefinition* vkDefinitionList::SelectInListBox(qzListBox* listBox, vkTypeDefinition* definition) const
+{
+    if (!listBox)
+        return nullptr;
+    int rows = listBox->Number();
+    for (int i = 0; i < rows; i++) {
+        char* data = listBox->GetClientData(i);
+        if (data && (!definition || data == (char*)definition)) {
+            listBox->SetSelection(i, TRUE);
+            return (vkTypeDefinition*)data;
+        }
+    }
+    return nullptr;
+}
+
+void vkDefinitionList::DeleteUserDefinitions()
+{
+    qzNode* node = First();
+    while (node) {
+        qzNode* next = node->Next();
+        vkTypeDefinition* definition = DefinitionAt(node);
+        if (definition->IsUserDefined() == 1) {
+            RemoveDefinition(definition);
+            delete definition;
+        }
+        node = next;
+    }
+}
+
+void vkDefinitionList::SetFileName(const char* name)
+{
+    Replace(&listFileName, name);
+}
+
+int vkDefinitionList::LoadList(const char* name)
+{
+    if (CardList.Number() > 0) {
+        ReportError("Please delete all cards before reading a list of types.");
+        return 0;
+    }
+    qzString path(name ? name : (listFileName ? listFileName : ""));
+    if (path.Length() > 0) {
+        if (const char* found = SearchPath.FindValidPath(path))
+            path = found;
+        if (const char* directory = qzPathOnly(path))
+            AddSearchDirectory(directory);
+    }
+
+    qzBeginBusyCursor();
+    PrologDatabase database;
+    Bool parsed = path.Length() > 0 && qzFileExists(path) && database.Read(path);
+    if (!parsed) {
+        qzEndBusyCursor();
+        ReportWarning(qzString("Could not open definition list %s", (const char*)path));
+        return 0;
+    }
+    database.BeginFind();
+    if (!database.FindClauseByFunctor("definitions")) {
+        qzEndBusyCursor();
+        ReportError(qzString("File %s is not a valid definition list.\nCheck -def argument or preferences dialog.",
+                             (const char*)path));
+        return 0;
+    }
+
+    SetFileName(path);
+    DeleteUserDefinitions();
+    // Symbol libraries first, so that node and arc definitions find the symbols they name.
+    for (qzNode* node = database.First(); node; node = node->Next()) {
+        PrologTerm* clause = reinterpret_cast<PrologTerm*>(node->Data());
+        if (clause->IsFunctor(DefinitionKinds[vkDEFINITION_SYMBOL_LIBRARY].functor))
+            ReadListedDefinition(*this, vkDEFINITION_SYMBOL_LIBRARY, clause);
+    }
+    for (qzNode* node = database.First(); node; node = node->Next()) {
+        PrologTerm* clause = reinterpret_cast<PrologTerm*>(node->Data());
+        for (int kind = 0; kind < vkDEFINITION_SYMBOL_LIBRARY; kind++)
+            if (clause->IsFunctor(DefinitionKinds[kind].functor))
+                ReadListedDefinition(*this, kind, clause);
+        if (clause->IsFunctor("custom")) {
+            char* title = nullptr;
+            clause->GetAttributeValue("custom_menu_name", title);
+            delete[] customMenuName;
+            customMenuName = title;
+            ClearStrings(customMenuItems);
+            clause->GetAttributeValueStringList("custom_menu_strings", &customMenuItems);
+        }
+    }
+    modified = 0;
+    qzEndBusyCursor();
+    return 1;
+}
+
+int vkDefinitionList::SaveList()
+{
+    PrologDatabase database;
+    PrologTerm* header = new PrologTerm("definitions");
+    header->AddAttributeValue("morva_version", listFileVersion);
+    database.Append(header);
+    PrologTerm* custom = new PrologTerm("custom");
+    if (customMenuName)
+        custom->AddAttributeValueString("custom_menu_name", customMenuName);
+    custom->AddAttributeValueStringList("custom_menu_strings", &customMenuItems);
+    database.Append(custom);
+    for (qzNode* node = First(); node; node = node->Next()) {
+        vkTypeDefinition* definition = DefinitionAt(node);
+        if (!definition->GetFileName() || definition->IsUserDefined() != 1)
+            continue;
+        int kind = DefinitionKindOf(definition);
+        if (kind < 0)
+            continue;
+        PrologTerm* clause = new PrologTerm(DefinitionKinds[kind].functor);
+        clause->AddAttributeValueString("file", definition->GetFileName());
+        database.Append(clause);
+    }
+
+    if (!listFileName || !*listFileName) {
+        char* chosen = qzFileSelector("Enter filename for list of definition files", nullptr, nullptr, "def", "*.def",
+                                      qzSAVE | qzOVERWRITE_PROMPT, nullptr);
+        if (chosen && *chosen)
+            SetFileName(chosen);
+    }
+    if (!listFileName || !*listFileName)
+        return 0;
+    if (!database.WriteToFile(listFileName)) {
+        ReportNotWritten(listFileName);
+        return 0;
+    }
+    modified = 0;
+    return 1;
+}
+
+int vkDefinitionList::QuerySaveChanges(qzClassRecord* cls, int saveList)
+{
+    for (qzNode* node = First(); node; node = node->Next()) {
+        vkTypeDefinition* definition = DefinitionAt(node);
+        if (!definition->modified || definition->IsUserDefined() != 1)
+            continue;
+        if (cls && definition->GetClassInfo() != cls)
+            continue;
+        const char* shown = definition->GetName() ? definition->GetName() : "";
+        int answer = qzMessageBox(qzString("Save edits to %s?", shown), "Confirm", qzYES_NO | qzCANCEL);
+        if (answer == qzCANCEL)
+            return 0;
+        if (answer == qzNO) {
+            definition->modified = 0;
+            continue;
+        }
+        if (!definition->GetFileName() || !*definition->GetFileName()) {
+            qzString extension(definition->GetFileExtension());
+            qzString wildcard("*.%s", (const char*)extension);
+            char* chosen = qzFileSelector(qzString("Enter filename for definition %s ", shown), nullptr, "",
+                                          extension, wildcard, qzSAVE | qzOVERWRITE_PROMPT, nullptr);
+            if (chosen && *chosen)
+                definition->SetFileName(chosen);
+        }
+        if (!definition->GetFileName() || !*definition->GetFileName())
+            return 0;
+        qzBeginBusyCursor();
+        Bool written = WriteDefinitionFile(definition, definition->GetFileName());
+        qzEndBusyCursor();
+        if (!written) {
+            ReportNotWritten(definition->GetFileName());
+            return 0;
+        }
+        definition->modified = 0;
+    }
+    if (!modified && !saveList)
+        return 1;
+    if (modified && !saveList &&
+        qzMessageBox("Save changes to list of definitions?", "Confirm", qzYES_NO) == qzNO)
+        return 1;
+    return SaveList();
+}
+
+// ---- The top-level custom menu ----
+
+qzMenu* CreateTopLevelCustomMenu()
+{
+    vkDefinitionList& list = GlobalDefinitionList;
+    if (!list.customMenuName || list.customMenuItems.Number() == 0)
+        return nullptr;
+    qzMenu* menu = new qzMenu;
+    int id = vkCUSTOM_MENU_FIRST;
+    for (qzNode* node = list.customMenuItems.First(); node && id <= vkCUSTOM_MENU_LAST; node = node->Next())
+        menu->Append(id++, qzStringList::StringAt(node));
+    return menu;
+}
+
+Bool RunTopLevelCustomMenuCommand(int id)
+{
+    if (id < vkCUSTOM_MENU_FIRST || id > vkCUSTOM_MENU_LAST)
+        return FALSE;
+    qzNode* node = GlobalDefinitionList.customMenuItems.Nth(id - vkCUSTOM_MENU_FIRST);
+    if (node)
+        RaiseScriptNotification("Toplevel", "CustomMenu",
+                                new PrologTerm(PrologString, qzStringList::StringAt(node)), (PrologTerm*)nullptr);
+    return TRUE;
+}

@@ -1,0 +1,147 @@
+// Card types are data: every diagram, hypertext and media type and every symbol library is a type
+// definition read from a file of its own. The definition list holds all that are loaded and names
+// their files in a definition list file, a clause file that also carries the top-level custom menu.
+//
+// The concrete definitions live in the layers that use them; the list makes them by class name
+// through the class registry (DefinitionKinds), so a kind whose layer is not linked in is skipped.
+#ifndef MORVA_APP_CARDS_TYPEDEFINITION_H
+#define MORVA_APP_CARDS_TYPEDEFINITION_H
+
+#include "foundation/qzList.h"
+#include "foundation/qzString.h"
+
+#include <iosfwd>
+
+class qzListBox;
+class qzMenu;
+class qzText;
+class qzWindow;
+
+// The abstract base of every type definition.
+class vkTypeDefinition : public qzObject
+{
+    QZ_DECLARE_ABSTRACT_CLASS(vkTypeDefinition)
+public:
+    vkTypeDefinition();
+    ~vkTypeDefinition() override;
+
+    // The extension of the definition's files, for file selectors.
+    virtual const char* GetFileExtension() { return "def"; }
+    // Whether the definition defines a card type.
+    virtual int IsCardType() { return 1; }
+    // Whether the definition comes from a file that the definition list names.
+    virtual int IsUserDefined() { return 1; }
+    // Writes the definition's clauses; nonzero on success.
+    virtual int WriteDefinition(std::ostream& stream) = 0;
+    // Reads the definition from its file; nonzero on success. With a list of names in use, a
+    // definition whose type name is among them asks before it replaces the existing one.
+    virtual int ReadDefinition(qzStringList* namesInUse) = 0;
+
+    const char* GetName() const { return name; }
+    const char* GetCategory() const { return category; }
+    const char* GetFileName() const { return fileName; }
+    const char* GetCustomMenuName() const { return customMenuName; }
+    // The setters store a copy (null clears).
+    void SetName(const char* text);
+    void SetCategory(const char* text);
+    void SetFileName(const char* text);
+    void SetCustomMenuName(const char* text);
+
+    // The modal "Custom Menu Editor" on the custom menu; changes it in place and leaves the
+    // modified flag alone.
+    void EditCustomMenu(qzWindow* parent);
+
+    int modified;
+    char* fileName;
+    char* name;
+    char* category;
+    char* customMenuName;
+    qzStringList customMenuItems;  // owned strings, with their "&" marks
+    // The open editor's "Menu item name" field and "Menu items" list; null while it is closed.
+    qzText* editorItemName;
+    qzListBox* editorItemList;
+};
+
+// The kinds of definition a list file names, by clause functor. The class is found by name in
+// the class registry; tests may point a kind at a class of their own.
+enum {
+    vkDEFINITION_DIAGRAM,
+    vkDEFINITION_HYPERTEXT,
+    vkDEFINITION_MEDIA,
+    vkDEFINITION_SYMBOL_LIBRARY,
+    vkDEFINITION_KINDS
+};
+struct vkDefinitionKind {
+    const char* functor;
+    const char* className;
+    const char* missingMessage;  // formed with the file as written
+};
+extern vkDefinitionKind DefinitionKinds[vkDEFINITION_KINDS];
+// The registered class of a kind, or null while its layer is not linked in.
+qzClassRecord* DefinitionClass(int kind);
+// The first kind (in table order) the definition is of, or -1.
+int DefinitionKindOf(const qzObject* definition);
+
+// The registry of every loaded definition, in the order they were added. It does not delete a
+// definition that leaves it; what is still in it at program end is deleted then.
+class vkDefinitionList : public qzList
+{
+public:
+    vkDefinitionList();
+    ~vkDefinitionList() override;
+
+    // The first definition of exactly the class (any class when null) bearing the name
+    // (case-sensitive); null when none.
+    vkTypeDefinition* FindDefinition(const char* name, qzClassRecord* cls = nullptr) const;
+    // Append, or unlink without deleting; both mark the list modified.
+    void AddDefinition(vkTypeDefinition* definition);
+    void RemoveDefinition(vkTypeDefinition* definition);
+    // The names of the card-type definitions of the class or derived from it (all when null), in
+    // list order; the caller deletes the list.
+    qzStringList* GetNames(qzClassRecord* cls = nullptr) const;
+    // Category rows (no client data) each followed by "   name" rows of the class's definitions.
+    void FillListBox(qzListBox* listBox, qzClassRecord* cls) const;
+    // Selects the first row holding the definition (null: any definition) and answers it; null
+    // and no change when there is none.
+    vkTypeDefinition* SelectInListBox(qzListBox* listBox, vkTypeDefinition* definition) const;
+    // Removes and deletes the user-defined definitions (the built-in symbol library stays).
+    void DeleteUserDefinitions();
+
+    void SetFileName(const char* name);
+    const char* GetFileName() const { return listFileName; }
+
+    // Reads a list file (null: the list's own file name); 1 on success.
+    int LoadList(const char* name = nullptr);
+    // Writes the list file, asking for a name when it has none; 0 when nothing could be written
+    // (reported; the modified flag stays).
+    int SaveList();
+    // Offers to save every changed user definition (of exactly the class, when given) and then
+    // the list; 0 when the user cancels or a file could not be written.
+    int QuerySaveChanges(qzClassRecord* cls, int saveList);
+
+    char* listFileName;
+    int modified;
+    char* customMenuName;
+    qzStringList customMenuItems;
+};
+
+extern vkDefinitionList GlobalDefinitionList;
+
+// The top-level custom menu for the main menu bar (ids from vkCUSTOM_MENU_FIRST), or null when the
+// list has no custom menu name or no items; its title is the list's custom menu name.
+enum { vkCUSTOM_MENU_FIRST = 100, vkCUSTOM_MENU_LAST = 150 };
+qzMenu* CreateTopLevelCustomMenu();
+// A custom menu command: calls the "Toplevel" "CustomMenu" handler with the item's text. FALSE
+// when the id is not a custom menu item's.
+Bool RunTopLevelCustomMenuCommand(int id);
+
+// Writes a definition to its file through a temporary file; FALSE (nothing replaced) on failure.
+Bool WriteDefinitionFile(vkTypeDefinition* definition, const char* path);
+
+// The modal dialog that asks for a type name and a category (offering the categories of the
+// class's definitions). Both are in/out; 1 on OK (both hold the fields' texts, of any length), 0
+// when cancelled (both unchanged).
+int AskTypeNameAndCategory(qzWindow* parent, qzClassRecord* cls, qzString& typeName, qzString& category,
+                           const char* title, const char* helpKeyword);
+
+#endif

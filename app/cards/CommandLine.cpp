@@ -4,6 +4,7 @@
 #include "app/cards/MainFrame.h"
 #include "app/cards/MorvaGlobals.h"
 #include "app/cards/Preferences.h"
+#include "app/cards/TypeDefinition.h"
 #include "foundation/qzPathUtils.h"
 #include "foundation/qzString.h"
 #include "foundation/qzSysUtils.h"
@@ -161,6 +162,8 @@ int ParseCommandLine(int argc, char** argv, int)
         qzSetWorkingDirectory(WorkingDirectory);
     if (SplashWanted)
         ShowSplash(TRUE);
+    GlobalDefinitionList.SetFileName(DefinitionListFile);
+    GlobalDefinitionList.LoadList(nullptr);
     return 1;
 }
 

@@ -4,6 +4,7 @@
 #include "app/cards/EventHandlers.h"
 #include "app/cards/MorvaGlobals.h"
 #include "app/cards/Preferences.h"
+#include "app/cards/TypeDefinition.h"
 #include "app/cards/ScriptHostLink.h"
 #include "app/cards/ScriptServer.h"
 #include "controls/qzTextDialogs.h"
@@ -85,6 +86,8 @@ qzMenuBar* BuiltInMenuBar()
     bar->Append(file, "&File");
     bar->Append(cards, "&Cards");
     bar->Append(tools, "&Tools");
+    if (qzMenu* custom = CreateTopLevelCustomMenu())
+        bar->Append(custom, GlobalDefinitionList.customMenuName);
     bar->Append(help, "&Help");
     if (EditLevel < 3)
         for (int id : editingCommands)
@@ -275,6 +278,7 @@ void DispatchMainCommand(int id)
         SearchHelp();
         break;
     default:
+        RunTopLevelCustomMenuCommand(id);
         break;
     }
 }

@@ -10,6 +10,7 @@
 #include "app/cards/Preferences.h"
 #include "app/cards/ScriptHostLink.h"
 #include "app/cards/ScriptServer.h"
+#include "app/cards/TypeRegistry.h"
 #include "app/cards/UpperLayerHooks.h"
 #include "foundation/qzDDE.h"
 #include "foundation/qzHashTable.h"
@@ -73,6 +74,7 @@ qzWindow* vkApp::OnInit()
     CrossCursor = new qzCursor(qzCURSOR_CROSS);
 
     InitSymbolEditor();
+    RegisterStandardTypes();
     CreateSymbolLibrarian();
     CreateContainerRegionDefinition();
     qzIPCInitialize();

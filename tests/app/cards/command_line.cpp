@@ -5,6 +5,7 @@
 #include "app/cards/MainFrame.h"
 #include "app/cards/MorvaGlobals.h"
 #include "app/cards/Preferences.h"
+#include "app/cards/TypeDefinition.h"
 #include "cards_fixture.h"
 #include "foundation/env_guard.h"
 #include "foundation/qzUtilities.h"
@@ -39,10 +40,23 @@ int Parse(const std::string& line)
     return result;
 }
 
+// The parser ends by reading the definition list: an empty one of the test's own, unless "-def"
+// names another.
 struct CommandLine : cardstest::Shell {
     cardstest::Boxes boxes;
+    std::string definitionList;
+    CommandLine()
+    {
+        definitionList = morvatest::ScratchDir("cards-command-line-list") + "\\list.def";
+        morvatest::WriteFile(definitionList, "definitions(morva_version = 1.87).\n"
+                                             "custom(custom_menu_name = \"Own\", custom_menu_strings = [\"One\"]).\n");
+        delete[] DefinitionListFile;
+        DefinitionListFile = qzCopyString(definitionList.c_str());
+    }
     ~CommandLine()
     {
+        delete[] DefinitionListFile;
+        DefinitionListFile = qzCopyString("diagrams.def");
         // The busy cursor begun by the parser ends with the loading.
         LoadStartupFiles(FALSE);
         ResetOptions();
@@ -213,4 +227,17 @@ TEST_CASE_FIXTURE(CommandLine, "the program directory: \"MORVA\" when set and no
         CHECK(_stricmp(directory, folder.c_str()) == 0);
         delete[] directory;
     }
+}
+
+TEST_CASE_FIXTURE(CommandLine, "the definition list is read last, from \"-def\" or the list's own file")
+{
+    CHECK(Parse("-nobanner") == 1);
+    CHECK(boxes.seen.empty());
+    CHECK(std::string(GlobalDefinitionList.GetFileName()) == definitionList);
+    CHECK(std::string(GlobalDefinitionList.customMenuName) == "Own");
+
+    std::string missing = morvatest::ScratchDir("cards-command-line-def") + "\\missing.def";
+    CHECK(Parse("-def " + missing) == 1);
+    CHECK(boxes.Texts("Morva Warning") == std::vector<std::string>{"Could not open definition list " + missing});
+    CHECK(std::string(GlobalDefinitionList.customMenuName) == "Own");  // the list read before stays
 }

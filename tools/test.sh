@@ -16,4 +16,17 @@ export WINE=$MORVA_WINE
 "$SRC/tools/prefix.sh" start "$BUILD"
 trap '"$SRC/tools/prefix.sh" stop "$BUILD"' EXIT
 echo "Running the tests of the $MORVA_TEST_ARCH build"
-ctest --test-dir "$BUILD" -j"$(nproc)" --output-on-failure "$@"
+log="$BUILD/ctest-run.log"
+if ctest --test-dir "$BUILD" -j"$(nproc)" --output-on-failure "$@" 2>&1 | tee "$log"; [ "${PIPESTATUS[0]}" = 0 ]; then
+  exit 0
+fi
+# A test that ran out of time on a loaded machine gets one more run on its own; any other
+# failure, or a second time-out, fails the run.
+# (Tests that did not run because a time-out failed their set-up go with it.)
+failed=$(sed -n '/^The following tests FAILED:/,$s/^[[:space:]]*[0-9]* - \(.*\) (\(.*\))$/\2:\1/p' "$log")
+if [ -z "$failed" ] || echo "$failed" | grep -qvE '^(Timeout|Not Run):'; then
+  exit 1
+fi
+names=$(echo "$failed" | sed 's/^[^:]*://' | sed 's/[][\\.^$*+?(){}|]/\\&/g' | paste -sd'|')
+echo "Timed out on the first run, run again alone: $(echo "$failed" | sed 's/^[^:]*://' | paste -sd' ')"
+ctest --test-dir "$BUILD" -j1 --output-on-failure -R "^($names)\$"

@@ -1,0 +1,628 @@
+#include "textwidgets/media/qzLineRecord.h"
+
+#include "textwidgets/media/qzSnip.h"
+
+// Shared by every tree of the process; its sums are all 0 and it is never red.
+static qzLineRecord theSentinel;
+
+#define NIL (&theSentinel)
+
+qzLineRecord::qzLineRecord()
+    : next(nullptr), previous(nullptr), parent(NIL), left(NIL), right(NIL),
+      flags(qzLINE_BLACK | qzLINE_WIDTH_SELF | qzLINE_SIZE_DIRTY), leftLines(0), leftPositions(0),
+      leftScrollLines(0), leftHeight(0), subtreeWidth(0), firstSnip(nullptr), lastSnip(nullptr),
+      scrollSnip(nullptr), length(0), scrollCount(1), lastSnipHeight(0), lastSnipWidth(0), height(0),
+      width(0), baseline(0), topSpace(0)
+{
+}
+
+qzLineRecord* qzLineRecord::Sentinel()
+{
+    return NIL;
+}
+
+static Bool IsRed(const qzLineRecord* node)
+{
+    return node != NIL && (node->flags & qzLINE_RED) != 0;
+}
+
+static void SetColour(qzLineRecord* node, int colour)
+{
+    if (node != NIL)
+        node->flags = (node->flags & ~qzLINE_COLOUR) | colour;
+}
+
+void qzLineRecord::TransferInto(qzLineRecord* other, int sign) const
+{
+    if (other == NIL)
+        return;
+    other->leftLines += sign * (leftLines + 1);
+    other->leftPositions += sign * (leftPositions + length);
+    other->leftScrollLines += sign * (leftScrollLines + scrollCount);
+    other->leftHeight += sign * (leftHeight + height);
+}
+
+void qzLineRecord::PushUp(int lines, int positions, int scrollLines, float h)
+{
+    for (const qzLineRecord* node = this; node->parent != NIL; node = node->parent) {
+        qzLineRecord* p = node->parent;
+        if (p->left == node) {
+            p->leftLines += lines;
+            p->leftPositions += positions;
+            p->leftScrollLines += scrollLines;
+            p->leftHeight += h;
+        }
+    }
+}
+
+void qzLineRecord::RefreshSummary()
+{
+    if (this == NIL)
+        return;
+    int f = flags & ~(qzLINE_WIDTH_BITS | qzLINE_SIZE_LEFT | qzLINE_SIZE_RIGHT | qzLINE_FLOW_LEFT | qzLINE_FLOW_RIGHT);
+    // Ties go to the line itself, then to the left subtree.
+    float best = width;
+    int which = qzLINE_WIDTH_SELF;
+    if (left != NIL && left->subtreeWidth > best) {
+        best = left->subtreeWidth;
+        which = qzLINE_WIDTH_LEFT;
+    }
+    if (right != NIL && right->subtreeWidth > best) {
+        best = right->subtreeWidth;
+        which = qzLINE_WIDTH_RIGHT;
+    }
+    subtreeWidth = best;
+    f |= which;
+    const int sizeAny = qzLINE_SIZE_DIRTY | qzLINE_SIZE_LEFT | qzLINE_SIZE_RIGHT;
+    const int flowAny = qzLINE_FLOW_DIRTY | qzLINE_FLOW_LEFT | qzLINE_FLOW_RIGHT;
+    if (left != NIL && (left->flags & sizeAny))
+        f |= qzLINE_SIZE_LEFT;
+    if (right != NIL && (right->flags & sizeAny))
+        f |= qzLINE_SIZE_RIGHT;
+    if (left != NIL && (left->flags & flowAny))
+        f |= qzLINE_FLOW_LEFT;
+    if (right != NIL && (right->flags & flowAny))
+        f |= qzLINE_FLOW_RIGHT;
+    flags = f;
+}
+
+void qzLineRecord::RefreshUp(Bool stopEarly)
+{
+    for (qzLineRecord* node = this; node != NIL; node = node->parent) {
+        int oldFlags = node->flags;
+        float oldWidth = node->subtreeWidth;
+        node->RefreshSummary();
+        if (stopEarly && node != this && node->flags == oldFlags && node->subtreeWidth == oldWidth)
+            break;
+    }
+}
+
+void qzLineRecord::RotateLeft(qzLineRecord* x, qzLineRecord*& root)
+{
+    qzLineRecord* y = x->right;
+    x->TransferInto(y, 1);
+    x->right = y->left;
+    if (y->left != NIL)
+        y->left->parent = x;
+    y->parent = x->parent;
+    if (x->parent == NIL)
+        root = y;
+    else if (x == x->parent->left)
+        x->parent->left = y;
+    else
+        x->parent->right = y;
+    y->left = x;
+    x->parent = y;
+    x->RefreshSummary();
+    y->RefreshSummary();
+}
+
+void qzLineRecord::RotateRight(qzLineRecord* x, qzLineRecord*& root)
+{
+    qzLineRecord* y = x->left;
+    y->TransferInto(x, -1);
+    x->left = y->right;
+    if (y->right != NIL)
+        y->right->parent = x;
+    y->parent = x->parent;
+    if (x->parent == NIL)
+        root = y;
+    else if (x == x->parent->right)
+        x->parent->right = y;
+    else
+        x->parent->left = y;
+    y->right = x;
+    x->parent = y;
+    x->RefreshSummary();
+    y->RefreshSummary();
+}
+
+qzLineRecord* qzLineRecord::InsertLine(qzLineRecord* line, qzLineRecord*& root, Bool before)
+{
+    qzLineRecord* n = new qzLineRecord;
+    if (root == NIL || root == nullptr) {
+        root = n;
+        return n;
+    }
+    if (before) {
+        n->next = line;
+        n->previous = line->previous;
+        if (line->previous)
+            line->previous->next = n;
+        line->previous = n;
+        if (line->left == NIL) {
+            line->left = n;
+            n->parent = line;
+        } else {
+            qzLineRecord* p = Rightmost(line->left);
+            p->right = n;
+            n->parent = p;
+        }
+    } else {
+        n->previous = line;
+        n->next = line->next;
+        if (line->next)
+            line->next->previous = n;
+        line->next = n;
+        if (line->right == NIL) {
+            line->right = n;
+            n->parent = line;
+        } else {
+            qzLineRecord* p = Leftmost(line->right);
+            p->left = n;
+            n->parent = p;
+        }
+    }
+    n->flags = (n->flags & ~qzLINE_COLOUR) | qzLINE_RED;
+    n->PushUp(1, n->length, n->scrollCount, n->height);
+    n->parent->RefreshUp(TRUE);
+    InsertFixup(n, root);
+    return n;
+}
+
+void qzLineRecord::InsertFixup(qzLineRecord* z, qzLineRecord*& root)
+{
+    while (IsRed(z->parent)) {
+        qzLineRecord* p = z->parent;
+        qzLineRecord* g = p->parent;
+        if (p == g->left) {
+            qzLineRecord* u = g->right;
+            if (IsRed(u)) {
+                SetColour(p, qzLINE_BLACK);
+                SetColour(u, qzLINE_BLACK);
+                SetColour(g, qzLINE_RED);
+                z = g;
+            } else {
+                if (z == p->right) {
+                    z = p;
+                    RotateLeft(z, root);
+                    p = z->parent;
+                }
+                SetColour(p, qzLINE_BLACK);
+                SetColour(g, qzLINE_RED);
+                RotateRight(g, root);
+            }
+        } else {
+            qzLineRecord* u = g->left;
+            if (IsRed(u)) {
+                SetColour(p, qzLINE_BLACK);
+                SetColour(u, qzLINE_BLACK);
+                SetColour(g, qzLINE_RED);
+                z = g;
+            } else {
+                if (z == p->left) {
+                    z = p;
+                    RotateRight(z, root);
+                    p = z->parent;
+                }
+                SetColour(p, qzLINE_BLACK);
+                SetColour(g, qzLINE_RED);
+                RotateLeft(g, root);
+            }
+        }
+    }
+    SetColour(root, qzLINE_BLACK);
+}
+
+void qzLineRecord::DeleteLine(qzLineRecord* z, qzLineRecord*& root)
+{
+    if (z == nullptr || z == NIL)
+        return;
+    z->PushUp(-1, -z->length, -z->scrollCount, -z->height);
+    qzLineRecord* y = z;
+    if (z->left != NIL && z->right != NIL) {
+        y = Leftmost(z->right);
+        // The ancestors between the successor and Z lose the successor.
+        for (qzLineRecord* node = y; node->parent != z; node = node->parent)
+            if (node->parent->left == node) {
+                qzLineRecord* p = node->parent;
+                p->leftLines -= 1;
+                p->leftPositions -= y->length;
+                p->leftScrollLines -= y->scrollCount;
+                p->leftHeight -= y->height;
+            }
+    }
+    int removedColour = y->flags & qzLINE_COLOUR;
+    qzLineRecord* x = y->left != NIL ? y->left : y->right;
+    // The sentinel's parent is borrowed for the repair below and cleared afterwards.
+    x->parent = y->parent;
+    if (y->parent == NIL)
+        root = x;
+    else if (y == y->parent->left)
+        y->parent->left = x;
+    else
+        y->parent->right = x;
+    qzLineRecord* refreshFrom = x->parent;
+    if (y != z) {
+        if (refreshFrom == z)
+            refreshFrom = y;
+        if (x->parent == z)
+            x->parent = y;
+        y->left = z->left;
+        y->right = z->right;
+        y->parent = z->parent;
+        if (y->left != NIL)
+            y->left->parent = y;
+        if (y->right != NIL)
+            y->right->parent = y;
+        if (z->parent == NIL)
+            root = y;
+        else if (z == z->parent->left)
+            z->parent->left = y;
+        else
+            z->parent->right = y;
+        y->flags = (y->flags & ~qzLINE_COLOUR) | (z->flags & qzLINE_COLOUR);
+        y->leftLines = z->leftLines;
+        y->leftPositions = z->leftPositions;
+        y->leftScrollLines = z->leftScrollLines;
+        y->leftHeight = z->leftHeight;
+    }
+    if (refreshFrom != NIL)
+        refreshFrom->RefreshUp(FALSE);
+    if (z->previous)
+        z->previous->next = z->next;
+    if (z->next)
+        z->next->previous = z->previous;
+    if (removedColour == qzLINE_BLACK)
+        DeleteFixup(x, root);
+    theSentinel.parent = NIL;
+    z->parent = z->left = z->right = NIL;
+    delete z;
+}
+
+void qzLineRecord::DeleteFixup(qzLineRecord* x, qzLineRecord*& root)
+{
+    while (x != root && !IsRed(x)) {
+        qzLineRecord* p = x->parent;
+        if (x == p->left) {
+            qzLineRecord* w = p->right;
+            if (IsRed(w)) {
+                SetColour(w, qzLINE_BLACK);
+                SetColour(p, qzLINE_RED);
+                RotateLeft(p, root);
+                w = p->right;
+            }
+            if (!IsRed(w->left) && !IsRed(w->right)) {
+                SetColour(w, qzLINE_RED);
+                x = p;
+            } else {
+                if (!IsRed(w->right)) {
+                    SetColour(w->left, qzLINE_BLACK);
+                    SetColour(w, qzLINE_RED);
+                    RotateRight(w, root);
+                    w = p->right;
+                }
+                SetColour(w, p->flags & qzLINE_COLOUR);
+                SetColour(p, qzLINE_BLACK);
+                SetColour(w->right, qzLINE_BLACK);
+                RotateLeft(p, root);
+                x = root;
+            }
+        } else {
+            qzLineRecord* w = p->left;
+            if (IsRed(w)) {
+                SetColour(w, qzLINE_BLACK);
+                SetColour(p, qzLINE_RED);
+                RotateRight(p, root);
+                w = p->left;
+            }
+            if (!IsRed(w->right) && !IsRed(w->left)) {
+                SetColour(w, qzLINE_RED);
+                x = p;
+            } else {
+                if (!IsRed(w->left)) {
+                    SetColour(w->right, qzLINE_BLACK);
+                    SetColour(w, qzLINE_RED);
+                    RotateLeft(w, root);
+                    w = p->left;
+                }
+                SetColour(w, p->flags & qzLINE_COLOUR);
+                SetColour(p, qzLINE_BLACK);
+                SetColour(w->left, qzLINE_BLACK);
+                RotateRight(p, root);
+                x = root;
+            }
+        }
+    }
+    SetColour(x, qzLINE_BLACK);
+}
+
+static void DeleteSubtree(qzLineRecord* node)
+{
+    // Iterative so that a deep tree cannot exhaust the stack: detach children as they are reached.
+    while (node != NIL) {
+        if (node->left != NIL) {
+            qzLineRecord* l = node->left;
+            node->left = NIL;
+            node = l;
+        } else if (node->right != NIL) {
+            qzLineRecord* r = node->right;
+            node->right = NIL;
+            node = r;
+        } else {
+            qzLineRecord* p = node->parent;
+            delete node;
+            node = p;
+        }
+    }
+}
+
+void qzLineRecord::DeleteTree(qzLineRecord*& root)
+{
+    if (root != nullptr)
+        DeleteSubtree(root);
+    root = NIL;
+}
+
+qzLineRecord* qzLineRecord::LineAt(int k)
+{
+    qzLineRecord* node = this;
+    if (node == NIL)
+        return NIL;
+    for (;;) {
+        qzLineRecord* step;
+        if (k < node->leftLines)
+            step = node->left;
+        else if (k == node->leftLines)
+            return node;
+        else {
+            k -= node->leftLines + 1;
+            step = node->right;
+        }
+        if (step == NIL)
+            return node;
+        node = step;
+    }
+}
+
+qzLineRecord* qzLineRecord::LineHolding(int p)
+{
+    qzLineRecord* node = this;
+    if (node == NIL)
+        return NIL;
+    for (;;) {
+        qzLineRecord* step;
+        if (p < node->leftPositions)
+            step = node->left;
+        else if (p < node->leftPositions + node->length)
+            return node;
+        else {
+            p -= node->leftPositions + node->length;
+            step = node->right;
+        }
+        if (step == NIL)
+            return node;
+        node = step;
+    }
+}
+
+qzLineRecord* qzLineRecord::LineAtScroll(int s)
+{
+    qzLineRecord* node = this;
+    if (node == NIL)
+        return NIL;
+    for (;;) {
+        qzLineRecord* step;
+        if (s < node->leftScrollLines)
+            step = node->left;
+        else if (s < node->leftScrollLines + node->scrollCount)
+            return node;
+        else {
+            s -= node->leftScrollLines + node->scrollCount;
+            step = node->right;
+        }
+        if (step == NIL)
+            return node;
+        node = step;
+    }
+}
+
+qzLineRecord* qzLineRecord::LineAtY(float y)
+{
+    qzLineRecord* node = this;
+    if (node == NIL)
+        return NIL;
+    for (;;) {
+        qzLineRecord* step;
+        if (node->leftHeight > y)
+            step = node->left;
+        else if (y < node->leftHeight + node->height)
+            return node;
+        else {
+            y -= node->leftHeight + node->height;
+            step = node->right;
+        }
+        if (step == NIL)
+            return node;
+        node = step;
+    }
+}
+
+int qzLineRecord::Number() const
+{
+    int n = leftLines;
+    for (const qzLineRecord* node = this; node->parent != NIL; node = node->parent)
+        if (node->parent->right == node)
+            n += node->parent->leftLines + 1;
+    return n;
+}
+
+int qzLineRecord::StartPosition() const
+{
+    int n = leftPositions;
+    for (const qzLineRecord* node = this; node->parent != NIL; node = node->parent)
+        if (node->parent->right == node)
+            n += node->parent->leftPositions + node->parent->length;
+    return n;
+}
+
+int qzLineRecord::StartScroll() const
+{
+    int n = leftScrollLines;
+    for (const qzLineRecord* node = this; node->parent != NIL; node = node->parent)
+        if (node->parent->right == node)
+            n += node->parent->leftScrollLines + node->parent->scrollCount;
+    return n;
+}
+
+float qzLineRecord::Top() const
+{
+    float y = leftHeight;
+    for (const qzLineRecord* node = this; node->parent != NIL; node = node->parent)
+        if (node->parent->right == node)
+            y += node->parent->leftHeight + node->parent->height;
+    return y;
+}
+
+void qzLineRecord::ChangeLength(int newLength)
+{
+    PushUp(0, newLength - length, 0, 0);
+    length = newLength;
+}
+
+void qzLineRecord::RecountLength()
+{
+    int sum = 0;
+    for (qzSnip* s = firstSnip; s; s = s->next) {
+        sum += s->count;
+        if (s == lastSnip)
+            break;
+    }
+    if (sum != length)
+        ChangeLength(sum);
+}
+
+void qzLineRecord::ChangeScrollCount(int newCount)
+{
+    PushUp(0, 0, newCount - scrollCount, 0);
+    scrollCount = newCount;
+}
+
+void qzLineRecord::ChangeHeight(float newHeight)
+{
+    PushUp(0, 0, 0, newHeight - height);
+    height = newHeight;
+}
+
+void qzLineRecord::ChangeWidth(float newWidth)
+{
+    width = newWidth;
+    RefreshUp(FALSE);
+}
+
+void qzLineRecord::MarkSizeDirty()
+{
+    if (flags & qzLINE_SIZE_DIRTY)
+        return;
+    flags |= qzLINE_SIZE_DIRTY;
+    RefreshUp(TRUE);
+}
+
+void qzLineRecord::MarkFlowDirty()
+{
+    if (flags & qzLINE_FLOW_DIRTY)
+        return;
+    flags |= qzLINE_FLOW_DIRTY;
+    RefreshUp(TRUE);
+}
+
+void qzLineRecord::ClearSizeDirty()
+{
+    if (!(flags & qzLINE_SIZE_DIRTY))
+        return;
+    flags &= ~qzLINE_SIZE_DIRTY;
+    RefreshUp(TRUE);
+}
+
+void qzLineRecord::ClearFlowDirty()
+{
+    if (!(flags & qzLINE_FLOW_DIRTY))
+        return;
+    flags &= ~qzLINE_FLOW_DIRTY;
+    RefreshUp(TRUE);
+}
+
+qzLineRecord* qzLineRecord::RootOf()
+{
+    qzLineRecord* node = this;
+    while (node->parent != NIL)
+        node = node->parent;
+    return node;
+}
+
+qzLineRecord* qzLineRecord::Leftmost(qzLineRecord* node)
+{
+    if (node == NIL)
+        return NIL;
+    while (node->left != NIL)
+        node = node->left;
+    return node;
+}
+
+qzLineRecord* qzLineRecord::Rightmost(qzLineRecord* node)
+{
+    if (node == NIL)
+        return NIL;
+    while (node->right != NIL)
+        node = node->right;
+    return node;
+}
+
+int qzLineRecord::CountLines(qzLineRecord* root)
+{
+    if (root == nullptr || root == NIL)
+        return 0;
+    return Rightmost(root)->Number() + 1;
+}
+
+qzLineRecord* qzLineRecord::Widest(qzLineRecord* node)
+{
+    if (node == nullptr)
+        return NIL;
+    while (node != NIL) {
+        int which = node->flags & qzLINE_WIDTH_BITS;
+        if (which == qzLINE_WIDTH_LEFT)
+            node = node->left;
+        else if (which == qzLINE_WIDTH_RIGHT)
+            node = node->right;
+        else
+            return node;
+    }
+    return NIL;
+}
+
+float qzLineRecord::ScrollStepY(int step) const
+{
+    if (!scrollSnip)
+        return 0;
+    if (step < scrollCount)
+        return scrollSnip->ScrollStepY(step);
+    return height;
+}
+
+int qzLineRecord::ScrollStepAtY(float y) const
+{
+    if (y < height)
+        return scrollSnip ? scrollSnip->ScrollStepAtY(y) : 0;
+    return scrollCount;
+}

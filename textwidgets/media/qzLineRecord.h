@@ -1,0 +1,136 @@
+// The lines of a text buffer.
+//
+// The lines form a doubly linked list in text order and, at the same time, a red-black tree in
+// the same order. Every node carries the sums of its left subtree (lines, positions, scroll lines,
+// height), so finding a line by number, position, scroll line or y, and the inverses, take time
+// proportional to the tree's height; a change of one line's amounts is pushed up the same path.
+// Per subtree the tree also keeps the widest line and flags saying which subtrees hold lines
+// whose size or breaks must be recomputed, so layout visits only what changed.
+#ifndef MORVA_TEXTWIDGETS_MEDIA_QZLINERECORD_H
+#define MORVA_TEXTWIDGETS_MEDIA_QZLINERECORD_H
+
+#include "foundation/qzDefs.h"
+
+class qzSnip;
+
+#define qzLINE_RED 0x1
+#define qzLINE_BLACK 0x2
+#define qzLINE_COLOUR (qzLINE_RED | qzLINE_BLACK)
+// Which part holds the subtree width: the line itself, the left or the right subtree.
+#define qzLINE_WIDTH_SELF 0x4
+#define qzLINE_WIDTH_LEFT 0x8
+#define qzLINE_WIDTH_RIGHT 0x10
+#define qzLINE_WIDTH_BITS 0x1C
+#define qzLINE_SIZE_DIRTY 0x20
+#define qzLINE_SIZE_LEFT 0x40
+#define qzLINE_SIZE_RIGHT 0x80
+#define qzLINE_FLOW_DIRTY 0x100
+#define qzLINE_FLOW_LEFT 0x200
+#define qzLINE_FLOW_RIGHT 0x400
+
+// A plain record: the buffer owns its lines through the root pointer.
+class qzLineRecord
+{
+public:
+    // No neighbours, tree links to the sentinel, black, width from itself, size to recompute.
+    qzLineRecord();
+    qzLineRecord(const qzLineRecord&) = delete;
+    qzLineRecord& operator=(const qzLineRecord&) = delete;
+
+    // The one record that stands for "none" in every tree.
+    static qzLineRecord* Sentinel();
+
+    // A new line directly after L (before = FALSE) or before it; in an empty tree (root is the
+    // sentinel) the new line becomes the root and L is not looked at.
+    static qzLineRecord* InsertLine(qzLineRecord* line, qzLineRecord*& root, Bool before);
+    // Unlinks the line from the list and the tree and deletes it.
+    static void DeleteLine(qzLineRecord* line, qzLineRecord*& root);
+    // Deletes every line of the tree; the root becomes the sentinel.
+    static void DeleteTree(qzLineRecord*& root);
+
+    // Lookups from a node, normally the root; a value past the end answers the last node reached.
+    // Each answers the sentinel only for an empty tree.
+    qzLineRecord* LineAt(int number);
+    qzLineRecord* LineHolding(int position);
+    qzLineRecord* LineAtScroll(int scrollLine);
+    qzLineRecord* LineAtY(float y);
+
+    // Inverses: sums over the path to the root.
+    int Number() const;
+    int StartPosition() const;
+    int StartScroll() const;
+    float Top() const;
+
+    // Changes of the line's own amounts, pushed to the ancestors that hold it on their left.
+    void ChangeLength(int newLength);
+    // Sums the counts of the line's snips and changes the length when the sum differs.
+    void RecountLength();
+    void ChangeScrollCount(int newCount);
+    void ChangeHeight(float newHeight);
+    // Also refreshes the subtree widths up to the root.
+    void ChangeWidth(float newWidth);
+
+    void MarkSizeDirty();
+    void MarkFlowDirty();
+    Bool IsSizeDirty() const { return (flags & qzLINE_SIZE_DIRTY) != 0; }
+    Bool IsFlowDirty() const { return (flags & qzLINE_FLOW_DIRTY) != 0; }
+    // Clears the line's own size or flow mark and refreshes the summaries above it.
+    void ClearSizeDirty();
+    void ClearFlowDirty();
+
+    qzLineRecord* RootOf();
+    static qzLineRecord* Leftmost(qzLineRecord* node);
+    static qzLineRecord* Rightmost(qzLineRecord* node);
+    // 0 for an empty tree.
+    static int CountLines(qzLineRecord* root);
+    // The widest line of the tree; the sentinel for an empty tree.
+    static qzLineRecord* Widest(qzLineRecord* root);
+    static Bool IsNone(const qzLineRecord* line) { return line == Sentinel(); }
+
+    // Offset of scroll step i inside the line: 0 without a scroll snip, the line's height past
+    // the last step.
+    float ScrollStepY(int step) const;
+    // The step at y inside the line: the scroll count at or below the line's height.
+    int ScrollStepAtY(float y) const;
+
+    // The width, size and flow summaries of one node from its own values and its children.
+    void RefreshSummary();
+
+    qzLineRecord* next;
+    qzLineRecord* previous;
+    qzLineRecord* parent;
+    qzLineRecord* left;
+    qzLineRecord* right;
+    int flags;
+    int leftLines;
+    int leftPositions;
+    int leftScrollLines;
+    float leftHeight;
+    float subtreeWidth;
+    qzSnip* firstSnip;
+    qzSnip* lastSnip;
+    qzSnip* scrollSnip;
+    int length;
+    int scrollCount;
+    float lastSnipHeight;
+    float lastSnipWidth;
+    float height;
+    float width;
+    float baseline;
+    float topSpace;
+
+private:
+    // Adds this node's left sums and own amounts into the other's left sums (sign 1) or takes them
+    // out (sign -1); nothing for the sentinel.
+    void TransferInto(qzLineRecord* other, int sign) const;
+    // Adds the amounts to every ancestor that holds the line on its left.
+    void PushUp(int lines, int positions, int scrollLines, float height);
+    // Refreshes the summaries from this node up; with stopEarly the walk ends where nothing changed.
+    void RefreshUp(Bool stopEarly);
+    static void RotateLeft(qzLineRecord* x, qzLineRecord*& root);
+    static void RotateRight(qzLineRecord* x, qzLineRecord*& root);
+    static void InsertFixup(qzLineRecord* line, qzLineRecord*& root);
+    static void DeleteFixup(qzLineRecord* x, qzLineRecord*& root);
+};
+
+#endif

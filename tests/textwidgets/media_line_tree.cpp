@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -129,7 +130,7 @@ TEST_CASE("the line tree follows a plain array through random inserts, deletes a
         Sums all = Check(tree.root, Line::Sentinel(), &fault);
         if (fault || all.lines != int(lines.size()) ||
             (!Line::IsNone(tree.root) && (tree.root->flags & qzLINE_COLOUR) != qzLINE_BLACK)) {
-            INFO("step " << step << ": " << (fault ? fault : "line count or root colour"));
+            INFO("step " << step << ": " << std::string(fault ? fault : "line count or root colour"));
             CHECK(false);
             break;
         }

@@ -374,19 +374,21 @@ void qzLineRecord::DeleteTree(qzLineRecord*& root)
     root = NIL;
 }
 
-qzLineRecord* qzLineRecord::LineAt(int k)
+// Descends from node by one of the sums: left while the value lies in the left subtree, here while
+// it lies in the node's own amount, else right with the value reduced. A step that would leave the
+// tree answers the node reached.
+template <class T, class Left, class Own> static qzLineRecord* Descend(qzLineRecord* node, T v, Left leftOf, Own ownOf)
 {
-    qzLineRecord* node = this;
     if (node == NIL)
         return NIL;
     for (;;) {
         qzLineRecord* step;
-        if (k < node->leftLines)
+        if (v < leftOf(node))
             step = node->left;
-        else if (k == node->leftLines)
+        else if (v < leftOf(node) + ownOf(node))
             return node;
         else {
-            k -= node->leftLines + 1;
+            v -= leftOf(node) + ownOf(node);
             step = node->right;
         }
         if (step == NIL)
@@ -395,103 +397,63 @@ qzLineRecord* qzLineRecord::LineAt(int k)
     }
 }
 
-qzLineRecord* qzLineRecord::LineHolding(int p)
+// The line's own left sum plus, for every ancestor it lies right of, that ancestor's left sum and amount.
+template <class T, class Left, class Own> static T SumBefore(const qzLineRecord* line, Left leftOf, Own ownOf)
 {
-    qzLineRecord* node = this;
-    if (node == NIL)
-        return NIL;
-    for (;;) {
-        qzLineRecord* step;
-        if (p < node->leftPositions)
-            step = node->left;
-        else if (p < node->leftPositions + node->length)
-            return node;
-        else {
-            p -= node->leftPositions + node->length;
-            step = node->right;
-        }
-        if (step == NIL)
-            return node;
-        node = step;
-    }
+    T sum = leftOf(line);
+    for (const qzLineRecord* node = line; node->parent != NIL; node = node->parent)
+        if (node->parent->right == node)
+            sum += leftOf(node->parent) + ownOf(node->parent);
+    return sum;
 }
 
-qzLineRecord* qzLineRecord::LineAtScroll(int s)
+static int LeftLines(const qzLineRecord* n) { return n->leftLines; }
+static int OneLine(const qzLineRecord*) { return 1; }
+static int LeftPositions(const qzLineRecord* n) { return n->leftPositions; }
+static int Length(const qzLineRecord* n) { return n->length; }
+static int LeftScroll(const qzLineRecord* n) { return n->leftScrollLines; }
+static int ScrollCount(const qzLineRecord* n) { return n->scrollCount; }
+static float LeftHeight(const qzLineRecord* n) { return n->leftHeight; }
+static float Height(const qzLineRecord* n) { return n->height; }
+
+qzLineRecord* qzLineRecord::LineAt(int number)
 {
-    qzLineRecord* node = this;
-    if (node == NIL)
-        return NIL;
-    for (;;) {
-        qzLineRecord* step;
-        if (s < node->leftScrollLines)
-            step = node->left;
-        else if (s < node->leftScrollLines + node->scrollCount)
-            return node;
-        else {
-            s -= node->leftScrollLines + node->scrollCount;
-            step = node->right;
-        }
-        if (step == NIL)
-            return node;
-        node = step;
-    }
+    return Descend(this, number, LeftLines, OneLine);
+}
+
+qzLineRecord* qzLineRecord::LineHolding(int position)
+{
+    return Descend(this, position, LeftPositions, Length);
+}
+
+qzLineRecord* qzLineRecord::LineAtScroll(int scrollLine)
+{
+    return Descend(this, scrollLine, LeftScroll, ScrollCount);
 }
 
 qzLineRecord* qzLineRecord::LineAtY(float y)
 {
-    qzLineRecord* node = this;
-    if (node == NIL)
-        return NIL;
-    for (;;) {
-        qzLineRecord* step;
-        if (node->leftHeight > y)
-            step = node->left;
-        else if (y < node->leftHeight + node->height)
-            return node;
-        else {
-            y -= node->leftHeight + node->height;
-            step = node->right;
-        }
-        if (step == NIL)
-            return node;
-        node = step;
-    }
+    return Descend(this, y, LeftHeight, Height);
 }
 
 int qzLineRecord::Number() const
 {
-    int n = leftLines;
-    for (const qzLineRecord* node = this; node->parent != NIL; node = node->parent)
-        if (node->parent->right == node)
-            n += node->parent->leftLines + 1;
-    return n;
+    return SumBefore<int>(this, LeftLines, OneLine);
 }
 
 int qzLineRecord::StartPosition() const
 {
-    int n = leftPositions;
-    for (const qzLineRecord* node = this; node->parent != NIL; node = node->parent)
-        if (node->parent->right == node)
-            n += node->parent->leftPositions + node->parent->length;
-    return n;
+    return SumBefore<int>(this, LeftPositions, Length);
 }
 
 int qzLineRecord::StartScroll() const
 {
-    int n = leftScrollLines;
-    for (const qzLineRecord* node = this; node->parent != NIL; node = node->parent)
-        if (node->parent->right == node)
-            n += node->parent->leftScrollLines + node->parent->scrollCount;
-    return n;
+    return SumBefore<int>(this, LeftScroll, ScrollCount);
 }
 
 float qzLineRecord::Top() const
 {
-    float y = leftHeight;
-    for (const qzLineRecord* node = this; node->parent != NIL; node = node->parent)
-        if (node->parent->right == node)
-            y += node->parent->leftHeight + node->parent->height;
-    return y;
+    return SumBefore<float>(this, LeftHeight, Height);
 }
 
 void qzLineRecord::ChangeLength(int newLength)

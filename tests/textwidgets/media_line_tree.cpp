@@ -4,6 +4,7 @@
 #include <doctest/doctest.h>
 
 #include "textwidgets/media/qzLineRecord.h"
+#include "textwidgets/media/qzSnip.h"
 
 #include <algorithm>
 #include <random>
@@ -280,4 +281,151 @@ TEST_CASE("dirty marks reach the root and are cleared again")
     CHECK((tree.root->flags & qzLINE_FLOW_LEFT) == 0);
     lines[13]->ClearFlowDirty();
     CHECK((tree.root->flags & (qzLINE_FLOW_LEFT | qzLINE_FLOW_RIGHT)) == 0);
+}
+
+namespace {
+
+// A snip of fixed extent: 10 wide, its height from the test.
+struct BlockSnip : qzSnip {
+    float tall = 12;
+    void GetExtent(qzDC*, float, float, float* w, float* h, float* d, float* sp, float*, float*) override
+    {
+        if (w) *w = 10;
+        if (h) *h = tall;
+        if (d) *d = 2;
+        if (sp) *sp = 1;
+    }
+};
+
+// Ten snips of counts 1..10 in one chain; the breaks come from the test's list of snip numbers.
+struct Owner : qzLineOwner {
+    std::vector<BlockSnip*> snips;
+    std::vector<int> breaks;
+    int checks = 0;
+    std::vector<float> redrawTops;
+    Owner()
+    {
+        for (int i = 0; i < 10; ++i) {
+            BlockSnip* s = new BlockSnip;
+            s->count = i + 1;
+            if (i) {
+                s->previous = snips.back();
+                snips.back()->next = s;
+            }
+            snips.push_back(s);
+        }
+    }
+    ~Owner()
+    {
+        for (BlockSnip* s : snips)
+            delete s;
+    }
+    Bool CheckLineBreaks(float, qzDC*, float, int, qzSnip*) override
+    {
+        ++checks;
+        Bool changed = FALSE;
+        for (int i = 0; i < 10; ++i) {
+            bool want = std::find(breaks.begin(), breaks.end(), i) != breaks.end();
+            bool has = (snips[i]->flags & qzSNIP_NEWLINE) != 0;
+            if (want != has) {
+                snips[i]->flags ^= qzSNIP_NEWLINE;
+                changed = TRUE;
+            }
+        }
+        return changed;
+    }
+    qzSnip* FirstSnipOfBuffer() override { return snips.front(); }
+    qzSnip* LastSnipOfBuffer() override { return snips.back(); }
+    float LineSpacingOfBuffer() override { return 1; }
+    void PreviousExtent(float* bottom, float* width) override
+    {
+        *bottom = 100;
+        *width = 50;
+    }
+    void MarkAreaForRedraw(float, float y, float, float) override { redrawTops.push_back(y); }
+};
+
+// Reflows until nothing changes and answers each line as "first snip..last snip:length".
+std::string Reflow(Tree& tree, Owner& owner)
+{
+    for (int guard = 0; guard < 50 && Line::ReflowDirty(tree.root, &owner, 100, nullptr); ++guard) {
+    }
+    std::string out;
+    for (Line* l = tree.First(); l; l = l->next) {
+        int first = int(std::find(owner.snips.begin(), owner.snips.end(), l->firstSnip) - owner.snips.begin());
+        int last = int(std::find(owner.snips.begin(), owner.snips.end(), l->lastSnip) - owner.snips.begin());
+        out += std::to_string(first) + ".." + std::to_string(last) + ":" + std::to_string(l->length) + " ";
+        for (qzSnip* x = l->firstSnip;; x = x->next) {
+            if (x->line != l)
+                out += "(bad link) ";
+            if (x == l->lastSnip)
+                break;
+        }
+    }
+    const char* fault = nullptr;
+    Check(tree.root, Line::Sentinel(), &fault);
+    if (fault)
+        out += fault;
+    return out;
+}
+
+} // namespace
+
+TEST_CASE("re-breaking lines splits, joins and moves them to the snips' break marks")
+{
+    Owner owner;
+    Tree tree;
+    Line* only = Line::InsertLine(nullptr, tree.root, FALSE);
+    only->firstSnip = owner.snips[0];
+    only->lastSnip = owner.snips[9];
+    only->MarkFlowDirty();
+    struct Case {
+        std::vector<int> breaks;
+        const char* lines;
+    } cases[] = {
+        {{2, 6}, "0..2:6 3..6:22 7..9:27 "},
+        {{2, 4, 6}, "0..2:6 3..4:9 5..6:13 7..9:27 "},
+        {{4}, "0..4:15 5..9:40 "},
+        {{0, 1, 2, 3, 4, 5, 6, 7, 8}, "0..0:1 1..1:2 2..2:3 3..3:4 4..4:5 5..5:6 6..6:7 7..7:8 8..8:9 9..9:10 "},
+        {{8}, "0..8:45 9..9:10 "},
+        {{}, "0..9:55 "},
+    };
+    for (const Case& c : cases) {
+        owner.breaks = c.breaks;
+        // The first line carries every break in this test, so marking it is enough.
+        tree.First()->MarkFlowDirty();
+        CHECK(Reflow(tree, owner) == c.lines);
+    }
+    CHECK(!Line::ReflowDirty(tree.root, &owner, 100, nullptr));
+}
+
+TEST_CASE("remeasuring visits only the marked lines and sets height, baseline and width")
+{
+    Owner owner;
+    Tree tree;
+    Line* only = Line::InsertLine(nullptr, tree.root, FALSE);
+    only->firstSnip = owner.snips[0];
+    only->lastSnip = owner.snips[9];
+    only->MarkFlowDirty();
+    owner.breaks = {1, 3, 5, 7};
+    Reflow(tree, owner);
+    CHECK(Line::ResizeDirty(tree.root, &owner, nullptr));
+    CHECK(owner.redrawTops.size() == 5);
+    CHECK((tree.root->flags & (qzLINE_SIZE_DIRTY | qzLINE_SIZE_LEFT | qzLINE_SIZE_RIGHT)) == 0);
+    Line* third = tree.root->LineAt(2);
+    // Ascent 12 - 2 - 1 = 9, descent 2, space 1, spacing 1.
+    CHECK(third->height == 13);
+    CHECK(third->baseline == 10);
+    CHECK(third->width == 20);
+    CHECK(third->Top() == 26);
+    CHECK(!Line::ResizeDirty(tree.root, &owner, nullptr));
+    owner.redrawTops.clear();
+    static_cast<BlockSnip*>(owner.snips[4])->tall = 22;
+    third->MarkSizeDirty();
+    CHECK(Line::ResizeDirty(tree.root, &owner, nullptr));
+    REQUIRE(owner.redrawTops.size() == 1);
+    CHECK(owner.redrawTops[0] == 26);
+    CHECK(third->height == 23);
+    CHECK(tree.root->LineAt(3)->Top() == 49);
+    CHECK(tree.root->LineAtY(48)->Number() == 2);
 }

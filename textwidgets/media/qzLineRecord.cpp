@@ -2,6 +2,8 @@
 
 #include "textwidgets/media/qzSnip.h"
 
+#include <algorithm>
+
 // Shared by every tree of the process; its sums are all 0 and it is never red.
 static qzLineRecord theSentinel;
 
@@ -587,4 +589,166 @@ int qzLineRecord::ScrollStepAtY(float y) const
     if (y < height)
         return scrollSnip ? scrollSnip->ScrollStepAtY(y) : 0;
     return scrollCount;
+}
+
+// The last snip of the line that starts at s: the first snip from s with the break flag, or the
+// buffer's last snip.
+static qzSnip* LineEndFrom(qzSnip* s, qzSnip* bufferLast)
+{
+    while (s && s != bufferLast && !(s->flags & qzSNIP_NEWLINE))
+        s = s->next;
+    return s ? s : bufferLast;
+}
+
+// Whether the line's last snip lies in the run first..last.
+static Bool EndsInside(const qzLineRecord* line, qzSnip* first, qzSnip* last)
+{
+    for (qzSnip* s = first; s; s = s->next) {
+        if (s == line->lastSnip)
+            return TRUE;
+        if (s == last)
+            break;
+    }
+    return FALSE;
+}
+
+void qzLineRecord::Rebreak(qzLineRecord*& root, qzLineOwner* owner)
+{
+    qzSnip* bufferLast = owner->LastSnipOfBuffer();
+    qzLineRecord* line = this;
+    qzSnip* s = firstSnip ? firstSnip : owner->FirstSnipOfBuffer();
+    for (;;) {
+        qzSnip* e = LineEndFrom(s, bufferLast);
+        Bool sameRange = line->firstSnip == s && line->lastSnip == e;
+        // Following lines whose last snip this line now covers are absorbed.
+        while (line->next && EndsInside(line->next, s, e)) {
+            qzLineRecord* absorbed = line->next;
+            DeleteLine(absorbed, root);
+        }
+        line->firstSnip = s;
+        line->lastSnip = e;
+        for (qzSnip* x = s; x; x = x->next) {
+            x->line = line;
+            if (x == e)
+                break;
+        }
+        line->RecountLength();
+        line->MarkSizeDirty();
+        if (line != this) {
+            line->MarkFlowDirty();
+            if (sameRange)
+                return;
+        }
+        if (e == bufferLast || !e->next) {
+            while (line->next)
+                DeleteLine(line->next, root);
+            return;
+        }
+        s = e->next;
+        qzSnip* nextEnd = LineEndFrom(s, bufferLast);
+        // The next line is reused when its last snip falls in the next run (it starts earlier or
+        // later); otherwise the run is a new line of its own.
+        if (line->next && EndsInside(line->next, s, nextEnd))
+            line = line->next;
+        else
+            line = InsertLine(line, root, FALSE);
+    }
+}
+
+Bool qzLineRecord::ReflowSubtree(qzLineRecord* node, qzLineRecord*& root, qzLineOwner* owner, float maxWidth,
+                                 qzDC* dc)
+{
+    if (node->flags & qzLINE_FLOW_LEFT) {
+        if (ReflowSubtree(node->left, root, owner, maxWidth, dc))
+            return TRUE;
+        node->flags &= ~qzLINE_FLOW_LEFT;
+    }
+    if (node->flags & qzLINE_FLOW_DIRTY) {
+        node->flags &= ~qzLINE_FLOW_DIRTY;
+        if (owner->CheckLineBreaks(maxWidth, dc, node->Top(), node->StartPosition(), node->firstSnip)) {
+            node->Rebreak(root, owner);
+            return TRUE;
+        }
+    }
+    if (node->flags & qzLINE_FLOW_RIGHT) {
+        if (ReflowSubtree(node->right, root, owner, maxWidth, dc))
+            return TRUE;
+        node->flags &= ~qzLINE_FLOW_RIGHT;
+    }
+    return FALSE;
+}
+
+Bool qzLineRecord::ReflowDirty(qzLineRecord*& root, qzLineOwner* owner, float maxWidth, qzDC* dc)
+{
+    if (root == NIL || root == nullptr)
+        return FALSE;
+    return ReflowSubtree(root, root, owner, maxWidth, dc);
+}
+
+void qzLineRecord::Measure(qzLineOwner* owner, qzDC* dc)
+{
+    float x = 0, y = Top();
+    float ascent = 0, descent = 0, space = 0;
+    int steps = 0;
+    qzSnip* mostSteps = nullptr;
+    for (qzSnip* s = firstSnip; s; s = s->next) {
+        float w = 0, h = 0, d = 0, sp = 0;
+        s->GetExtent(dc, x, y, &w, &h, &d, &sp, nullptr, nullptr);
+        x += w;
+        ascent = std::max(ascent, h - d - sp);
+        descent = std::max(descent, d);
+        space = std::max(space, sp);
+        int n = std::max(1, s->CountScrollSteps());
+        if (n > steps) {
+            steps = n;
+            mostSteps = s;
+        }
+        if (s == lastSnip) {
+            lastSnipHeight = h;
+            lastSnipWidth = w;
+            break;
+        }
+    }
+    float oldWidth = width, oldHeight = height;
+    scrollSnip = mostSteps;
+    topSpace = space;
+    baseline = space + ascent;
+    ChangeWidth(x);
+    if (std::max(1, steps) != scrollCount)
+        ChangeScrollCount(std::max(1, steps));
+    float newHeight = space + ascent + descent + owner->LineSpacingOfBuffer();
+    if (newHeight != oldHeight)
+        ChangeHeight(newHeight);
+    float areaWidth = std::max(oldWidth, x), areaHeight = height;
+    if (newHeight != oldHeight) {
+        // Everything below moves: redraw down to the old bottom and across the old width.
+        float bottom = 0, totalWidth = 0;
+        owner->PreviousExtent(&bottom, &totalWidth);
+        areaWidth = std::max(areaWidth, totalWidth);
+        areaHeight = std::max(areaHeight, bottom - y);
+    }
+    owner->MarkAreaForRedraw(0, y, areaWidth, areaHeight);
+}
+
+Bool qzLineRecord::ResizeSubtree(qzLineRecord* node, qzLineOwner* owner, qzDC* dc)
+{
+    Bool any = FALSE;
+    if (node->flags & qzLINE_SIZE_LEFT)
+        any = ResizeSubtree(node->left, owner, dc) || any;
+    if (node->flags & qzLINE_SIZE_DIRTY) {
+        node->flags &= ~qzLINE_SIZE_DIRTY;
+        node->Measure(owner, dc);
+        any = TRUE;
+    }
+    if (node->flags & qzLINE_SIZE_RIGHT)
+        any = ResizeSubtree(node->right, owner, dc) || any;
+    node->flags &= ~(qzLINE_SIZE_DIRTY | qzLINE_SIZE_LEFT | qzLINE_SIZE_RIGHT);
+    return any;
+}
+
+Bool qzLineRecord::ResizeDirty(qzLineRecord*& root, qzLineOwner* owner, qzDC* dc)
+{
+    if (root == NIL || root == nullptr)
+        return FALSE;
+    return ResizeSubtree(root, owner, dc);
 }

@@ -11,7 +11,24 @@
 
 #include "foundation/qzDefs.h"
 
+class qzDC;
 class qzSnip;
+
+// What the layout passes need of the buffer that owns the lines.
+class qzLineOwner
+{
+public:
+    virtual ~qzLineOwner() {}
+    // Sets the line-break flags of the snips from the first snip on for the width; answers whether
+    // any break mark changed.
+    virtual Bool CheckLineBreaks(float maxWidth, qzDC* dc, float top, int position, qzSnip* first) = 0;
+    virtual qzSnip* FirstSnipOfBuffer() = 0;
+    virtual qzSnip* LastSnipOfBuffer() = 0;
+    virtual float LineSpacingOfBuffer() = 0;
+    // The bottom and width of the layout before this pass.
+    virtual void PreviousExtent(float* bottom, float* width) = 0;
+    virtual void MarkAreaForRedraw(float x, float y, float width, float height) = 0;
+};
 
 #define qzLINE_RED 0x1
 #define qzLINE_BLACK 0x2
@@ -93,6 +110,15 @@ public:
     // The step at y inside the line: the scroll count at or below the line's height.
     int ScrollStepAtY(float y) const;
 
+    // Layout passes over the tree from its root, visiting only subtrees whose summaries say that
+    // something inside is dirty. ReflowDirty re-breaks the lines marked for it and answers TRUE as
+    // soon as a re-break changed the lines (the caller then starts again); ResizeDirty remeasures
+    // the lines marked for it and answers TRUE when it measured any.
+    static Bool ReflowDirty(qzLineRecord*& root, qzLineOwner* owner, float maxWidth, qzDC* dc);
+    static Bool ResizeDirty(qzLineRecord*& root, qzLineOwner* owner, qzDC* dc);
+    // Measures the line's snips: width, height, baseline, scroll snip and count.
+    void Measure(qzLineOwner* owner, qzDC* dc);
+
     // The width, size and flow summaries of one node from its own values and its children.
     void RefreshSummary();
 
@@ -131,6 +157,10 @@ private:
     static void RotateRight(qzLineRecord* x, qzLineRecord*& root);
     static void InsertFixup(qzLineRecord* line, qzLineRecord*& root);
     static void DeleteFixup(qzLineRecord* x, qzLineRecord*& root);
+    static Bool ReflowSubtree(qzLineRecord* node, qzLineRecord*& root, qzLineOwner* owner, float maxWidth, qzDC* dc);
+    static Bool ResizeSubtree(qzLineRecord* node, qzLineOwner* owner, qzDC* dc);
+    // Relinks the lines from this one on so that each runs to the next break; answers nothing.
+    void Rebreak(qzLineRecord*& root, qzLineOwner* owner);
 };
 
 #endif

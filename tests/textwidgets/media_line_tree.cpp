@@ -369,16 +369,22 @@ std::string Reflow(Tree& tree, Owner& owner)
     return out;
 }
 
+// One line over all the snips, marked for re-breaking.
+void OneLine(Tree& tree, Owner& owner)
+{
+    Line* only = Line::InsertLine(nullptr, tree.root, FALSE);
+    only->firstSnip = owner.snips[0];
+    only->lastSnip = owner.snips[9];
+    only->MarkFlowDirty();
+}
+
 } // namespace
 
 TEST_CASE("re-breaking lines splits, joins and moves them to the snips' break marks")
 {
     Owner owner;
     Tree tree;
-    Line* only = Line::InsertLine(nullptr, tree.root, FALSE);
-    only->firstSnip = owner.snips[0];
-    only->lastSnip = owner.snips[9];
-    only->MarkFlowDirty();
+    OneLine(tree, owner);
     struct Case {
         std::vector<int> breaks;
         const char* lines;
@@ -403,10 +409,7 @@ TEST_CASE("remeasuring visits only the marked lines and sets height, baseline an
 {
     Owner owner;
     Tree tree;
-    Line* only = Line::InsertLine(nullptr, tree.root, FALSE);
-    only->firstSnip = owner.snips[0];
-    only->lastSnip = owner.snips[9];
-    only->MarkFlowDirty();
+    OneLine(tree, owner);
     owner.breaks = {1, 3, 5, 7};
     Reflow(tree, owner);
     CHECK(Line::ResizeDirty(tree.root, &owner, nullptr));

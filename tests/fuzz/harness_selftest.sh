@@ -39,7 +39,7 @@ if out=$(MORVA_FUZZ_FINDINGS="$work/sound" bash "$HERE/run_fuzz.sh" "$BUILD" run
   echo "ok: a sound reader: $out"
   passed=$((passed + 1))
 else
-  echo "FAILED: the regex reader gave a finding with the self-test's options: $out"
+  echo "FAILED: the media reader gave a finding with the self-test's options: $out"
   failed=$((failed + 1))
 fi
 rm -rf "$work"

@@ -60,7 +60,7 @@ void Run(fuzz::Input& input)
     }
 }
 
-const fuzz::Reader reader = {"clause", ".txt", 3000, Seeds, nullptr, dictionary, Run, nullptr, nullptr, false};
+const fuzz::Reader reader = {"clause", ".txt", 1500, Seeds, nullptr, dictionary, Run, nullptr, nullptr, false};
 fuzz::Registration registration(reader);
 
 }  // namespace

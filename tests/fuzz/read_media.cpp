@@ -1,6 +1,7 @@
 // The media editor's byte stream: sections in sections, style lists, strings, numbers and raw
-// bytes, read as a saved buffer is; a list read is written back and must read again. The first
-// byte of an input picks the stream version (1: "01", else "02").
+// bytes, read as a saved buffer is, from memory (the clipboard's way) and from a file (a saved
+// buffer's way), which must read alike; a list read is written back and must read again. The
+// first byte of an input picks the stream version (1: "01", else "02").
 #include "fuzz_harness.h"
 
 #include "textwidgets/media_sample.h"
@@ -87,15 +88,25 @@ bool ReadBack(qzStyleList& list, qzStyleList& into)
     return read == &into && reader.IsOk();
 }
 
-void Run(fuzz::Input& input)
+// What reading the sample from a source gave: whether the stream held, the styles of the two
+// lists, and the reader's place at the end.
+struct Outcome {
+    bool ok;
+    bool firstIsOwn;
+    int styles, otherStyles;
+    long end;
+    bool operator!=(const Outcome& o) const
+    {
+        return ok != o.ok || firstIsOwn != o.firstIsOwn || styles != o.styles || otherStyles != o.otherStyles ||
+               end != o.end;
+    }
+};
+
+Outcome ReadFrom(fuzz::Input& input, qzMediaByteSource& source, long start, qzStyleList& first)
 {
-    if (!input.size)
-        return;
-    SetVersion((char)input.data[0]);
     messages = 0;
-    qzMediaMemorySource source((const char*)input.data + 1, (long)input.size - 1);
     qzMediaReader reader(&source);
-    qzStyleList first, second;
+    qzStyleList second;
     qzStyleList::BeginStreamPass();
     qzStyleList* read = mediatest::ReadSample(reader, first, second);
     for (int i = -1; i < first.ReadCount() + 1; i++)
@@ -103,11 +114,37 @@ void Run(fuzz::Input& input)
     qzStyleList::EndStreamPass();
     if (messages != (reader.IsOk() ? 0 : 1))
         input.Fail("%d messages for a stream that %s", messages, reader.IsOk() ? "was read" : "failed");
-    if (!reader.IsOk()) {
+    return {reader.IsOk() != FALSE, read == &first, first.Number(), second.Number(), reader.Tell() - start};
+}
+
+void Run(fuzz::Input& input)
+{
+    if (!input.size)
+        return;
+    SetVersion((char)input.data[0]);
+    qzMediaMemorySource source((const char*)input.data + 1, (long)input.size - 1);
+    qzStyleList first;
+    Outcome fromMemory = ReadFrom(input, source, 0, first);
+
+    // A saved file holds the stream after its header (here the version byte): the file source
+    // must read it as the memory source does.
+    if (FILE* file = fopen(input.File(), "rb")) {
+        fseek(file, 1, SEEK_SET);
+        qzMediaFileSource fileSource(file);
+        qzStyleList fromFileList;
+        Outcome fromFile = ReadFrom(input, fileSource, 1, fromFileList);
+        fclose(file);
+        if (fromFile != fromMemory)
+            input.Fail("the file read %s with %d and %d styles to %ld, memory %s with %d and %d to %ld",
+                       fromFile.ok ? "well" : "badly", fromFile.styles, fromFile.otherStyles, fromFile.end,
+                       fromMemory.ok ? "well" : "badly", fromMemory.styles, fromMemory.otherStyles, fromMemory.end);
+    }
+
+    if (!fromMemory.ok) {
         input.Refused();
         return;
     }
-    if (read != &first)
+    if (!fromMemory.firstIsOwn)
         return;
     // What was read is saved again and must read back; from then on saving and reading again
     // changes nothing (the first read may fold styles the damaged stream held twice).

@@ -261,6 +261,13 @@ void AppendClause(std::string& out, const PrologTerm* clause)
     if (clause->type != PrologList || !clause->value.first)
         return;
     const PrologTerm* first = clause->value.first;
+    // A clause read from a list whose head is no word ("[1, b].") would not read again as
+    // head(...): it is written as the list it was read from.
+    if (first->type != PrologWord) {
+        AppendValue(out, clause);
+        out += ".\n\n";
+        return;
+    }
     AppendValue(out, first);
     out += '(';
     for (const PrologTerm* element = first->next; element; element = element->next) {

@@ -201,6 +201,33 @@ TEST_CASE("awkward words, strings and numbers come back as written")
     delete fresh;
 }
 
+TEST_CASE("clauses read from lists whose head is no word are written as those lists")
+{
+    // Each came back as "head(...)." before, which does not read: the clause was lost on saving.
+    const char* const cases[][2] = {
+        {"[1, b].", "[1, b].\n\n"},
+        {"[1.5].", "[1.5].\n\n"},
+        {"[\"s\", b].", "[\"s\", b].\n\n"},
+        {"[[a], b].", "[[a], b].\n\n"},
+        {"[f(a), b].", "[[f, a], b].\n\n"},
+        {"[id = a, b].", "[id = a, b].\n\n"},
+        {"[go, x = 1].", "go(x = 1).\n\n"},
+    };
+    for (auto& c : cases) {
+        CAPTURE(c[0]);
+        PrologDatabase first;
+        REQUIRE(first.ReadFromString(c[0]));
+        REQUIRE(first.Number() == 1);
+        std::string text = Written(first);
+        CHECK(text == c[1]);
+        PrologDatabase second;
+        CHECK(second.ReadFromString(text.c_str()));
+        CHECK(second.GetErrorCount() == 0);
+        REQUIRE(second.Number() == 1);
+        CHECK(Same(ClauseAt(first, 0), ClauseAt(second, 0)));
+    }
+}
+
 TEST_CASE("files are replaced only when completely written")
 {
     std::string dir = morvatest::ScratchDir("clause_replace");

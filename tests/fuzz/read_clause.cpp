@@ -35,6 +35,17 @@ std::string Written(PrologDatabase& database)
     return out.str();
 }
 
+// The clauses that hold something: an empty list read as a clause ("[].") is written as nothing.
+int Kept(PrologDatabase& database)
+{
+    int kept = 0;
+    for (qzNode* node = database.First(); node; node = node->Next()) {
+        PrologTerm* clause = (PrologTerm*)node->Data();
+        kept += clause->Type() != PrologList || clause->GetFirst();
+    }
+    return kept;
+}
+
 void Run(fuzz::Input& input)
 {
     PrologDatabase first;
@@ -45,8 +56,8 @@ void Run(fuzz::Input& input)
     PrologDatabase second;
     if (!second.ReadFromBuffer(text.data(), text.size()) || second.GetErrorCount())
         input.Fail("the written file does not read again (%d errors): %.300s", second.GetErrorCount(), text.c_str());
-    else if (second.Number() != first.Number())
-        input.Fail("%d clauses read, %d after writing and reading again", first.Number(), second.Number());
+    else if (second.Number() != Kept(first))
+        input.Fail("%d clauses read, %d after writing and reading again", Kept(first), second.Number());
     else if (Written(second) != text)
         input.Fail("the clauses changed in writing and reading again: %.300s", text.c_str());
 

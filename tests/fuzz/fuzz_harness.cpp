@@ -181,22 +181,36 @@ std::vector<std::string> Files(const std::string& wildcard)
     return names;
 }
 
-// Prints the finding, saves the input beside the others and ends the process with status 1.
+// Prints the finding, saves the input beside the others and ends the process with status 1. The
+// watchdog calls it while the reading thread is stopped, perhaps inside the C library's heap with
+// its lock held (a crash in free), so nothing here takes memory from that heap.
 [[noreturn]] void Finding(const char* kind, const char* detail)
 {
     Say("FINDING reader=%s kind=%s %s seed=%llu: %s\n", state.reader->name, kind, state.label, state.seed,
         detail);
     if (state.saveFindings && state.inputData) {
-        std::string name = std::string(state.reader->name) + "-" + kind + "-s" + std::to_string(state.seed) + "-" +
-                           state.label + state.reader->extension;
-        std::replace(name.begin(), name.end(), ' ', '-');
-        std::string path = (state.findingsDir.empty() ? state.scratchDir : state.findingsDir) + "\\" + name;
+        char name[400];
+        snprintf(name, sizeof name, "%s-%s-s%llu-%s%s", state.reader->name, kind, state.seed, state.label,
+                 state.reader->extension);
+        for (char* c = name; *c; c++)
+            if (*c == ' ')
+                *c = '-';
+        const char* dir = state.findingsDir.empty() ? state.scratchDir.c_str() : state.findingsDir.c_str();
+        char path[MAX_PATH + 400];
+        snprintf(path, sizeof path, "%s\\%s", dir, name);
         CreateDirectoryA(state.findingsDir.c_str(), nullptr);
-        if (SaveFile(path, state.inputData, state.inputSize))
-            Say("  input saved: %s (%lu bytes)\n  replay: tools/fuzz.sh --replay %s <that file>\n", path.c_str(),
+        HANDLE f = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        DWORD written = 0;
+        BOOL saved = f != INVALID_HANDLE_VALUE &&
+                     WriteFile(f, state.inputData, (DWORD)state.inputSize, &written, nullptr) &&
+                     written == state.inputSize;
+        if (f != INVALID_HANDLE_VALUE)
+            CloseHandle(f);
+        if (saved)
+            Say("  input saved: %s (%lu bytes)\n  replay: tools/fuzz.sh --replay %s <that file>\n", path,
                 (unsigned long)state.inputSize, state.reader->name);
         else
-            Say("  the input could not be saved to %s\n", path.c_str());
+            Say("  the input could not be saved to %s\n", path);
     }
     TerminateProcess(GetCurrentProcess(), 1);
     for (;;)
@@ -219,8 +233,9 @@ void OnAbort(int) { Finding("abort", "the program was aborted (abort or an uncau
 void OnTerminate() { Finding("abort", "std::terminate was called"); }
 void OnFatalError(const char* text) { Finding("fatal", text ? text : "a fatal error ended the program"); }
 
-// "module+offset" of a code address, for addr2line and the debugger.
-std::string Place(const void* address)
+// "module+offset" of a code address, for addr2line and the debugger (into the caller's buffer:
+// see Finding).
+void Place(const void* address, char* text, size_t size)
 {
     HMODULE module = nullptr;
     char name[MAX_PATH] = "?";
@@ -229,24 +244,23 @@ std::string Place(const void* address)
         GetModuleFileNameA(module, name, sizeof name);
     }
     const char* base = strrchr(name, '\\');
-    char text[MAX_PATH + 64];
-    snprintf(text, sizeof text, "%s+0x%lx", base ? base + 1 : name,
-             (unsigned long)((const char*)address - (const char*)module));
-    return text;
+    snprintf(text, size, "%s+0x%lx", base ? base + 1 : name, (unsigned long)((const char*)address - (const char*)module));
 }
 
 // Where the stopped reading thread was.
-std::string ReadingThreadPlace()
+void ReadingThreadPlace(char* text, size_t size)
 {
     CONTEXT context;
     memset(&context, 0, sizeof context);
     context.ContextFlags = CONTEXT_CONTROL;
-    if (!GetThreadContext(state.readingThread, &context))
-        return "?";
+    if (!GetThreadContext(state.readingThread, &context)) {
+        snprintf(text, size, "?");
+        return;
+    }
 #if defined(_WIN64)
-    return Place((const void*)context.Rip);
+    Place((const void*)context.Rip, text, size);
 #else
-    return Place((const void*)context.Eip);
+    Place((const void*)context.Eip, text, size);
 #endif
 }
 
@@ -257,9 +271,9 @@ DWORD WINAPI Watchdog(void*)
         DWORD r = WaitForMultipleObjects(2, waits, FALSE, 50);
         if (r == WAIT_OBJECT_0) {
             SuspendThread(state.readingThread);
-            char detail[512];
-            snprintf(detail, sizeof detail, "exception %08lX at %s", (unsigned long)state.crashCode,
-                     Place(state.crashAddress).c_str());
+            char place[MAX_PATH + 32], detail[MAX_PATH + 64];
+            Place(state.crashAddress, place, sizeof place);
+            snprintf(detail, sizeof detail, "exception %08lX at %s", (unsigned long)state.crashCode, place);
             Finding("crash", detail);
         }
         if (r == WAIT_OBJECT_0 + 1) {
@@ -269,9 +283,9 @@ DWORD WINAPI Watchdog(void*)
         }
         if (state.running && GetTickCount() - state.startTick > state.timeoutMs) {
             SuspendThread(state.readingThread);
-            char detail[512];
-            snprintf(detail, sizeof detail, "still running after %lu ms, at %s", (unsigned long)state.timeoutMs,
-                     ReadingThreadPlace().c_str());
+            char place[MAX_PATH + 32], detail[MAX_PATH + 64];
+            ReadingThreadPlace(place, sizeof place);
+            snprintf(detail, sizeof detail, "still running after %lu ms, at %s", (unsigned long)state.timeoutMs, place);
             Finding("hang", detail);
         }
     }

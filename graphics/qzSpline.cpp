@@ -44,9 +44,11 @@ struct Section {
 };
 
 // Depth-first, the stack holds at most one pending half per level besides the section in hand,
-// so limiting the depth to 19 keeps it within its 20 entries. A section that would need more
-// halvings (one spanning over 5 x 2^19 units) is drawn with 2^19 pieces.
-const int kStackSize = 20;
+// so limiting the depth to 12 keeps it within its entries. A section that would need more
+// halvings (one spanning over 5 x 2^12 units, far beyond any drawing) is drawn with 2^12 pieces:
+// a damaged file's point millions of units away costs thousands of points, not a million.
+const int kMaxDepth = 12;
+const int kStackSize = kMaxDepth + 1;
 
 void Subdivide(qzList* out, Pt a1, Pt a2, Pt a3, Pt a4)
 {
@@ -59,7 +61,7 @@ void Subdivide(qzList* out, Pt a1, Pt a2, Pt a3, Pt a4)
         Pt m = Mid(b2, b3);
         bool tooFar = fabs(b1.x - m.x) >= 5 || fabs(b1.y - m.y) >= 5 || fabs(m.x - b4.x) >= 5 ||
                       fabs(m.y - b4.y) >= 5;
-        if (tooFar && s.depth < kStackSize - 1) {
+        if (tooFar && s.depth < kMaxDepth) {
             stack[used++] = Section{{m, Mid(m, b3), Mid(b3, b4), b4}, s.depth + 1};
             stack[used++] = Section{{b1, Mid(b1, b2), Mid(m, b2), m}, s.depth + 1};
         } else {

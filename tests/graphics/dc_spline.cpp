@@ -82,10 +82,10 @@ TEST_CASE("fewer than two points draw nothing; huge sections do not overrun the 
 {
     CHECK(Approximate({}).empty());
     CHECK(Approximate({{3, 4}}).empty());
-    // Far beyond 5 x 2^19 units the subdivision stops at its depth limit.
+    // Far beyond 5 x 2^12 units the subdivision stops at its depth limit: 2^12 pieces of two
+    // points each, so a damaged file's distant point costs thousands of points, not a million.
     std::vector<XY> huge = Approximate({{0, 0}, {1e9f, 1e9f}, {2e9f, 0}});
-    CHECK(huge.size() <= (1u << 20) + 3);
-    CHECK(huge.size() > 1000u);
+    CHECK(huge.size() == (2u << 12) + 3);
     CHECK(huge.back().x == 2e9f);
 }
 

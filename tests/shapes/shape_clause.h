@@ -9,19 +9,9 @@
 
 #include "foundation/qzProlog.h"
 #include "shapes/CanvasObject.h"
+#include "shape_clause_text.h"
 
 namespace shapetest {
-
-// The clause the shape writes, as text.
-inline std::string ClauseText(CanvasObject& shape)
-{
-    PrologTerm* clause = new PrologTerm(shape.GetFunctor());
-    shape.WritePrologAttributes(clause);
-    std::ostringstream out;
-    clause->WriteClause(out);
-    delete clause;
-    return out.str();
-}
 
 // The names of the clause's attributes in order, blank-separated.
 inline std::string Keys(const std::string& text)

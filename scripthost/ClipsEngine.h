@@ -12,6 +12,7 @@ extern "C" {
 #include <clips.h>
 // The pieces of the engine's own command loop that the script host's router is built from.
 #include <exprnops.h>
+#include <factrhs.h>
 #include <pprint.h>
 #include <prcdrpsr.h>
 #include <prntutil.h>

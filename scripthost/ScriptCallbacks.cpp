@@ -528,13 +528,11 @@ long clipsObjectRemoveCallback(void* env)
 
 void RegisterCallbackScriptFunctions()
 {
-    void* env = ScriptEnvironment();
-    EnvDefineFunction2(env, "object-add-callback", 'l', PTIEF clipsObjectAddCallback, "clipsObjectAddCallback",
-                       nullptr);
-    EnvDefineFunction2(env, "window-add-callback", 'l', PTIEF clipsObjectAddCallback, "clipsObjectAddCallback",
-                       nullptr);
-    EnvDefineFunction2(env, "object-remove-callback", 'l', PTIEF clipsObjectRemoveCallback,
-                       "clipsObjectRemoveCallback", nullptr);
-    EnvDefineFunction2(env, "window-remove-callback", 'l', PTIEF clipsObjectRemoveCallback,
-                       "clipsObjectRemoveCallback", nullptr);
+    static const ScriptFunctionEntry functions[] = {
+        SCRIPT_FUNCTION("object-add-callback", 'l', clipsObjectAddCallback),
+        SCRIPT_FUNCTION("window-add-callback", 'l', clipsObjectAddCallback),
+        SCRIPT_FUNCTION("object-remove-callback", 'l', clipsObjectRemoveCallback),
+        SCRIPT_FUNCTION("window-remove-callback", 'l', clipsObjectRemoveCallback),
+    };
+    DefineScriptFunctions(functions);
 }

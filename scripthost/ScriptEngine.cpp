@@ -5,14 +5,24 @@
 #include "scripthost/ClipsEngine.h"
 #include "scripthost/ScriptCallbacks.h"
 #include "scripthost/ScriptEvaluation.h"
+#include "scripthost/GuiScriptFunctions.h"
+
+#include <cstring>
+#include <vector>
 
 namespace {
 
 void* scriptEnvironment = nullptr;
 
+std::vector<const char*>& ReplacedNames()
+{
+    static std::vector<const char*> names;
+    return names;
+}
+
 }  // namespace
 
-void (*ScriptFunctionRegistrar)() = RegisterApplicationScriptFunctions;
+void (*ScriptFunctionRegistrar)() = RegisterGuiScriptFunctions;
 
 // The engine's fixed-name hooks, called one after the other while an environment initialises.
 // The functions are registered into the environment being made, found through the current
@@ -43,15 +53,34 @@ void* ScriptEnvironment()
     return scriptEnvironment;
 }
 
-void RegisterApplicationScriptFunctions()
+Bool DefineScriptFunction(const char* name, int returnType, int (*function)(void*), const char* functionName,
+                          const char* restrictions)
 {
-    RegisterHostScriptFunctions();
+    void* env = ScriptEnvironment();
+    if (!env || !name)
+        return FALSE;
+    if (FindFunction(env, name)) {
+        std::vector<const char*>& names = ReplacedNames();
+        Bool known = FALSE;
+        for (const char* seen : names)
+            known = known || strcmp(seen, name) == 0;
+        // Names are the callers' literals, which live as long as the program.
+        if (!known)
+            names.push_back(name);
+    }
+    return EnvDefineFunction2(env, name, returnType, function, functionName, restrictions) != 0;
 }
 
-void RegisterHostScriptFunctions()
+void DefineScriptFunctions(const ScriptFunctionEntry* entries, int count)
 {
-    RegisterResultScriptFunctions();
-    RegisterCallbackScriptFunctions();
+    for (int i = 0; i < count; i++)
+        DefineScriptFunction(entries[i].name, entries[i].returnType, entries[i].function, entries[i].functionName);
+}
+
+const char* const* ReplacedScriptFunctions(int* count)
+{
+    *count = (int)ReplacedNames().size();
+    return ReplacedNames().data();
 }
 
 long ScriptIdArgument(void* environment, int position)

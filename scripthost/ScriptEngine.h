@@ -2,8 +2,9 @@
 // script function.
 //
 // The engine calls the program's user-function hook while it initialises. The hook runs
-// ScriptFunctionRegistrar, which the application points at its own registration; until it does,
-// RegisterApplicationScriptFunctions registers the script host's own functions.
+// ScriptFunctionRegistrar, which the application points at its own registration (which calls
+// RegisterGuiScriptFunctions first); until it does, RegisterGuiScriptFunctions registers every
+// family of script functions the program has.
 #ifndef MORVA_SCRIPTHOST_SCRIPTENGINE_H
 #define MORVA_SCRIPTHOST_SCRIPTENGINE_H
 
@@ -15,12 +16,33 @@ Bool StartScriptEngine();
 void* ScriptEnvironment();
 
 // The engine's user-function hook: every script function of the program is registered here.
+// By default RegisterGuiScriptFunctions (GuiScriptFunctions.h).
 extern void (*ScriptFunctionRegistrar)();
-// The registration the hook runs by default: the script host's functions ("return-result",
-// "object-add-callback", "window-add-callback", "object-remove-callback",
-// "window-remove-callback").
-void RegisterApplicationScriptFunctions();
-void RegisterHostScriptFunctions();
+
+// Registers a script function in the engine being initialised (EnvDefineFunction2). A name the
+// engine has already is replaced: the engine finds the later definition. Answers FALSE when the
+// engine refuses the definition.
+Bool DefineScriptFunction(const char* name, int returnType, int (*function)(void*), const char* functionName,
+                          const char* restrictions = nullptr);
+// One row of a family's table of script functions: its script name, return type letter,
+// wrapper and the wrapper's name. SCRIPT_FUNCTION("now", 's', clipsNow) makes one.
+struct ScriptFunctionEntry {
+    const char* name;
+    int returnType;
+    int (*function)(void*);
+    const char* functionName;
+};
+// The engine calls each wrapper through the pointer type of its return type letter.
+#define SCRIPT_FUNCTION(name, type, function) {name, type, (int (*)(void*))(void (*)())function, #function}
+// DefineScriptFunction of each row, in order.
+void DefineScriptFunctions(const ScriptFunctionEntry* entries, int count);
+template <int count> void DefineScriptFunctions(const ScriptFunctionEntry (&entries)[count])
+{
+    DefineScriptFunctions(entries, count);
+}
+
+// The names DefineScriptFunction replaced, each once, in the order met.
+const char* const* ReplacedScriptFunctions(int* count);
 
 // An integer argument of a script function read as a 32-bit id: an argument outside the 32-bit
 // range names no object and gives 0.

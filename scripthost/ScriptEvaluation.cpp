@@ -312,6 +312,5 @@ void CleanScriptGarbage()
 
 void RegisterResultScriptFunctions()
 {
-    EnvDefineFunction2(ScriptEnvironment(), "return-result", 'v', PTIEF clipsReturnResult, "clipsReturnResult",
-                       nullptr);
+    DefineScriptFunction("return-result", 'v', PTIEF clipsReturnResult, "clipsReturnResult");
 }

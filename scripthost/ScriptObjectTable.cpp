@@ -10,7 +10,7 @@
 QZ_IMPLEMENT_DYNAMIC_CLASS(ScriptObjectEntry, qzObject)
 
 ScriptObjectEntry::ScriptObjectEntry(qzObject* theObject, long theId)
-    : object(theObject), callbacks(nullptr), id(theId)
+    : object(theObject), callbacks(nullptr), id(theId), scriptCreated(FALSE)
 {
 }
 
@@ -80,6 +80,22 @@ long AddScriptObject(qzObject* object, qzClassRecord* classRecord)
     EntriesById().Put((intptr_t)entry->id, entry);
     EntriesByAddress().Put((intptr_t)object, entry);
     return entry->id;
+}
+
+long AddScriptCreatedObject(qzObject* object, qzClassRecord* classRecord)
+{
+    // An object the program registered already stays the program's.
+    Bool known = EntryOf(object) != nullptr;
+    long id = AddScriptObject(object, classRecord);
+    if (!known && id)
+        EntryOf(id)->scriptCreated = TRUE;
+    return id;
+}
+
+Bool IsScriptCreatedObject(long id)
+{
+    ScriptObjectEntry* entry = EntryOf(id);
+    return entry && entry->scriptCreated;
 }
 
 void RemoveScriptObject(long id)

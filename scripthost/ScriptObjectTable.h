@@ -25,12 +25,21 @@ public:
     qzObject* object;               // not owned
     ScriptCallbackList* callbacks;  // null until the first callback is added
     long id;
+    Bool scriptCreated;             // made for a script, which may delete it
 };
 
 // Registers the object and answers its id. The class record (null: the object's own) serves only
 // the warning written when the object is registered already: "Warning: hash table clash, item =
 // <id>, old type = <registered object's class>, new type = <class>"; the first entry stays.
 long AddScriptObject(qzObject* object, qzClassRecord* classRecord = nullptr);
+// Registers an object made for a script, which scripts may then delete ("object-delete" and its
+// kin): the routing objects that script functions create, script timers, the help clients of
+// "help-create". Every other registered object belongs to the program (its frames, the
+// application object, event records lent for one handler call) and scripts cannot delete it.
+long AddScriptCreatedObject(qzObject* object, qzClassRecord* classRecord = nullptr);
+// TRUE when the id names an object registered by AddScriptCreatedObject.
+Bool IsScriptCreatedObject(long id);
+
 // Removes the entry (its callback list with it); nothing for an id or object not registered. The
 // object itself is not deleted.
 void RemoveScriptObject(long id);

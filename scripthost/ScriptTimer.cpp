@@ -5,7 +5,7 @@
 
 ScriptTimer::ScriptTimer()
 {
-    AddScriptObject(this, QZ_CLASSINFO(qzTimer));
+    AddScriptCreatedObject(this, QZ_CLASSINFO(qzTimer));
 }
 
 ScriptTimer::~ScriptTimer()

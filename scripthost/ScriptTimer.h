@@ -4,9 +4,9 @@
 
 #include "foundation/qzTimer.h"
 
-// Registers itself as a script object of the class qzTimer; its destructor raises "OnDelete"
-// and leaves the table. It has no class record of its own: scripts see it as a qzTimer (type
-// errors name that class).
+// Registers itself as a script-created object of the class qzTimer; its destructor raises
+// "OnDelete" and leaves the table. It has no class record of its own: scripts see it as a
+// qzTimer (type errors name that class).
 class ScriptTimer : public qzTimer
 {
 public:

@@ -3,7 +3,7 @@
 // the variable MORVA_DDE_CHILD_DIR is set.
 #include <doctest/doctest.h>
 
-#include "dde_test_support.h"
+#include "support/dde_test_support.h"
 #include "env_guard.h"
 #include "foundation/qzDDE.h"
 #include "support/dialog_answerer.h"

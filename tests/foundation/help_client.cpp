@@ -6,7 +6,7 @@
 // file: its cases run one after another.
 #include <doctest/doctest.h>
 
-#include "dde_test_support.h"
+#include "support/dde_test_support.h"
 #include "env_guard.h"
 #include "foundation/qzHelp.h"
 #include "foundation/qzStandardText.h"

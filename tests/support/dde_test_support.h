@@ -1,7 +1,7 @@
 // Helpers of the DDE and help-client tests: message pumping with a bound, child processes,
 // little files.
-#ifndef MORVA_TESTS_FOUNDATION_DDE_TEST_SUPPORT_H
-#define MORVA_TESTS_FOUNDATION_DDE_TEST_SUPPORT_H
+#ifndef MORVA_TESTS_SUPPORT_DDE_TEST_SUPPORT_H
+#define MORVA_TESTS_SUPPORT_DDE_TEST_SUPPORT_H
 
 #include <windows.h>
 

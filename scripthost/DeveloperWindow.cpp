@@ -274,10 +274,13 @@ vkDeveloperFrame::~vkDeveloperFrame()
     }
 }
 
-void vkDeveloperFrame::OnSize(int width, int height)
+void vkDeveloperFrame::OnSize(int, int)
 {
     if (!tools || !panel || !commandLine || !console)
         return;
+    // The library hands some sizes as the frame's outer size: the client area is asked.
+    int width = 0, height = 0;
+    GetClientSize(&width, &height);
     int x = 0, y = 0, lineWidth = 0, lineHeight = 0;
     commandLine->GetPosition(&x, &y);
     commandLine->GetSize(&lineWidth, &lineHeight);

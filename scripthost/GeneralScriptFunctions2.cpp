@@ -523,10 +523,15 @@ int FactStringExistp(void* env)
     const char* text = EnvRtnLexeme(env, 1);
     if (!text)
         return FALSE;
-    // Built without being asserted; the fact list is not touched.
+    // Built without being asserted; the fact list is not touched. A text that does not parse is
+    // no fact of the list: the engine has said why, and the answer is a plain FALSE.
+    int halted = GetHaltExecution(env), failed = GetEvaluationError(env);
     struct fact* wanted = StringToFact(env, qzString(text));
-    if (!wanted)
+    if (!wanted) {
+        SetHaltExecution(env, halted);
+        SetEvaluationError(env, failed);
         return FALSE;
+    }
     Bool found = FALSE;
     for (struct fact* f = (struct fact*)EnvGetNextFact(env, nullptr); f && !found;
          f = (struct fact*)EnvGetNextFact(env, f))

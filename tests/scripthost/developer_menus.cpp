@@ -34,6 +34,30 @@ long Global(const char* name)
     return CallbackResult.type == ScriptResultInteger ? CallbackResult.integer : -999;
 }
 
+// Answers a file dialog with a path (null: Cancel), keeping its caption and the file name it
+// offered.
+struct FileAnswer {
+    const char* path;
+    std::vector<std::string> captions;
+    std::vector<std::string> offered;
+    DialogAnswerer answerer{[this](HWND box) {
+        DialogAnswerer::DescribeWhenFilled(box, [this](HWND shown, const SeenDialog& description) {
+            captions.push_back(description.caption);
+            int name = GetDlgItem(shown, cmb13) ? cmb13 : edt1;
+            char text[MAX_PATH] = "";
+            GetDlgItemTextA(shown, name, text, sizeof text);
+            offered.push_back(text);
+            if (path) {
+                DialogAnswerer::SetText(shown, name, path);
+                DialogAnswerer::Press(shown, IDOK);
+            } else {
+                DialogAnswerer::Press(shown, IDCANCEL);
+            }
+        });
+    }};
+    explicit FileAnswer(const char* answer) : path(answer) {}
+};
+
 // Answers a text dialog with a text (null: Cancel), keeping what it showed.
 struct TextAnswer {
     const char* typed;
@@ -142,6 +166,69 @@ TEST_CASE("menus: reset and run, run with a limit, assert a fact, the listings; 
     EvaluateScriptCommand("(watch all)");
 }
 
+TEST_CASE("menus: the file commands save, load, binary save and load and batch the chosen file; Cancel does nothing")
+{
+    Host host;
+    ShowDeveloperWindow();
+    std::string dir = morvatest::ScratchDir("developer_files");
+    std::string defs = dir + "\\defs.clp", binary = dir + "\\image.bin", steps = dir + "\\steps.clp";
+    REQUIRE(morvatest::WriteFile(steps, "(printout t \"from batch\" crlf)\n(bind ?*stepped* 1)\n"));
+    Type("(deffunction seven () 7)");
+    Type("(defglobal ?*stepped* = 0)");
+
+    struct Command {
+        int id;
+        const std::string& path;
+        const char* caption;
+    };
+    const Command saves[] = {{DeveloperSave, defs, "CLIPS file to save to"},
+                             {DeveloperBsave, binary, "CLIPS file to binary save to"}};
+    for (const Command& save : saves) {
+        FileAnswer answer(save.path.c_str());
+        Menu(save.id);
+        CHECK(answer.captions == std::vector<std::string>{save.caption});
+    }
+    CHECK(morvatest::ReadFile(defs).find("(deffunction MAIN::seven") != std::string::npos);
+    CHECK(!morvatest::ReadFile(binary).empty());
+
+    const Command loads[] = {{DeveloperLoad, defs, "CLIPS file to load"},
+                             {DeveloperBload, binary, "CLIPS file to binary load"}};
+    for (const Command& load : loads) {
+        CAPTURE(load.caption);
+        EvaluateScriptCommand("(clear)");
+        CHECK(Global("(seven)") == -999);
+        {
+            // Cancelled: nothing is loaded.
+            FileAnswer answer(nullptr);
+            Menu(load.id);
+            CHECK(answer.captions == std::vector<std::string>{load.caption});
+        }
+        CHECK(Global("(seven)") == -999);
+        FileAnswer answer(load.path.c_str());
+        Menu(load.id);
+        CHECK(Global("(seven)") == 7);
+    }
+    EvaluateScriptCommand("(clear)");
+
+    Type("(defglobal ?*stepped* = 0)");
+    DeveloperFrame()->GetConsole()->Clear();
+    {
+        FileAnswer answer(steps.c_str());
+        Menu(DeveloperBatch);
+        CHECK(answer.captions == std::vector<std::string>{"CLIPS batch file to execute"});
+    }
+    CHECK(Console().find("from batch\n") != std::string::npos);
+    CHECK(Global("?*stepped*") == 1);
+    {
+        // The next batch dialog offers the last file; Cancel runs nothing.
+        FileAnswer answer(nullptr);
+        EvaluateScriptCommand("(bind ?*stepped* 0)");
+        Menu(DeveloperBatch);
+        CHECK(answer.offered == std::vector<std::string>{"steps.clp"});
+    }
+    CHECK(Global("?*stepped*") == 0);
+}
+
 TEST_CASE("menus: Clear refused while rules run is reported, and the rules stay")
 {
     Host host;
@@ -196,13 +283,9 @@ TEST_CASE("menus: save the console's text, clear the window, the About box, help
     Type("(printout t \"saved line\" crlf)");
     std::string path = morvatest::ScratchDir("developer_save") + "\\console.txt";
     {
-        DialogAnswerer answerer([&](HWND box) {
-            DialogAnswerer::DescribeWhenFilled(box, [&](HWND shown, const SeenDialog&) {
-                DialogAnswerer::SetText(shown, GetDlgItem(shown, cmb13) ? cmb13 : edt1, path);
-                DialogAnswerer::Press(shown, IDOK);
-            });
-        });
+        FileAnswer answer(path.c_str());
         Menu(DeveloperSaveWindow);
+        CHECK(answer.captions == std::vector<std::string>{"Text file for window contents"});
     }
     std::string saved = morvatest::ReadFile(path);
     CHECK(saved.find("saved line") != std::string::npos);

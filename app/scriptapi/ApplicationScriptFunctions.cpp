@@ -8,6 +8,7 @@
 #include "app/scriptapi/ScriptEvalConnection.h"
 #include "foundation/qzString.h"
 #include "scripthost/ClipsEngine.h"
+#include "scripthost/GuiScriptFunctions.h"
 #include "scripthost/ScriptEngine.h"
 #include "scripthost/ScriptErrorStream.h"
 #include "windows/qzMenu.h"
@@ -162,7 +163,8 @@ const Entry applicationFunctions[] = {
 
 void RegisterMorvaScriptFunctions()
 {
-    RegisterApplicationScriptFunctions();
+    // Every family of the script host and the class-library bindings first.
+    RegisterGuiScriptFunctions();
     void* env = ScriptEnvironment();
     for (const Entry& entry : applicationFunctions)
         EnvDefineFunction2(env, entry.name, 'l', PTIEF entry.function, entry.actualName, nullptr);

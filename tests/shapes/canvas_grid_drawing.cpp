@@ -60,11 +60,11 @@ TEST_CASE("a shape draws nothing until it is shown; the canvas redraws only shap
     group.Show(TRUE);
     qzCursor* cursor = run.canvas->GetCursor();
     run.canvas->Redraw();
-    CHECK(part.draws == 0);  // the parent draws its parts; the base parent draws none
+    CHECK(part.draws == 1);  // once, by its parent: the canvas skips it
     CHECK(group.draws == 0);
     CHECK(run.canvas->GetCursor() == cursor);
     part.Draw();
-    CHECK(part.draws == 1);
+    CHECK(part.draws == 2);
     const Extent e = ExtentOfNot(paper.Read(), kWhite);
     CheckExtent(e, 40, 40, 59, 59);
 }

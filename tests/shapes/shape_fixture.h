@@ -215,6 +215,13 @@ public:
         log = groupLog;
         this->SetClientData((void*)name.c_str());
     }
+    // The parts are the test's own: the composite does not delete them.
+    ~Group() override
+    {
+        for (qzNode* node = this->GetChildren().First(); node; node = node->Next())
+            ((CanvasObject*)node->Data())->SetParent(nullptr);
+        this->GetChildren().Clear();
+    }
     SHAPETEST_RECORDING_HANDLERS(Base)
     void GetOwnSize(float* w, float* h) override
     {

@@ -148,7 +148,7 @@ inline const ClassRow classTable[] = {
     // The shapes library.
     {"CanvasObject", "qzObject", false, Shapes},
     {"CircleObject", "EllipseObject", true, Shapes},
-    {"CompositeObject", "CanvasObject", false, Shapes},
+    {"CompositeObject", "RectangleObject", true, Shapes},
     {"ControlPoint", "RectangleObject", true, Shapes},
     {"DivisionObject", "CompositeObject", false, Shapes},
     {"EllipseObject", "CanvasObject", true, Shapes},
@@ -156,6 +156,7 @@ inline const ClassRow classTable[] = {
     {"LineObject", "CanvasObject", true, Shapes},
     {"ObjectCanvas", "qzCanvas", false, Shapes},
     {"ObjectRegion", "qzObject", true, Shapes},
+    {"PolygonObject", "CanvasObject", true, Shapes},
     {"RectangleObject", "CanvasObject", true, Shapes},
     {"TextObject", "RectangleObject", true, Shapes},
 };

@@ -1,0 +1,94 @@
+// The index object table: keys by (card id, object id), the clash rule, and the typed lookup
+// that scripts use.
+#include "cards_fixture.h"
+
+#include "app/cards/IndexObjects.h"
+#include "app/cards/MorvaGlobals.h"
+#include "app/cards/TypeRegistry.h"
+
+using namespace cardstest;
+
+namespace {
+
+struct Table : Shell {
+    Table()
+    {
+        RegisterStandardTypes();
+        ClearIndexObjects();
+        scripttest::scriptErrors.clear();
+    }
+    ~Table() { ClearIndexObjects(); }
+};
+
+}  // namespace
+
+TEST_CASE_FIXTURE(Table, "cards, items and links with one number do not clash")
+{
+    qzObject card, item, link;
+    struct {
+        int32_t cardId, objectId;
+        qzObject* object;
+        int kind;
+    } rows[] = {{5, -1, &card, 4}, {3, 5, &item, 20}, {0, 5, &link, 21}};
+    for (auto& r : rows)
+        AddIndexObject(r.cardId, r.objectId, r.object, r.kind);
+    for (auto& r : rows) {
+        int kind = -7;
+        CHECK(FindIndexObject(r.cardId, r.objectId, &kind) == r.object);
+        CHECK(kind == r.kind);
+    }
+    CHECK(scripttest::scriptErrors.empty());
+    int kind = -7;
+    CHECK(FindIndexObject(5, 5, &kind) == nullptr);
+    CHECK(kind == -7);
+    CHECK(FindIndexObject(-1, 5) == nullptr);
+}
+
+TEST_CASE_FIXTURE(Table, "the first object under a key keeps it and the clash is reported once")
+{
+    qzObject card, item;
+    AddIndexObject(7, -1, &card, 1);
+    AddIndexObject(7, -1, &item, 20);
+    int kind = 0;
+    CHECK(FindIndexObject(7, -1, &kind) == &card);
+    CHECK(kind == 1);
+    CHECK(scripttest::scriptErrors ==
+          "Warning: hash table clash, card = 7, item = -1, old type = card, new type = hyperitem\n");
+
+    // Removing takes the key away; an absent key is left alone.
+    RemoveIndexObject(7, -1);
+    RemoveIndexObject(7, -1);
+    RemoveIndexObject(123, 456);
+    CHECK(FindIndexObject(7, -1) == nullptr);
+    AddIndexObject(7, -1, &item, 20);
+    CHECK(FindIndexObject(7, -1) == &item);
+}
+
+TEST_CASE_FIXTURE(Table, "many keys stay findable and each removal takes only its own")
+{
+    static qzObject objects[3000];
+    for (int i = 0; i < 3000; i++)
+        AddIndexObject(i / 10, i % 10 - 1, &objects[i], 20);
+    for (int i = 0; i < 3000; i += 2)
+        RemoveIndexObject(i / 10, i % 10 - 1);
+    for (int i = 0; i < 3000; i++)
+        CHECK((FindIndexObject(i / 10, i % 10 - 1) == (i % 2 ? &objects[i] : nullptr)));
+    CHECK(scripttest::scriptErrors.empty());
+}
+
+TEST_CASE_FIXTURE(Table, "the typed lookup checks the kind tree")
+{
+    qzObject textCard;
+    AddIndexObject(3, -1, &textCard, 4);
+    CHECK(MorvaFindObject(3, -1, 1) == &textCard);
+    CHECK(MorvaFindObject(3, -1, 0) == &textCard);
+    CHECK(MorvaFindObject(3, -1, 4) == &textCard);
+    CHECK(scripttest::scriptErrors.empty());
+
+    CHECK(MorvaFindObject(3, -1, 20) == nullptr);
+    CHECK(scripttest::scriptErrors == "Type error: text card found where hyperitem expected.\n");
+
+    scripttest::scriptErrors.clear();
+    CHECK(MorvaFindObject(99, -1, 20) == nullptr);
+    CHECK(scripttest::scriptErrors.empty());
+}

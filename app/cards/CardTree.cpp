@@ -16,3 +16,7 @@ vkCardTreeCanvas::~vkCardTreeCanvas()
 void vkCardTreeCanvas::OnLeftClick(float, float, int) {}
 
 void vkCardTreeCanvas::OnRightClick(float, float, int) {}
+
+void ClearCardTree() {}
+
+void RedrawCardTree() {}

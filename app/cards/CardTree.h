@@ -19,4 +19,9 @@ public:
     void OnRightClick(float x, float y, int keys) override;
 };
 
+// Every change to cards or links empties the tree first and rebuilds it afterwards. Until the
+// tree is drawn from the index both do nothing.
+void ClearCardTree();
+void RedrawCardTree();
+
 #endif

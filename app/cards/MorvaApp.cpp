@@ -4,6 +4,7 @@
 #include "app/cards/CardTree.h"
 #include "app/cards/CommandLine.h"
 #include "app/cards/EventHandlers.h"
+#include "app/cards/Items.h"
 #include "app/cards/MainFrame.h"
 #include "app/cards/MainToolBar.h"
 #include "app/cards/MorvaGlobals.h"
@@ -75,6 +76,7 @@ qzWindow* vkApp::OnInit()
 
     InitSymbolEditor();
     RegisterStandardTypes();
+    InstallItemAndLinkMakers();
     CreateSymbolLibrarian();
     CreateContainerRegionDefinition();
     qzIPCInitialize();

@@ -1,0 +1,404 @@
+#include "app/cards/Card.h"
+
+#include "app/cards/CardTree.h"
+#include "app/cards/IndexObjects.h"
+#include "app/cards/ItemSelection.h"
+#include "app/cards/Items.h"
+#include "app/cards/MorvaGlobals.h"
+#include "app/cards/Preferences.h"
+#include "app/cards/TypeRegistry.h"
+#include "controls/qzTextDialogs.h"
+#include "foundation/qzProlog.h"
+#include "foundation/qzUtilities.h"
+#include "windows/qzCommonDialogs.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+QZ_IMPLEMENT_ABSTRACT_CLASS(vkCard, qzObject)
+
+vkCard::vkCard()
+    : title(qzCopyString("No title")), items(new qzList), displayLinkPanel(Preferences.showLinkPanelOnCreate),
+      showToolBar(Preferences.showToolBarOnCreate)
+{
+}
+
+vkCard::~vkCard()
+{
+    DeleteAllItems();
+    delete items;
+    items = nullptr;
+    CardList.DeleteObject(this);
+    RemoveIndexObject((int32_t)id, -1);
+    delete[] title;
+    delete[] fileName;
+    delete[] statusText;
+    delete[] typeName;
+}
+
+void vkCard::SetId(long newId)
+{
+    id = newId;
+    AddIndexObject((int32_t)id, -1, this, kindCode);
+}
+
+void vkCard::SetFilename(const char* name) { ReplaceOwnedText(fileName, name); }
+void vkCard::SetTypeName(const char* name) { ReplaceOwnedText(typeName, name); }
+
+void vkCard::AddItem(vkItem* item) { items->Append(item); }
+
+void vkCard::SetTitle(const char* text)
+{
+    if (!text || text == title)
+        return;
+    ReplaceOwnedText(title, text);
+    // The frame's title follows once cards have frames.
+    RefreshLinkedPanels();
+}
+
+void vkCard::SetStatusText(const char* text)
+{
+    ReplaceOwnedText(statusText, text);
+    // Shown on the frame's status line once cards have frames.
+}
+
+qzWindow* vkCard::DialogParent() { return nullptr; }
+
+void vkCard::RefreshLinkPanel() {}
+
+void vkCard::Display(vkItem* item, int iconic, int, int, int, int, vkCardFrame*)
+{
+    if (!item)
+        item = specialItem;
+    if (frame)
+        GotoItem(item, iconic);
+}
+
+// ---- Links ----
+
+namespace {
+
+vkLink* NewDefaultLink(vkItem* from, vkItem* to)
+{
+    vkLink* link = (vkLink*)CreateLinkByTypeName("Default link");
+    if (!link)
+        return nullptr;
+    link->Connect(from, to, nullptr);
+    link->SetId(qzNewId());
+    return link;
+}
+
+// The entry of the link's other end: "label (card title )" or the bare card title.
+std::string LinkEntry(vkItem* other)
+{
+    const char* cardTitle = other->card && other->card->GetTitle() ? other->card->GetTitle() : "";
+    if (!other->GetLabel())
+        return cardTitle;
+    return std::string(other->GetLabel()) + " (" + cardTitle + " )";
+}
+
+// The other end seen from the card: the source when the destination lies on it.
+vkItem* OtherEnd(vkLink* link, vkCard* card)
+{
+    vkItem* to = link->GetToItem();
+    if (to && to->card == card)
+        return link->GetFromItem();
+    return to;
+}
+
+// The single-choice dialog over the links with their entries.
+vkLink* ChooseLink(const char* prompt, const std::vector<std::string>& entries, const std::vector<vkLink*>& links,
+                   qzWindow* parent)
+{
+    std::vector<char*> choices, data;
+    for (size_t i = 0; i < entries.size(); i++) {
+        choices.push_back((char*)entries[i].c_str());
+        data.push_back((char*)links[i]);
+    }
+    return (vkLink*)qzGetSingleChoiceData(prompt, "Selection", (int)choices.size(), choices.data(), data.data(),
+                                          parent, -1, -1, TRUE, 350, 150);
+}
+
+}  // namespace
+
+vkLink* vkCard::LinkToCard(vkCard* other)
+{
+    ClearCardTree();
+    vkLink* link = other ? NewDefaultLink(specialItem, other->specialItem) : nullptr;
+    RefreshLinkPanel();
+    if (other)
+        other->RefreshLinkPanel();
+    RedrawCardTree();
+    return link;
+}
+
+void vkCard::DeleteLink(vkLink* link)
+{
+    if (!link)
+        return;
+    ClearCardTree();
+    vkCard* other = nullptr;
+    if (link->GetToItem() && link->GetToItem()->card != this)
+        other = link->GetToItem()->card;
+    else if (link->GetFromItem() && link->GetFromItem()->card != this)
+        other = link->GetFromItem()->card;
+    link->Disconnect();
+    delete link;
+    if (other)
+        other->RefreshLinkPanel();
+    RefreshLinkPanel();
+    RedrawCardTree();
+}
+
+void vkCard::DeleteAllLinks()
+{
+    for (qzNode* node = items->First(); node; node = node->Next())
+        ((vkItem*)node->Data())->DeleteLinks();
+    RefreshLinkPanel();
+    IndexModified = TRUE;
+}
+
+void vkCard::DeleteItem(vkItem* item)
+{
+    if (!item || !items->Member(item))
+        return;
+    items->DeleteObject(item);
+    delete item;
+}
+
+void vkCard::DeleteAllItems()
+{
+    OnDeleteAllItems();
+    qzNode* node = items->First();
+    while (node) {
+        qzNode* next = node->Next();
+        vkItem* item = (vkItem*)node->Data();
+        item->DeleteLinks();
+        delete item;
+        node = next;
+    }
+}
+
+void vkCard::RefreshLinkedPanels()
+{
+    for (qzNode* node = items->First(); node; node = node->Next()) {
+        vkItem* item = (vkItem*)node->Data();
+        for (qzNode* l = item->GetLinks()->First(); l; l = l->Next()) {
+            vkLink* link = (vkLink*)l->Data();
+            if (link->GetToItem() && link->GetToItem() != item && link->GetToItem()->card)
+                link->GetToItem()->card->RefreshLinkPanel();
+            if (link->GetFromItem() && link->GetFromItem() != item && link->GetFromItem()->card)
+                link->GetFromItem()->card->RefreshLinkPanel();
+        }
+    }
+}
+
+void vkCard::PickLinkToDelete()
+{
+    // Every link is listed, so any link can be deleted.
+    std::vector<std::string> entries;
+    std::vector<vkLink*> links;
+    for (qzNode* node = items->First(); node; node = node->Next()) {
+        vkItem* item = (vkItem*)node->Data();
+        for (qzNode* l = item->GetLinks()->First(); l; l = l->Next()) {
+            vkLink* link = (vkLink*)l->Data();
+            vkItem* other = OtherEnd(link, this);
+            if (!other)
+                continue;
+            entries.push_back(LinkEntry(other));
+            links.push_back(link);
+        }
+    }
+    if (entries.empty())
+        return;
+    vkLink* chosen = ChooseLink("Pick a link to delete", entries, links, DialogParent());
+    if (!chosen)
+        return;
+    if (chosen->IsUserDeletable())
+        DeleteLink(chosen);
+    else
+        qzMessageBox("This link not user-deletable", "Warning", qzOK, DialogParent());
+}
+
+vkLink* ChooseLinkOfItem(const char* prompt, vkItem* item, vkCard* card)
+{
+    if (!item)
+        return nullptr;
+    qzList* links = item->GetLinks();
+    if (links->Number() == 0)
+        return nullptr;
+    if (links->Number() == 1)
+        return (vkLink*)links->First()->Data();
+    std::vector<std::string> entries;
+    std::vector<vkLink*> chosenFrom;
+    for (qzNode* l = links->First(); l; l = l->Next()) {
+        vkLink* link = (vkLink*)l->Data();
+        vkItem* other = OtherEnd(link, card);
+        if (!other)
+            continue;
+        entries.push_back(LinkEntry(other));
+        chosenFrom.push_back(link);
+    }
+    if (entries.empty())
+        return nullptr;
+    return ChooseLink(prompt, entries, chosenFrom, card ? card->DialogParent() : nullptr);
+}
+
+// ---- Commands ----
+
+int vkCard::SendCommand(int commandId)
+{
+    OnMenuCommand(commandId);
+    return 1;
+}
+
+int vkCard::SendCommandString(const char* name)
+{
+    int commandId = CommandNameToId(name);
+    return commandId ? SendCommand(commandId) : 0;
+}
+
+void vkCard::OnMenuCommand(int commandId)
+{
+    switch (commandId) {
+    case 82: {
+        vkItem* selected = GetSelectedItem();
+        if (!selected)
+            return;
+        ClearCardTree();
+        NewDefaultLink(specialItem, selected);
+        RefreshLinkPanel();
+        if (selected->card)
+            selected->card->RefreshLinkPanel();
+        RedrawCardTree();
+        return;
+    }
+    case 83:
+        PickLinkToDelete();
+        return;
+    case 85: {
+        char* text = qzGetTextFromUser("Please enter card title", "Edit Title", title ? title : "", DialogParent());
+        if (text) {
+            SetTitle(text);
+            SetModified(TRUE);
+            IndexModified = TRUE;
+        }
+        return;
+    }
+    case 91:
+        DeselectAllItems();
+        SelectItem(specialItem);
+        SetStatusText("Card selected");
+        return;
+    case 93:
+        // The frame's panel follows once cards have frames.
+        displayLinkPanel = !displayLinkPanel;
+        IndexModified = TRUE;
+        return;
+    case 94:
+        OrderLinks();
+        return;
+    default:
+        return;
+    }
+}
+
+void vkCard::OrderLinks() { IndexModified = TRUE; }
+
+// ---- Index clause ----
+
+void vkCard::WritePrologAttributes(PrologTerm* clause)
+{
+    clause->AddAttributeValue("id", id);
+    clause->AddAttributeValueString("type", typeName ? typeName : "");
+    if (fileName)
+        clause->AddAttributeValueString("filename", fileName);
+    if (title)
+        clause->AddAttributeValueString("title", title);
+    clause->AddAttributeValue("special_item", specialItem ? specialItem->GetId() : specialItemId);
+    clause->AddAttributeValue("display_link_panel", displayLinkPanel);
+    clause->AddAttributeValue("show_toolbar", showToolBar);
+    clause->AddAttributeValue("x", x);
+    clause->AddAttributeValue("y", y);
+    clause->AddAttributeValue("width", width);
+    clause->AddAttributeValue("height", height);
+    if (orderedLinks.Number() > 0) {
+        PrologTerm* ids = new PrologTerm(PrologList, nullptr, FALSE);
+        for (qzNode* node = orderedLinks.First(); node; node = node->Next())
+            ids->Append(new PrologTerm(((vkItem*)node->Data())->GetId()));
+        clause->AddAttributeValue("sorted_items", ids);
+    }
+}
+
+void vkCard::ReadPrologAttributes(PrologTerm* clause)
+{
+    clause->GetAttributeValue("id", id);
+    AddIndexObject((int32_t)id, -1, this, kindCode);
+    qzRegisterId(id);
+    clause->GetAttributeValue("filename", fileName);
+    clause->GetAttributeValue("title", title);
+    clause->GetAttributeValue("special_item", specialItemId);
+    clause->GetAttributeValue("display_link_panel", displayLinkPanel);
+    clause->GetAttributeValue("show_toolbar", showToolBar);
+    clause->GetAttributeValue("x", x);
+    clause->GetAttributeValue("y", y);
+    clause->GetAttributeValue("width", width);
+    clause->GetAttributeValue("height", height);
+}
+
+// ---- The command table ----
+
+const vkCardCommand CardCommandTable[] = {
+    {"MorvaBrowseFiles", 7}, {"MorvaClearIndex", 5}, {"MorvaConfigure", 48}, {"MorvaDeselectAllItems", 28},
+    {"MorvaDrawTree", 26}, {"MorvaExit", 6}, {"MorvaFindOrphans", 25}, {"MorvaHelpAbout", 63},
+    {"MorvaHelpContents", 61}, {"MorvaHelpSearch", 62}, {"MorvaLoadApplication", 12}, {"MorvaLoadFile", 2},
+    {"MorvaPrint", 9}, {"MorvaPrintPreview", 11}, {"MorvaPrintSetup", 10}, {"MorvaSaveFile", 3},
+    {"MorvaSaveFileAs", 4}, {"MorvaSearchCards", 27}, {"MorvaShowArcSymbolEditor", 47},
+    {"MorvaShowDevelopmentWindow", 44}, {"MorvaShowDiagramManager", 41}, {"MorvaShowHypertextManager", 42},
+    {"MorvaShowNodeSymbolEditor", 46}, {"MorvaShowPackageTool", 49}, {"MorvaShowSymbolLibrarian", 43},
+    {"MorvaViewTopCard", 21},
+    {"CardDeleteAllLinks", 90}, {"CardGotoControlWindow", 92}, {"CardDeleteLink", 83}, {"CardEditTitle", 85},
+    {"CardEditFilename", 86}, {"CardLinkNewCard", 81}, {"CardLinkToSelection", 82}, {"CardOpenFile", 87},
+    {"CardOrderLinks", 94}, {"CardSaveFile", 88}, {"CardSaveFileAs", 89}, {"CardSelectItem", 91},
+    {"CardToggleLinkPanel", 93}, {"CardQuit", 80}, {"CardDelete", 84},
+    {"DiagramAddAnnotation", 230}, {"DiagramAddControl", 204}, {"DiagramApplyDefinition", 250},
+    {"DiagramBrowse", 237}, {"DiagramChangeFont", 210}, {"DiagramClearAll", 206}, {"DiagramCopy", 235},
+    {"DiagramCopyDiagram", 214}, {"DiagramCopySelection", 211}, {"DiagramCopyToClipboard", 220},
+    {"DiagramCut", 234}, {"DiagramDeleteAnnotation", 231}, {"DiagramDeleteControl", 205},
+    {"DiagramDeselectAll", 201}, {"DiagramDuplicateSelection", 232}, {"DiagramEditOptions", 213},
+    {"DiagramFormatGraph", 226}, {"DiagramFormatText", 207}, {"DiagramFormatTree", 225}, {"DiagramGotoRoot", 249},
+    {"DiagramHelp", 223}, {"DiagramHorizontalAlign", 219}, {"DiagramHorizontalAlignTop", 253},
+    {"DiagramHorizontalAlignBottom", 254}, {"DiagramNewExpansion", 208}, {"DiagramPaste", 233},
+    {"DiagramPrint", 238}, {"DiagramPrintAll", 217}, {"DiagramPrintEPS", 212}, {"DiagramPrintPreview", 239},
+    {"DiagramRefresh", 215}, {"DiagramSaveBitmap", 227}, {"DiagramSaveMetafile", 228}, {"DiagramSelectAll", 209},
+    {"DiagramStraighten", 221}, {"DiagramToBack", 222}, {"DiagramToFront", 236}, {"DiagramTogglePalette", 229},
+    {"DiagramToggleToolbar", 224}, {"DiagramVerticalAlign", 218}, {"DiagramVerticalAlignLeft", 251},
+    {"DiagramVerticalAlignRight", 252}, {"DiagramZoom30", 241}, {"DiagramZoom40", 242}, {"DiagramZoom50", 243},
+    {"DiagramZoom60", 244}, {"DiagramZoom70", 245}, {"DiagramZoom80", 246}, {"DiagramZoom90", 247},
+    {"DiagramZoom100", 248},
+    {"HypertextClearAllBlocks", 403}, {"HypertextClearBlock", 401}, {"HypertextClearSelection", 402},
+    {"HypertextDeleteLinks", 404}, {"HypertextEditOptions", 405}, {"HypertextHelp", 406},
+    {"HypertextNextSection", 407}, {"HypertextPreviousSection", 408}, {"HypertextRunEditor", 400},
+    {"HypertextTop", 409},
+    {"TextCopy", 552}, {"TextCut", 554}, {"TextHelp", 551}, {"TextPaste", 553}, {"TextRunEditor", 550},
+};
+const int CardCommandCount = (int)(sizeof CardCommandTable / sizeof CardCommandTable[0]);
+
+int CommandNameToId(const char* name)
+{
+    if (!name)
+        return 0;
+    for (int i = 0; i < CardCommandCount; i++)
+        if (strcmp(CardCommandTable[i].name, name) == 0)
+            return CardCommandTable[i].id;
+    return 0;
+}
+
+const char* CommandIdToName(int commandId)
+{
+    for (int i = 0; i < CardCommandCount; i++)
+        if (CardCommandTable[i].id == commandId)
+            return CardCommandTable[i].name;
+    return nullptr;
+}

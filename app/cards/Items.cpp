@@ -1,0 +1,247 @@
+#include "app/cards/Items.h"
+
+#include "app/cards/Card.h"
+#include "app/cards/CardTree.h"
+#include "app/cards/IndexObjects.h"
+#include "app/cards/ItemSelection.h"
+#include "app/cards/MorvaGlobals.h"
+#include "app/cards/TypeRegistry.h"
+#include "foundation/qzProlog.h"
+#include "foundation/qzUtilities.h"
+
+#include <cstring>
+
+QZ_IMPLEMENT_DYNAMIC_CLASS(vkItem, qzObject)
+
+namespace {
+
+int Same(const char* a, const char* b) { return a && b && strcmp(a, b) == 0; }
+
+// What the last item clause written in this pass carried.
+char* lastTypeWritten = nullptr;
+long lastCardWritten = 0;
+int itemWritten = 0;
+
+}  // namespace
+
+void ReplaceOwnedText(char*& field, const char* text)
+{
+    if (field == text)
+        return;
+    delete[] field;
+    field = text ? qzCopyString(text) : nullptr;
+}
+
+// ---- Items ----
+
+vkItem::vkItem() : links(new qzList) {}
+
+vkItem::~vkItem()
+{
+    delete links;
+    delete[] label;
+    delete[] kind;
+    delete[] typeName;
+    if (ItemSelection.Member(this))
+        DeselectItem(this);
+    if (card) {
+        card->GetItems()->DeleteObject(this);
+        if (card->specialItem == this)
+            card->specialItem = nullptr;
+    }
+    RemoveIndexObject(card ? (int32_t)card->GetId() : 0, (int32_t)id);
+}
+
+void vkItem::SetId(long newId)
+{
+    id = newId;
+    AddIndexObject(card ? (int32_t)card->GetId() : 0, (int32_t)id, this, kindCode);
+}
+
+void vkItem::SetKind(const char* text) { ReplaceOwnedText(kind, text); }
+void vkItem::SetLabel(const char* text) { ReplaceOwnedText(label, text); }
+void vkItem::SetTypeName(const char* text) { ReplaceOwnedText(typeName, text); }
+int vkItem::HasType(const char* text) const { return Same(typeName, text); }
+int vkItem::HasKind(const char* text) const { return Same(kind, text); }
+int vkItem::IsSpecialItem() const { return card && card->GetSpecialItem() == this; }
+
+void vkItem::DeleteLinks()
+{
+    ClearCardTree();
+    while (links->First()) {
+        vkLink* link = (vkLink*)links->First()->Data();
+        vkItem* to = link->GetToItem();
+        vkItem* from = link->GetFromItem();
+        vkCard* toCard = to ? to->card : nullptr;
+        vkCard* fromCard = from ? from->card : nullptr;
+        if (to)
+            to->links->DeleteObject(link);
+        if (from)
+            from->links->DeleteObject(link);
+        // The link may still be in this list when neither end is this item (a list out of step).
+        if (links->First() && links->First()->Data() == link)
+            links->DeleteObject(link);
+        if (toCard)
+            toCard->OnDeleteLink(link);
+        if (fromCard)
+            fromCard->OnDeleteLink(link);
+        link->Disconnect();
+        delete link;
+        if (toCard)
+            toCard->RefreshLinkPanel();
+        if (fromCard)
+            fromCard->RefreshLinkPanel();
+    }
+    IndexModified = TRUE;
+}
+
+vkLink* vkItem::LinkToItem(vkItem* other)
+{
+    ClearCardTree();
+    vkLink* link = (vkLink*)CreateLinkByTypeName("Default link");
+    if (link) {
+        link->Connect(this, other, nullptr);
+        link->SetId(qzNewId());
+        if (card)
+            card->RefreshLinkPanel();
+        if (other && other->card)
+            other->card->RefreshLinkPanel();
+    }
+    RedrawCardTree();
+    return link;
+}
+
+void vkItem::ResetPrologWriting()
+{
+    delete[] lastTypeWritten;
+    lastTypeWritten = nullptr;
+    lastCardWritten = 0;
+    itemWritten = 0;
+}
+
+void vkItem::WritePrologAttributes(PrologTerm* clause)
+{
+    clause->AddAttributeValue("id", id);
+    const char* type = typeName ? typeName : "";
+    if (!itemWritten || strcmp(type, lastTypeWritten ? lastTypeWritten : "") != 0) {
+        clause->AddAttributeValueString("type", type);
+        delete[] lastTypeWritten;
+        lastTypeWritten = qzCopyString(type);
+    }
+    long cardId = card ? card->GetId() : 0;
+    if (!itemWritten || cardId != lastCardWritten) {
+        clause->AddAttributeValue("card", cardId);
+        lastCardWritten = cardId;
+    }
+    itemWritten = 1;
+    if (kind)
+        clause->AddAttributeValueString("kind", kind);
+}
+
+void vkItem::ReadPrologAttributes(PrologTerm* clause)
+{
+    clause->GetAttributeValue("id", id);
+    AddIndexObject(card ? (int32_t)card->GetId() : 0, (int32_t)id, this, kindCode);
+    qzRegisterId(id);
+    clause->GetAttributeValue("kind", kind);
+}
+
+// ---- Links ----
+
+vkLink::vkLink() { listNode = LinkList.Append(this); }
+
+vkLink::~vkLink()
+{
+    if (listNode)
+        LinkList.DeleteNode(listNode);
+    delete[] name;
+    delete[] kind;
+    delete[] typeName;
+    RemoveIndexObject(0, (int32_t)id);
+}
+
+void vkLink::SetId(long newId)
+{
+    id = newId;
+    AddIndexObject(0, (int32_t)id, this, kindCode);
+}
+
+void vkLink::SetName(const char* text) { ReplaceOwnedText(name, text); }
+void vkLink::SetKind(const char* text) { ReplaceOwnedText(kind, text); }
+void vkLink::SetTypeName(const char* text) { ReplaceOwnedText(typeName, text); }
+int vkLink::HasType(const char* text) const { return Same(typeName, text); }
+int vkLink::HasKind(const char* text) const { return Same(kind, text); }
+
+void vkLink::Connect(vkItem* source, vkItem* destination, const char* kindText)
+{
+    toItem = destination;
+    fromItem = source;
+    if (kindText)
+        SetKind(kindText);
+    if (toItem)
+        toItem->links->Append(this);
+    if (fromItem)
+        fromItem->links->Append(this);
+    if (fromItem && fromItem->card)
+        fromItem->card->GetOrderedLinks().Append(toItem);
+    IndexModified = TRUE;
+    if (fromItem)
+        fromItem->OnAddLink(this);
+    if (toItem)
+        toItem->OnAddLink(this);
+}
+
+void vkLink::Disconnect()
+{
+    if (toItem)
+        toItem->links->DeleteObject(this);
+    if (fromItem)
+        fromItem->links->DeleteObject(this);
+    if (fromItem)
+        fromItem->OnRemoveLink(this);
+    if (toItem)
+        toItem->OnRemoveLink(this);
+    if (fromItem && fromItem->card)
+        fromItem->card->GetOrderedLinks().DeleteObject(toItem);
+    toItem = fromItem = nullptr;
+    IndexModified = TRUE;
+}
+
+void vkLink::WritePrologAttributes(PrologTerm* clause)
+{
+    clause->AddAttributeValue("id", id);
+    clause->AddAttributeValueString("type", typeName ? typeName : "");
+    clause->AddAttributeValue("to_card", toItem && toItem->card ? toItem->card->GetId() : 0L);
+    clause->AddAttributeValue("from_card", fromItem && fromItem->card ? fromItem->card->GetId() : 0L);
+    clause->AddAttributeValue("to_item", toItem ? toItem->GetId() : 0L);
+    clause->AddAttributeValue("from_item", fromItem ? fromItem->GetId() : 0L);
+    if (name)
+        clause->AddAttributeValueString("name", name);
+    if (kind)
+        clause->AddAttributeValueString("kind", kind);
+}
+
+void vkLink::ReadPrologAttributes(PrologTerm* clause)
+{
+    clause->GetAttributeValue("id", id);
+    qzRegisterId(id);
+    AddIndexObject(0, (int32_t)id, this, kindCode);
+    clause->GetAttributeValue("name", name);
+    clause->GetAttributeValue("kind", kind);
+}
+
+// ---- Makers ----
+
+void InstallItemAndLinkMakers()
+{
+    KindMakers.item = [](const char* type) -> qzObject* {
+        vkItem* item = new vkItem;
+        item->SetTypeName(type);
+        return item;
+    };
+    KindMakers.link = [](const char* type) -> qzObject* {
+        vkLink* link = new vkLink;
+        link->SetTypeName(type);
+        return link;
+    };
+}

@@ -1,0 +1,102 @@
+// Items, the anchors of links, and the links that join a source item to a destination item.
+//
+// A card owns its items; every link is in LinkList and in the link lists of its two items, none
+// of which owns it, and is deleted explicitly (vkItem::DeleteLinks, vkCard::DeleteLink).
+#ifndef MORVA_APP_CARDS_ITEMS_H
+#define MORVA_APP_CARDS_ITEMS_H
+
+#include "foundation/qzList.h"
+#include "foundation/qzObject.h"
+
+class PrologTerm;
+class vkCard;
+class vkLink;
+
+class vkItem : public qzObject
+{
+    QZ_DECLARE_DYNAMIC_CLASS(vkItem)
+public:
+    vkItem();
+    // Deselects the item, leaves its card's item list and the index object table. Its links
+    // must have been deleted before.
+    ~vkItem() override;
+
+    virtual void OnAddLink(vkLink*) {}
+    virtual void OnRemoveLink(vkLink*) {}
+    virtual void OnSelect(int) {}
+    virtual void WritePrologAttributes(PrologTerm* clause);
+    virtual void ReadPrologAttributes(PrologTerm* clause);
+
+    // Enters the item in the index object table under (its card's id, id); the card must be set.
+    void SetId(long newId);
+    long GetId() const { return id; }
+    void SetKind(const char* text);
+    void SetLabel(const char* text);
+    void SetTypeName(const char* text);
+    const char* GetKind() const { return kind; }
+    const char* GetLabel() const { return label; }
+    const char* GetTypeName() const { return typeName; }
+    int HasType(const char* text) const;
+    int HasKind(const char* text) const;
+    int IsSpecialItem() const;
+    qzList* GetLinks() { return links; }
+    void DeleteLinks();
+    vkLink* LinkToItem(vkItem* other);
+
+    // Forgets the type name and card id that the last item clause written carried.
+    static void ResetPrologWriting();
+
+    vkCard* card = nullptr;
+    char* kind = nullptr;
+    char* typeName = nullptr;
+    int kindCode = 20;
+    char* label = nullptr;
+    long id = 0;
+    qzList* links;
+};
+
+class vkLink : public qzObject
+{
+public:
+    // Enters LinkList.
+    vkLink();
+    // Leaves LinkList and the index object table; must have been disconnected.
+    ~vkLink() override;
+
+    virtual void Connect(vkItem* source, vkItem* destination, const char* kindText);
+    virtual void Disconnect();
+    virtual const char* GetName() const { return name; }
+    virtual const char* GetKind() const { return kind; }
+    virtual const char* GetType() const { return typeName; }
+    virtual void SetName(const char* text);
+    virtual void SetKind(const char* text);
+    virtual int HasType(const char* text) const;
+    virtual int HasKind(const char* text) const;
+    virtual vkItem* GetFromItem() const { return fromItem; }
+    virtual vkItem* GetToItem() const { return toItem; }
+    virtual int IsUserDeletable() const { return 1; }
+    virtual void WritePrologAttributes(PrologTerm* clause);
+    virtual void ReadPrologAttributes(PrologTerm* clause);
+
+    // Enters the link in the index object table under (0, id).
+    void SetId(long newId);
+    long GetId() const { return id; }
+    void SetTypeName(const char* text);
+
+    char* name = nullptr;
+    char* kind = nullptr;
+    char* typeName = nullptr;
+    int kindCode = 21;
+    long id = 0;
+    qzNode* listNode = nullptr;
+    vkItem* toItem = nullptr;
+    vkItem* fromItem = nullptr;
+};
+
+// Frees the owned text and keeps a copy of the new one (null clears; the same pointer is kept).
+void ReplaceOwnedText(char*& field, const char* text);
+
+// The makers of plain items and links for the type registry.
+void InstallItemAndLinkMakers();
+
+#endif

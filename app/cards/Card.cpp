@@ -7,10 +7,16 @@
 #include "app/cards/MorvaGlobals.h"
 #include "app/cards/Preferences.h"
 #include "app/cards/TypeRegistry.h"
+#include "controls/qzButton.h"
+#include "controls/qzListBox.h"
+#include "controls/qzMessage.h"
 #include "controls/qzTextDialogs.h"
 #include "foundation/qzProlog.h"
+#include "foundation/qzString.h"
+#include "foundation/qzSysUtils.h"
 #include "foundation/qzUtilities.h"
 #include "windows/qzCommonDialogs.h"
+#include "windows/qzDialogBox.h"
 
 #include <cstring>
 #include <string>
@@ -304,7 +310,104 @@ void vkCard::OnMenuCommand(int commandId)
     }
 }
 
-void vkCard::OrderLinks() { IndexModified = TRUE; }
+// ---- The "Order Items" dialog ----
+
+// The items in the order the user moved them.
+qzList OrderItemsMoved;
+
+namespace {
+
+// OK and Cancel only hide the dialog, ending its modal loop; OrderLinks deletes it afterwards,
+// so no button deletes the window its own callback runs in.
+class vkOrderItemsDialog : public qzDialogBox
+{
+public:
+    explicit vkOrderItemsDialog(qzWindow* parent) : qzDialogBox(parent, "Order Items", TRUE, 150, 150, 400, 200) {}
+    Bool OnClose() override
+    {
+        Show(FALSE);
+        return FALSE;
+    }
+    qzListBox* source = nullptr;
+    qzListBox* destination = nullptr;
+    Bool accepted = FALSE;
+};
+
+vkOrderItemsDialog* OrderDialogOf(qzWindow& item) { return (vkOrderItemsDialog*)item.GetParent(); }
+
+void OnOrderSource(qzWindow& item, qzCommandEvent&)
+{
+    vkOrderItemsDialog* dialog = OrderDialogOf(item);
+    int chosen = dialog->source->GetSelection();
+    if (chosen < 0)
+        return;
+    qzString entry(dialog->source->GetString(chosen));
+    char* data = dialog->source->GetClientData(chosen);
+    dialog->destination->Append(entry.Chars(), data);
+    OrderItemsMoved.Append((qzObject*)data);
+    dialog->source->Delete(chosen);
+}
+
+void OnOrderOk(qzWindow& item, qzCommandEvent&)
+{
+    OrderDialogOf(item)->accepted = TRUE;
+    OrderDialogOf(item)->Show(FALSE);
+}
+
+void OnOrderCancel(qzWindow& item, qzCommandEvent&) { OrderDialogOf(item)->Show(FALSE); }
+
+}  // namespace
+
+void vkCard::OrderLinks()
+{
+    OrderItemsMoved.Clear();
+    std::vector<std::string> entries;
+    std::vector<vkItem*> entryItems;
+    for (qzNode* node = orderedLinks.First(); node; node = node->Next()) {
+        vkItem* item = (vkItem*)node->Data();
+        if (!item || item->card == this)
+            continue;
+        std::string entry = item->card && item->card->GetTitle() ? item->card->GetTitle() : "";
+        if (item->GetLabel())
+            entry += std::string(": ") + item->GetLabel();
+        entries.push_back(entry);
+        entryItems.push_back(item);
+    }
+    if (!entries.empty()) {
+        qzBeginBusyCursor();
+        vkOrderItemsDialog* dialog = new vkOrderItemsDialog(DialogParent());
+        dialog->SetLabelPosition(qzVERTICAL);
+        if (DialogBoldFont)
+            dialog->SetLabelFont(DialogBoldFont);
+        if (DialogFont)
+            dialog->SetButtonFont(DialogFont);
+        new qzMessage(dialog, "Click on Source items to move to Destination");
+        dialog->NewLine();
+        dialog->source = new qzListBox(dialog, OnOrderSource, "Source", qzSINGLE, -1, -1, 180, 100);
+        for (size_t i = 0; i < entries.size(); i++)
+            dialog->source->Append(entries[i].c_str(), (char*)entryItems[i]);
+        dialog->destination = new qzListBox(dialog, nullptr, "Destination", qzSINGLE, -1, -1, 180, 100);
+        dialog->NewLine();
+        new qzButton(dialog, OnOrderOk, "OK");
+        new qzButton(dialog, OnOrderCancel, "Cancel");
+        dialog->Fit();
+        qzEndBusyCursor();
+        dialog->Show(TRUE);
+        Bool accepted = dialog->accepted;
+        delete dialog;
+        if (accepted) {
+            if (OrderItemsMoved.Number() < (int)entries.size()) {
+                qzMessageBox("You must order ALL the items!", "Error", qzOK, DialogParent());
+            } else {
+                orderedLinks.Clear();
+                for (qzNode* node = OrderItemsMoved.First(); node; node = node->Next())
+                    orderedLinks.Append(node->Data());
+                RefreshLinkPanel();
+            }
+        }
+    }
+    IndexModified = TRUE;
+}
 
 // ---- Index clause ----
 

@@ -98,6 +98,9 @@ public:
 // item has none or the user cancels; a single link without asking.
 vkLink* ChooseLinkOfItem(const char* prompt, vkItem* item, vkCard* card);
 
+// The items moved in the "Order Items" dialog, in the order moved.
+extern qzList OrderItemsMoved;
+
 // The built-in command names and their menu command ids.
 struct vkCardCommand {
     const char* name;

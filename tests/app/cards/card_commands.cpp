@@ -9,20 +9,29 @@ using morvatest::DialogAnswerer;
 
 namespace {
 
+BOOL CALLBACK NoteListBox(HWND child, LPARAM data)
+{
+    char name[32] = "";
+    GetClassNameA(child, name, sizeof name);
+    if (lstrcmpiA(name, "ListBox") == 0)
+        ((std::vector<HWND>*)data)->push_back(child);
+    return TRUE;
+}
+
 std::vector<HWND> ListBoxes(HWND dialog)
 {
     std::vector<HWND> lists;
-    EnumChildWindows(
-        dialog,
-        [](HWND child, LPARAM data) -> BOOL {
-            char name[32] = "";
-            GetClassNameA(child, name, sizeof name);
-            if (lstrcmpiA(name, "ListBox") == 0)
-                ((std::vector<HWND>*)data)->push_back(child);
-            return TRUE;
-        },
-        (LPARAM)&lists);
+    EnumChildWindows(dialog, NoteListBox, (LPARAM)&lists);
     return lists;
+}
+
+// Records a message box once its text is in place and answers it with OK.
+void AnswerBox(HWND dialog, std::vector<morvatest::SeenDialog>& dialogs)
+{
+    DialogAnswerer::DescribeWhenFilled(dialog, [&dialogs](HWND shown, const morvatest::SeenDialog& box) {
+        dialogs.back() = box;
+        DialogAnswerer::Press(shown, IDOK);
+    });
 }
 
 std::vector<std::string> Entries(HWND list)
@@ -161,10 +170,7 @@ TEST_CASE_FIXTURE(Index, "a link the user may not delete is refused")
                 Click(dialog, ListBoxes(dialog)[0], 0);
                 PressLabel(dialog, "OK");
             } else {
-                DialogAnswerer::DescribeWhenFilled(dialog, [&](HWND shown, const morvatest::SeenDialog& box) {
-                    dialogs.back() = box;
-                    DialogAnswerer::Press(shown, IDOK);
-                });
+                AnswerBox(dialog, dialogs);
             }
         });
         a->PickLinkToDelete();
@@ -213,10 +219,7 @@ TEST_CASE_FIXTURE(Index, "ordering a card's links")
                 Click(dialog, ListBoxes(dialog)[0], 0);
                 PressLabel(dialog, "OK");
             } else {
-                DialogAnswerer::DescribeWhenFilled(dialog, [&](HWND shown, const morvatest::SeenDialog& box) {
-                    dialogs.back() = box;
-                    DialogAnswerer::Press(shown, IDOK);
-                });
+                AnswerBox(dialog, dialogs);
             }
         });
         a->SendCommandString("CardOrderLinks");

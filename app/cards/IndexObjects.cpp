@@ -31,8 +31,7 @@ struct IndexKey {
 
 qzHashTable& Table()
 {
-    if (!IndexObjectTable)
-        IndexObjectTable = new qzHashTable(qzListKeyString, 4000);
+    CreateIndexObjectTable();
     return *IndexObjectTable;
 }
 
@@ -43,6 +42,14 @@ const char* KindName(int kind)
 }
 
 }  // namespace
+
+void CreateIndexObjectTable()
+{
+    // Large indexes hold a hundred thousand keys: 65,536 buckets keep each bucket's list short.
+    // The bucket lists are made when first used.
+    if (!IndexObjectTable)
+        IndexObjectTable = new qzHashTable(qzListKeyString, 65536);
+}
 
 void AddIndexObject(int32_t cardId, int32_t objectId, qzObject* object, int kind)
 {

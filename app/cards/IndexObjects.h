@@ -20,6 +20,9 @@ public:
     qzObject* object;  // not owned
 };
 
+// Makes the one table unless it exists.
+void CreateIndexObjectTable();
+
 // Enters the object. A taken key changes nothing and writes a clash warning naming both kinds
 // to the development output.
 void AddIndexObject(int32_t cardId, int32_t objectId, qzObject* object, int kind);

@@ -4,6 +4,7 @@
 #include "app/cards/CardTree.h"
 #include "app/cards/CommandLine.h"
 #include "app/cards/EventHandlers.h"
+#include "app/cards/IndexObjects.h"
 #include "app/cards/Items.h"
 #include "app/cards/MainFrame.h"
 #include "app/cards/MainToolBar.h"
@@ -64,8 +65,7 @@ qzWindow* vkApp::OnInit()
 
     qzSetCursor(StockArrowCursor);
     qzBeginBusyCursor(StockWaitCursor);
-    if (!IndexObjectTable)
-        IndexObjectTable = new qzHashTable(qzListKeyString, 4000);
+    CreateIndexObjectTable();
     HelpClient = new qzHelpInstance(TRUE);
     DialogFont = new qzFont(11, qzROMAN, qzNORMAL, qzNORMAL, FALSE, nullptr);
     DialogBoldFont = new qzFont(12, qzROMAN, qzNORMAL, qzBOLD, FALSE, nullptr);

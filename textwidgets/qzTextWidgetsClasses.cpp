@@ -10,6 +10,7 @@
 #include "textwidgets/media/qzMediaStyle.h"
 #include "textwidgets/media/qzSnip.h"
 #include "textwidgets/media/qzSnipClass.h"
+#include "textwidgets/media/qzWordBreakMap.h"
 
 QZ_CLASS_TABLE(qzTextWidgets) = {
     // The media editor.
@@ -25,6 +26,7 @@ QZ_CLASS_TABLE(qzTextWidgets) = {
     QZ_CLASSINFO(qzTabSnipClass),      QZ_CLASSINFO(qzMediaSnipClass),  QZ_CLASSINFO(qzImageSnipClass),
     QZ_CLASSINFO(qzSnipClassList),     QZ_CLASSINFO(qzSnipData),        QZ_CLASSINFO(qzSnipDataClass),
     QZ_CLASSINFO(qzLocationSnipData),  QZ_CLASSINFO(qzLocationSnipDataClass), QZ_CLASSINFO(qzSnipDataClassList),
+    QZ_CLASSINFO(qzWordBreakMap),
     // The hypertext window.
     QZ_CLASSINFO(qzTextChunk),         QZ_CLASSINFO(HypertextItem),     QZ_CLASSINFO(qzHTMappingStructure),
     QZ_CLASSINFO(qzHyperTextMapping),  QZ_CLASSINFO(qzHyperTextWindow),

@@ -49,6 +49,7 @@ const Row rows[] = {
     {"qzLocationSnipData", "qzSnipData", true},
     {"qzLocationSnipDataClass", "qzSnipDataClass", true},
     {"qzSnipDataClassList", "qzList", true},
+    {"qzWordBreakMap", "qzObject", true},
     {"qzTextChunk", "qzObject", true},
     {"HypertextItem", "qzObject", true},
     {"qzHTMappingStructure", "qzObject", true},

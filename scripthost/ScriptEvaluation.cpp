@@ -3,6 +3,7 @@
 #include <stdint.h>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 
 #include "foundation/qzString.h"
 #include "foundation/qzPathUtils.h"
@@ -200,7 +201,27 @@ void YieldPeriodic(void*)
 namespace {
 // RouteCommand calls under way: more than one while evaluations nest.
 int evaluationDepth = 0;
+// What waits for the outermost evaluation to return.
+std::deque<void (*)()> stepsAfterEvaluation;
+
+void RunWaitingSteps()
+{
+    // A step may evaluate, and so come back here: each is taken off before it runs.
+    while (evaluationDepth == 0 && !stepsAfterEvaluation.empty()) {
+        void (*step)() = stepsAfterEvaluation.front();
+        stepsAfterEvaluation.pop_front();
+        step();
+    }
+}
 }  // namespace
+
+void RunAfterScriptEvaluation(void (*step)())
+{
+    if (!step)
+        return;
+    stepsAfterEvaluation.push_back(step);
+    RunWaitingSteps();
+}
 
 int RouteCommand(const char* command)
 {
@@ -214,6 +235,7 @@ int RouteCommand(const char* command)
     int result = RouteFromSource(env, source);
     evaluationDepth--;
     CleanScriptGarbage();
+    RunWaitingSteps();
     return result;
 }
 

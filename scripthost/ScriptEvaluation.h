@@ -51,6 +51,11 @@ long ScriptCommandCount();
 // transaction served by the yield, runs inside it).
 Bool ScriptEvaluationRunning();
 
+// Runs the step when no evaluation is running: at once, or when the outermost evaluation has
+// returned (work the engine refuses while its constructs are in use, such as "(clear)"). Steps
+// that wait run in the order given.
+void RunAfterScriptEvaluation(void (*step)());
+
 // Evaluates the text without echoing its value, then clears the engine's halt and
 // evaluation-error flags, so neither an error nor a (halt) inside it outlives the call.
 void EvaluateScriptCommand(const char* command);

@@ -1,21 +1,37 @@
 #include "app/cards/MainFrame.h"
 
+#include "app/cards/AppMessages.h"
+#include "app/cards/Associations.h"
+#include "app/cards/Card.h"
 #include "app/cards/CardTree.h"
+#include "app/cards/CommandLine.h"
 #include "app/cards/EventHandlers.h"
+#include "app/cards/ItemSelection.h"
+#include "app/cards/Items.h"
 #include "app/cards/MorvaGlobals.h"
 #include "app/cards/Preferences.h"
 #include "app/cards/TypeDefinition.h"
 #include "app/cards/ScriptHostLink.h"
 #include "app/cards/ScriptServer.h"
+#include "app/cards/UpperLayerHooks.h"
 #include "controls/qzTextDialogs.h"
 #include "foundation/qzDDE.h"
 #include "foundation/qzGlobals.h"
 #include "foundation/qzHelp.h"
 #include "foundation/qzString.h"
 #include "foundation/qzUtilities.h"
+#include "scripthost/ScriptCallbacks.h"
 #include "scripthost/ScriptEvaluation.h"
 #include "scripthost/ScriptObjectTable.h"
+#include "windows/qzCommonDialogs.h"
 #include "windows/qzMenu.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+vkShellWindowHooks ShellWindows;
+int (*ReadPackageHook)(const char* path, qzString* fileToLoad, qzString* associationExtension) = nullptr;
 
 namespace {
 
@@ -103,6 +119,33 @@ void ShowHelpContents()
     HelpClient->DisplayContents();
 }
 
+void Run(void (*step)())
+{
+    if (step)
+        step();
+}
+
+int Ask(int (*closer)())
+{
+    return closer ? closer() : 1;
+}
+
+// The managers and editors that may refuse a close or a reset, asked in this order; the first
+// refusal ends the asking.
+int CloseToolWindows()
+{
+    int (*const closers[])() = {CloseDiagramTypeManager,
+                                [] { return Ask(ShellWindows.closeHypertextTypeManager); },
+                                [] { return Ask(ShellWindows.closeMediaTypeManager); },
+                                CloseSymbolLibrarian,
+                                CloseSymbolEditor,
+                                CloseArcSymbolEditor};
+    for (auto closer : closers)
+        if (!closer())
+            return 0;
+    return 1;
+}
+
 void SearchHelp()
 {
     char* text = qzGetTextFromUser("String to search for", "Input Text", "", nullptr, -1, -1, TRUE);
@@ -170,6 +213,12 @@ Bool vkMainFrame::OnClose()
     }
 
     CloseDevelopmentWindow();
+    Run(ShellWindows.closeFileBrowser);
+    if (!CloseToolWindows())
+        return FALSE;
+    Run(ShellWindows.closeCardSearch);
+    if (!FireResetEvent())
+        return FALSE;
 
     if (HelpClient)
         HelpClient->Quit();
@@ -221,13 +270,267 @@ int QuitApplication(int saveMode)
     return 1;
 }
 
+// ---- Reset ----
+
+namespace {
+
+// Between a reset whose engine clearing waits for the outermost evaluation and that clearing.
+Bool engineResetPending = FALSE;
+
+void ResetScriptEngine()
+{
+    EvaluateScriptCommand("(halt)");
+    EvaluateScriptCommand("(clean-windows)");
+    EvaluateScriptCommand("(clear)");
+    CleanScriptGarbage();
+    engineResetPending = FALSE;
+}
+
+// Until the index file routines exist: the cards go with their items and links.
+void ClearTheIndex()
+{
+    ClearCardTree();
+    while (qzNode* node = CardList.First()) {
+        vkCard* card = (vkCard*)node->Data();
+        CardList.DeleteNode(node);
+        delete card;
+    }
+    TopCard = nullptr;
+    IndexModified = 0;
+    RedrawCardTree();
+}
+
+}  // namespace
+
+int FireResetEvent()
+{
+    const char* event = FindEventHandler("Toplevel", "Exit") ? "Exit" : "OnMorvaReset";
+    return RaiseScriptEvent("Toplevel", event) && ScriptAnswerIs(0) ? 0 : 1;
+}
+
+int vkMainFrame::Reset()
+{
+    ClearTheIndex();
+    CloseDevelopmentWindow();
+    Run(ShellWindows.closeFileBrowser);
+    if (!CloseToolWindows())
+        return 0;
+    Run(ShellWindows.closeCardSearch);
+    if (!FireResetEvent())
+        return 0;
+    WritePreferences();
+    RebuildEventHandlerRegistry();
+    GlobalDefinitionList.DeleteUserDefinitions();
+    // The engine refuses "(clear)" while its constructs are in use: inside an evaluation (a
+    // script opening another application's file) it waits for the outermost one to return.
+    if (ScriptEvaluationRunning()) {
+        if (!engineResetPending) {
+            engineResetPending = TRUE;
+            RunAfterScriptEvaluation(ResetScriptEngine);
+        }
+    } else {
+        ResetScriptEngine();
+    }
+    return 1;
+}
+
+int ResetApplication()
+{
+    if (!FireResetEvent())
+        return 0;
+    return MainFrame ? MainFrame->Reset() : 0;
+}
+
+// ---- Command lines ----
+
+namespace {
+
+// A command line waiting for the engine to be cleared.
+std::vector<std::vector<std::string>> waitingCommandLines;
+
+void RunCommandLineNow(int argc, char** argv)
+{
+    if (ParseCommandLine(argc, argv))
+        LoadStartupFiles(FALSE);
+}
+
+void RunWaitingCommandLine()
+{
+    if (waitingCommandLines.empty())
+        return;
+    std::vector<std::string> words = waitingCommandLines.front();
+    waitingCommandLines.erase(waitingCommandLines.begin());
+    std::vector<char*> vector;
+    for (std::string& word : words)
+        vector.push_back(&word[0]);
+    vector.push_back(nullptr);
+    RunCommandLineNow((int)words.size(), vector.data());
+}
+
+}  // namespace
+
+int RunCommandLine(int argc, char** argv)
+{
+    if (!engineResetPending) {
+        RunCommandLineNow(argc, argv);
+        return 1;
+    }
+    std::vector<std::string> words;
+    for (int i = 0; i < argc && argv[i]; i++)
+        words.push_back(argv[i]);
+    waitingCommandLines.push_back(words);
+    RunAfterScriptEvaluation(RunWaitingCommandLine);
+    return 1;
+}
+
+// ---- Opening files ----
+
+namespace {
+
+// Files whose opening needs a reset, asked for inside an evaluation.
+std::vector<std::string> waitingFiles;
+
+void OpenWaitingFile()
+{
+    if (waitingFiles.empty())
+        return;
+    std::string name = waitingFiles.front();
+    waitingFiles.erase(waitingFiles.begin());
+    LoadFileByExtension(name.c_str());
+}
+
+void ShowTopCard()
+{
+    if (TopCard)
+        TopCard->Display(nullptr, 0, -1, -1, -1, -1, nullptr);
+}
+
+int OpenPackage(const char* fileName)
+{
+    if (!ReadPackageHook)
+        return 0;
+    qzString fileToLoad, extension;
+    if (!ReadPackageHook(fileName, &fileToLoad, &extension))
+        return 0;
+    if (fileToLoad.Length() > 0) {
+        int loaded = LoadFileByExtension(fileToLoad);
+        if (loaded && TopCard) {
+            ShowTopCard();
+            RedrawCardTree();
+        }
+        return loaded;
+    }
+    if (extension.Length() > 0)
+        return LoadFileByExtension(extension);
+    return 1;
+}
+
+// Until the index file routines exist: the file becomes the current index file.
+int LoadIndexFile(const char* fileName)
+{
+    delete[] CurrentIndexFile;
+    CurrentIndexFile = qzCopyString(fileName);
+    return 1;
+}
+
+}  // namespace
+
+int FireLoadFileEvent(const char* fileName, int* handled)
+{
+    *handled = 0;
+    // The name goes as a script string: a name such as "a (system x).ind" stays one argument.
+    if (RaiseScriptEvent("Toplevel", "OnLoadFile", "\"%s\"", QuoteScriptText(fileName).Chars()) &&
+        ScriptAnswerIs(1))
+        *handled = 1;
+    return 1;
+}
+
 int LoadFileByExtension(const char* fileName)
 {
     if (!fileName)
         return 0;
-    delete[] CurrentIndexFile;
-    CurrentIndexFile = qzCopyString(fileName);
-    return 1;
+    // Kept: the name may live in a buffer that the steps below reuse.
+    qzString name(fileName);
+    qzString key;
+    Bool wholeName = FALSE;
+    if (Preferences.FindAssociation(name)) {
+        key = name;
+        wholeName = TRUE;
+    } else {
+        int dot = name.Last('.');
+        if (dot > 0)
+            key = name.Chars() + dot + 1;
+    }
+
+    if (strcmp(key, "mpk") == 0 || strcmp(key, "MPK") == 0)
+        return OpenPackage(name);
+
+    vkAssociation* association = key.Length() > 0 ? Preferences.FindAssociation(key) : nullptr;
+    if (association) {
+        if (strcmp(association->name, GetCurrentApplicationName()) != 0) {
+            if (ScriptEvaluationRunning()) {
+                waitingFiles.push_back(name.Chars());
+                RunAfterScriptEvaluation(OpenWaitingFile);
+                return 1;
+            }
+            // Copied: the reset may write the settings, and the command line may add or
+            // replace associations.
+            qzString command(association->command), applicationName(association->name);
+            if (!ResetApplication())
+                return 0;
+            // Named before its command line runs: a command line opening a file of its own
+            // association would otherwise reset and run again, without end.
+            SetCurrentApplicationName(applicationName);
+            int count = 0;
+            char** vector = BuildArgumentVector(&count, command);
+            RunCommandLine(count, vector);
+            delete[] vector;
+        }
+        // Offered every real file, not a bare extension.
+        if (!wholeName) {
+            int handled = 0;
+            FireLoadFileEvent(name, &handled);
+            if (handled)
+                return 1;
+        }
+    }
+    if (wholeName)
+        return 1;
+    return LoadIndexFile(name);
+}
+
+int ChooseApplication(qzWindow* parent)
+{
+    int count = Preferences.associations.Number();
+    if (count == 0) {
+        qzMessageBox("No application assocations have been defined.\nPlease edit the associations from the "
+                     "Preferences dialog.",
+                     "Applications", qzOK | qzICON_INFORMATION, parent);
+        return 0;
+    }
+    std::vector<qzString> labels;
+    labels.push_back("Restore default Morva state");
+    for (qzNode* node = Preferences.associations.First(); node; node = node->Next())
+        labels.push_back(((vkAssociation*)node->Data())->name);
+    std::vector<char*> choices;
+    for (qzString& label : labels)
+        choices.push_back(label.GetData());
+    int chosen = qzGetSingleChoiceIndex("Please choose an application to load.", "Applications", (int)choices.size(),
+                                        choices.data(), parent, -1, -1, FALSE, 200, 150);
+    if (chosen < 0)
+        return 0;
+    if (chosen == 0) {
+        if (!ResetApplication())
+            return 0;
+        SetCurrentApplicationName("Morva");
+        return 1;
+    }
+    qzNode* node = Preferences.associations.Nth(chosen - 1);
+    vkAssociation* association = node ? (vkAssociation*)node->Data() : nullptr;
+    if (!association || association->extension.Length() == 0)
+        return 0;
+    qzString extension(association->extension);
+    return LoadFileByExtension(extension);
 }
 
 // ---- The browser frame ----
@@ -261,6 +564,56 @@ void vkBrowserFrame::ExecuteCommand(int id)
 
 // ---- The commands ----
 
+namespace {
+
+void FindOrphans()
+{
+    std::vector<vkCard*> orphans;
+    for (qzNode* node = CardList.First(); node; node = node->Next()) {
+        vkCard* card = (vkCard*)node->Data();
+        if (card == TopCard)
+            continue;
+        Bool linkedTo = FALSE;
+        for (qzNode* i = card->GetItems()->First(); i && !linkedTo; i = i->Next()) {
+            vkItem* item = (vkItem*)i->Data();
+            for (qzNode* l = item->GetLinks()->First(); l && !linkedTo; l = l->Next())
+                linkedTo = ((vkLink*)l->Data())->GetToItem() == item;
+        }
+        if (!linkedTo)
+            orphans.push_back(card);
+    }
+    if (orphans.empty()) {
+        qzMessageBox("No orphans.", "Message", qzOK | qzCENTRE, MainFrame);
+        return;
+    }
+    std::vector<qzString> titles;
+    for (vkCard* card : orphans)
+        titles.push_back(card->GetTitle() ? card->GetTitle() : "");
+    std::vector<char*> choices;
+    for (qzString& title : titles)
+        choices.push_back(title.GetData());
+    int chosen = qzGetSingleChoiceIndex("Choose an orphan", "Choose one", (int)choices.size(), choices.data(),
+                                        MainFrame, -1, -1, TRUE, 200, 150);
+    // The dialog's loop may have served a script that deleted cards.
+    if (chosen >= 0 && CardList.Member(orphans[chosen]))
+        orphans[chosen]->Display(nullptr, 0, -1, -1, -1, -1, nullptr);
+}
+
+vkItem* SelectedItem()
+{
+    qzNode* node = ItemSelection.First();
+    return node ? (vkItem*)node->Data() : nullptr;
+}
+
+void ShowAbout()
+{
+    Preferences.RebuildAboutText();
+    qzString caption("About %s", Preferences.GetApplicationName());
+    qzMessageBox(Preferences.GetAboutText(), caption, qzOK | qzCENTRE, MainFrame);
+}
+
+}  // namespace
+
 void DispatchMainCommand(int id)
 {
     switch (id) {
@@ -268,8 +621,73 @@ void DispatchMainCommand(int id)
         if (MainFrame)
             MainFrame->Close(FALSE);
         break;
+    case vkCMD_BROWSE_FILES:
+        if (ShellWindows.showFileBrowser)
+            ShellWindows.showFileBrowser(MainFrame, Preferences.browseExtraFlag);
+        break;
+    case vkCMD_PRINT:
+        Run(UpperLayers.printCards);
+        break;
+    case vkCMD_PRINT_SETUP:
+        Run(UpperLayers.showPrintSetup);
+        break;
+    case vkCMD_PRINT_PREVIEW:
+        Run(UpperLayers.previewCards);
+        break;
+    case vkCMD_LOAD_APPLICATION:
+        ChooseApplication(MainFrame);
+        break;
+    case vkCMD_SHOW_TOP_CARD:
+        ShowTopCard();
+        break;
+    case vkCMD_SELECTION_TO_TOP:
+        if (vkItem* item = SelectedItem())
+            if (item->card) {
+                TopCard = item->card;
+                RedrawCardTree();
+            }
+        break;
+    case vkCMD_SHOW_SELECTED_ITEM:
+        if (vkItem* item = SelectedItem())
+            if (item->card)
+                item->card->Display(item, 0, -1, -1, -1, -1, nullptr);
+        break;
+    case vkCMD_FIND_ORPHANS:
+        FindOrphans();
+        break;
+    case vkCMD_DRAW_TREE:
+        RedrawCardTree();
+        break;
+    case vkCMD_SEARCH:
+        Run(ShellWindows.showCardSearch);
+        break;
+    case vkCMD_DESELECT_ALL:
+        DeselectAll();
+        break;
+    case vkCMD_DIAGRAM_TYPE_MANAGER:
+        Run(UpperLayers.showDiagramTypeManager);
+        break;
+    case vkCMD_HYPERTEXT_TYPE_MANAGER:
+        Run(ShellWindows.showHypertextTypeManager);
+        break;
+    case vkCMD_SYMBOL_LIBRARIAN:
+        Run(UpperLayers.showSymbolLibrarian);
+        break;
+    case vkCMD_NODE_SYMBOL_EDITOR:
+        Run(UpperLayers.openSymbolEditor);
+        break;
+    case vkCMD_ARC_SYMBOL_EDITOR:
+        Run(UpperLayers.openArcSymbolEditor);
+        break;
     case vkCMD_PREFERENCES:
         Preferences.ShowDialog(MainFrame);
+        break;
+    case vkCMD_PACKAGE_TOOL:
+        if (ShellWindows.showPackagingTool)
+            ShellWindows.showPackagingTool(MainFrame);
+        break;
+    case vkCMD_MEDIA_TYPE_MANAGER:
+        Run(ShellWindows.showMediaTypeManager);
         break;
     case vkCMD_HELP_CONTENTS:
         ShowHelpContents();
@@ -277,8 +695,20 @@ void DispatchMainCommand(int id)
     case vkCMD_HELP_SEARCH:
         SearchHelp();
         break;
+    case vkCMD_ABOUT:
+        ShowAbout();
+        break;
     default:
         RunTopLevelCustomMenuCommand(id);
         break;
     }
+}
+
+int SendMainFrameCommand(int id)
+{
+    if (BrowserFrame)
+        BrowserFrame->ExecuteCommand(id);
+    else
+        DispatchMainCommand(id);
+    return 1;
 }

@@ -12,6 +12,7 @@
 #include "windows/qzFrame.h"
 
 class qzMenuBar;
+class qzString;
 
 class vkMainFrame : public qzFrame
 {
@@ -27,6 +28,11 @@ public:
     void OnSize(int width, int height) override;
     // The shut-down sequence: 1 when the program may end, 0 when the close is refused.
     Bool OnClose() override;
+    // Back to the state after start-up, the frames, settings and search path kept: the index,
+    // the tools' windows, the event handlers, the user definitions and the script engine's
+    // constructs go. 0 when a tool or the reset event refused (the index is gone by then).
+    // Inside an evaluation the engine is cleared once the outermost evaluation has returned.
+    int Reset();
 
     // The menu bar an "OnCreateMenuBar" handler of "Toplevel" answers (by script id; null when the
     // id is no menu bar), else the built-in one; below edit level 3 the editing commands are
@@ -49,6 +55,8 @@ public:
 
 // The main commands without the "OnMenuCommand" event.
 void DispatchMainCommand(int id);
+// The same through the "Browser" frame when there is one ("morva-send-command"); always 1.
+int SendMainFrameCommand(int id);
 
 // The menu command ids of the main menu bar.
 enum {
@@ -91,9 +99,53 @@ enum {
 // deleted once the program is idle, which ends it; 1 then, 0 when the close was refused.
 int QuitApplication(int saveMode);
 
-// Opens a file by its extension; 1 when it was handled. For now the file becomes the current
-// index file.
+// Opens a file by its extension; 1 when it was handled:
+//   - "x.mpk" (any case) is a package: ReadPackageHook unpacks it, then the file it names is
+//     opened, else the association it added is run;
+//   - an extension with an association of another application resets the application and runs
+//     the association's command line; the "Toplevel" handler of "OnLoadFile" is then offered the
+//     file, and answering 1 takes it over;
+//   - any other file is loaded as an index file.
+// A bare extension (the whole name) names an association: it is run, and nothing is loaded.
+// Inside an evaluation, a file that needs a reset is opened once the outermost evaluation has
+// returned (answer 1), so that the new application never loads over the old.
 int LoadFileByExtension(const char* fileName);
+
+// Set by the packages: reads the package (unpacked into the program directory; a package lying in
+// a temporary directory is deleted afterwards) and names the file to load and the extension of
+// the association it added, each left empty when none. 0 when the package could not be read,
+// after its own message. Null until then: opening a package answers 0.
+extern int (*ReadPackageHook)(const char* path, qzString* fileToLoad, qzString* associationExtension);
+
+// The "Toplevel" handler of "Exit", else of "OnMorvaReset": 0 when it answers the integer 0,
+// else (also without a handler) 1.
+int FireResetEvent();
+// The reset event, then the main frame's reset; 1 only when both agree.
+int ResetApplication();
+// Offers the file to the "Toplevel" handler of "OnLoadFile" (the name as a script string);
+// *handled is 1 when it answered 1. Always 1.
+int FireLoadFileEvent(const char* fileName, int* handled);
+// "Load Application...": the default state or one of the associations; 1 when loaded.
+int ChooseApplication(qzWindow* parent);
+// Reads the options of the vector and, unless they named a single file, loads the files they
+// name (not as start-up). While a reset waits for the outermost evaluation, the vector is copied
+// and read after it.
+int RunCommandLine(int argc, char** argv);
+
+// What other parts of the shell hand the main frame when the program starts. Each may stay null:
+// a show does nothing, a closer agrees (1).
+struct vkShellWindowHooks {
+    void (*showFileBrowser)(qzWindow* parent, int separate) = nullptr;
+    void (*closeFileBrowser)() = nullptr;
+    void (*showCardSearch)() = nullptr;
+    void (*closeCardSearch)() = nullptr;
+    void (*showHypertextTypeManager)() = nullptr;
+    int (*closeHypertextTypeManager)() = nullptr;
+    void (*showMediaTypeManager)() = nullptr;
+    int (*closeMediaTypeManager)() = nullptr;
+    void (*showPackagingTool)(qzWindow* parent) = nullptr;
+};
+extern vkShellWindowHooks ShellWindows;
 
 // The last steps of the shut-down: the script host, the script server and the program's DDE.
 // They run once, when the main frame's close has been agreed and no evaluation is running; the

@@ -11,6 +11,7 @@
 #include "windows/qzDialogBox.h"
 
 #include "foundation/qzString.h"
+#include "scripthost/ClipsEngine.h"
 
 #include <mmsystem.h>
 
@@ -44,11 +45,20 @@ void PlaySoundEvent(const char* eventName)
     vkSoundEvent* event = Preferences.FindSoundEvent(eventName);
     if (!event || !event->GetEnabled() || !event->GetSoundFile())
         return;
-    const char* path = SearchPath.FindValidPath(event->GetSoundFile());
+    const char* found = SearchPath.FindValidPath(event->GetSoundFile());
     // The path is quoted, so that blanks in it cannot add words to the command.
-    if (!path || strchr(path, '"'))
+    if (!found || strchr(found, '"'))
         return;
-    qzString command("play \"%s\"", path);
+    qzString path(found);
+    // Wine's MCI finds no device type for a quoted path holding a blank; the short form of the
+    // path has none.
+    if (strchr(path, ' ')) {
+        char shortPath[MAX_PATH];
+        DWORD n = GetShortPathNameA(path, shortPath, sizeof shortPath);
+        if (n > 0 && n < sizeof shortPath)
+            path = shortPath;
+    }
+    qzString command("play \"%s\"", path.Chars());
     char answer[1000];
     mciSendStringA(command, answer, sizeof answer, nullptr);
 }
@@ -276,6 +286,7 @@ void ReadPreferences()
 
     if (UpperLayers.readPageLayoutSettings)
         UpperLayers.readPageLayoutSettings();
+    p.ReadAssociations();
 }
 
 void WritePreferences()
@@ -317,6 +328,7 @@ void WritePreferences()
 
     if (UpperLayers.writePageLayoutSettings)
         UpperLayers.writePageLayoutSettings();
+    p.WriteAssociations();
 }
 
 // ---- The Preferences dialog ----
@@ -400,12 +412,52 @@ int vkPreferences::ShowDialog(qzWindow* parent)
     return 1;
 }
 
-int vkPreferences::ShowSoundsDialog(qzWindow*)
+int vkPreferences::ShowSoundsDialog(qzWindow* parent)
 {
+    qzBeginBusyCursor();
+    vkHelpForm* form = new vkHelpForm(nullptr);
+    vkPropertyDialog* dialog = new vkPropertyDialog(form, parent, "Morva Sounds", TRUE, 10, 10, 600, 600,
+                                                    qzDEFAULT_DIALOG_STYLE, "dialogBox");
+    dialog->SetLabelFont(DialogBoldFont);
+    dialog->SetButtonFont(DialogFont);
+    for (qzNode* node = soundEvents.First(); node; node = node->Next()) {
+        vkSoundEvent* event = (vkSoundEvent*)node->Data();
+        form->Add(qzMakeFormBool(event->GetName(), &event->enabled));
+        form->Add(qzMakeFormNewLine());
+    }
+    form->AssociatePanel(dialog);
+    form->SetWindow(dialog);
+    dialog->Fit();
+    dialog->Centre(qzBOTH);
+    qzEndBusyCursor();
+    dialog->Show(TRUE);
     return 1;
 }
 
-int vkPreferences::ShowAssociationsDialog(qzWindow*)
+// ---- The About text ----
+
+const char* BuildAboutText(long freeMemory)
 {
-    return 1;
+    char* text = qzGetSharedTextBuffer();
+    char memory[60] = "";
+    if (freeMemory >= 0)
+        snprintf(memory, sizeof memory, "%ldK free memory\n", freeMemory / 1000);
+    snprintf(text, qzSHARED_TEXT_BUFFER_SIZE,
+             "Morva is a hypertext-based diagram editor for X and Windows 3.1\n\n"
+             "Morva %s, (c) the Morva developers\n"
+             "Scripting by CLIPS %s\n"
+             "\n"
+             "%s",
+             VersionText ? VersionText : "", VERSION_STRING, memory);
+    return text;
+}
+
+const char* BuildAboutText()
+{
+    return BuildAboutText(qzGetFreeMemory());
+}
+
+void vkPreferences::RebuildAboutText()
+{
+    SetAboutText(BuildAboutText());
 }

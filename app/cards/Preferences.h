@@ -11,6 +11,7 @@
 #include "foundation/qzList.h"
 
 class qzWindow;
+class vkAssociation;
 
 // A named event with a sound (owned copies; the file may be null).
 class vkSoundEvent : public qzObject
@@ -81,6 +82,19 @@ public:
     int ShowSoundsDialog(qzWindow* parent);
     int ShowAssociationsDialog(qzWindow* parent);
 
+    // The first association whose extension equals the text lower-cased, or null.
+    vkAssociation* FindAssociation(const char* text);
+    // From "extension,name,command" (the extension stored lower-cased). An extension already
+    // present keeps its association (returned) unless replace is set, which deletes it. Null
+    // for a text without any piece.
+    vkAssociation* AddAssociation(const char* text, Bool replace);
+    // The keys "ext1", "ext2", ... up to the first missing one; the first key for an extension wins.
+    void ReadAssociations();
+    // One key per association, numbered from 1; keys numbered after them are removed.
+    void WriteAssociations();
+    // The about text becomes a copy of BuildAboutText.
+    void RebuildAboutText();
+
     // The settings file ("<Windows directory>\morva.ini"), or null for WIN.INI.
     const char* GetSettingsFile() const { return settingsFile; }
     vkWindowGeometry& Geometry(int index) { return geometries[index]; }
@@ -121,7 +135,7 @@ public:
     char* helpFile;
     char* customHelpFile;
     char* aboutText;
-    qzList associations;
+    qzList associations;  // vkAssociation, in the order read or added
     int showErrors;
     vkWindowGeometry geometries[vkGEOMETRY_COUNT];
 
@@ -152,5 +166,12 @@ void PlaySoundEvent(const char* eventName);
 // with the blanks left out, the description everything after it; each holds up to 99
 // characters. 0 for a null value, else 1.
 int SplitSoundValue(const char* value, char* file, char* description);
+
+// The About box's text: what the program is, its version, the script engine and the free memory
+// (the line is empty when the amount is not known). The text is the library's shared text
+// buffer, valid until its next use.
+const char* BuildAboutText();
+// The same for a given amount of free memory in bytes (-1: not known).
+const char* BuildAboutText(long freeMemory);
 
 #endif

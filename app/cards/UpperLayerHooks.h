@@ -19,6 +19,14 @@ struct vkUpperLayerHooks {
     int (*closeSymbolLibrarian)() = nullptr;
     int (*closeSymbolEditor)() = nullptr;
     int (*closeArcSymbolEditor)() = nullptr;
+    // The main menu's tools and printing.
+    void (*showDiagramTypeManager)() = nullptr;
+    void (*showSymbolLibrarian)() = nullptr;
+    void (*openSymbolEditor)() = nullptr;
+    void (*openArcSymbolEditor)() = nullptr;
+    void (*printCards)() = nullptr;
+    void (*showPrintSetup)() = nullptr;
+    void (*previewCards)() = nullptr;
     // The diagram kinds' makers for the type registry (diagram card, expansion card, diagram item,
     // expansion link).
     qzObject* (*makeDiagramCard)() = nullptr;

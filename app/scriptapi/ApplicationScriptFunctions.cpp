@@ -1,5 +1,6 @@
 #include "app/scriptapi/ApplicationScriptFunctions.h"
 
+#include "app/cards/Card.h"
 #include "app/cards/EventHandlers.h"
 #include "app/cards/MainFrame.h"
 #include "app/cards/MorvaGlobals.h"
@@ -30,6 +31,11 @@ long MorvaRegisterEventHandler(const char* eventName, const char* typeName, cons
 long MorvaQuit(long saveMode)
 {
     return QuitApplication((int)saveMode);
+}
+
+long MorvaSendCommand(long commandId)
+{
+    return SendMainFrameCommand((int)commandId);
 }
 
 namespace {
@@ -123,6 +129,21 @@ long clipsQuit(void* env)
     return MorvaQuit(mode);
 }
 
+// A command id, or the name of a main command ("MorvaExit").
+long clipsMorvaSendCommand(void* env)
+{
+    if (!CountIs(env, "clipsMorvaSendCommand", 1))
+        return 0;
+    DATA_OBJECT argument;
+    EnvRtnUnknown(env, 1, &argument);
+    long id = 0;
+    if (GetType(argument) == INTEGER)
+        id = (long)DOToLong(argument);
+    else if (GetType(argument) == SYMBOL || GetType(argument) == STRING)
+        id = CommandNameToId(DOToString(argument));
+    return MorvaSendCommand(id);
+}
+
 // The "morva-set-..." functions: one text each.
 template <long (*Implementation)(const char*)>
 long SetText(void* env, const char* actualName)
@@ -157,6 +178,7 @@ const Entry applicationFunctions[] = {
     {"morva-set-about-string", clipsMorvaSetAboutString, "clipsMorvaSetAboutString"},
     {"register-event-handler", clipsRegisterEventHandler, "clipsRegisterEventHandler"},
     {"quit", clipsQuit, "clipsQuit"},
+    {"morva-send-command", clipsMorvaSendCommand, "clipsMorvaSendCommand"},
 };
 
 }  // namespace

@@ -14,6 +14,8 @@ void InstallApplicationScripting();
 // refused close).
 long MorvaRegisterEventHandler(const char* eventName, const char* typeName, const char* functionName);
 long MorvaQuit(long saveMode);
+// Runs a main command (a menu command id) without the "OnMenuCommand" event.
+long MorvaSendCommand(long commandId);
 long MorvaSetName(const char* name);
 long MorvaSetTitle(const char* title);
 long MorvaSetAuthor(const char* text);

@@ -1,0 +1,296 @@
+#include "app/cards/Associations.h"
+
+#include "app/cards/MorvaGlobals.h"
+#include "app/cards/Preferences.h"
+#include "controls/qzButton.h"
+#include "controls/qzListBox.h"
+#include "controls/qzText.h"
+#include "foundation/qzGlobals.h"
+#include "foundation/qzHelp.h"
+#include "foundation/qzSysUtils.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+// ---- Argument vectors ----
+
+qzString ExpandProgramDirectory(const char* source)
+{
+    static const char placeholder[] = "{MORVADIR}";
+    const size_t length = sizeof placeholder - 1;
+    qzString expanded;
+    for (const char* p = source ? source : ""; *p;) {
+        if (strncmp(p, placeholder, length) == 0) {
+            expanded += ProgramDirectory ? ProgramDirectory : "";
+            p += length;
+        } else {
+            expanded += *p++;
+        }
+    }
+    return expanded;
+}
+
+char** BuildArgumentVector(int* count, const char* commandText)
+{
+    // The words live here until the next call.
+    static std::vector<char> words;
+    static char programName[] = "morva";
+    qzString expanded = ExpandProgramDirectory(commandText);
+    words.assign(expanded.Chars(), expanded.Chars() + expanded.Length() + 1);
+
+    std::vector<char*> arguments;
+    arguments.push_back(programName);
+    auto separator = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    for (size_t i = 0; words[i];) {
+        if (separator(words[i])) {
+            words[i++] = 0;
+            continue;
+        }
+        arguments.push_back(&words[i]);
+        while (words[i] && !separator(words[i]))
+            i++;
+    }
+    char** vector = new char*[arguments.size() + 1];
+    for (size_t i = 0; i < arguments.size(); i++)
+        vector[i] = arguments[i];
+    vector[arguments.size()] = nullptr;
+    if (count)
+        *count = (int)arguments.size();
+    return vector;
+}
+
+char** vkAssociation::BuildArgumentVector(int* count)
+{
+    return ::BuildArgumentVector(count, command);
+}
+
+// ---- The list in the settings ----
+
+vkAssociation* vkPreferences::FindAssociation(const char* text)
+{
+    if (!text)
+        return nullptr;
+    qzString key(text);
+    for (int i = 0; i < key.Length(); i++)
+        if (key[i] >= 'A' && key[i] <= 'Z')
+            key[i] = (char)(key[i] - 'A' + 'a');
+    for (qzNode* node = associations.First(); node; node = node->Next()) {
+        vkAssociation* association = (vkAssociation*)node->Data();
+        if (strcmp(association->extension, key) == 0)
+            return association;
+    }
+    return nullptr;
+}
+
+vkAssociation* vkPreferences::AddAssociation(const char* text, Bool replace)
+{
+    // Extension, name and command; empty pieces are skipped and a fourth piece is dropped, so a
+    // command ends at its first comma.
+    qzString pieces[3];
+    int found = 0;
+    for (const char* p = text ? text : ""; *p && found < 3;) {
+        const char* end = strchr(p, ',');
+        size_t length = end ? (size_t)(end - p) : strlen(p);
+        if (length > 0)
+            pieces[found++] = qzString(std::string(p, length).c_str());
+        p += length;
+        if (*p == ',')
+            p++;
+    }
+    if (found == 0)
+        return nullptr;
+    vkAssociation* association = new vkAssociation;
+    // Lookups lower-case the text they look for: an extension stored with capitals would never
+    // be found.
+    association->extension = pieces[0];
+    association->extension.Downcase();
+    association->name = pieces[1];
+    association->command = pieces[2];
+    if (vkAssociation* existing = FindAssociation(association->extension)) {
+        if (!replace) {
+            delete association;
+            return existing;
+        }
+        associations.DeleteObject(existing);
+        delete existing;
+    }
+    associations.Append(association);
+    return association;
+}
+
+void vkPreferences::ReadAssociations()
+{
+    for (int n = 1;; n++) {
+        char* value = nullptr;
+        ReadSettingString(qzString("ext%d", n), &value);
+        Bool present = value && value[0];
+        if (present)
+            AddAssociation(value, FALSE);
+        delete[] value;
+        if (!present)
+            break;
+    }
+}
+
+void vkPreferences::WriteAssociations()
+{
+    int n = 1;
+    for (qzNode* node = associations.First(); node; node = node->Next(), n++) {
+        vkAssociation* a = (vkAssociation*)node->Data();
+        WriteSettingString(qzString("ext%d", n),
+                           qzString("%s,%s,%s", a->extension.Chars(), a->name.Chars(), a->command.Chars()));
+    }
+    // Keys after the last association go, or a deleted association would come back at the next
+    // start. Reading stops at the first missing key, so the run ends at the first one absent.
+    for (;; n++) {
+        qzString key("ext%d", n);
+        char* value = nullptr;
+        ReadSettingString(key, &value);
+        Bool present = value != nullptr;
+        delete[] value;
+        if (!present)
+            break;
+        WriteSettingString(key, nullptr);
+    }
+}
+
+// ---- The dialog ----
+
+namespace {
+
+vkAssociationsDialog* DialogOf(qzWindow& item)
+{
+    return (vkAssociationsDialog*)item.GetParent();
+}
+
+void OnOk(qzWindow& item, qzCommandEvent&) { DialogOf(item)->End(TRUE); }
+void OnCancel(qzWindow& item, qzCommandEvent&) { DialogOf(item)->End(FALSE); }
+void OnAdd(qzWindow& item, qzCommandEvent&) { DialogOf(item)->Add(); }
+void OnDelete(qzWindow& item, qzCommandEvent&) { DialogOf(item)->Delete(); }
+void OnEntrySelected(qzWindow& item, qzCommandEvent&) { DialogOf(item)->TakeSelection(); }
+
+void OnHelp(qzWindow&, qzCommandEvent&)
+{
+    if (!HelpClient)
+        return;
+    qzBeginBusyCursor();
+    HelpClient->LoadFile(Preferences.GetHelpFile());
+    HelpClient->KeywordSearch("Morva application associations");
+    qzEndBusyCursor();
+}
+
+qzString EntryLabel(const vkAssociation* a)
+{
+    return qzString("%s: %s", a->extension.Chars(), a->name.Chars());
+}
+
+}  // namespace
+
+vkAssociationsDialog::vkAssociationsDialog(qzWindow* parent, const char* title, int x, int y, int width, int height)
+    : qzDialogBox(parent, title, TRUE, x, y, width, height, qzDEFAULT_DIALOG_STYLE, "dialog")
+{
+    if (DialogBoldFont)
+        SetLabelFont(DialogBoldFont);
+    if (DialogFont)
+        SetButtonFont(DialogFont);
+    SetLabelPosition(qzVERTICAL);
+    new qzButton(this, OnOk, "OK");
+    new qzButton(this, OnCancel, "Cancel");
+    new qzButton(this, OnAdd, "Add");
+    new qzButton(this, OnDelete, "Delete");
+    new qzButton(this, OnHelp, "Help");
+    NewLine();
+    extensionField = new qzText(this, nullptr, "Extension", "", -1, -1, 100, -1, 0, "extension");
+    nameField = new qzText(this, nullptr, "Name", "", -1, -1, 200, -1, 0, "name");
+    NewLine();
+    commandField = new qzText(this, nullptr, "Command", "", -1, -1, 400, -1, 0, "command");
+    NewLine();
+    list = new qzListBox(this, OnEntrySelected, "Associations", qzSINGLE, -1, -1, 400, 250, 0, nullptr, 0, "associations");
+    FillList();
+}
+
+vkAssociation* vkAssociationsDialog::Shown()
+{
+    return shown >= 0 && shown < list->Number() ? (vkAssociation*)list->GetClientData(shown) : nullptr;
+}
+
+void vkAssociationsDialog::FillList()
+{
+    list->Clear();
+    shown = -1;
+    for (qzNode* node = Preferences.associations.First(); node; node = node->Next()) {
+        vkAssociation* a = (vkAssociation*)node->Data();
+        list->Append(EntryLabel(a), (char*)a);
+    }
+    if (list->Number() > 0)
+        list->SetSelection(0, TRUE);
+    TakeSelection();
+}
+
+void vkAssociationsDialog::TakeSelection()
+{
+    int selected = list->GetSelection();
+    if (selected < 0)
+        return;
+    if (vkAssociation* a = Shown()) {
+        a->extension = extensionField->GetValue();
+        a->extension.Downcase();
+        a->command = commandField->GetValue();
+        a->name = nameField->GetValue();
+        list->SetString(shown, EntryLabel(a));
+        list->SetSelection(selected, TRUE);
+    }
+    shown = selected;
+    if (vkAssociation* a = Shown()) {
+        extensionField->SetValue(a->extension);
+        commandField->SetValue(a->command);
+        nameField->SetValue(a->name);
+    }
+}
+
+void vkAssociationsDialog::Add()
+{
+    TakeSelection();
+    extensionField->SetValue("");
+    nameField->SetValue("");
+    commandField->SetValue("");
+    vkAssociation* a = new vkAssociation;
+    Preferences.associations.Append(a);
+    list->Append("ext: name", (char*)a);
+    shown = list->Number() - 1;
+    list->SetSelection(shown, TRUE);
+}
+
+void vkAssociationsDialog::Delete()
+{
+    int selected = list->GetSelection();
+    if (selected < 0)
+        return;
+    vkAssociation* a = (vkAssociation*)list->GetClientData(selected);
+    Preferences.associations.DeleteObject(a);
+    delete a;
+    shown = -1;
+    FillList();
+}
+
+void vkAssociationsDialog::End(Bool store)
+{
+    if (store)
+        TakeSelection();
+    Show(FALSE);
+    if (!qzPendingDelete.Member(this))
+        qzPendingDelete.Append(this);
+}
+
+int vkPreferences::ShowAssociationsDialog(qzWindow* parent)
+{
+    qzBeginBusyCursor();
+    vkAssociationsDialog* dialog =
+        new vkAssociationsDialog(parent, "Morva application associations", 10, 10, 500, 500);
+    dialog->Fit();
+    dialog->Centre(qzBOTH);
+    qzEndBusyCursor();
+    dialog->Show(TRUE);
+    return 1;
+}

@@ -16,17 +16,6 @@ QZ_IMPLEMENT_ABSTRACT_CLASS(qzSnipHost, qzObject)
 QZ_IMPLEMENT_ABSTRACT_CLASS(qzStandardSnipHost, qzSnipHost)
 QZ_IMPLEMENT_ABSTRACT_CLASS(qzMediaBuffer, qzObject)
 
-qzList* qzMediaClipboardSnips = nullptr;
-qzList* qzMediaClipboardSnipData = nullptr;
-
-void qzCleanUpMediaClipboard()
-{
-    delete qzMediaClipboardSnips;
-    delete qzMediaClipboardSnipData;
-    qzMediaClipboardSnips = nullptr;
-    qzMediaClipboardSnipData = nullptr;
-}
-
 static const int qzDEFAULT_UNDO_LIMIT = 500;
 
 // ---- The standard snip host ----

@@ -227,6 +227,15 @@ public:
     // Registers the buffer functions ("copy-clipboard", "undo", ...) in a keymap.
     static void AddBufferFunctions(qzKeymap* keymap);
 
+    // ---- The clipboard (qzMediaClipboard.cpp) ----
+
+    // After a copy filled the clipboard's lists: the buffer's style list goes with them and the
+    // media editor owns the clipboard.
+    void BeginCopyToClipboard(long time);
+    // The clipboard's content through the read-insert operations: the editor's own copied snips
+    // (copied again), else "QZME" data, else the clipboard's text.
+    void DoPaste(long time);
+
     // ---- Undo ----
 
     // Files a change record: into the recording list while recording, the redo ring while
@@ -332,10 +341,16 @@ private:
     qzStandardSnipHost snipHost;
 };
 
-// The media editor's clipboard: the copied snips and, in parallel, their snip-data lists. Made by
-// the first buffer; emptied and deleted when the media library cleans up.
+// The media editor's clipboard: the copied snips and, in parallel, their snip-data lists (an
+// entry may be none). Made by the first buffer; emptied and deleted when the media library cleans
+// up.
 extern qzList* qzMediaClipboardSnips;
 extern qzList* qzMediaClipboardSnipData;
 void qzCleanUpMediaClipboard();
+// Deletes the copied snips, their data lists and the data of the copied range.
+void qzEmptyMediaClipboard();
+// The data of the copied range (the clipboard takes it over, replacing what it had).
+void qzSetMediaClipboardBufferData(qzSnipData* data);
+qzSnipData* qzMediaClipboardBufferData();
 
 #endif

@@ -1,7 +1,9 @@
 #include "textwidgets/media/qzMediaLibrary.h"
 
+#include "graphics/qzClipboard.h"
 #include "textwidgets/media/qzMediaBuffer.h"
 #include "textwidgets/media/qzMediaStyle.h"
+#include "textwidgets/media/qzMediaTextBuffer.h"
 #include "textwidgets/media/qzSnipClass.h"
 
 static bool qzMediaReady = false;
@@ -11,6 +13,7 @@ void qzInitializeMediaLibrary()
     if (qzMediaReady)
         return;
     qzMediaReady = true;
+    qzInitClipboard();
     qzInitializeStyles();
     // The registries list their classes from the start: "qztext", "qztab", "qzmedia",
     // "qzimage" and the location data.
@@ -24,6 +27,7 @@ void qzCleanUpMediaLibrary()
         return;
     qzMediaReady = false;
     qzCleanUpMediaClipboard();
+    qzCleanUpTextBufferPointers();
     qzCleanUpStyles();
 }
 

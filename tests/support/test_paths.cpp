@@ -14,7 +14,9 @@ std::string envOr(const char* name, const char* fallback)
     return v && *v ? v : fallback;
 }
 
-void removeTree(const std::string& dir)
+}  // namespace
+
+void RemoveTree(const std::string& dir)
 {
     WIN32_FIND_DATAA fd;
     HANDLE h = FindFirstFileA((dir + "\\*").c_str(), &fd);
@@ -25,7 +27,7 @@ void removeTree(const std::string& dir)
                 continue;
             std::string p = dir + "\\" + n;
             if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                removeTree(p);
+                RemoveTree(p);
             else
                 DeleteFileA(p.c_str());
         } while (FindNextFileA(h, &fd));
@@ -33,7 +35,6 @@ void removeTree(const std::string& dir)
     }
     RemoveDirectoryA(dir.c_str());
 }
-}  // namespace
 
 std::string ScratchDir(const std::string& name)
 {
@@ -45,7 +46,7 @@ std::string ScratchDir(const std::string& name)
     }
     CreateDirectoryA(root.c_str(), nullptr);
     std::string dir = root + "\\" + name;
-    removeTree(dir);
+    RemoveTree(dir);
     CreateDirectoryA(dir.c_str(), nullptr);
     return dir;
 }

@@ -6,6 +6,8 @@
 
 namespace morvatest {
 
+// Removes a folder with everything below it.
+void RemoveTree(const std::string& folder);
 // A fresh empty folder for one test (Windows path, no trailing backslash), under the build tree.
 std::string ScratchDir(const std::string& name);
 // The file the test printer writes its PostScript to.

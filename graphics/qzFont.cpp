@@ -112,8 +112,11 @@ Bool qzFont::CreateNative()
     int nativeWeight = weight == qzNORMAL ? FW_NORMAL : weight == qzLIGHT ? FW_LIGHT : weight == qzBOLD ? FW_BOLD : FW_DONTCARE;
     if (faceName)
         face = faceName;
-    // The screen is taken to have 96 pixels per inch whatever it reports.
-    const int height = pointSize * 96 / 72;
+    // The screen is taken to have 96 pixels per inch whatever it reports. A size beyond the
+    // largest a word processor offers (1,638 points, as from a damaged file) is drawn at that:
+    // larger letters take the platform minutes to draw, and cover every screen anyway.
+    const int points = pointSize < qzMAX_NATIVE_POINT_SIZE ? pointSize : qzMAX_NATIVE_POINT_SIZE;
+    const int height = points * 96 / 72;
     native = CreateFontA(height, 0, 0, 0, nativeWeight, italic, BYTE(underlined & 0xFF), FALSE, ANSI_CHARSET,
                          OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY, pitchFamily, face);
     return native != nullptr;

@@ -34,6 +34,10 @@ protected:
     char* faceName;
 };
 
+// The largest point size a native font is made at; a font of a larger size keeps its size but
+// draws at this one.
+#define qzMAX_NATIVE_POINT_SIZE 1638
+
 class qzFont : public qzFontBase
 {
     QZ_DECLARE_DYNAMIC_CLASS(qzFont)

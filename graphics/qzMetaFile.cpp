@@ -1,6 +1,7 @@
 // Metafiles, the metafile device context and placeable metafile files.
 #include "graphics/qzMetaFile.h"
 
+#include <math.h>
 #include <string.h>
 
 #include <string>
@@ -247,6 +248,50 @@ bool RecordIsSound(uint16_t function, const Params& r, unsigned objects)
     }
 }
 
+// ---- Sizes the player is allowed ----
+// A damaged metafile can ask for a pen or a font far larger than any surface (a pen 32,767 units
+// wide, or a small one under a viewport that magnifies it 30,000 times), and the platform's player
+// then spends minutes widening one stroke or drawing one letter. Such records play with the size
+// brought down, in device units as the record plays, to twice the device's larger side: a pen or
+// a letter that large still covers all it could show.
+
+const WORD kCreatePenIndirect = 0x02FA;   // style, width, ...
+const WORD kCreateFontIndirect = 0x02FB;  // height, ...
+
+// The device length of `length` logical units along x or y, under the context's mapping now.
+double DeviceLength(HDC dc, int length, bool vertical)
+{
+    POINT p[2] = {{0, 0}, {vertical ? 0 : 1000, vertical ? 1000 : 0}};
+    if (!LPtoDP(dc, p, 2))
+        return 0;
+    return fabs((double)length) * hypot((double)p[1].x - p[0].x, (double)p[1].y - p[0].y) / 1000.0;
+}
+
+int CALLBACK PlayRecordWithinLimit(HDC dc, HANDLETABLE* table, METARECORD* record, int objects, LPARAM limitAddress)
+{
+    const double limit = *(const double*)limitAddress;
+    int parameter = -1;
+    if (record->rdFunction == kCreatePenIndirect && record->rdSize >= 3 + 2)
+        parameter = 1;
+    else if (record->rdFunction == kCreateFontIndirect && record->rdSize >= 3 + 1)
+        parameter = 0;
+    if (parameter >= 0) {
+        const short size = (short)record->rdParm[parameter];
+        const double device = DeviceLength(dc, size, parameter == 0);
+        if (device > limit) {
+            // The record is the player's: a copy carries the smaller size. Sizes that round to 0
+            // give the thinnest pen and the font's default height.
+            std::vector<WORD> copy((size_t)record->rdSize + 4, 0);
+            memcpy(copy.data(), record, (size_t)record->rdSize * 2);
+            METARECORD* smaller = (METARECORD*)copy.data();
+            const int allowed = (int)(limit / device * abs(size));
+            smaller->rdParm[parameter] = (WORD)(short)(size < 0 ? -allowed : allowed);
+            return PlayMetaFileRecord(dc, table, smaller, (UINT)objects);
+        }
+    }
+    return PlayMetaFileRecord(dc, table, record, (UINT)objects);
+}
+
 }  // namespace
 
 Bool qzCheckMetaFileBytes(const unsigned char* bytes, size_t size, size_t* offset, size_t* length)
@@ -338,8 +383,13 @@ Bool qzMetaFile::Play(qzDC* dc)
     if (!dc)
         return TRUE;
     HDC native = dc->AcquireHDC();
-    if (native && metafile)
-        PlayMetaFile(native, metafile);
+    if (native && metafile) {
+        int side = GetDeviceCaps(native, HORZRES);
+        if (GetDeviceCaps(native, VERTRES) > side)
+            side = GetDeviceCaps(native, VERTRES);
+        double limit = 2.0 * (side > 0 ? side : 1024);
+        EnumMetaFile(native, metafile, PlayRecordWithinLimit, (LPARAM)&limit);
+    }
     dc->ReleaseAcquiredHDC(native);
     return TRUE;
 }

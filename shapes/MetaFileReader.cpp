@@ -57,6 +57,8 @@ qzGDIObject* MakePen(const unsigned char* p)
     long width = SignedWord(p + 2);
     if (width < 0)
         width = 0;
+    if (width > WMF_MAX_PEN_WIDTH)
+        width = WMF_MAX_PEN_WIDTH;
     qzColour colour(p[6], p[7], p[8]);
     return GlobalPenList->FindOrCreatePen(&colour, int(width), style);
 }

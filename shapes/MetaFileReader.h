@@ -59,6 +59,10 @@ Bool IsObjectRecord(long function);
 // The slots of the object table: more live objects at once make the file unreadable.
 enum { WMF_MAX_OBJECTS = 100 };
 
+// The widest pen a picture keeps: twice a large screen's side. Pictures draw their pens unscaled,
+// and a wider one (a damaged file's 32,767) takes the platform minutes to draw round a curve.
+enum { WMF_MAX_PEN_WIDTH = 4096 };
+
 // The platform's recorder writes text as EXTTEXTOUT; the reader keeps its text and position as a
 // TEXTOUT record.
 //

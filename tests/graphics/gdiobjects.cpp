@@ -385,6 +385,17 @@ TEST_CASE("fonts: native attributes from the family table, and measured metrics"
     CHECK(l.cy > s.cy);
     CHECK(l.cx > s.cx);
     DeleteDC(dc);
+
+    // A damaged file's size (the platform took minutes to draw a few letters of it) keeps its
+    // value but draws at the largest native size; the arithmetic no longer overflows.
+    for (int size : {qzMAX_NATIVE_POINT_SIZE, qzMAX_NATIVE_POINT_SIZE + 1, 100000, 2147483647}) {
+        CAPTURE(size);
+        qzFont huge(size, qzSWISS, qzNORMAL, qzNORMAL, FALSE, nullptr);
+        CHECK(huge.GetPointSize() == size);
+        REQUIRE(huge.CreateNative());
+        REQUIRE(GetObjectA(huge.GetHFONT(), sizeof lf, &lf) > 0);
+        CHECK(lf.lfHeight == qzMAX_NATIVE_POINT_SIZE * 96 / 72);
+    }
 }
 
 TEST_CASE("exit deletes the stock objects and every font, pen, brush and bitmap left")

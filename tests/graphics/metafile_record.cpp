@@ -415,6 +415,40 @@ TEST_CASE("records that name missing objects or claim more than they hold are re
     }
 }
 
+TEST_CASE("pens far wider than any screen play at twice the screen's larger side")
+{
+    dctest::EnsureStockObjects();
+    std::string path = morvatest::ScratchDir("metafile_records") + "\\large.wmf";
+    const TestRecord redPen20 = {0x02FA, {0, 20, 0, 0x00FF, 0}}, select = {0x012D, {0}};
+    auto play = [&](const std::vector<TestRecord>& records) {
+        REQUIRE(morvatest::WriteFile(path, MetaFileOf(1, records)));
+        qzMetaFile loaded(path.c_str());
+        REQUIRE(loaded.GetHMETAFILE() != nullptr);
+        Canvas played(64, 64);
+        CHECK(loaded.Play(&played.dc));
+        return played.Read();
+    };
+    // A pen of a drawing's size plays as it is: 20 wide about the line y = 32.
+    morvatest::Pixels line = play({redPen20, select, {0x0214, {32, 0}}, {0x0213, {32, 64}}});
+    CHECK(line.At(30, 23) == kRed);
+    CHECK(line.At(30, 41) == kRed);
+    CHECK(line.At(30, 20) == kWhite);
+    CHECK(line.At(30, 44) == kWhite);
+
+    // Damaged files whose pen took the platform's player minutes: 32,767 units round a 32,000-unit
+    // ellipse (the window shows its left side, which the pen still covers), and a pen 100 units wide
+    // under a viewport that magnifies it 32,767 times (it comes down to the thinnest pen).
+    morvatest::Pixels huge = play({{0x02FA, {0, 32767, 0, 0x00FF, 0}}, select, {0x020B, {15968, 0}},
+                                   {0x0418, {32000, 32000, 0, 0}}});
+    CHECK(huge.CountOf(kRed) == 64 * 64);
+    morvatest::Pixels magnified = play({{0x0103, {MM_ANISOTROPIC}}, {0x020C, {1, 1}}, {0x020E, {32767, 32767}},
+                                        {0x02FA, {0, 100, 0, 0x00FF, 0}}, select, {0x0214, {0, 0}},
+                                        {0x0213, {1, 1}}});
+    CHECK(magnified.At(10, 10) == kRed);
+    CHECK(magnified.At(40, 40) == kRed);
+    CHECK(magnified.At(10, 14) == kWhite);
+}
+
 namespace {
 
 // The placeable form as the published format gives it, built here independently.

@@ -191,6 +191,19 @@ TEST_CASE("pens, brushes and fonts: their shared objects, slots and selections")
         // The selections: four pens, four brushes, three fonts, nothing for the palette.
         CHECK(Kinds(picture) == "1 1 1 1 2 2 2 2 3 3 3");
     }
+    SUBCASE("a pen wider than any screen is kept at the widest a picture keeps")
+    {
+        // A damaged file's pen, 32,767 units round a 32,000-unit ellipse, took minutes to draw.
+        MetaBuilder file;
+        file.Pen(0, 32767, 0x0000FF).Pen(0, WMF_MAX_PEN_WIDTH, 0).Select(0).Ellipse(0, 0, 32000, 32000);
+        DrawnMetaFile picture;
+        REQUIRE(Convert(file.Finish(), picture));
+        CHECK(((qzPen*)picture.GDIObjectAt(0))->GetWidth() == WMF_MAX_PEN_WIDTH);
+        CHECK(((qzPen*)picture.GDIObjectAt(1))->GetWidth() == WMF_MAX_PEN_WIDTH);
+        Paper paper(16, 16);
+        picture.Draw(&paper.dc, 0, -16000);
+        CHECK(paper.Read().CountOf(0xFF0000) == 16 * 16);  // the ellipse's left side, under the pen
+    }
     SUBCASE("a select of an empty or unknown slot selects nothing")
     {
         MetaBuilder file;

@@ -65,7 +65,9 @@ bool AppendRealQuickly(std::string& out, double d)
 {
     static const double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    if (d == 0 && !std::signbit(d)) {
+    // Zero of either sign is written 0: "-0" would read back as the integer 0 and be written 0
+    // the next time.
+    if (d == 0) {
         out += '0';
         return true;
     }

@@ -112,8 +112,11 @@ TEST_CASE("values are written in the clause format")
 
 TEST_CASE("reals are written as the C library writes them with six digits")
 {
-    // The library's "%.6g" with the exponent in three digits.
+    // The library's "%.6g" with the exponent in three digits; a negative zero is written 0, since
+    // "-0" reads back as the integer 0 and would be written 0 the next time.
     auto expected = [](float f) {
+        if (f == 0)
+            return std::string("0");
         char buf[40];
         snprintf(buf, sizeof(buf), "%.6g", (double)f);
         std::string s = buf;

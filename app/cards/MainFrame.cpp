@@ -679,6 +679,9 @@ void DispatchMainCommand(int id)
     case vkCMD_ARC_SYMBOL_EDITOR:
         Run(UpperLayers.openArcSymbolEditor);
         break;
+    case vkCMD_DEVELOPMENT_WINDOW:
+        ShowDevelopmentWindow();
+        break;
     case vkCMD_PREFERENCES:
         Preferences.ShowDialog(MainFrame);
         break;

@@ -2,6 +2,7 @@
 
 #include "app/cards/HelpForm.h"
 #include "app/cards/MorvaGlobals.h"
+#include "app/cards/ScriptHostLink.h"
 #include "app/cards/UpperLayerHooks.h"
 #include "controls/qzButton.h"
 #include "controls/qzForm.h"
@@ -291,6 +292,7 @@ void ReadPreferences()
 
 void WritePreferences()
 {
+    SyncScriptHostSettings();
     vkPreferences& p = Preferences;
     WriteSettingInt("showLinkPanelOnCreate", p.showLinkPanelOnCreate);
     WriteSettingInt("showToolBarOnCreate", p.showToolBarOnCreate);

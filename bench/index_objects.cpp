@@ -3,8 +3,10 @@
 // Lookups among 1,000, 10,000 and 100,000 index-like keys (a card with its items: (card, -1)
 // and (card, item)): with keys spread over the buckets the time per lookup should hardly grow
 // (ratio near 1 per step; the byte sum of such keys alone would crowd them into a few hundred
-// buckets and grow about tenfold). Deleting a card whose items hold 100, 1,000 and 10,000 links
-// should cost about ten times as much per step.
+// buckets and grow about tenfold). Deleting a card whose items hold 100 to 100,000 links should
+// cost about ten times as much per step: each link leaves its items' lists and its card's ordered
+// links through the places it keeps in them, never by a search (a step that leaves the
+// processor's caches can cost a little more).
 #include "bench/bench.h"
 
 #include "app/cards/Card.h"
@@ -23,6 +25,7 @@ public:
     qzWindow* CreateCanvas(vkCardFrame*) override { return nullptr; }
     int LoadFile(int) override { return 1; }
     int CloseFile() override { return 1; }
+    qzMenuBar* CreateMenuBar() override { return nullptr; }
 };
 
 double PerLookup(int keys)
@@ -87,7 +90,7 @@ int main()
     }
     std::printf("deleting a card with linked items\n");
     previous = 0;
-    for (int links : {100, 1000, 10000}) {
+    for (int links : {100, 1000, 10000, 100000}) {
         double s = morvabench::Seconds([&] { MakeLinkedCards(links); }, [&] { delete first; },
                                        [&] {
                                            delete second;

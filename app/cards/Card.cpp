@@ -1,9 +1,13 @@
 #include "app/cards/Card.h"
 
+#include "app/cards/CardFrame.h"
+#include "app/cards/CardLifecycle.h"
 #include "app/cards/CardTree.h"
+#include "app/cards/EventHandlers.h"
 #include "app/cards/IndexObjects.h"
 #include "app/cards/ItemSelection.h"
 #include "app/cards/Items.h"
+#include "app/cards/MainFrame.h"
 #include "app/cards/MorvaGlobals.h"
 #include "app/cards/Preferences.h"
 #include "app/cards/TypeRegistry.h"
@@ -11,15 +15,20 @@
 #include "controls/qzListBox.h"
 #include "controls/qzMessage.h"
 #include "controls/qzTextDialogs.h"
+#include "foundation/qzPathUtils.h"
 #include "foundation/qzProlog.h"
 #include "foundation/qzString.h"
 #include "foundation/qzSysUtils.h"
 #include "foundation/qzUtilities.h"
+#include "graphics/qzBitmap.h"
+#include "scripthost/ScriptObjectTable.h"
+#include "controls/qzToolBar.h"
 #include "windows/qzCommonDialogs.h"
 #include "windows/qzDialogBox.h"
 
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 QZ_IMPLEMENT_ABSTRACT_CLASS(vkCard, qzObject)
@@ -32,7 +41,12 @@ vkCard::vkCard()
 
 vkCard::~vkCard()
 {
+    // A frame still showing the card keeps no pointer to it.
+    if (frame)
+        frame->DetachCard(TRUE);
+    frame = nullptr;
     DeleteAllItems();
+    ForgetLinkPanelRefresh(this);
     delete items;
     items = nullptr;
     CardList.DeleteObject(this);
@@ -59,26 +73,138 @@ void vkCard::SetTitle(const char* text)
     if (!text || text == title)
         return;
     ReplaceOwnedText(title, text);
-    // The frame's title follows once cards have frames.
+    if (frame)
+        frame->SetTitle(title);
     RefreshLinkedPanels();
 }
 
 void vkCard::SetStatusText(const char* text)
 {
     ReplaceOwnedText(statusText, text);
-    // Shown on the frame's status line once cards have frames.
+    if (text && frame && frame->StatusLineExists())
+        frame->SetStatusText(text, 0);
 }
 
-qzWindow* vkCard::DialogParent() { return nullptr; }
+qzWindow* vkCard::DialogParent() { return frame; }
 
-void vkCard::RefreshLinkPanel() {}
+qzWindow* vkCard::GetCanvas() { return frame ? frame->GetCanvas() : nullptr; }
 
-void vkCard::Display(vkItem* item, int iconic, int, int, int, int, vkCardFrame*)
+void vkCard::RefreshLinkPanel()
+{
+    if (frame)
+        frame->RefreshLinkPanel();
+}
+
+void vkCard::GotoItem(vkItem*, int iconic)
+{
+    if (!frame)
+        return;
+    frame->Iconize(iconic ? TRUE : FALSE);
+    frame->Show(TRUE);
+}
+
+void vkCard::Display(vkItem* item, int iconic, int x, int y, int width, int height, vkCardFrame* reuse)
 {
     if (!item)
         item = specialItem;
+    qzBeginBusyCursor();
     if (frame)
         GotoItem(item, iconic);
+    else if (DisplayCard(this, iconic, x, y, width, height, reuse))
+        GotoItem(item, iconic);
+    qzEndBusyCursor();
+}
+
+// ---- Frame parts ----
+
+qzWindow* vkCard::CreateToolBar(vkCardFrame* shownIn)
+{
+    const char* eventClass = GetHandlerTypeName();
+    if (!eventClass)
+        return nullptr;
+    if (!RaiseScriptEvent(eventClass, "OnCreateToolBar", "%ld %ld", id, ScriptObjectId(shownIn)) ||
+        !ScriptAnswerId())
+        return nullptr;
+    return (qzWindow*)FindScriptObjectOfClass(ScriptAnswerId(), QZ_CLASSINFO(qzToolBar));
+}
+
+int vkCard::GetToolBarHeight(qzWindow* toolBar)
+{
+    int barWidth = 0, barHeight = 0;
+    if (toolBar)
+        toolBar->GetSize(&barWidth, &barHeight);
+    return barHeight;
+}
+
+void vkCard::ShowToolBar(int show, int relayout)
+{
+    showToolBar = show;
+    if (!frame)
+        return;
+    if (show) {
+        if (frame->GetToolBar())
+            return;
+        frame->SetToolBar(CreateToolBar(frame));
+    } else {
+        qzWindow* bar = frame->GetToolBar();
+        if (!bar)
+            return;
+        frame->SetToolBar(nullptr);
+        delete bar;
+    }
+    if (relayout) {
+        int clientWidth = 0, clientHeight = 0;
+        frame->GetClientSize(&clientWidth, &clientHeight);
+        frame->OnSize(clientWidth, clientHeight);
+    }
+}
+
+int vkCard::OnClose() { return qzMessageBox("Kill this window?", "Warning", qzYES_NO, frame) == qzYES; }
+
+qzIcon* vkCard::CreateIcon() { return new qzIcon("morva", qzBITMAP_TYPE_ICO_RESOURCE | 1); }
+
+// ---- The card's file ----
+
+bool AskForFileAt(const char* prompt, const char* path, const char* extension, const char* wildcard, long flags,
+                  qzWindow* parent, std::string& chosen)
+{
+    std::string directory, name;
+    if (path) {
+        if (const char* part = qzPathOnly(path))
+            directory = part;
+        name = qzFileNameFromPath(path);
+    }
+    const char* answer = qzFileSelector(prompt, directory.empty() ? nullptr : directory.c_str(),
+                                        name.empty() ? nullptr : name.c_str(), extension, wildcard, flags, parent);
+    if (!answer)
+        return false;
+    chosen = answer;
+    return true;
+}
+
+bool vkCard::AskForFile(const char* prompt, const char* extension, const char* wildcard, long flags,
+                        std::string& chosen)
+{
+    return AskForFileAt(prompt, fileName, extension, wildcard, flags, DialogParent(), chosen);
+}
+
+const char* vkCard::ChooseFile(const char* prompt, const char* extension, const char* wildcard, int overwritePrompt,
+                               int save)
+{
+    std::string path;
+    if (!AskForFile(prompt, extension, wildcard, (save ? qzSAVE : qzOPEN) | (overwritePrompt ? qzOVERWRITE_PROMPT : 0),
+                    path))
+        return nullptr;
+    SetFilename(path.c_str());
+    SearchPath.AddFileDirectory(path.c_str());
+    return fileName;
+}
+
+int vkCard::ChangeFile(const char* name)
+{
+    CloseFile();
+    SetFilename(name);
+    return LoadFile(0);
 }
 
 // ---- Links ----
@@ -176,6 +302,7 @@ void vkCard::DeleteItem(vkItem* item)
 void vkCard::DeleteAllItems()
 {
     OnDeleteAllItems();
+    BeginLinkPanelBatch();
     qzNode* node = items->First();
     while (node) {
         qzNode* next = node->Next();
@@ -184,6 +311,7 @@ void vkCard::DeleteAllItems()
         delete item;
         node = next;
     }
+    EndLinkPanelBatch();
 }
 
 void vkCard::RefreshLinkedPanels()
@@ -268,6 +396,14 @@ int vkCard::SendCommandString(const char* name)
 void vkCard::OnMenuCommand(int commandId)
 {
     switch (commandId) {
+    case 80:
+        if (frame)
+            frame->Close();
+        return;
+    case 81:
+        if (vkCard* made = ChooseAndCreateCard())
+            LinkToCard(made);
+        return;
     case 82: {
         vkItem* selected = GetSelectedItem();
         if (!selected)
@@ -283,6 +419,9 @@ void vkCard::OnMenuCommand(int commandId)
     case 83:
         PickLinkToDelete();
         return;
+    case 84:
+        DestroyCard(this, FALSE);
+        return;
     case 85: {
         char* text = qzGetTextFromUser("Please enter card title", "Edit Title", title ? title : "", DialogParent());
         if (text) {
@@ -292,14 +431,41 @@ void vkCard::OnMenuCommand(int commandId)
         }
         return;
     }
+    case 87: {
+        std::string path;
+        if (!AskForFile("Please enter card filename", nullptr, nullptr, qzOPEN, path))
+            return;
+        SearchPath.AddFileDirectory(path.c_str());
+        ChangeFile(path.c_str());
+        IndexModified = TRUE;
+        return;
+    }
     case 91:
         DeselectAllItems();
         SelectItem(specialItem);
         SetStatusText("Card selected");
         return;
+    case 92: {
+        qzFrame* control = MdiMode && BrowserFrame ? (qzFrame*)BrowserFrame : (qzFrame*)MainFrame;
+        if (control) {
+            control->Iconize(FALSE);
+            control->Show(TRUE);
+        }
+        return;
+    }
     case 93:
-        // The frame's panel follows once cards have frames.
         displayLinkPanel = !displayLinkPanel;
+        if (frame) {
+            if (displayLinkPanel) {
+                frame->CreateLinkPanel();
+                frame->RefreshLinkPanel();
+            } else {
+                frame->DestroyLinkPanel();
+            }
+            int frameWidth = 0, frameHeight = 0;
+            frame->GetSize(&frameWidth, &frameHeight);
+            frame->SetSize(-1, -1, frameWidth, frameHeight, 3);
+        }
         IndexModified = TRUE;
         return;
     case 94:
@@ -402,11 +568,40 @@ void vkCard::OrderLinks()
                 orderedLinks.Clear();
                 for (qzNode* node = OrderItemsMoved.First(); node; node = node->Next())
                     orderedLinks.Append(node->Data());
+                RelinkOrderedLinks();
                 RefreshLinkPanel();
             }
         }
     }
     IndexModified = TRUE;
+}
+
+void vkCard::RelinkOrderedLinks()
+{
+    // The entries of each destination, in order; each link takes the first one left.
+    std::unordered_map<vkItem*, std::vector<qzNode*>> entries;
+    for (qzNode* node = orderedLinks.First(); node; node = node->Next())
+        entries[(vkItem*)node->Data()].push_back(node);
+    std::unordered_map<vkItem*, size_t> taken;
+    for (qzNode* node = items->First(); node; node = node->Next()) {
+        vkItem* item = (vkItem*)node->Data();
+        for (qzNode* l = item->GetLinks()->First(); l; l = l->Next()) {
+            vkLink* link = (vkLink*)l->Data();
+            // Once per link: at its own place in its source's list.
+            if (link->GetFromItem() != item || link->fromNode != l)
+                continue;
+            link->orderedNode = nullptr;
+            link->orderedCard = nullptr;
+            auto found = entries.find(link->GetToItem());
+            if (found == entries.end())
+                continue;
+            size_t& next = taken[link->GetToItem()];
+            if (next < found->second.size()) {
+                link->orderedNode = found->second[next++];
+                link->orderedCard = this;
+            }
+        }
+    }
 }
 
 // ---- Index clause ----

@@ -7,9 +7,12 @@
 #include "foundation/qzList.h"
 #include "foundation/qzObject.h"
 
+#include <string>
+
 class PrologTerm;
 class qzMenuBar;
 class qzIcon;
+class qzToolBar;
 class qzWindow;
 class vkCardFrame;
 class vkItem;
@@ -24,18 +27,30 @@ public:
     ~vkCard() override;
 
     virtual qzWindow* CreateCanvas(vkCardFrame* frame) = 0;
+    // The tool bar an "OnCreateToolBar" handler of the card's event class answers by script id
+    // (called with the card's id and the frame's); null when there is none.
+    virtual qzWindow* CreateToolBar(vkCardFrame* frame);
+    virtual int GetToolBarHeight(qzWindow* toolBar);
     virtual int OnCreate() { return 1; }
     virtual int LoadFile(int iconic) = 0;
     virtual int CloseFile() = 0;
     virtual void AddItem(vkItem* item);
     virtual void OnDeleteAllItems() {}
     virtual void OnDeleteLink(vkLink*) {}
-    virtual void GotoItem(vkItem*, int) {}
+    // Shows the frame, iconized or not as asked.
+    virtual void GotoItem(vkItem* item, int iconic);
     virtual void DeselectAll() {}
     virtual void OnMenuCommand(int id);
+    // Whether the frame may close: "Kill this window?"
+    virtual int OnClose();
     virtual int ConfirmDelete(int) { return 1; }
     virtual int SaveIfModified(int) { return 1; }
+    virtual qzMenuBar* CreateMenuBar() = 0;
+    // The icon resource "morva".
+    virtual qzIcon* CreateIcon();
     virtual int HasStatusLine() { return 0; }
+    // Sets the flag; an open card's frame gets or loses its tool bar, and lays out again when asked.
+    virtual void ShowToolBar(int show, int relayout);
     virtual void WritePrologAttributes(PrologTerm* clause);
     virtual void ReadPrologAttributes(PrologTerm* clause);
     virtual const char* GetHandlerTypeName() { return "Card"; }
@@ -43,9 +58,17 @@ public:
     virtual int IsModified() { return modified; }
     virtual void SetFrame(vkCardFrame* newFrame) { frame = newFrame; }
     virtual vkCardFrame* GetFrame() { return frame; }
+    // The frame's content window, null while the card is not open.
+    virtual qzWindow* GetCanvas();
     virtual qzList* GetItems() { return items; }
     virtual vkItem* GetSpecialItem() { return specialItem; }
     virtual void SetTitle(const char* text);
+    // Asks for the card's file, starting at the present one; the chosen path becomes the file name
+    // and its directory joins the search path. Null when cancelled (the old name stays).
+    virtual const char* ChooseFile(const char* prompt, const char* extension, const char* wildcard,
+                                   int overwritePrompt, int save);
+    // Closes the present file, takes the new name and loads it.
+    virtual int ChangeFile(const char* name);
     virtual vkLink* LinkToCard(vkCard* other);
     virtual void DeleteLink(vkLink* link);
     virtual void DeleteAllLinks();
@@ -68,12 +91,19 @@ public:
     void SetTypeName(const char* name);
     int GetSaveMode() const { return saveMode; }
     void SetSaveMode(int mode) { saveMode = mode; }
+    // The destinations of the links that start on the card. Change it only through the links and
+    // the card's operations, which keep the links' places in it (see RelinkOrderedLinks).
     qzList& GetOrderedLinks() { return orderedLinks; }
     void OrderLinks();
-    // Refreshes the frame's link panel when the card is open (nothing until cards have frames).
+    // After the ordered links were filled anew: each link starting on the card learns the entry
+    // that stands for it.
+    void RelinkOrderedLinks();
+    // Refreshes the frame's link panel when the card is open.
     void RefreshLinkPanel();
     // The window that parents the card's dialogs: its frame, null while the card is not open.
     qzWindow* DialogParent();
+    // The file selector started at the card's present file; false when cancelled.
+    bool AskForFile(const char* prompt, const char* extension, const char* wildcard, long flags, std::string& chosen);
 
     vkCardFrame* frame = nullptr;
     int saveMode = 0;
@@ -97,6 +127,11 @@ public:
 // One link of the item picked by the user, the entries shown relative to the card; null when the
 // item has none or the user cancels; a single link without asking.
 vkLink* ChooseLinkOfItem(const char* prompt, vkItem* item, vkCard* card);
+
+// The file selector started in the directory and at the name of the path given (none: the
+// selector's own); false when cancelled, else the path chosen.
+bool AskForFileAt(const char* prompt, const char* path, const char* extension, const char* wildcard, long flags,
+                  qzWindow* parent, std::string& chosen);
 
 // The items moved in the "Order Items" dialog, in the order moved.
 extern qzList OrderItemsMoved;

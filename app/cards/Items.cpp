@@ -10,6 +10,8 @@
 #include "foundation/qzUtilities.h"
 
 #include <cstring>
+#include <unordered_set>
+#include <vector>
 
 QZ_IMPLEMENT_DYNAMIC_CLASS(vkItem, qzObject)
 
@@ -22,7 +24,46 @@ char* lastTypeWritten = nullptr;
 long lastCardWritten = 0;
 int itemWritten = 0;
 
+// The link panels to refresh at the end of the batch, each once, in the order first asked.
+int panelBatchDepth = 0;
+std::vector<vkCard*> panelsToRefresh;
+std::unordered_set<vkCard*> panelsAsked;
+
 }  // namespace
+
+void BeginLinkPanelBatch() { panelBatchDepth++; }
+
+void EndLinkPanelBatch()
+{
+    if (panelBatchDepth > 0 && --panelBatchDepth > 0)
+        return;
+    std::vector<vkCard*> cards;
+    cards.swap(panelsToRefresh);
+    panelsAsked.clear();
+    for (vkCard* card : cards)
+        if (card)
+            card->RefreshLinkPanel();
+}
+
+void RefreshLinkPanelOf(vkCard* card)
+{
+    if (!card)
+        return;
+    if (panelBatchDepth == 0) {
+        card->RefreshLinkPanel();
+    } else if (panelsAsked.insert(card).second) {
+        panelsToRefresh.push_back(card);
+    }
+}
+
+void ForgetLinkPanelRefresh(vkCard* card)
+{
+    if (!panelsAsked.erase(card))
+        return;
+    for (vkCard*& waiting : panelsToRefresh)
+        if (waiting == card)
+            waiting = nullptr;
+}
 
 void ReplaceOwnedText(char*& field, const char* text)
 {
@@ -74,13 +115,10 @@ void vkItem::DeleteLinks()
         vkItem* from = link->GetFromItem();
         vkCard* toCard = to ? to->card : nullptr;
         vkCard* fromCard = from ? from->card : nullptr;
-        if (to)
-            to->links->DeleteObject(link);
-        if (from)
-            from->links->DeleteObject(link);
-        // The link may still be in this list when neither end is this item (a list out of step).
+        link->RemoveFromItems();
+        // A link that is in this list without being joined to this item (a list out of step).
         if (links->First() && links->First()->Data() == link)
-            links->DeleteObject(link);
+            links->DeleteNode(links->First());
         if (toCard)
             toCard->OnDeleteLink(link);
         if (fromCard)
@@ -88,9 +126,9 @@ void vkItem::DeleteLinks()
         link->Disconnect();
         delete link;
         if (toCard)
-            toCard->RefreshLinkPanel();
+            RefreshLinkPanelOf(toCard);
         if (fromCard)
-            fromCard->RefreshLinkPanel();
+            RefreshLinkPanelOf(fromCard);
     }
     IndexModified = TRUE;
 }
@@ -174,16 +212,13 @@ int vkLink::HasKind(const char* text) const { return Same(kind, text); }
 
 void vkLink::Connect(vkItem* source, vkItem* destination, const char* kindText)
 {
-    toItem = destination;
-    fromItem = source;
     if (kindText)
         SetKind(kindText);
-    if (toItem)
-        toItem->links->Append(this);
-    if (fromItem)
-        fromItem->links->Append(this);
-    if (fromItem && fromItem->card)
-        fromItem->card->GetOrderedLinks().Append(toItem);
+    Attach(source, destination);
+    if (fromItem && fromItem->card) {
+        orderedCard = fromItem->card;
+        orderedNode = orderedCard->GetOrderedLinks().Append(toItem);
+    }
     IndexModified = TRUE;
     if (fromItem)
         fromItem->OnAddLink(this);
@@ -191,18 +226,40 @@ void vkLink::Connect(vkItem* source, vkItem* destination, const char* kindText)
         toItem->OnAddLink(this);
 }
 
+void vkLink::Attach(vkItem* source, vkItem* destination)
+{
+    toItem = destination;
+    fromItem = source;
+    if (toItem)
+        toNode = toItem->links->Append(this);
+    if (fromItem)
+        fromNode = fromItem->links->Append(this);
+}
+
+void vkLink::RemoveFromItems()
+{
+    if (toNode && toItem)
+        toItem->links->DeleteNode(toNode);
+    if (fromNode && fromItem)
+        fromItem->links->DeleteNode(fromNode);
+    toNode = fromNode = nullptr;
+}
+
 void vkLink::Disconnect()
 {
-    if (toItem)
-        toItem->links->DeleteObject(this);
-    if (fromItem)
-        fromItem->links->DeleteObject(this);
+    RemoveFromItems();
     if (fromItem)
         fromItem->OnRemoveLink(this);
     if (toItem)
         toItem->OnRemoveLink(this);
-    if (fromItem && fromItem->card)
+    // One occurrence of the destination leaves the source card's ordered links: this link's own
+    // when it is known, else the first.
+    if (orderedNode && orderedCard)
+        orderedCard->GetOrderedLinks().DeleteNode(orderedNode);
+    else if (fromItem && fromItem->card)
         fromItem->card->GetOrderedLinks().DeleteObject(toItem);
+    orderedNode = nullptr;
+    orderedCard = nullptr;
     toItem = fromItem = nullptr;
     IndexModified = TRUE;
 }

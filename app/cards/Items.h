@@ -2,6 +2,10 @@
 //
 // A card owns its items; every link is in LinkList and in the link lists of its two items, none
 // of which owns it, and is deleted explicitly (vkItem::DeleteLinks, vkCard::DeleteLink).
+//
+// A link keeps the nodes that hold it in its items' link lists and in its source card's ordered
+// links, so taking it out costs the same however many links there are: those lists change only
+// through the links themselves (Connect, Attach, Disconnect) and the card's own operations.
 #ifndef MORVA_APP_CARDS_ITEMS_H
 #define MORVA_APP_CARDS_ITEMS_H
 
@@ -75,6 +79,11 @@ public:
     virtual vkItem* GetFromItem() const { return fromItem; }
     virtual vkItem* GetToItem() const { return toItem; }
     virtual int IsUserDeletable() const { return 1; }
+    // Joins the ends as the index reader does: both items' link lists, no ordered links, no
+    // announcement to the items.
+    void Attach(vkItem* source, vkItem* destination);
+    // Takes the link out of both items' link lists (the ends stay known).
+    void RemoveFromItems();
     virtual void WritePrologAttributes(PrologTerm* clause);
     virtual void ReadPrologAttributes(PrologTerm* clause);
 
@@ -89,9 +98,24 @@ public:
     int kindCode = 21;
     long id = 0;
     qzNode* listNode = nullptr;
+    // Where the link stands in its destination's and source's link lists and in its source
+    // card's ordered links; null when it is not there.
+    qzNode* toNode = nullptr;
+    qzNode* fromNode = nullptr;
+    qzNode* orderedNode = nullptr;
+    vkCard* orderedCard = nullptr;
     vkItem* toItem = nullptr;
     vkItem* fromItem = nullptr;
 };
+
+// While a card deletes its items, the link panels their links touch are refreshed once at the
+// end rather than at every link (a panel lists every link of its card).
+void BeginLinkPanelBatch();
+void EndLinkPanelBatch();
+// Refreshes the card's link panel now, or at the end of the batch.
+void RefreshLinkPanelOf(vkCard* card);
+// The card is going: it is left out of the batch's refreshes.
+void ForgetLinkPanelRefresh(vkCard* card);
 
 // Frees the owned text and keeps a copy of the new one (null clears; the same pointer is kept).
 void ReplaceOwnedText(char*& field, const char* text);

@@ -1,7 +1,8 @@
 // What the application shell asks of the diagram layers above it (diagram types and the symbol
 // library, diagram cards and printing). Those layers fill the table when the program starts;
-// until then each call falls back to the answer given: closers agree, makers make nothing,
-// start-up steps do nothing and the page layout's settings keys are left alone.
+// until then each call falls back to the answer given: closers agree, start-up steps do nothing
+// and the page layout's settings keys are left alone. The makers of their cards, items and links
+// go into the type registry's KindMakers, the one way objects are made by type name.
 #ifndef MORVA_APP_CARDS_UPPERLAYERHOOKS_H
 #define MORVA_APP_CARDS_UPPERLAYERHOOKS_H
 
@@ -27,12 +28,6 @@ struct vkUpperLayerHooks {
     void (*printCards)() = nullptr;
     void (*showPrintSetup)() = nullptr;
     void (*previewCards)() = nullptr;
-    // The diagram kinds' makers for the type registry (diagram card, expansion card, diagram item,
-    // expansion link).
-    qzObject* (*makeDiagramCard)() = nullptr;
-    qzObject* (*makeExpansionCard)() = nullptr;
-    qzObject* (*makeDiagramItem)() = nullptr;
-    qzObject* (*makeExpansionLink)() = nullptr;
     // The page layout's keys in the settings file (ReadSettingString and its kin), and its dialog.
     void (*readPageLayoutSettings)() = nullptr;
     void (*writePageLayoutSettings)() = nullptr;

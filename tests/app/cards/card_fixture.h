@@ -31,6 +31,7 @@ public:
     qzWindow* CreateCanvas(vkCardFrame*) override { return nullptr; }
     int LoadFile(int) override { return 1; }
     int CloseFile() override { return 1; }
+    qzMenuBar* CreateMenuBar() override { return nullptr; }
     void OnDeleteLink(vkLink*) override { events.push_back(std::string("delete link on ") + title); }
     void Display(vkItem* item, int, int, int, int, int, vkCardFrame*) override
     {

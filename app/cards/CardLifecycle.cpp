@@ -1,0 +1,259 @@
+#include "app/cards/CardLifecycle.h"
+
+#include "app/cards/AppMessages.h"
+#include "app/cards/Card.h"
+#include "app/cards/CardFrame.h"
+#include "app/cards/CardTree.h"
+#include "app/cards/EventHandlers.h"
+#include "app/cards/Items.h"
+#include "app/cards/MainFrame.h"
+#include "app/cards/MorvaGlobals.h"
+#include "app/cards/TypeRegistry.h"
+#include "foundation/qzUtilities.h"
+#include "scripthost/ScriptObjectTable.h"
+#include "windows/qzCommonDialogs.h"
+#include "windows/qzMenu.h"
+
+#include <cstring>
+
+namespace {
+
+Bool Same(const char* a, const char* b) { return a && b && strcmp(a, b) == 0; }
+
+// The commands a card frame offers below each edit level.
+const int belowUnrestricted[] = {81, 82, 83, 94, 84};
+const int belowCardLevel[] = {85, 86, 87, 91, 89, 88};
+
+void DisableByEditLevel(qzMenuBar* bar)
+{
+    if (!bar)
+        return;
+    if (EditLevel < 3)
+        for (int id : belowUnrestricted)
+            bar->Enable(id, FALSE);
+    if (EditLevel < 2)
+        for (int id : belowCardLevel)
+            bar->Enable(id, FALSE);
+}
+
+// The menu bar an "OnCreateMenuBar" handler answers by script id, else the card's own.
+qzMenuBar* MenuBarFor(vkCard* card)
+{
+    qzMenuBar* bar = nullptr;
+    const char* eventClass = card->GetHandlerTypeName();
+    if (eventClass && RaiseScriptEvent(eventClass, "OnCreateMenuBar", "%ld", card->GetId()) && ScriptAnswerId())
+        bar = (qzMenuBar*)FindScriptObjectOfClass(ScriptAnswerId(), QZ_CLASSINFO(qzMenuBar));
+    return bar ? bar : card->CreateMenuBar();
+}
+
+// A frame whose card went, or that its card could not fill: out of OpenCardFrames and hidden now,
+// deleted once the program is idle, since its own menu command may be what is running.
+void RetireFrame(vkCardFrame* frame)
+{
+    frame->DetachCard(FALSE);
+    OpenCardFrames.DeleteObject(frame);
+    frame->Close(TRUE);
+}
+
+// The card could not be loaded: reported, and taken out of the index whole.
+int DisplayFailed(vkCard* card, vkCardFrame* frame)
+{
+    ReportError("Failed to display card - deleting.\nPosssible inconsistent index, should be OK now.\n"
+                "Save the index file to avoid this recurring.");
+    RetireFrame(frame);
+    DestroyCard(card, TRUE);
+    return 0;
+}
+
+int ShowLoaded(vkCardFrame* frame)
+{
+    frame->Show(TRUE);
+    if (MdiMode)
+        frame->Iconize(FALSE);
+    return 1;
+}
+
+int ReuseFrame(vkCard* card, int iconic, vkCardFrame* frame)
+{
+    vkCard* old = frame->GetCard();
+    qzWindow* content = frame->GetCanvas();
+    old->CloseFile();
+    frame->DetachCard(FALSE);
+    frame->AttachCard(card, content);
+    frame->SetTitle(card->GetTitle());
+    if (card->HasStatusLine() && !frame->StatusLineExists())
+        frame->CreateStatusLine(1, "status_line");
+    if (card->statusText)
+        frame->SetStatusText(card->statusText, 0);
+    Bool relayout = FALSE;
+    if (frame->GetLinkPanel() && !card->displayLinkPanel) {
+        frame->DestroyLinkPanel();
+        relayout = TRUE;
+    } else if (!frame->GetLinkPanel() && card->displayLinkPanel) {
+        frame->CreateLinkPanel();
+        relayout = TRUE;
+    }
+    // A panel kept from the old card would still list the old card's links.
+    frame->RefreshLinkPanel();
+    if (!card->LoadFile(iconic))
+        return DisplayFailed(card, frame);
+    ShowLoaded(frame);
+    if (relayout) {
+        int width = 0, height = 0;
+        frame->GetSize(&width, &height);
+        frame->SetSize(-1, -1, width, height, 3);
+    }
+    return 1;
+}
+
+}  // namespace
+
+const char* CreateCardEventClass(vkCard* card)
+{
+    switch (card->kindCode) {
+    case vkKIND_DIAGRAM_CARD:
+    case vkKIND_EXPANSION_CARD:
+    case vkKIND_HYPERTEXT_CARD:
+    case vkKIND_MEDIA_CARD:
+        return card->GetHandlerTypeName();
+    default:
+        return card->typeName;
+    }
+}
+
+const char* DeleteCardEventClass(vkCard* card)
+{
+    switch (card->kindCode) {
+    case vkKIND_DIAGRAM_CARD:
+    case vkKIND_EXPANSION_CARD:
+        return card->GetHandlerTypeName();
+    case vkKIND_HYPERTEXT_CARD: {
+        const char* userType = card->GetHandlerTypeName();
+        return userType && !Same(userType, "Hypertext card") ? userType : nullptr;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+vkCard* CreateNewCard(const char* typeName)
+{
+    vkCard* card = (vkCard*)CreateCardByTypeName(typeName);
+    if (!card)
+        return nullptr;
+    ClearCardTree();
+    card->SetId(qzNewId());
+    if (vkItem* special = (vkItem*)CreateItemByTypeName("Default item")) {
+        special->card = card;
+        special->SetId(qzNewId());
+        special->SetLabel("Special");
+        card->AddItem(special);
+        card->specialItem = special;
+    }
+    if (!card->OnCreate()) {
+        DestroyCard(card, TRUE);
+        return nullptr;
+    }
+    CardList.Append(card);
+    IndexModified = TRUE;
+    RedrawCardTree();
+    if (const char* eventClass = CreateCardEventClass(card))
+        RaiseScriptEventCall(eventClass, "CreateCard", "%ld", card->GetId());
+    return card;
+}
+
+int DestroyCard(vkCard* card, int force)
+{
+    if (!card)
+        return 0;
+    if (const char* eventClass = DeleteCardEventClass(card)) {
+        if (RaiseScriptEvent(eventClass, "DeleteCard", "%ld", card->GetId()) && ScriptAnswerIs(0) && !force)
+            return 0;
+    }
+    if (!card->ConfirmDelete(force) && !force)
+        return 0;
+    card->DeleteAllItems();
+    if (vkCardFrame* frame = card->GetFrame()) {
+        card->CloseFile();
+        RetireFrame(frame);
+        card->SetFrame(nullptr);
+    }
+    ClearCardTree();
+    Bool wasTop = card == TopCard;
+    delete card;
+    if (wasTop)
+        TopCard = nullptr;
+    IndexModified = TRUE;
+    RedrawCardTree();
+    return 1;
+}
+
+int DisplayCard(vkCard* card, int iconic, int x, int y, int width, int height, vkCardFrame* reuse)
+{
+    if (reuse && reuse->GetCard() == card) {
+        reuse->Show(TRUE);
+        if (MdiMode)
+            reuse->Iconize(FALSE);
+        return 1;
+    }
+    vkCard* shown = reuse ? reuse->GetCard() : nullptr;
+    if (shown && shown->kindCode == card->kindCode && shown->GetHandlerTypeName() && card->GetHandlerTypeName() &&
+        Same(shown->GetHandlerTypeName(), card->GetHandlerTypeName()))
+        return ReuseFrame(card, iconic, reuse);
+
+    vkCardFrame* frame = new vkCardFrame(iconic ? qzICONIZE : 0, card, x, y, width, height);
+    if (card->displayLinkPanel)
+        frame->CreateLinkPanel();
+    OpenCardFrames.Append(frame);
+
+    qzMenuBar* bar = MenuBarFor(card);
+    if (qzMenuBar* old = frame->GetMenuBar())
+        if (old != bar)
+            delete old;
+    DisableByEditLevel(bar);
+    frame->SetMenuBar(bar);
+
+    frame->SetTitle(card->GetTitle());
+    if (card->HasStatusLine() && !frame->StatusLineExists())
+        frame->CreateStatusLine(1, "status_line");
+    frame->SetIcon(card->CreateIcon());
+
+    qzWindow* content = card->CreateCanvas(frame);
+    qzWindow* toolBar = card->showToolBar ? card->CreateToolBar(frame) : nullptr;
+    frame->SetToolBar(toolBar);
+    frame->AttachCard(card, content);
+    frame->RefreshLinkPanel();
+    if (card->statusText && frame->StatusLineExists())
+        frame->SetStatusText(card->statusText, 0);
+
+    if (!frame->Iconized())
+        frame->SetSize(x == -1 ? card->x : x, y == -1 ? card->y : y, width == -1 ? card->width : width,
+                       height == -1 ? card->height : height, 3);
+    if (!card->LoadFile(iconic))
+        return DisplayFailed(card, frame);
+    ShowLoaded(frame);
+    if (content)
+        content->Show(TRUE);
+    return 1;
+}
+
+void CreateTopCard()
+{
+    if (TopCard && qzMessageBox("Top card already exists! Replace?", "Message", qzYES_NO, MainFrame) != qzYES)
+        return;
+    TopCard = ChooseAndCreateCard();
+    RedrawCardTree();
+}
+
+vkCard* ChooseAndCreateCard()
+{
+    const char* typeName = CardTypeNames.ChooseCardType("Choose a card type");
+    if (!typeName)
+        return nullptr;
+    vkCard* card = CreateNewCard(typeName);
+    if (!card)
+        return nullptr;
+    card->Display(nullptr, FALSE, -1, -1, -1, -1, nullptr);
+    // A card that could not be shown has been taken out of the index.
+    return CardList.Member(card) ? card : nullptr;
+}

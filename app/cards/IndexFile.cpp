@@ -1,0 +1,315 @@
+#include "app/cards/IndexFile.h"
+
+#include "app/cards/AppMessages.h"
+#include "app/cards/Card.h"
+#include "app/cards/CardLifecycle.h"
+#include "app/cards/CardTree.h"
+#include "app/cards/IndexObjects.h"
+#include "app/cards/Items.h"
+#include "app/cards/MainFrame.h"
+#include "app/cards/MorvaGlobals.h"
+#include "app/cards/TypeRegistry.h"
+#include "foundation/qzPathUtils.h"
+#include "foundation/qzProlog.h"
+#include "foundation/qzSysUtils.h"
+#include "foundation/qzUtilities.h"
+#include "graphics/qzStockObjects.h"
+#include "windows/qzCommonDialogs.h"
+
+#include <windows.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The text of a string or word attribute, or null.
+const char* TextOf(PrologTerm* clause, const char* name)
+{
+    PrologTerm* value = clause->AttributeValue(name);
+    if (!value)
+        return nullptr;
+    if (value->Type() == PrologString)
+        return value->StringValue();
+    if (value->Type() == PrologWord)
+        return value->WordValue();
+    return nullptr;
+}
+
+// The object made from the clause of that functor and id, or null.
+void* ObjectOf(PrologDatabase& database, const char* functor, long id)
+{
+    PrologTerm* clause = database.HashFind(functor, id);
+    return clause ? clause->GetClientData() : nullptr;
+}
+
+void ShowStatus(const char* text)
+{
+    if (MainFrame)
+        MainFrame->SetStatusText(text, 0);
+}
+
+// The file selector for an index file, starting at the path given.
+bool AskForIndexFile(const char* message, const char* path, int flags, std::string& chosen)
+{
+    return AskForFileAt(message, path, "ind", "*.ind", flags, MainFrame, chosen);
+}
+
+void SetCurrentIndexFile(const char* path)
+{
+    if (path != CurrentIndexFile)
+        ReplaceOwnedText(CurrentIndexFile, path);
+}
+
+// Whether an existing file may be written (a read-only file may not be replaced either).
+bool Writable(const std::string& path)
+{
+    // Asked first: an administrator may open a read-only file for writing all the same.
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY))
+        return false;
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    CloseHandle(file);
+    return true;
+}
+
+// Puts the written temporary file in place of the index file, the old index going to the
+// backup. Every step that can fail comes before the first that changes a file the user has,
+// so a failure leaves the index file and the backup as they were.
+bool ReplaceIndexFile(const std::string& temporary, const std::string& target, const std::string& backup)
+{
+    std::string staged = target + ".$$$";
+    std::string stagedBackup = backup + ".$$$";
+    bool exists = qzFileExists(target.c_str());
+    bool done = qzCopyFile(temporary.c_str(), staged.c_str()) && (!exists || Writable(target)) &&
+                (!exists || qzCopyFile(target.c_str(), stagedBackup.c_str())) &&
+                (!exists || qzRenameFile(stagedBackup.c_str(), backup.c_str())) &&
+                qzRenameFile(staged.c_str(), target.c_str());
+    if (!done) {
+        qzRemoveFile(staged.c_str());
+        qzRemoveFile(stagedBackup.c_str());
+    }
+    return done;
+}
+
+}  // namespace
+
+int ReadIndexFile(const char* path)
+{
+    PrologDatabase database(PrologHashInteger, "id", 500);
+    if (!path || !database.Read(path))
+        return 0;
+    database.BeginFind();
+    PrologTerm* header = database.FindClauseByFunctor("header");
+    if (!header) {
+        ReportError((std::string(path) + " is not a valid index file!").c_str());
+        return 0;
+    }
+    long topCardId = 0;
+    header->GetAttributeValue("top_card", topCardId);
+
+    std::vector<PrologTerm*> cardClauses;
+    for (qzNode* node = database.First(); node; node = node->Next()) {
+        PrologTerm* clause = (PrologTerm*)node->Data();
+        if (!clause->IsFunctor("card"))
+            continue;
+        const char* type = TextOf(clause, "type");
+        vkCard* card = type ? (vkCard*)CreateCardByTypeName(type) : nullptr;
+        if (!card)
+            continue;
+        card->ReadPrologAttributes(clause);
+        CardList.Append(card);
+        clause->SetClientData(card);
+        cardClauses.push_back(clause);
+    }
+
+    std::string previousType;
+    bool typeSeen = false;
+    long previousCard = -1;
+    for (qzNode* node = database.First(); node; node = node->Next()) {
+        PrologTerm* clause = (PrologTerm*)node->Data();
+        if (!clause->IsFunctor("item"))
+            continue;
+        if (const char* type = TextOf(clause, "type")) {
+            previousType = type;
+            typeSeen = true;
+        }
+        long cardId = -1;
+        clause->GetAttributeValue("card", cardId);
+        if (cardId == -1)
+            cardId = previousCard;
+        else
+            previousCard = cardId;
+        vkCard* card = (vkCard*)ObjectOf(database, "card", cardId);
+        if (!typeSeen || !card)
+            continue;
+        vkItem* item = (vkItem*)CreateItemByTypeName(previousType.c_str());
+        if (!item)
+            continue;
+        item->card = card;
+        card->AddItem(item);
+        item->ReadPrologAttributes(clause);
+        clause->SetClientData(item);
+    }
+
+    for (qzNode* node = database.First(); node; node = node->Next()) {
+        PrologTerm* clause = (PrologTerm*)node->Data();
+        const char* type = clause->IsFunctor("link") ? TextOf(clause, "type") : nullptr;
+        if (!type)
+            continue;
+        long toId = 0, fromId = 0;
+        clause->GetAttributeValue("to_item", toId);
+        clause->GetAttributeValue("from_item", fromId);
+        vkItem* to = (vkItem*)ObjectOf(database, "item", toId);
+        vkItem* from = (vkItem*)ObjectOf(database, "item", fromId);
+        if (!to || !from)
+            continue;
+        vkLink* link = (vkLink*)CreateLinkByTypeName(type);
+        if (!link)
+            continue;
+        link->ReadPrologAttributes(clause);
+        clause->SetClientData(link);
+        link->Attach(from, to);
+    }
+
+    for (PrologTerm* clause : cardClauses) {
+        vkCard* card = (vkCard*)clause->GetClientData();
+        card->specialItem = (vkItem*)ObjectOf(database, "item", card->specialItemId);
+        if (PrologTerm* sorted = clause->AttributeValue("sorted_items")) {
+            for (PrologTerm* id = sorted->GetFirst(); id; id = id->GetNext())
+                if (vkItem* item = (vkItem*)ObjectOf(database, "item", id->IntegerValue()))
+                    card->GetOrderedLinks().Append(item);
+        }
+        card->RelinkOrderedLinks();
+    }
+    TopCard = (vkCard*)ObjectOf(database, "card", topCardId);
+    return 1;
+}
+
+int WriteIndexFile(std::ostream& stream)
+{
+    if (!TopCard) {
+        ReportError("No top card! Cannot save index.");
+        return 0;
+    }
+    PrologDatabase database;
+    PrologTerm* header = new PrologTerm("header");
+    header->AddAttributeValue("morva_version", 1.87f);
+    header->AddAttributeValue("top_card", TopCard->GetId());
+    header->AddAttributeValue("no_cards", (long)CardList.Number());
+    header->AddAttributeValue("no_links", (long)LinkList.Number());
+    database.Append(header);
+    vkItem::ResetPrologWriting();
+    for (qzNode* node = CardList.First(); node; node = node->Next()) {
+        vkCard* card = (vkCard*)node->Data();
+        PrologTerm* clause = new PrologTerm("card");
+        card->WritePrologAttributes(clause);
+        database.Append(clause);
+        for (qzNode* i = card->GetItems()->First(); i; i = i->Next()) {
+            PrologTerm* itemClause = new PrologTerm("item");
+            ((vkItem*)i->Data())->WritePrologAttributes(itemClause);
+            database.Append(itemClause);
+        }
+    }
+    for (qzNode* node = LinkList.First(); node; node = node->Next()) {
+        PrologTerm* clause = new PrologTerm("link");
+        ((vkLink*)node->Data())->WritePrologAttributes(clause);
+        database.Append(clause);
+    }
+    database.Write(stream);
+    IndexModified = FALSE;
+    return 1;
+}
+
+int LoadIndex(const char* path, int ask)
+{
+    std::string file = path ? path : "";
+    if ((ask || !path) && !AskForIndexFile("Hypertext index file to load from", path, qzOPEN, file))
+        return 0;
+    SetCurrentIndexFile(path && file == path ? path : file.c_str());
+    if (!qzFileExists(file.c_str())) {
+        ReportError(("Could not open index file " + file).c_str());
+        return 0;
+    }
+    SearchPath.AddFileDirectory(file.c_str());
+    qzBeginBusyCursor(StockWaitCursor);
+    ShowStatus("Loading index...");
+    ClearIndex();
+    int read = ReadIndexFile(file.c_str());
+    qzEndBusyCursor();
+    if (!read)
+        ReportError(("Could not read index file " + file).c_str());
+    ShowStatus("");
+    IndexModified = FALSE;
+    return 1;
+}
+
+int SaveIndex(const char* path, int ask)
+{
+    if (path)
+        SetCurrentIndexFile(path);
+    if (ask || !path) {
+        std::string chosen;
+        if (!AskForIndexFile("Hypertext index file to save to", path, qzSAVE | qzOVERWRITE_PROMPT, chosen))
+            return 0;
+        SetCurrentIndexFile(chosen.c_str());
+    }
+    if (EditLevel > 1) {
+        for (qzNode* node = CardList.First(); node; node = node->Next())
+            if (!((vkCard*)node->Data())->SaveIfModified(!ask))
+                return 0;
+    }
+    if (!CurrentIndexFile)
+        return 0;
+    std::string target = CurrentIndexFile;
+
+    char localBuffer[512];
+    char* buffer = ScratchPathBuffer ? ScratchPathBuffer : localBuffer;
+    buffer[0] = 0;
+    if (!qzGetTempFileName("indx", buffer) || !buffer[0]) {
+        ReportError(("Could not write index file " + target).c_str());
+        return 0;
+    }
+    std::string temporary = buffer;
+    ShowStatus("Saving index...");
+    qzBeginBusyCursor(StockWaitCursor);
+    Bool modified = IndexModified;
+    int written = 0;
+    bool complete = false;
+    {
+        std::ofstream stream(temporary.c_str(), std::ios::out | std::ios::trunc);
+        if (stream) {
+            written = WriteIndexFile(stream);
+            stream.flush();
+            complete = written && stream.good();
+        }
+    }
+    bool placed = complete && ReplaceIndexFile(temporary, target, "index.bak");
+    qzRemoveFile(temporary.c_str());
+    qzEndBusyCursor();
+    ShowStatus("");
+    if (!written)
+        return 0;
+    if (!placed) {
+        // The index is not saved: it keeps its changes.
+        IndexModified = modified;
+        ReportError(("Could not write index file " + target).c_str());
+        return 0;
+    }
+    SearchPath.AddFileDirectory(target.c_str());
+    return 1;
+}
+
+void ClearIndex()
+{
+    ClearCardTree();
+    // A forced deletion always deletes: the card leaves CardList in its destructor.
+    while (qzNode* node = CardList.First())
+        DestroyCard((vkCard*)node->Data(), TRUE);
+    TopCard = nullptr;
+    ClearIndexObjects();
+}

@@ -1,0 +1,374 @@
+// Cards made, shown in their frames and deleted: the events of their life, frame re-use, the
+// menu bar and the edit level, the link panel, the frame's layout, menu commands and closing.
+// The frames are real qzFrame windows on the desktop.
+#include "life_fixture.h"
+
+#include "scripthost/ScriptObjectTable.h"
+
+#include <algorithm>
+
+using namespace lifetest;
+
+namespace {
+
+// (card-listed <id>): 1 while the card with that id is in CardList.
+long TestCardListed(void* env)
+{
+    qzObject* card = FindIndexObject((int32_t)EnvRtnLong(env, 1), -1);
+    return card && CardList.Member(card) ? 1 : 0;
+}
+
+// (destroy-card <id>): deletes the card, forced.
+void TestDestroyCard(void* env) { DestroyCard((vkCard*)FindIndexObject((int32_t)EnvRtnLong(env, 1), -1), TRUE); }
+
+struct Frames : Life {
+    Frames()
+    {
+        static bool defined = false;
+        if (!defined) {
+            defined = true;
+            EnvDefineFunction2(ScriptEnvironment(), "card-listed", 'l', PTIEF TestCardListed, "TestCardListed", "11i");
+            EnvDefineFunction2(ScriptEnvironment(), "destroy-card", 'v', PTIEF TestDestroyCard, "TestDestroyCard",
+                               "11i");
+        }
+        EvaluateScriptCommand("(defglobal ?*seen* = (create$))");
+        EvaluateScriptCommand("(deffunction note ($?args) (bind ?*seen* (create$ ?*seen* $?args)) 1)");
+        EvaluateScriptCommand("(deffunction veto ($?args) (bind ?*seen* (create$ ?*seen* $?args)) 0)");
+    }
+    std::string Seen() { return scripttest::Text("(implode$ ?*seen*)"); }
+    void Handle(const char* eventClass, const char* event, const char* function)
+    {
+        vkEventHandlerTable* table = FindEventHandlerTable(eventClass);
+        if (!table)
+            table = AddEventHandlerTable(eventClass);
+        table->RegisterHandler(event, function);
+    }
+};
+
+std::string Id(vkCard* card) { return std::to_string(card->GetId()); }
+
+}  // namespace
+
+TEST_CASE("the frame's layout: tool bar on top, content on two thirds, the panel and its lists on the rest")
+{
+    struct Case {
+        int width, height, bar, panel;
+        vkCardFrameLayout::Box content, panelBox, links, reverse;
+    };
+    const Case cases[] = {
+        {600, 400, 30, 1, {0, 30, 400, 370}, {400, 30, 200, 370}, {10, 20, 170, 155}, {10, 195, 170, 155}},
+        {600, 400, 0, 0, {0, 0, 600, 400}, {}, {}, {}},
+        {100, 400, 0, 1, {0, 0, 66, 400}, {66, 0, 34, 400}, {10, 20, 4, 170}, {10, 210, 4, 170}},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.width);
+        CAPTURE(c.bar);
+        vkCardFrameLayout layout = LayOutCardFrame(c.width, c.height, c.bar, c.panel);
+        auto same = [](vkCardFrameLayout::Box a, vkCardFrameLayout::Box b) {
+            return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+        };
+        CHECK(same(layout.content, c.content));
+        if (c.panel) {
+            CHECK(same(layout.panel, c.panelBox));
+            CHECK(same(layout.links, c.links));
+            CHECK(same(layout.reverseLinks, c.reverse));
+        }
+        CHECK(same(layout.toolBar, {0, 0, c.width, c.bar}));
+    }
+}
+
+TEST_CASE_FIXTURE(Frames, "creating cards: unknown types, a refused creation and \"CreateCard\" after the card is listed")
+{
+    CHECK(CreateNewCard("No such type") == nullptr);
+    CHECK(CreateNewCard(nullptr) == nullptr);
+
+    long before = qzNewId();
+    behaviour.refuseCreate = 1;
+    CHECK(CreateNewCard("Text card") == nullptr);
+    behaviour.refuseCreate = 0;
+    CHECK(CardList.Number() == 0);
+    // Neither the card nor its special item is left in the table.
+    CHECK(FindIndexObject((int32_t)before + 1, -1) == nullptr);
+    CHECK(FindIndexObject((int32_t)before + 1, (int32_t)before + 2) == nullptr);
+
+    Handle("Text card", "CreateCard", "created");
+    EvaluateScriptCommand("(deffunction created (?id) (bind ?*seen* (create$ ?*seen* ?id (card-listed ?id))))");
+    IndexModified = FALSE;
+    LifeCard* card = NewCard("Text card", "Made");
+    REQUIRE(card);
+    CHECK(Seen() == Id(card) + " 1");
+    CHECK(IndexModified);
+    CHECK(FindIndexObject((int32_t)card->GetId(), -1) == card);
+    vkItem* special = card->GetSpecialItem();
+    REQUIRE(special);
+    CHECK(std::string(special->GetLabel()) == "Special");
+    CHECK(special->HasType("Default item"));
+    CHECK(FindIndexObject((int32_t)card->GetId(), (int32_t)special->GetId()) == special);
+}
+
+TEST_CASE_FIXTURE(Frames, "\"DeleteCard\": raised for hypertext user types only, vetoing unless forced")
+{
+    Handle("Text card", "DeleteCard", "veto");
+    Handle("Media card", "DeleteCard", "veto");
+    Handle("My media", "DeleteCard", "veto");
+    Handle("Hypertext card", "DeleteCard", "veto");
+    LifeCard* text = NewCard("Text card", "T");
+    behaviour.userType = "My media";
+    LifeCard* media = NewCard("Media card", "M");
+    behaviour.userType = "";
+    LifeCard* plainHypertext = NewCard("Hypertext card", "H");
+    CHECK(DestroyCard(text, FALSE) == 1);
+    CHECK(DestroyCard(media, FALSE) == 1);
+    CHECK(DestroyCard(plainHypertext, FALSE) == 1);
+    CHECK(Seen().empty());
+
+    behaviour.userType = "Notes";
+    Handle("Notes", "DeleteCard", "veto");
+    LifeCard* notes = NewCard("Hypertext card", "N");
+    TopCard = notes;
+    CHECK(DestroyCard(notes, FALSE) == 0);
+    CHECK(CardList.Member(notes));
+    CHECK(Seen() == Id(notes));
+    // Forced, the handler is still asked, and its answer does not keep the card.
+    std::string id = Id(notes);
+    CHECK(DestroyCard(notes, TRUE) == 1);
+    CHECK(Seen() == id + " " + id);
+    CHECK(FindIndexObject(std::stoi(id), -1) == nullptr);
+    CHECK(TopCard == nullptr);
+
+    // The card's own confirmation can refuse, unless forced.
+    behaviour.refuseDelete = 1;
+    behaviour.userType = "";
+    LifeCard* kept = NewCard("Text card", "K");
+    CHECK(DestroyCard(kept, FALSE) == 0);
+    CHECK(CardList.Member(kept));
+    CHECK(DestroyCard(kept, TRUE) == 1);
+}
+
+TEST_CASE_FIXTURE(Frames, "a frame showing the card is raised; another kind or handler type gets a new frame")
+{
+    LifeCard* one = NewCard("Text card", "One");
+    LifeCard* two = NewCard("Text card", "Two");
+    LifeCard* other = NewCard("Media card", "Other");
+    behaviour.userType = "Reports";
+    LifeCard* report = NewCard("Media card", "Report");
+    behaviour.userType = "";
+
+    vkCardFrame* frame = Show(one);
+    REQUIRE(frame);
+    CHECK(OpenCardFrames.Number() == 1);
+    CHECK(std::string(frame->GetTitle()) == "One");
+    CHECK(frame->GetMenuBar() != nullptr);
+    events.clear();
+    CHECK(DisplayCard(one, FALSE, -1, -1, -1, -1, frame) == 1);
+    CHECK(events.empty());
+    CHECK(OpenCardFrames.Number() == 1);
+
+    // Same kind and handler type: the frame is re-used, the old card closed and let go.
+    CHECK(DisplayCard(two, FALSE, -1, -1, -1, -1, frame) == 1);
+    CHECK(two->GetFrame() == frame);
+    CHECK(one->GetFrame() == nullptr);
+    CHECK(std::string(frame->GetTitle()) == "Two");
+    CHECK(events == std::vector<std::string>{"close file One mode 0", "load Two"});
+    CHECK(OpenCardFrames.Number() == 1);
+
+    CHECK(DisplayCard(other, FALSE, -1, -1, -1, -1, frame) == 1);
+    CHECK(other->GetFrame() != frame);
+    CHECK(two->GetFrame() == frame);
+    vkCardFrame* otherFrame = other->GetFrame();
+    CHECK(DisplayCard(report, FALSE, -1, -1, -1, -1, otherFrame) == 1);
+    CHECK(report->GetFrame() != otherFrame);
+    CHECK(OpenCardFrames.Number() == 3);
+}
+
+TEST_CASE_FIXTURE(Frames, "the menu bar: a handler's by id, a wrong id reported, and the edit level's disabled commands")
+{
+    qzMenu notABar;
+    long menuId = AddScriptObject(&notABar, QZ_CLASSINFO(qzMenu));
+    EvaluateScriptCommand(("(deffunction wrong-bar (?card) " + std::to_string(menuId) + ")").c_str());
+    Handle("Text card", "OnCreateMenuBar", "wrong-bar");
+    LifeCard* card = NewCard("Text card", "Bar");
+    vkCardFrame* frame = Show(card);
+    REQUIRE(frame);
+    CHECK(scripttest::scriptErrors == "Type error: qzMenu found where qzMenuBar expected.\n");
+    qzMenuBar* bar = frame->GetMenuBar();
+    REQUIRE(bar);
+    CHECK(bar->FindItemForId(80) != nullptr);
+    RemoveScriptObject(menuId);
+
+    struct Level {
+        int level;
+        std::vector<int> disabled;
+    };
+    const Level levels[] = {{3, {}},
+                            {2, {81, 82, 83, 94, 84}},
+                            {1, {81, 82, 83, 94, 84, 85, 86, 87, 91, 89, 88}}};
+    for (const Level& l : levels) {
+        CAPTURE(l.level);
+        EditLevel = l.level;
+        LifeCard* shown = NewCard("Text card", "Level");
+        vkCardFrame* levelFrame = Show(shown);
+        REQUIRE(levelFrame);
+        for (int id = 80; id <= 94; id++) {
+            CAPTURE(id);
+            bool off = std::find(l.disabled.begin(), l.disabled.end(), id) != l.disabled.end();
+            UINT state = GetMenuState(levelFrame->GetMenuBar()->GetHMENU(), (UINT)id, MF_BYCOMMAND);
+            REQUIRE(state != (UINT)-1);
+            CHECK(((state & MF_GRAYED) != 0) == off);
+        }
+    }
+}
+
+TEST_CASE_FIXTURE(Frames, "the link panel lists links and reverse links, and follows the card's flag")
+{
+    LifeCard* home = NewCard("Text card", "Home");
+    LifeCard* away = NewCard("Text card", "Away");
+    home->displayLinkPanel = 1;
+    vkCardFrame* frame = Show(home);
+    REQUIRE(frame);
+    REQUIRE(frame->GetLinkPanel());
+    home->LinkToCard(away);
+    Item(away, "far")->LinkToItem(home->GetSpecialItem());
+    CHECK(Entries(frame->GetLinksList()) == std::vector<std::string>{"Away"});
+    CHECK(Entries(frame->GetReverseLinksList()) == std::vector<std::string>{"Away"});
+
+    // With the flag off a refresh changes nothing, though the panel is there.
+    home->displayLinkPanel = 0;
+    home->LinkToCard(away);
+    CHECK(Entries(frame->GetLinksList()) == std::vector<std::string>{"Away"});
+    home->displayLinkPanel = 1;
+    frame->RefreshLinkPanel();
+    CHECK(Entries(frame->GetLinksList()) == std::vector<std::string>{"Away", "Away"});
+
+    // Toggling removes the panel and brings it back filled.
+    home->SendCommand(93);
+    CHECK(frame->GetLinkPanel() == nullptr);
+    home->SendCommand(93);
+    REQUIRE(frame->GetLinkPanel());
+    CHECK(Entries(frame->GetLinksList()) == std::vector<std::string>{"Away", "Away"});
+
+    // The frame lays its parts out by its client size.
+    int width = 0, height = 0;
+    frame->GetClientSize(&width, &height);
+    frame->OnSize(width, height);
+    int x = 0, y = 0, w = 0, h = 0;
+    frame->GetLinkPanel()->GetPosition(&x, &y);
+    frame->GetLinkPanel()->GetSize(&w, &h);
+    CHECK(x == (int)(width * 2.0 / 3.0));
+    CHECK(w == width - x);
+}
+
+TEST_CASE_FIXTURE(Frames, "menu commands: the handler may veto, let run, or delete the card")
+{
+    LifeCard* card = NewCard("Text card", "Menu");
+    vkCardFrame* frame = Show(card);
+    REQUIRE(frame);
+    Handle("Text card", "OnMenuCommand", "veto");
+    int panel = card->displayLinkPanel;
+    frame->OnMenuCommand(93);
+    CHECK(card->displayLinkPanel == panel);
+    CHECK(Seen() == Id(card) + " 93");
+
+    Handle("Text card", "OnMenuCommand", "note");
+    frame->OnMenuCommand(93);
+    CHECK(card->displayLinkPanel == !panel);
+
+    // A handler that deletes the card stops the command: nothing touches the card after it.
+    EvaluateScriptCommand("(deffunction delete-it (?card ?id) (destroy-card ?card) 1)");
+    Handle("Text card", "OnMenuCommand", "delete-it");
+    long cardId = card->GetId();
+    frame->OnMenuCommand(91);
+    CHECK(FindIndexObject((int32_t)cardId, -1) == nullptr);
+    CHECK(frame->GetCard() == nullptr);
+}
+
+TEST_CASE_FIXTURE(Frames, "deleting a card from its own frame's menu, and the close box, under the heap checker")
+{
+    LifeCard* card = NewCard("Text card", "Gone");
+    Item(card, "a")->LinkToItem(NewCard("Text card", "Other")->GetSpecialItem());
+    vkCardFrame* frame = Show(card);
+    REQUIRE(frame);
+    HWND window = frame->GetHWND();
+    long cardId = card->GetId();
+    // As the menu sends it: the frame's handler runs while the card and the frame go.
+    SendMessageA(window, WM_COMMAND, 84, 0);
+    CHECK(FindIndexObject((int32_t)cardId, -1) == nullptr);
+    CHECK(LinkList.Number() == 0);
+    CHECK(OpenCardFrames.Number() == 0);
+    CHECK(!IsWindowVisible(window));
+    RetireFrames();
+    CHECK(!IsWindow(window));
+
+    LifeCard* closed = NewCard("Text card", "Closed");
+    vkCardFrame* closedFrame = Show(closed);
+    REQUIRE(closedFrame);
+    HWND closedWindow = closedFrame->GetHWND();
+    SendMessageA(closedWindow, WM_CLOSE, 0, 0);
+    RetireFrames();
+    CHECK(!IsWindow(closedWindow));
+    CHECK(closed->GetFrame() == nullptr);
+    CHECK(CardList.Member(closed));
+    CHECK(OpenCardFrames.Number() == 0);
+}
+
+TEST_CASE_FIXTURE(Frames, "closing keeps the card's place, unless the frame is iconized; a refusing card keeps the frame")
+{
+    LifeCard* card = NewCard("Text card", "Place");
+    vkCardFrame* frame = Show(card);
+    REQUIRE(frame);
+    frame->SetSize(40, 60, 320, 240, 3);
+    CHECK(frame->Close());
+    CHECK(card->x == 40);
+    CHECK(card->y == 60);
+    CHECK(card->width == 320);
+    CHECK(card->height == 240);
+    RetireFrames();
+
+    frame = Show(card);
+    frame->SetSize(70, 80, 330, 250, 3);
+    frame->Iconize(TRUE);
+    CHECK(frame->Close());
+    CHECK(card->x == 40);
+    CHECK(card->width == 320);
+    RetireFrames();
+
+    behaviour.refuseClose = 1;
+    frame = Show(card);
+    CHECK(!frame->Close());
+    CHECK(card->GetFrame() == frame);
+    behaviour.refuseClose = 0;
+}
+
+TEST_CASE_FIXTURE(Frames, "a card that cannot be loaded is reported and leaves the index whole")
+{
+    cardstest::Boxes okBoxes;
+    LifeCard* broken = NewCard("Text card", "Broken");
+    LifeCard* other = NewCard("Text card", "Other");
+    TopCard = broken;
+    vkItem* item = Item(broken, "inside");
+    item->LinkToItem(other->GetSpecialItem());
+    long cardId = broken->GetId(), itemId = item->GetId();
+    behaviour.failLoad = 1;
+    broken->Display(nullptr, FALSE, -1, -1, -1, -1, nullptr);
+    behaviour.failLoad = 0;
+    CHECK(okBoxes.Texts("Morva Error") ==
+          std::vector<std::string>{"Failed to display card - deleting.\nPosssible inconsistent index, should be OK "
+                                   "now.\nSave the index file to avoid this recurring."});
+    CHECK(FindIndexObject((int32_t)cardId, -1) == nullptr);
+    CHECK(FindIndexObject((int32_t)cardId, (int32_t)itemId) == nullptr);
+    CHECK(LinkList.Number() == 0);
+    CHECK(other->GetOrderedLinks().Number() == 0);
+    CHECK(CardList.Number() == 1);
+    CHECK(TopCard == nullptr);
+    CHECK(OpenCardFrames.Number() == 0);
+}
+
+TEST_CASE_FIXTURE(Frames, "a new top card asks before replacing one")
+{
+    LifeCard* top = NewCard("Text card", "Top");
+    TopCard = top;
+    cardstest::Boxes no(IDNO);
+    CreateTopCard();
+    CHECK(no.Texts("Message") == std::vector<std::string>{"Top card already exists! Replace?"});
+    CHECK(TopCard == top);
+}

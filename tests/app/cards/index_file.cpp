@@ -1,0 +1,234 @@
+// The index file: written and read back whole, what the reader tolerates, and saving through a
+// temporary file with the backup, also when the index file cannot be replaced.
+#include "life_fixture.h"
+
+#include "foundation/qzSysUtils.h"
+#include "support/test_paths.h"
+
+#include <windows.h>
+
+#include <sstream>
+
+using namespace lifetest;
+
+namespace {
+
+// The index in a scratch folder that is also the current directory (where "index.bak" goes).
+struct IndexFiles : Life {
+    std::string dir, path, backup;
+    char previous[MAX_PATH] = "";
+    IndexFiles()
+    {
+        dir = morvatest::ScratchDir("cards-index-file");
+        path = dir + "\\test.ind";
+        backup = dir + "\\index.bak";
+        DeleteFileA(path.c_str());
+        DeleteFileA(backup.c_str());
+        GetCurrentDirectoryA(sizeof previous, previous);
+        SetCurrentDirectoryA(dir.c_str());
+        delete[] CurrentIndexFile;
+        CurrentIndexFile = nullptr;
+    }
+    ~IndexFiles()
+    {
+        SetCurrentDirectoryA(previous);
+        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        delete[] CurrentIndexFile;
+        CurrentIndexFile = nullptr;
+    }
+
+    // Three cards of two items each (the special item first), one link from the second item of
+    // the first card to the special item of the third; the second card is the top card.
+    std::vector<vkCard*> Fixture()
+    {
+        std::vector<vkCard*> cards;
+        for (const char* name : {"First", "Second", "Third"}) {
+            vkCard* card = NewCard("Text card", name);
+            Item(card, (std::string(name) + " item").c_str());
+            cards.push_back(card);
+        }
+        vkItem* from = (vkItem*)cards[0]->GetItems()->Nth(1)->Data();
+        from->LinkToItem(cards[2]->GetSpecialItem());
+        TopCard = cards[1];
+        return cards;
+    }
+};
+
+// Every id of the index, in order: each card with its items, then the links with their ends.
+std::string Shape()
+{
+    std::ostringstream out;
+    for (qzNode* node = CardList.First(); node; node = node->Next()) {
+        vkCard* card = (vkCard*)node->Data();
+        out << "card " << card->GetId() << " " << card->GetTitle() << " special "
+            << (card->GetSpecialItem() ? card->GetSpecialItem()->GetId() : 0) << " items";
+        for (qzNode* i = card->GetItems()->First(); i; i = i->Next())
+            out << " " << ((vkItem*)i->Data())->GetId();
+        out << " ordered";
+        for (qzNode* i = card->GetOrderedLinks().First(); i; i = i->Next())
+            out << " " << ((vkItem*)i->Data())->GetId();
+        out << "\n";
+    }
+    for (qzNode* node = LinkList.First(); node; node = node->Next()) {
+        vkLink* link = (vkLink*)node->Data();
+        out << "link " << link->GetId() << " " << link->GetFromItem()->GetId() << " -> "
+            << link->GetToItem()->GetId() << "\n";
+    }
+    out << "top " << (TopCard ? TopCard->GetId() : 0) << "\n";
+    return out.str();
+}
+
+int TemporaryIndexFiles()
+{
+    char folder[MAX_PATH] = "";
+    GetTempPathA(sizeof folder, folder);
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((std::string(folder) + "indx*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return 0;
+    int n = 0;
+    do
+        n++;
+    while (FindNextFileA(search, &found));
+    FindClose(search);
+    return n;
+}
+
+}  // namespace
+
+TEST_CASE_FIXTURE(IndexFiles, "an index saved and loaded again has the same cards, items, link, order, top card and ids")
+{
+    cardstest::Boxes boxes;
+    Fixture();
+    std::string before = Shape();
+    CHECK(SaveIndex(path.c_str(), FALSE) == 1);
+    CHECK(!IndexModified);
+    CHECK(boxes.seen.empty());
+
+    // Later items of the same type on a card carry neither "type" nor "card".
+    std::string text = morvatest::ReadFile(path);
+    CHECK(text.find("header(morva_version = 1.87") == 0);
+    CHECK(text.find("no_cards = 3") != std::string::npos);
+    CHECK(text.find("no_links = 1") != std::string::npos);
+    size_t itemClauses = 0, typed = 0, carded = 0;
+    for (size_t at = text.find("item(id"); at != std::string::npos; at = text.find("item(id", at + 1)) {
+        std::string clause = text.substr(at, text.find(").", at) - at);
+        itemClauses++;
+        typed += clause.find("type =") != std::string::npos;
+        carded += clause.find("card =") != std::string::npos;
+    }
+    CHECK(itemClauses == 6);
+    CHECK(typed == 1);
+    CHECK(carded == 3);
+
+    ClearIndex();
+    CHECK(CardList.Number() == 0);
+    CHECK(LinkList.Number() == 0);
+    CHECK(TopCard == nullptr);
+    long next = qzNewId();
+    IndexModified = TRUE;
+    CHECK(LoadIndex(path.c_str(), FALSE) == 1);
+    CHECK(Shape() == before);
+    CHECK(!IndexModified);
+    CHECK(boxes.seen.empty());
+    // The ids read stay below new ones.
+    CHECK(qzNewId() > next);
+    // The loaded objects are found by their keys, and the link goes with its card.
+    vkCard* first = (vkCard*)CardList.First()->Data();
+    CHECK(FindIndexObject((int32_t)first->GetId(), -1) == first);
+    CHECK(DestroyCard(first, TRUE) == 1);
+    CHECK(LinkList.Number() == 0);
+    vkCard* third = (vkCard*)CardList.Nth(1)->Data();
+    CHECK(third->GetSpecialItem()->GetLinks()->Number() == 0);
+}
+
+TEST_CASE_FIXTURE(IndexFiles, "the reader fills missing item types and cards, finds the header anywhere, and skips what it cannot place")
+{
+    cardstest::Boxes boxes;
+    REQUIRE(morvatest::WriteFile(path,
+                                 "card(id = 900, type = \"Text card\", title = \"A\", special_item = 901, "
+                                 "sorted_items = [911, 999]).\n"
+                                 "header(morva_version = 1.87, top_card = 910, no_cards = 3, no_links = 2).\n"
+                                 "card(id = 905, type = \"Unknown card\", title = \"U\").\n"
+                                 "card(id = 910, type = \"Text card\", special_item = 911).\n"
+                                 "item(id = 901, type = \"Default item\", card = 900).\n"
+                                 "item(id = 902).\n"
+                                 "item(id = 906, card = 905).\n"
+                                 "item(id = 911, card = 910).\n"
+                                 "link(id = 920, type = \"Default link\", from_item = 902, to_item = 911).\n"
+                                 "link(id = 921, type = \"Default link\", from_item = 777, to_item = 911).\n"));
+    CHECK(LoadIndex(path.c_str(), FALSE) == 1);
+    CHECK(boxes.seen.empty());
+    CHECK(Shape() == "card 900 A special 901 items 901 902 ordered 911\n"
+                     "card 910 No title special 911 items 911 ordered\n"
+                     "link 920 902 -> 911\n"
+                     "top 910\n");
+    CHECK(!IndexModified);
+    CHECK(FindIndexObject(905, -1) == nullptr);
+    CHECK(std::string(CurrentIndexFile) == path);
+}
+
+TEST_CASE_FIXTURE(IndexFiles, "a file without a header is refused with both messages and leaves the index empty")
+{
+    Fixture();
+    REQUIRE(morvatest::WriteFile(path, "card(id = 900, type = \"Text card\").\n"));
+    cardstest::Boxes boxes;
+    CHECK(LoadIndex(path.c_str(), FALSE) == 1);
+    CHECK(boxes.Texts("Morva Error") ==
+          std::vector<std::string>{path + " is not a valid index file!", "Could not read index file " + path});
+    CHECK(CardList.Number() == 0);
+    CHECK(TopCard == nullptr);
+
+    // A file that is not there leaves the index alone.
+    Fixture();
+    std::string shape = Shape();
+    std::string missing = dir + "\\missing.ind";
+    cardstest::Boxes more;
+    CHECK(LoadIndex(missing.c_str(), FALSE) == 0);
+    CHECK(more.Texts("Morva Error") == std::vector<std::string>{"Could not open index file " + missing});
+    CHECK(Shape() == shape);
+}
+
+TEST_CASE_FIXTURE(IndexFiles, "saving keeps the old index as index.bak; without a top card nothing is written")
+{
+    REQUIRE(morvatest::WriteFile(path, "old index\n"));
+    REQUIRE(morvatest::WriteFile(backup, "old backup\n"));
+    int temporaries = TemporaryIndexFiles();
+    {
+        cardstest::Boxes boxes;
+        NewCard("Text card", "Alone");
+        CHECK(SaveIndex(path.c_str(), FALSE) == 0);
+        CHECK(boxes.Texts("Morva Error") == std::vector<std::string>{"No top card! Cannot save index."});
+        CHECK(morvatest::ReadFile(path) == "old index\n");
+        CHECK(morvatest::ReadFile(backup) == "old backup\n");
+    }
+    TopCard = (vkCard*)CardList.First()->Data();
+    CHECK(SaveIndex(path.c_str(), FALSE) == 1);
+    CHECK(morvatest::ReadFile(backup) == "old index\n");
+    CHECK(morvatest::ReadFile(path).find("title = \"Alone\"") != std::string::npos);
+    CHECK(TemporaryIndexFiles() == temporaries);
+}
+
+TEST_CASE_FIXTURE(IndexFiles, "an index file that cannot be replaced keeps its text, and the index its changes")
+{
+    REQUIRE(morvatest::WriteFile(path, "old index\n"));
+    REQUIRE(morvatest::WriteFile(backup, "old backup\n"));
+    REQUIRE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    int temporaries = TemporaryIndexFiles();
+    Fixture();
+    IndexModified = TRUE;
+    cardstest::Boxes boxes;
+    CHECK(SaveIndex(path.c_str(), FALSE) == 0);
+    CHECK(boxes.Texts("Morva Error") == std::vector<std::string>{"Could not write index file " + path});
+    CHECK(morvatest::ReadFile(path) == "old index\n");
+    CHECK(morvatest::ReadFile(backup) == "old backup\n");
+    CHECK(IndexModified);
+    CHECK(TemporaryIndexFiles() == temporaries);
+
+    // A folder that does not exist cannot take the file either.
+    std::string nowhere = dir + "\\no such folder\\test.ind";
+    cardstest::Boxes more;
+    CHECK(SaveIndex(nowhere.c_str(), FALSE) == 0);
+    CHECK(more.Texts("Morva Error") == std::vector<std::string>{"Could not write index file " + nowhere});
+    CHECK(morvatest::ReadFile(backup) == "old backup\n");
+}

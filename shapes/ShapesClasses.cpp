@@ -1,5 +1,6 @@
 // Every class record of the shapes library. CMake compiles this table into each program that links the
 // library, so that all of its classes are linked and can be made by name (QZ_CLASS_TABLE, qzObject.h).
+#include "shapes/BitmapObject.h"
 #include "shapes/CanvasObject.h"
 #include "shapes/CompositeObject.h"
 #include "shapes/ControlPoint.h"
@@ -20,5 +21,5 @@ QZ_CLASS_TABLE(Shapes) = {
     QZ_CLASSINFO(ObjectCanvas),    QZ_CLASSINFO(ObjectRegion),  QZ_CLASSINFO(RectangleObject),
     QZ_CLASSINFO(TextObject),      QZ_CLASSINFO(qzTreeLayout),  QZ_CLASSINFO(qzStoredTree),
     QZ_CLASSINFO(qzGraphLayout), QZ_CLASSINFO(ControlPoint),   QZ_CLASSINFO(LabelObject),
-    QZ_CLASSINFO(PolygonObject),
+    QZ_CLASSINFO(PolygonObject),   QZ_CLASSINFO(BitmapObject),
 };

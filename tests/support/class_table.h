@@ -146,6 +146,7 @@ inline const ClassRow classTable[] = {
     {"qzToolBarTool", "qzObject", true, Controls},
     {"qzView", "qzEvtHandler", false, Controls},
     // The shapes library.
+    {"BitmapObject", "RectangleObject", true, Shapes},
     {"CanvasObject", "qzObject", false, Shapes},
     {"CircleObject", "EllipseObject", true, Shapes},
     {"CompositeObject", "RectangleObject", true, Shapes},

@@ -368,6 +368,18 @@ void CompositeObject::CopyInto(CanvasObject& copy)
             composite.divisions.Append(clone);
         ShapeCopyMap.Append((intptr_t)child, clone);
     }
+    // The copied divisions neighbour the copies of their neighbours.
+    for (qzNode* node = divisions.First(); node; node = node->Next()) {
+        CanvasObject* clone = CopyOf(ShapeAt(node));
+        if (!clone || !clone->IsKindOf(QZ_CLASSINFO(DivisionObject)))
+            continue;
+        DivisionObject* original = (DivisionObject*)ShapeAt(node);
+        DivisionObject* copied = (DivisionObject*)clone;
+        copied->SetLeftSide((DivisionObject*)CopyOf(original->GetLeftSide()));
+        copied->SetTopSide((DivisionObject*)CopyOf(original->GetTopSide()));
+        copied->SetRightSide((DivisionObject*)CopyOf(original->GetRightSide()));
+        copied->SetBottomSide((DivisionObject*)CopyOf(original->GetBottomSide()));
+    }
     // Constraints point only at copies; a shape outside the copy is left out of it.
     for (qzNode* node = constraints.First(); node; node = node->Next()) {
         ObjectConstraint* constraint = ConstraintAt(node);

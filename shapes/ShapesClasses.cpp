@@ -3,6 +3,7 @@
 #include "shapes/BitmapObject.h"
 #include "shapes/CanvasObject.h"
 #include "shapes/CompositeObject.h"
+#include "shapes/DividedObject.h"
 #include "shapes/ControlPoint.h"
 #include "shapes/DivisionObject.h"
 #include "shapes/DrawnObject.h"
@@ -22,4 +23,5 @@ QZ_CLASS_TABLE(Shapes) = {
     QZ_CLASSINFO(TextObject),      QZ_CLASSINFO(qzTreeLayout),  QZ_CLASSINFO(qzStoredTree),
     QZ_CLASSINFO(qzGraphLayout), QZ_CLASSINFO(ControlPoint),   QZ_CLASSINFO(LabelObject),
     QZ_CLASSINFO(PolygonObject),   QZ_CLASSINFO(BitmapObject),
+    QZ_CLASSINFO(DividedObject),   QZ_CLASSINFO(DividedObjectControlPoint),
 };

@@ -224,3 +224,47 @@ TEST_CASE("a duplicate holds a copy of the content and the settings")
     CHECK(copy->FirstSnip()->GetNext()->IsKindOf(&qzTabSnip::classRecord));
     delete copy;
 }
+
+TEST_CASE("a canvas host shows the text pointer while it shows the buffer; an embedding host none")
+{
+    MediaRun run;
+    TextHost first, second, embedding;
+    embedding.standalone = 0;
+    TextBuffer b;
+    b.SetHost(&first);
+    REQUIRE(first.pointers.size() == 1);
+    qzCursor* text = first.pointers[0];
+    CHECK(text != nullptr);
+    b.SetHost(&second);
+    REQUIRE(first.pointers.size() == 2);
+    CHECK(first.pointers[1] != text);
+    CHECK(second.pointers == std::vector<qzCursor*>{text});
+    b.SetHost(&embedding);
+    CHECK(second.pointers.size() == 2);
+    CHECK(embedding.pointers.empty());
+    b.SetHost(nullptr);
+    CHECK(embedding.pointers.empty());
+}
+
+TEST_CASE("read-insert operations put what a stream or a paste gives at the read position")
+{
+    MediaRun run;
+    TextBuffer b;
+    b.InsertText("ab");
+    b.SetReadPosition(1);
+    CHECK(b.ReadInsertText("xy\r\nz"));
+    CHECK(b.GetReadPosition() == 5);
+    qzTabSnip* tab = new qzTabSnip;
+    tab->InsertText("\t", 1, 0);
+    CHECK(b.ReadInsertSnip(tab));
+    CHECK(b.GetReadPosition() == 6);
+    CHECK(Text(b) == "axy\nz\tb");
+    // A snip the buffer cannot take stays the caller's.
+    qzTextSnip* empty = new qzTextSnip;
+    CHECK_FALSE(b.ReadInsertSnip(empty));
+    CHECK_FALSE(empty->IsOwned());
+    delete empty;
+    b.EraseAll();
+    CHECK(b.GetLength() == 0);
+    CHECK(ModelFault(b) == "");
+}

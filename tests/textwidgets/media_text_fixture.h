@@ -73,7 +73,8 @@ struct TextHost : qzBufferHost {
     void TakeFocus() override { focusTaken++; }
     void ContentResized(Bool) override { resized++; }
     void InvalidateArea(float x, float y, float w, float h) override { invalidated.push_back({x, y, w, h}); }
-    void SetPointer(qzCursor*) override {}
+    void SetPointer(qzCursor* cursor) override { pointers.push_back(cursor); }
+    std::vector<qzCursor*> pointers;
 };
 
 // A buffer with the protected model steps open to the tests.

@@ -318,6 +318,9 @@ protected:
     int InsertCore(qzSnip* snip, const char* text, int count, int start, int end, Bool typing);
     // The core of every deletion; keep is a snip handed back to its caller rather than deleted.
     int DeleteCore(int start, int end, Bool undoable, qzSnip* keep);
+    // What every insertion and deletion does last: the extra line, the scroll to the caret (when
+    // asked), the refresh and the modified flag.
+    void FinishChange(int start, Bool scroll, int oldLines, Bool wasModified);
     // The range of a copy or cut: missing positions are the selection; FALSE when empty.
     Bool ClipboardRange(int* start, int* end);
     // The characters of a run (no newline or tab) at the position; answers the snip they went in.

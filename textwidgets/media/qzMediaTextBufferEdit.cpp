@@ -256,21 +256,27 @@ int qzMediaTextBuffer::InsertCore(qzSnip* snip, const char* text, int count, int
         selStart += inserted;
     if (selEnd >= start)
         selEnd += inserted;
+    FinishChange(start, start == oldSelStart, oldLines, wasModified);
+    int result = Inserted(start, inserted);
+    if (replacing)
+        EndBatch();
+    return result;
+}
+
+void qzMediaTextBuffer::FinishChange(int start, Bool scroll, int oldLines, Bool wasModified)
+{
     UpdateExtraLine();
-    if (start == oldSelStart)
+    if (scroll)
         DelayScroll(selStart, selEnd, caretAtLineEnd, 0);
     changedSinceNotice = TRUE;
     caretStyle = nullptr;
+    // Lines added or taken away move everything below.
     if (lineCount != oldLines)
         QueueRangeRedraw(start, -1);
     else
         RefreshAfterChange();
     if (!wasModified)
         MarkModified(TRUE);
-    int result = Inserted(start, inserted);
-    if (replacing)
-        EndBatch();
-    return result;
 }
 
 int qzMediaTextBuffer::InsertText(const char* text, int start, int end)
@@ -459,19 +465,9 @@ int qzMediaTextBuffer::DeleteCore(int start, int end, Bool undoable, qzSnip* kee
         selEnd -= size;
     else if (selEnd > start)
         selEnd = start;
-    UpdateExtraLine();
-    if (start == selStart)
-        DelayScroll(selStart, selEnd, caretAtLineEnd, 0);
-    changedSinceNotice = TRUE;
-    caretStyle = nullptr;
     if (end == oldLength)
         layoutInvalid = -1;
-    if (lineCount != oldLines)
-        QueueRangeRedraw(start, -1);
-    else
-        RefreshAfterChange();
-    if (!wasModified)
-        MarkModified(TRUE);
+    FinishChange(start, start == selStart, oldLines, wasModified);
     return Deleted(start, size);
 }
 

@@ -1,0 +1,114 @@
+// The text buffer and the platform clipboard: a copy offers its text and its "QZME" block, and a
+// paste in the same program takes the copied snips again; text that another program put there is
+// pasted with its CR LF line ends as single newlines, and a "QZME" block from another program is
+// read as snips.
+#include "media_text_fixture.h"
+
+#include "foundation/qzSysUtils.h"
+#include "graphics/qzClipboard.h"
+
+using namespace mediatest;
+
+namespace {
+
+HWND topWindow = nullptr;
+HWND TopWindow() { return topWindow; }
+
+// The media editor with a top window for the clipboard to belong to, and an empty clipboard.
+struct ClipboardRun : MediaRun {
+    ClipboardRun()
+    {
+        topWindow = CreateWindowExA(0, "STATIC", "clipboard test", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                    GetModuleHandleA(nullptr), nullptr);
+        qzTopWindowHook = TopWindow;
+        if (qzOpenClipboard()) {
+            qzEmptyClipboard();
+            qzCloseClipboard();
+        }
+    }
+    ~ClipboardRun()
+    {
+        qzTopWindowHook = nullptr;
+        DestroyWindow(topWindow);
+        topWindow = nullptr;
+    }
+};
+
+std::string ClipboardText()
+{
+    char* text = GlobalClipboard->GetClipboardString(0);
+    std::string t = text ? text : "";
+    delete[] text;
+    return t;
+}
+
+}  // namespace
+
+TEST_CASE("a copy offers its text; a paste in the program takes the copied snips again")
+{
+    ClipboardRun run;
+    TextBuffer a;
+    a.InsertText("one\ttwo\nthree");
+    a.Copy(FALSE, 0, 2, 9);
+    CHECK(ClipboardText() == "e\ttwo\nt");
+    long size = 0;
+    char* block = GlobalClipboard->GetClipboardData("QZME", &size, 0);
+    CHECK(block != nullptr);
+    CHECK(size > 0);
+    delete[] block;
+    // The copied snips themselves go in (a block would make the same snips): a changed copy shows it.
+    ((qzTextSnip*)qzMediaClipboardSnips->First()->Data())->InsertText("E", 1, 0);
+    TextBuffer b;
+    b.Paste(0);
+    CHECK(Text(b) == "Ee\ttwo\nt");
+    CHECK(ModelFault(b) == "");
+}
+
+TEST_CASE("text from another program: its CR LF line ends become single newlines")
+{
+    ClipboardRun run;
+    TextBuffer a;
+    a.InsertText("mine");
+    a.Copy(FALSE, 0, 0, 4);
+    // Another program empties the clipboard and puts its text there.
+    REQUIRE(qzOpenClipboard());
+    qzEmptyClipboard();
+    char text[] = "p\r\nq\r\n\r\nr";
+    qzSetClipboardData(qzCF_TEXT, text, 0, 0);
+    qzCloseClipboard();
+    TextBuffer b;
+    b.Paste(0);
+    CHECK(Text(b) == "p\nq\n\nr");
+    CHECK(b.CountLines() == 4);
+    CHECK(ModelFault(b) == "");
+}
+
+TEST_CASE("a \"QZME\" block from another program is read as snips")
+{
+    ClipboardRun run;
+    // The block another program would make of "x", a tab and "y".
+    TextBuffer source;
+    source.InsertText("x\ty");
+    qzList snips;
+    snips.DeleteContents(TRUE);
+    for (qzSnip* s = source.FirstSnip(); s; s = s->GetNext()) {
+        qzSnip* copy = s->Copy();
+        copy->flags &= ~qzSNIP_OWNED;
+        snips.Append(copy);
+    }
+    int n = 0;
+    char* block = qzMediaBuffer::WriteClipboardBlock(source.GetStyleList(), &snips, nullptr, nullptr, &n);
+    REQUIRE(block);
+    REQUIRE(qzOpenClipboard());
+    qzEmptyClipboard();
+    qzSetClipboardData(qzRegisterClipboardFormat("QZME"), block, n, 1);
+    qzCloseClipboard();
+    delete[] block;
+    TextBuffer b;
+    b.InsertText("ab");
+    b.SetSelection(1);
+    b.Paste(0);
+    CHECK(Text(b) == "ax\tyb");
+    CHECK(b.FirstSnip()->GetNext()->GetNext()->IsKindOf(&qzTabSnip::classRecord));
+    CHECK(ModelFault(b) == "");
+}

@@ -693,6 +693,9 @@ void qzLineRecord::Measure(qzLineOwner* owner, qzDC* dc)
     qzSnip* mostSteps = nullptr;
     for (qzSnip* s = firstSnip; s; s = s->next) {
         float w = 0, h = 0, d = 0, sp = 0;
+        // A tab's width follows its x, which may have moved since it was measured.
+        if (s->flags & qzSNIP_WIDTH_DEPENDS_ON_X)
+            s->InvalidateSize();
         s->GetExtent(dc, x, y, &w, &h, &d, &sp, nullptr, nullptr);
         x += w;
         ascent = std::max(ascent, h - d - sp);

@@ -7,6 +7,7 @@
 #include "textwidgets/media/qzMediaStyle.h"
 #include "textwidgets/media/qzSnip.h"
 #include "textwidgets/media/qzSnipClass.h"
+#include "textwidgets/media/qzWordBreakMap.h"
 
 #include <cstring>
 
@@ -55,6 +56,12 @@ qzMediaTextBuffer::qzMediaTextBuffer(float spacing, float* tabs, int tabN)
     kind = qzMEDIA_TEXT_BUFFER;
     clickRanges.DeleteContents(TRUE);
     MakeInitialSnip();
+    AddEditingFunctions(keymap);
+    // The shared map keeps one use of its own, so no buffer ever deletes it.
+    qzWordBreakMap* shared = qzGetDefaultWordBreakMap();
+    if (!shared->IsInUse())
+        shared->AdjustUseCount(1);
+    UseWordBreakMap(shared);
 }
 
 qzMediaTextBuffer::~qzMediaTextBuffer()
@@ -62,6 +69,7 @@ qzMediaTextBuffer::~qzMediaTextBuffer()
     // Records hold snips that point at this buffer's styles: they go before the snips.
     ClearUndoRings();
     DeleteAllSnips();
+    UseWordBreakMap(nullptr);
     delete tempTimer;
     delete[] tabStops;
     delete offscreenDC;
@@ -123,8 +131,13 @@ void qzMediaTextBuffer::MarkLineChanged(qzLineRecord* line)
     if (!line || qzLineRecord::IsNone(line))
         return;
     line->MarkSizeDirty();
-    if (wrapWidth > 0)
+    if (wrapWidth > 0) {
         line->MarkFlowDirty();
+        // A change can make room for the start of this line at the end of a wrapped line before.
+        qzLineRecord* before = line->previous;
+        if (before && before->lastSnip && !(before->lastSnip->flags & qzSNIP_HARD_NEWLINE))
+            before->MarkFlowDirty();
+    }
     if (!layoutInvalid)
         layoutInvalid = 1;
 }

@@ -233,6 +233,18 @@ public:
 
     // Runs the word-boundary function; never moves the start right nor the end left.
     void WordBounds(int* start, int* end, int reason);
+    // Lets go of the map in use (deleted when nothing else uses it) and takes a use of this one.
+    void UseWordBreakMap(qzWordBreakMap* map);
+
+    // ---- Caret motion and the standard editing functions (qzMediaTextBufferEditing.cpp) ----
+
+    // A key code among QZK_END, QZK_HOME, QZK_LEFT, QZK_UP, QZK_RIGHT and QZK_DOWN; kind 1 moves
+    // by a character or line (or to the buffer's ends), 2 to the line's ends, 3 by a page, 4 by a
+    // word. With extend the selection's moving end moves instead of the selection collapsing.
+    void MoveCaret(int code, Bool extend, int kind);
+    // The thirty editing functions ("forward-character", "delete-line", ...), then the buffer
+    // functions of every buffer.
+    static void AddEditingFunctions(qzKeymap* keymap);
 
     // ---- Layout and geometry (qzMediaTextBufferLayout.cpp) ----
 
@@ -311,6 +323,23 @@ protected:
     void MarkLineChanged(qzLineRecord* line);
     // Stores the scroll that the refresh at the end of the change carries out.
     void DelayScroll(int start, int end, Bool atLineEnd, int bias);
+
+    // ---- Layout and drawing steps (qzMediaTextBufferLayout.cpp, qzMediaTextBufferDrawing.cpp) ----
+
+    // A soft line end at position p (a snip boundary is made there).
+    void SetSoftBreakAt(int p);
+    // The top of a snip of height h placed in its line by its style's vertical alignment.
+    float SnipTopInLine(qzSnip* snip, qzLineRecord* line, float lineTop, float h, float descent, float space);
+    // The bottom of the last line, where the extra empty line starts.
+    float LinesBottom();
+    // The x of a position of the line.
+    float XInLine(qzDC* dc, qzLineRecord* line, int position);
+    // Where the caret at the position is drawn: its x and the top and bottom of its line.
+    void CaretPlace(int position, Bool atLineEnd, float* x, float* top, float* bottom);
+    // The end of every queued redraw: now outside a batch, else an embedded buffer's host hears.
+    void RefreshTail();
+    // Something waits to be drawn or scrolled to.
+    Bool RedrawWaits() const;
 
     // ---- Edit steps (qzMediaTextBufferEdit.cpp) ----
 

@@ -18,7 +18,8 @@
 //   qzMediaTextBufferLayout.cpp     measuring and wrapping lines, geometry, scrolling
 //   qzMediaTextBufferDrawing.cpp    refresh, drawing, the caret, printing
 //   qzMediaTextBufferSelection.cpp  the selection and styles over ranges
-//   qzMediaTextBufferInput.cpp      mouse and keys, caret motion, word boundaries
+//   qzMediaTextBufferInput.cpp      mouse and keys, word boundaries
+//   qzMediaTextBufferEditing.cpp    caret motion and the standard editing functions
 //   qzMediaTextBufferFile.cpp       the content section of a media stream
 #ifndef MORVA_TEXTWIDGETS_MEDIA_QZMEDIATEXTBUFFER_H
 #define MORVA_TEXTWIDGETS_MEDIA_QZMEDIATEXTBUFFER_H

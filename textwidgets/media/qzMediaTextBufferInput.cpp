@@ -3,8 +3,8 @@
 
 #include "foundation/qzEvent.h"
 #include "textwidgets/media/qzSnip.h"
+#include "textwidgets/media/qzWordBreakMap.h"
 
-#include <cctype>
 
 void qzMediaTextBuffer::OnMouse(qzMouseEvent* event)
 {
@@ -51,33 +51,41 @@ void qzMediaTextBuffer::HandleKeyDefault(qzKeyEvent* event)
         DeleteKey();
 }
 
-static Bool qzIsWordCharacter(int c) { return isalnum(c) || c == '_' || c >= 128; }
+static int qzReadBufferCharacter(void* data, int position)
+{
+    qzMediaTextBuffer* buffer = (qzMediaTextBuffer*)data;
+    if (position < 0 || position >= buffer->GetLength())
+        return -1;
+    return buffer->CharAt(position) & 0xFF;
+}
 
 void qzMediaTextBuffer::WordBounds(int* start, int* end, int reason)
 {
     int startIn = start ? *start : 0, endIn = end ? *end : 0;
-    if (wordBreakFunction) {
+    if (wordBreakFunction)
         wordBreakFunction(this, start, end, reason, wordBreakData);
-    } else {
-        if (start) {
-            int p = *start;
-            while (p > 0 && !qzIsWordCharacter(CharAt(p - 1)))
-                p--;
-            while (p > 0 && qzIsWordCharacter(CharAt(p - 1)))
-                p--;
-            *start = p;
-        }
-        if (end) {
-            int p = *end;
-            while (p < length && !qzIsWordCharacter(CharAt(p)))
-                p++;
-            while (p < length && qzIsWordCharacter(CharAt(p)))
-                p++;
-            *end = p;
-        }
+    else {
+        // The standard words: the classes of the buffer's word-break map.
+        qzWordBreakMap* map = wordBreakMap ? wordBreakMap : qzGetDefaultWordBreakMap();
+        map->FindWordBounds(qzReadBufferCharacter, this, start, end, reason);
     }
     if (start && *start > startIn)
         *start = startIn;
     if (end && *end < endIn)
         *end = endIn;
+}
+
+void qzMediaTextBuffer::UseWordBreakMap(qzWordBreakMap* map)
+{
+    if (map == wordBreakMap)
+        return;
+    if (map)
+        map->AdjustUseCount(1);
+    qzWordBreakMap* old = wordBreakMap;
+    wordBreakMap = map;
+    if (old) {
+        old->AdjustUseCount(0);
+        if (!old->IsInUse())
+            delete old;
+    }
 }

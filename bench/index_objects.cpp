@@ -8,6 +8,7 @@
 // links through the places it keeps in them, never by a search (a step that leaves the
 // processor's caches can cost a little more).
 #include "bench/bench.h"
+#include "bench/bench_card.h"
 
 #include "app/cards/Card.h"
 #include "app/cards/IndexObjects.h"
@@ -19,14 +20,7 @@
 
 namespace {
 
-class BenchCard : public vkCard
-{
-public:
-    qzWindow* CreateCanvas(vkCardFrame*) override { return nullptr; }
-    int LoadFile(int) override { return 1; }
-    int CloseFile() override { return 1; }
-    qzMenuBar* CreateMenuBar() override { return nullptr; }
-};
+using morvabench::BenchCard;
 
 double PerLookup(int keys)
 {

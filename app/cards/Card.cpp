@@ -159,6 +159,17 @@ void vkCard::ShowToolBar(int show, int relayout)
     }
 }
 
+int vkCard::Quit(int mode)
+{
+    if (!frame)
+        return 0;
+    int previous = saveMode;
+    saveMode = mode;
+    int closed = frame->Close() ? 1 : 0;
+    saveMode = previous;
+    return closed;
+}
+
 int vkCard::OnClose() { return qzMessageBox("Kill this window?", "Warning", qzYES_NO, frame) == qzYES; }
 
 qzIcon* vkCard::CreateIcon() { return new qzIcon("morva", qzBITMAP_TYPE_ICO_RESOURCE | 1); }

@@ -91,6 +91,9 @@ public:
     void SetTypeName(const char* name);
     int GetSaveMode() const { return saveMode; }
     void SetSaveMode(int mode) { saveMode = mode; }
+    // Closes the frame as its close box would, the card's file saved as the mode says (0 ask,
+    // 1 save, 2 discard) for this close only. 1 when the frame closed; 0 when refused or not open.
+    int Quit(int mode);
     // The destinations of the links that start on the card. Change it only through the links and
     // the card's operations, which keep the links' places in it (see RelinkOrderedLinks).
     qzList& GetOrderedLinks() { return orderedLinks; }

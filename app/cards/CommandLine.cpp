@@ -1,6 +1,9 @@
 #include "app/cards/CommandLine.h"
 
 #include "app/cards/AppMessages.h"
+#include "app/cards/Card.h"
+#include "app/cards/CardTree.h"
+#include "app/cards/IndexFile.h"
 #include "app/cards/MainFrame.h"
 #include "app/cards/MorvaGlobals.h"
 #include "app/cards/Preferences.h"
@@ -194,6 +197,14 @@ int LoadStartupFiles(Bool startup)
             Replace(&CurrentIndexFile, found);
             SetStatus("Reading index file...");
             qzYield();
+            if (!ReadIndexFile(CurrentIndexFile))
+                ReportError(qzString("Could not open index file %s", CurrentIndexFile));
+            // At start-up the application shows the top card itself, once its windows stand.
+            if (TopCard && !startup) {
+                SetStatus("Loading top card...");
+                qzYield();
+                ShowStartupTopCard();
+            }
         }
     }
     qzEndBusyCursor();
@@ -207,6 +218,14 @@ int LoadStartupFiles(Bool startup)
     if (startup)
         SetStatus(qzString("Welcome to %s %s%s", Preferences.GetApplicationName(), "", Preferences.GetAuthorText()));
     return 1;
+}
+
+void ShowStartupTopCard()
+{
+    if (!TopCard)
+        return;
+    TopCard->Display(nullptr, FALSE, -1, -1, -1, -1, nullptr);
+    RedrawCardTree();
 }
 
 char* FindProgramDirectory()

@@ -32,6 +32,10 @@ int ParseCommandLine(int argc, char** argv, int unused = 0);
 // when the program starts. Always 1.
 int LoadStartupFiles(Bool startup);
 
+// The top card of an index read at start-up, shown once the application's windows stand (before
+// "OnMorvaInit"), with the card tree drawn again; nothing without a top card.
+void ShowStartupTopCard();
+
 // The program's directory: "MORVA" when set and not empty, else the program file's directory.
 // A new copy.
 char* FindProgramDirectory();

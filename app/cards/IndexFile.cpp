@@ -20,6 +20,7 @@
 
 #include <fstream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -37,12 +38,32 @@ const char* TextOf(PrologTerm* clause, const char* name)
     return nullptr;
 }
 
-// The object made from the clause of that functor and id, or null.
-void* ObjectOf(PrologDatabase& database, const char* functor, long id)
+// The clauses of one functor by their "id" (the first of an id keeps it), with the objects made
+// from them. A clause database hashes into a few hundred buckets, too few for large indexes.
+class ClausesById
 {
-    PrologTerm* clause = database.HashFind(functor, id);
-    return clause ? clause->GetClientData() : nullptr;
-}
+public:
+    void Add(PrologTerm* clause)
+    {
+        long id = 0;
+        clause->GetAttributeValue("id", id);
+        clauses.emplace(id, clause);
+    }
+    PrologTerm* Clause(long id) const
+    {
+        auto found = clauses.find(id);
+        return found == clauses.end() ? nullptr : found->second;
+    }
+    // The object made from the clause with that id, or null.
+    void* Object(long id) const
+    {
+        PrologTerm* clause = Clause(id);
+        return clause ? clause->GetClientData() : nullptr;
+    }
+
+private:
+    std::unordered_map<long, PrologTerm*> clauses;
+};
 
 void ShowStatus(const char* text)
 {
@@ -100,7 +121,7 @@ bool ReplaceIndexFile(const std::string& temporary, const std::string& target, c
 
 int ReadIndexFile(const char* path)
 {
-    PrologDatabase database(PrologHashInteger, "id", 500);
+    PrologDatabase database;
     if (!path || !database.Read(path))
         return 0;
     database.BeginFind();
@@ -111,6 +132,14 @@ int ReadIndexFile(const char* path)
     }
     long topCardId = 0;
     header->GetAttributeValue("top_card", topCardId);
+    ClausesById cardsById, itemsById;
+    for (qzNode* node = database.First(); node; node = node->Next()) {
+        PrologTerm* clause = (PrologTerm*)node->Data();
+        if (clause->IsFunctor("card"))
+            cardsById.Add(clause);
+        else if (clause->IsFunctor("item"))
+            itemsById.Add(clause);
+    }
 
     std::vector<PrologTerm*> cardClauses;
     for (qzNode* node = database.First(); node; node = node->Next()) {
@@ -144,7 +173,7 @@ int ReadIndexFile(const char* path)
             cardId = previousCard;
         else
             previousCard = cardId;
-        vkCard* card = (vkCard*)ObjectOf(database, "card", cardId);
+        vkCard* card = (vkCard*)cardsById.Object(cardId);
         if (!typeSeen || !card)
             continue;
         vkItem* item = (vkItem*)CreateItemByTypeName(previousType.c_str());
@@ -164,8 +193,8 @@ int ReadIndexFile(const char* path)
         long toId = 0, fromId = 0;
         clause->GetAttributeValue("to_item", toId);
         clause->GetAttributeValue("from_item", fromId);
-        vkItem* to = (vkItem*)ObjectOf(database, "item", toId);
-        vkItem* from = (vkItem*)ObjectOf(database, "item", fromId);
+        vkItem* to = (vkItem*)itemsById.Object(toId);
+        vkItem* from = (vkItem*)itemsById.Object(fromId);
         if (!to || !from)
             continue;
         vkLink* link = (vkLink*)CreateLinkByTypeName(type);
@@ -178,15 +207,15 @@ int ReadIndexFile(const char* path)
 
     for (PrologTerm* clause : cardClauses) {
         vkCard* card = (vkCard*)clause->GetClientData();
-        card->specialItem = (vkItem*)ObjectOf(database, "item", card->specialItemId);
+        card->specialItem = (vkItem*)itemsById.Object(card->specialItemId);
         if (PrologTerm* sorted = clause->AttributeValue("sorted_items")) {
             for (PrologTerm* id = sorted->GetFirst(); id; id = id->GetNext())
-                if (vkItem* item = (vkItem*)ObjectOf(database, "item", id->IntegerValue()))
+                if (vkItem* item = (vkItem*)itemsById.Object(id->IntegerValue()))
                     card->GetOrderedLinks().Append(item);
         }
         card->RelinkOrderedLinks();
     }
-    TopCard = (vkCard*)ObjectOf(database, "card", topCardId);
+    TopCard = (vkCard*)cardsById.Object(topCardId);
     return 1;
 }
 

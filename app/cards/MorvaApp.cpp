@@ -128,6 +128,7 @@ qzWindow* vkApp::OnInit()
     MainFrame->OnSize(500, 400);
     if (MdiMode && BrowserFrame)
         BrowserFrame->OnSize(500, 400);
+    ShowStartupTopCard();
 
     Bool failed = FALSE;
     if (RaiseScriptEvent("Toplevel", "OnMorvaInit") && ScriptAnswerIs(0)) {

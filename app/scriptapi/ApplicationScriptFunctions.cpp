@@ -2,10 +2,12 @@
 
 #include "app/cards/Card.h"
 #include "app/cards/EventHandlers.h"
+#include "app/cards/IndexObjects.h"
 #include "app/cards/MainFrame.h"
 #include "app/cards/MorvaGlobals.h"
 #include "app/cards/Preferences.h"
 #include "app/cards/ScriptServer.h"
+#include "app/cards/TypeRegistry.h"
 #include "app/scriptapi/ScriptEvalConnection.h"
 #include "foundation/qzString.h"
 #include "scripthost/ClipsEngine.h"
@@ -36,6 +38,13 @@ long MorvaQuit(long saveMode)
 long MorvaSendCommand(long commandId)
 {
     return SendMainFrameCommand((int)commandId);
+}
+
+long MorvaCardQuit(long cardId, long saveMode)
+{
+    // A card that is missing or not open answers 0 without a line of its own.
+    vkCard* card = (vkCard*)MorvaFindObject((int32_t)cardId, -1, vkKIND_CARD);
+    return card ? card->Quit((int)saveMode) : 0;
 }
 
 namespace {
@@ -123,6 +132,14 @@ long clipsRegisterEventHandler(void* env)
     return MorvaRegisterEventHandler(eventName, typeName, functionName);
 }
 
+long clipsCardQuit(void* env)
+{
+    if (EnvArgCountCheck(env, "clipsCardQuit", AT_LEAST, 1) == -1)
+        return 0;
+    long mode = EnvRtnArgCount(env) >= 2 ? (long)EnvRtnLong(env, 2) : 0;
+    return MorvaCardQuit((long)EnvRtnLong(env, 1), mode);
+}
+
 long clipsQuit(void* env)
 {
     long mode = EnvRtnArgCount(env) >= 1 ? (long)EnvRtnLong(env, 1) : 0;
@@ -179,6 +196,12 @@ const Entry applicationFunctions[] = {
     {"register-event-handler", clipsRegisterEventHandler, "clipsRegisterEventHandler"},
     {"quit", clipsQuit, "clipsQuit"},
     {"morva-send-command", clipsMorvaSendCommand, "clipsMorvaSendCommand"},
+    {"card-quit", clipsCardQuit, "clipsCardQuit"},
+};
+
+// The older names, registered too while the compatibility names are on.
+const Entry olderNames[] = {
+    {"quit-card", clipsCardQuit, "clipsCardQuit"},
 };
 
 }  // namespace
@@ -190,6 +213,9 @@ void RegisterMorvaScriptFunctions()
     void* env = ScriptEnvironment();
     for (const Entry& entry : applicationFunctions)
         EnvDefineFunction2(env, entry.name, 'l', PTIEF entry.function, entry.actualName, nullptr);
+    if (CompatibilityNames)
+        for (const Entry& entry : olderNames)
+            EnvDefineFunction2(env, entry.name, 'l', PTIEF entry.function, entry.actualName, nullptr);
 }
 
 void InstallApplicationScripting()

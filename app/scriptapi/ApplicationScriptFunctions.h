@@ -16,6 +16,9 @@ long MorvaRegisterEventHandler(const char* eventName, const char* typeName, cons
 long MorvaQuit(long saveMode);
 // Runs a main command (a menu command id) without the "OnMenuCommand" event.
 long MorvaSendCommand(long commandId);
+// Closes the card's frame with the save mode for this close; 0 when the card is missing, not
+// open or refuses.
+long MorvaCardQuit(long cardId, long saveMode);
 long MorvaSetName(const char* name);
 long MorvaSetTitle(const char* title);
 long MorvaSetAuthor(const char* text);

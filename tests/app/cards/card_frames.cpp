@@ -372,3 +372,66 @@ TEST_CASE_FIXTURE(Frames, "a new top card asks before replacing one")
     CHECK(no.Texts("Message") == std::vector<std::string>{"Top card already exists! Replace?"});
     CHECK(TopCard == top);
 }
+
+TEST_CASE_FIXTURE(Frames, "quitting a card sets its save mode for that close only")
+{
+    LifeCard* card = NewCard("Text card", "Quit");
+    CHECK(card->Quit(2) == 0);
+    for (int mode : {1, 2}) {
+        CAPTURE(mode);
+        Show(card);
+        events.clear();
+        CHECK(card->Quit(mode) == 1);
+        std::string seen = " Quit mode " + std::to_string(mode);
+        CHECK(events == std::vector<std::string>{"close" + seen, "close file" + seen});
+        CHECK(card->GetSaveMode() == 0);
+        CHECK(card->GetFrame() == nullptr);
+        RetireFrames();
+    }
+    // A card that refuses keeps its frame, and its save mode is back as well.
+    Show(card);
+    behaviour.refuseClose = 1;
+    CHECK(card->Quit(1) == 0);
+    CHECK(card->GetFrame() != nullptr);
+    CHECK(card->GetSaveMode() == 0);
+}
+
+TEST_CASE_FIXTURE(Frames, "the tool bar a handler supplies, shown and hidden; quitting, changing the file, the close question")
+{
+    LifeCard* card = NewCard("Text card", "Tools");
+    vkCardFrame* frame = Show(card);
+    REQUIRE(frame);
+    CHECK(frame->GetToolBar() == nullptr);
+    qzToolBar* bar = new qzToolBar(frame, 0, 0, 200, 30);
+    long barId = AddScriptObject(bar, QZ_CLASSINFO(qzToolBar));
+    EvaluateScriptCommand(("(deffunction tools (?card ?frame) (bind ?*seen* (create$ ?card ?frame)) " +
+                           std::to_string(barId) + ")")
+                              .c_str());
+    Handle("Text card", "OnCreateToolBar", "tools");
+    card->ShowToolBar(TRUE, TRUE);
+    CHECK(Seen() == Id(card) + " " + std::to_string(ScriptObjectId(frame)));
+    CHECK(frame->GetToolBar() == bar);
+    int x = -1, y = -1;
+    card->GetCanvas()->GetPosition(&x, &y);
+    CHECK(y == card->GetToolBarHeight(bar));
+    CHECK(y > 0);
+    RemoveScriptObject(barId);
+    card->ShowToolBar(FALSE, TRUE);
+    CHECK(frame->GetToolBar() == nullptr);
+    CHECK(!card->showToolBar);
+    card->GetCanvas()->GetPosition(&x, &y);
+    CHECK(y == 0);
+
+    events.clear();
+    CHECK(card->ChangeFile("other.txt") == 1);
+    CHECK(std::string(card->GetFilename()) == "other.txt");
+    CHECK(events == std::vector<std::string>{"close file Tools mode 0", "load Tools"});
+
+    {
+        cardstest::Boxes no(IDNO);
+        CHECK(card->vkCard::OnClose() == 0);
+        CHECK(no.Texts("Warning") == std::vector<std::string>{"Kill this window?"});
+    }
+    CHECK(card->SendCommandString("CardQuit") == 1);
+    CHECK(card->GetFrame() == nullptr);
+}

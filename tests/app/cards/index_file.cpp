@@ -2,6 +2,7 @@
 // temporary file with the backup, also when the index file cannot be replaced.
 #include "life_fixture.h"
 
+#include "app/cards/CommandLine.h"
 #include "foundation/qzSysUtils.h"
 #include "support/test_paths.h"
 
@@ -231,4 +232,39 @@ TEST_CASE_FIXTURE(IndexFiles, "an index file that cannot be replaced keeps its t
     CHECK(SaveIndex(nowhere.c_str(), FALSE) == 0);
     CHECK(more.Texts("Morva Error") == std::vector<std::string>{"Could not write index file " + nowhere});
     CHECK(morvatest::ReadFile(backup) == "old backup\n");
+}
+
+TEST_CASE_FIXTURE(IndexFiles, "\"-f\" reads the index into the present one; the top card is shown now, or at start-up")
+{
+    Fixture();
+    REQUIRE(SaveIndex(path.c_str(), FALSE) == 1);
+    long topId = TopCard->GetId();
+    ClearIndex();
+    SplashWanted = 0;
+    for (Bool startup : {FALSE, TRUE}) {
+        CAPTURE(startup);
+        ClearIndex();
+        RetireFrames();
+        ReplaceOwnedText(IndexFileToLoad, path.c_str());
+        CHECK(LoadStartupFiles(startup) == 1);
+        REQUIRE(TopCard);
+        CHECK(TopCard->GetId() == topId);
+        CHECK(CardList.Number() == 3);
+        CHECK(std::string(CurrentIndexFile) == path);
+        CHECK((TopCard->GetFrame() != nullptr) == !startup);
+        ShowStartupTopCard();
+        CHECK(TopCard->GetFrame() != nullptr);
+    }
+    ReplaceOwnedText(IndexFileToLoad, nullptr);
+
+    // A file that does not read is reported as not opened.
+    REQUIRE(morvatest::WriteFile(path, "card(id = 1).\n"));
+    ReplaceOwnedText(IndexFileToLoad, path.c_str());
+    ClearIndex();
+    cardstest::Boxes boxes;
+    LoadStartupFiles(FALSE);
+    ReplaceOwnedText(IndexFileToLoad, nullptr);
+    CHECK(boxes.Texts("Morva Error") ==
+          std::vector<std::string>{path + " is not a valid index file!", "Could not open index file " + path});
+    CHECK(CardList.Number() == 0);
 }

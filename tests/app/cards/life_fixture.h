@@ -6,6 +6,7 @@
 
 // The controls' headers come before the script engine's, whose macros clash with their names.
 #include "controls/qzListBox.h"
+#include "controls/qzToolBar.h"
 
 #include "app/cards/Card.h"
 #include "app/cards/CardFrame.h"

@@ -1,0 +1,88 @@
+// Loading and saving generated indexes of 1,000, 10,000 and 50,000 cards (two items each, as many
+// links as cards). Each step should cost about five (then ten) times the one before, loading
+// should stay within a small factor of reading the same file into a plain clause database, and
+// saving should not cost more than loading.
+#include "bench/bench.h"
+#include "bench/bench_card.h"
+
+#include "app/cards/Card.h"
+#include "app/cards/CardLifecycle.h"
+#include "app/cards/IndexFile.h"
+#include "app/cards/IndexObjects.h"
+#include "app/cards/Items.h"
+#include "app/cards/MorvaGlobals.h"
+#include "app/cards/TypeRegistry.h"
+#include "foundation/qzProlog.h"
+#include "foundation/qzUtilities.h"
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using morvabench::BenchCard;
+
+qzObject* MakeCard(const char* type)
+{
+    BenchCard* card = new BenchCard;
+    card->kindCode = 4;
+    card->SetTypeName(type);
+    return card;
+}
+
+void Generate(int cards)
+{
+    ClearIndex();
+    std::vector<vkCard*> made;
+    for (int i = 0; i < cards; i++) {
+        vkCard* card = CreateNewCard("Text card");
+        card->SetTitle(("Card " + std::to_string(i)).c_str());
+        vkItem* item = (vkItem*)CreateItemByTypeName("Default item");
+        item->card = card;
+        item->SetId(qzNewId());
+        card->AddItem(item);
+        made.push_back(card);
+    }
+    for (int i = 0; i < cards; i++) {
+        vkItem* from = (vkItem*)made[i]->GetItems()->Nth(1)->Data();
+        from->LinkToItem(made[(i + 1) % cards]->GetSpecialItem());
+    }
+    TopCard = made[0];
+}
+
+}  // namespace
+
+int main()
+{
+    RegisterStandardTypes();
+    InstallItemAndLinkMakers();
+    KindMakers.textCard = MakeCard;
+    const std::string path = "bench-index.ind";
+    std::printf("index files of N cards with two items each and N links\n");
+    double previousLoad = 0, previousSave = 0;
+    for (int cards : {1000, 10000, 50000}) {
+        Generate(cards);
+        double save = morvabench::Seconds([&] {
+            std::ofstream out(path.c_str(), std::ios::out | std::ios::trunc);
+            morvabench::Keep(WriteIndexFile(out));
+        }, 3);
+        double load = morvabench::Seconds([&] { ClearIndex(); }, [&] { morvabench::Keep(ReadIndexFile(path.c_str())); },
+                                          [] {}, 3);
+        double plain = morvabench::Seconds([&] {
+            PrologDatabase database(PrologHashInteger, "id", 500);
+            morvabench::Keep(database.Read(path.c_str()));
+        }, 3);
+        std::printf("  %5d cards: load %.1f ms (%.2f x a plain clause read), save %.1f ms (%.2f x the load)", cards,
+                    load * 1e3, load / plain, save * 1e3, save / load);
+        if (previousLoad > 0)
+            std::printf(", step ratio load %.2f save %.2f", load / previousLoad, save / previousSave);
+        std::printf("\n");
+        previousLoad = load;
+        previousSave = save;
+    }
+    ClearIndex();
+    std::remove(path.c_str());
+    return 0;
+}

@@ -435,3 +435,20 @@ TEST_CASE_FIXTURE(Frames, "the tool bar a handler supplies, shown and hidden; qu
     CHECK(card->SendCommandString("CardQuit") == 1);
     CHECK(card->GetFrame() == nullptr);
 }
+
+TEST_CASE_FIXTURE(Frames, "choosing an entry of the link panel opens that card")
+{
+    LifeCard* home = NewCard("Text card", "Home");
+    LifeCard* away = NewCard("Text card", "Away");
+    home->displayLinkPanel = 1;
+    home->LinkToCard(away);
+    vkCardFrame* frame = Show(home);
+    REQUIRE(frame);
+    REQUIRE(frame->GetLinksList());
+    CHECK(away->GetFrame() == nullptr);
+    HWND list = frame->GetLinksList()->GetHWND();
+    SendMessageA(list, LB_SETCURSEL, 0, 0);
+    SendMessageA(GetParent(list), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), LBN_SELCHANGE), (LPARAM)list);
+    CHECK(away->GetFrame() != nullptr);
+    CHECK(OpenCardFrames.Number() == 2);
+}

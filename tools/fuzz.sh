@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The long fuzz run, on demand: builds the tested tree (build/<arch>, see tools/arch.sh) and runs
 # every reader of tests/fuzz (or the one named) over ITERATIONS mutants (default 100,000) of seed
-# SEED (default 1), MORVA_FUZZ_JOBS readers at a time (default 2). Findings are saved in
+# SEED (default 1), MORVA_FUZZ_JOBS readers at a time (default 2), each input bounded by
+# MORVA_FUZZ_TIMEOUT ms (default 10,000). Findings are saved in
 # build/<arch>/fuzz-findings; copy one into tests/fuzz/findings/<reader>/ once it is mended, and
 # every short run replays it first.
 # Usage: tools/fuzz.sh [READER|all] [ITERATIONS] [SEED]
@@ -34,9 +35,10 @@ fi
 logs=$(mktemp -d)
 echo "Fuzzing the $MORVA_TEST_ARCH build: $iterations mutants of seed $seed per reader"
 # Each reader's last line (its summary or its finding) is printed as it ends.
+# MORVA_FUZZ_TIMEOUT (ms) replaces the hang bound of 10 s, for a machine busy with other work.
 printf '%s\n' $readers | xargs -P "${MORVA_FUZZ_JOBS:-2}" -I{} bash -c \
-  'bash "$0" "$1" run {} "$2" "$3" >"$4/{}.out" 2>"$4/{}.err"; echo "$?" >"$4/{}.status"; grep -E "^(FINDING|  input saved|fuzz )" "$4/{}.out" || tail -n 3 "$4/{}.out" "$4/{}.err"' \
-  "$RUN" "$BUILD" "$iterations" "$seed" "$logs"
+  'bash "$0" "$1" run {} "$2" "$3" --timeout "$5" >"$4/{}.out" 2>"$4/{}.err"; echo "$?" >"$4/{}.status"; grep -E "^(FINDING|  input saved|fuzz )" "$4/{}.out" || tail -n 3 "$4/{}.out" "$4/{}.err"' \
+  "$RUN" "$BUILD" "$iterations" "$seed" "$logs" "${MORVA_FUZZ_TIMEOUT:-10000}"
 failed=0
 for r in $readers; do [ "$(cat "$logs/$r.status")" = 0 ] || failed=$((failed + 1)); done
 rm -rf "$logs"

@@ -9,6 +9,7 @@
 #include "app/cards/MainFrame.h"
 #include "app/cards/MainToolBar.h"
 #include "app/cards/MorvaGlobals.h"
+#include "app/cards/PackageOpening.h"
 #include "app/cards/Preferences.h"
 #include "app/cards/ScriptHostLink.h"
 #include "app/cards/ScriptServer.h"
@@ -77,6 +78,7 @@ qzWindow* vkApp::OnInit()
     InitSymbolEditor();
     RegisterStandardTypes();
     InstallItemAndLinkMakers();
+    InstallPackages();
     CreateSymbolLibrarian();
     CreateContainerRegionDefinition();
     qzIPCInitialize();

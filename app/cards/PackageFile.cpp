@@ -7,6 +7,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <set>
+
 const char* const vkPACKAGE_ERROR_TEXT = "Error in .mpk file!";
 
 namespace {
@@ -297,16 +299,21 @@ int CreatePackageDirectories(const char* path, const char* target)
     return 1;
 }
 
-int ExtractPackagedFile(const vkPackagedFile& file, const char* target, std::string& message)
+namespace {
+
+// Writes one file under its checked full name. Directories made or found earlier in the same
+// unpacking are not looked for again.
+int WritePackagedFile(const vkPackagedFile& file, const char* target, const std::string& name,
+                      std::set<std::string>* directories, std::string& message)
 {
-    std::string name;
-    if (!PackageTargetName(target, file.path.c_str(), name)) {
-        message = vkPACKAGE_ERROR_TEXT;
-        return 0;
-    }
-    if (!CreatePackageDirectories(file.path.c_str(), target)) {
-        message = "Could not create directory for " + file.path;
-        return 0;
+    std::string directory = name.substr(0, name.find_last_of('\\'));
+    if (!directories || !directories->count(directory)) {
+        if (!CreatePackageDirectories(file.path.c_str(), target)) {
+            message = "Could not create directory for " + file.path;
+            return 0;
+        }
+        if (directories)
+            directories->insert(directory);
     }
     std::string bytes = PackageBytesFromText(file.content);
     if (!qzWriteFileReplacing(name.c_str(), bytes.data(), bytes.size())) {
@@ -316,14 +323,31 @@ int ExtractPackagedFile(const vkPackagedFile& file, const char* target, std::str
     return 1;
 }
 
+}  // namespace
+
+int ExtractPackagedFile(const vkPackagedFile& file, const char* target, std::string& message)
+{
+    std::string name;
+    if (!PackageTargetName(target, file.path.c_str(), name)) {
+        message = vkPACKAGE_ERROR_TEXT;
+        return 0;
+    }
+    return WritePackagedFile(file, target, name, nullptr, message);
+}
+
 int UnpackPackage(const vkPackage& package, const char* target, Bool replaceExisting, std::string& message)
 {
     message.clear();
+    std::set<std::string> directories;
     for (const vkPackagedFile& file : package.files) {
         std::string name;
-        if (!replaceExisting && PackageTargetName(target, file.path.c_str(), name) && qzFileExists(name.c_str()))
+        if (!PackageTargetName(target, file.path.c_str(), name)) {
+            message = vkPACKAGE_ERROR_TEXT;
+            return 0;
+        }
+        if (!replaceExisting && qzFileExists(name.c_str()))
             continue;
-        if (!ExtractPackagedFile(file, target, message))
+        if (!WritePackagedFile(file, target, name, &directories, message))
             return 0;
     }
     return 1;

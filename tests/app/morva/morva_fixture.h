@@ -94,6 +94,13 @@ struct Morva {
             PostMessageA(main, WM_CLOSE, 0, 0);
         return run->WaitExit(patience);
     }
+    // A key of the section "morva" of WIN.INI, where the settings go ("<none>" when absent).
+    static std::string WinIni(const char* key)
+    {
+        char buf[256];
+        GetProfileStringA("morva", key, "<none>", buf, sizeof buf);
+        return buf;
+    }
     // Answers the box with OK and gives its text ("<no box>" when none showed).
     std::string AnswerBox(const std::string& caption)
     {

@@ -18,13 +18,6 @@ std::string StartupScript(const std::string& initAnswer, const std::string& tool
            "(register-event-handler \"OnMorvaInit\" \"Toplevel\" \"on-init\")\n";
 }
 
-std::string WinIni(const char* key)
-{
-    char buf[256];
-    GetProfileStringA("morva", key, "<none>", buf, sizeof buf);
-    return buf;
-}
-
 }  // namespace
 
 TEST_CASE_FIXTURE(morvarun::Morva, "the script runs first, then the menu bar, the toolbar and \"OnMorvaInit\"")

@@ -295,7 +295,15 @@ int SaveIndex(const char* path, int ask)
     if (!CurrentIndexFile)
         return 0;
     std::string target = CurrentIndexFile;
+    if (!WriteIndexReplacing(target.c_str(), "index.bak"))
+        return 0;
+    SearchPath.AddFileDirectory(target.c_str());
+    return 1;
+}
 
+int WriteIndexReplacing(const char* path, const char* backup)
+{
+    std::string target = path ? path : "";
     char localBuffer[512];
     char* buffer = ScratchPathBuffer ? ScratchPathBuffer : localBuffer;
     buffer[0] = 0;
@@ -317,7 +325,7 @@ int SaveIndex(const char* path, int ask)
             complete = written && stream.good();
         }
     }
-    bool placed = complete && ReplaceIndexFile(temporary, target, "index.bak");
+    bool placed = complete && ReplaceIndexFile(temporary, target, backup);
     qzRemoveFile(temporary.c_str());
     qzEndBusyCursor();
     ShowStatus("");
@@ -329,7 +337,6 @@ int SaveIndex(const char* path, int ask)
         ReportError(("Could not write index file " + target).c_str());
         return 0;
     }
-    SearchPath.AddFileDirectory(target.c_str());
     return 1;
 }
 

@@ -24,6 +24,10 @@ int LoadIndex(const char* path, int ask);
 // refused, or when a step failed (reported; the index file and its backup are then as they were
 // and IndexModified stays).
 int SaveIndex(const char* path, int ask);
+// Writes the index to a temporary file and puts it in place of the target, the old target kept
+// as the backup. 1 when done; 0 after a report (none without a top card), the target and the
+// backup then as they were and IndexModified kept.
+int WriteIndexReplacing(const char* target, const char* backup);
 // Deletes every card (forced) with its items, links and frame; no top card; the object table
 // emptied. The index file's name and IndexModified stay.
 void ClearIndex();

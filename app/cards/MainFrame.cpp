@@ -3,9 +3,12 @@
 #include "app/cards/AppMessages.h"
 #include "app/cards/Associations.h"
 #include "app/cards/Card.h"
+#include "app/cards/CardFrame.h"
+#include "app/cards/CardLifecycle.h"
 #include "app/cards/CardTree.h"
 #include "app/cards/CommandLine.h"
 #include "app/cards/EventHandlers.h"
+#include "app/cards/IndexFile.h"
 #include "app/cards/ItemSelection.h"
 #include "app/cards/Items.h"
 #include "app/cards/MorvaGlobals.h"
@@ -146,6 +149,17 @@ int CloseToolWindows()
     return 1;
 }
 
+// Every open card frame goes; the cards stay.
+void CloseCardFrames()
+{
+    while (qzNode* node = OpenCardFrames.First()) {
+        vkCardFrame* frame = (vkCardFrame*)node->Data();
+        OpenCardFrames.DeleteNode(node);
+        frame->DetachCard(FALSE);
+        delete frame;
+    }
+}
+
 void SearchHelp()
 {
     char* text = qzGetTextFromUser("String to search for", "Input Text", "", nullptr, -1, -1, TRUE);
@@ -211,6 +225,32 @@ Bool vkMainFrame::OnClose()
         GetSize(&width, &height);
         Preferences.Geometry(vkGEOMETRY_MAIN_WINDOW).Set(x, y, width, height);
     }
+
+    // The index, when it has changes to keep: the user says whether and where.
+    Bool saveIndex = IndexModified && EditLevel > 1 && IndexSaveMode != 2;
+    std::string target;
+    if (saveIndex) {
+        int answer = qzYES;
+        if (IndexSaveMode == 0) {
+            answer = qzMessageBox("Save Morva index changes?", "Warning", qzYES_NO | qzCANCEL, this);
+            if (answer == qzCANCEL)
+                return FALSE;
+        }
+        saveIndex = answer == qzYES;
+        if (saveIndex && IndexSaveMode == 1 && CurrentIndexFile)
+            target = CurrentIndexFile;
+        else if (saveIndex && IndexSaveMode == 0)
+            AskForFileAt("Hypertext index file to save to", CurrentIndexFile, "ind", "*.ind",
+                         qzSAVE | qzOVERWRITE_PROMPT, this, target);
+    }
+    if (EditLevel > 1 && IndexSaveMode != 2)
+        for (qzNode* node = CardList.First(); node; node = node->Next())
+            if (!((vkCard*)node->Data())->SaveIfModified(IndexSaveMode == 1))
+                return FALSE;
+    // A close that would lose the changes is refused: no file chosen, or the writing failed.
+    if (saveIndex && (target.empty() || !WriteIndexReplacing(target.c_str(), (target + ".bak").c_str())))
+        return FALSE;
+    CloseCardFrames();
 
     CloseDevelopmentWindow();
     Run(ShellWindows.closeFileBrowser);
@@ -286,20 +326,6 @@ void ResetScriptEngine()
     engineResetPending = FALSE;
 }
 
-// Until the index file routines exist: the cards go with their items and links.
-void ClearTheIndex()
-{
-    ClearCardTree();
-    while (qzNode* node = CardList.First()) {
-        vkCard* card = (vkCard*)node->Data();
-        CardList.DeleteNode(node);
-        delete card;
-    }
-    TopCard = nullptr;
-    IndexModified = 0;
-    RedrawCardTree();
-}
-
 }  // namespace
 
 int FireResetEvent()
@@ -310,7 +336,8 @@ int FireResetEvent()
 
 int vkMainFrame::Reset()
 {
-    ClearTheIndex();
+    ClearIndex();
+    IndexModified = 0;
     CloseDevelopmentWindow();
     Run(ShellWindows.closeFileBrowser);
     if (!CloseToolWindows())
@@ -425,14 +452,6 @@ int OpenPackage(const char* fileName)
     return 1;
 }
 
-// Until the index file routines exist: the file becomes the current index file.
-int LoadIndexFile(const char* fileName)
-{
-    delete[] CurrentIndexFile;
-    CurrentIndexFile = qzCopyString(fileName);
-    return 1;
-}
-
 }  // namespace
 
 int FireLoadFileEvent(const char* fileName, int* handled)
@@ -496,7 +515,7 @@ int LoadFileByExtension(const char* fileName)
     }
     if (wholeName)
         return 1;
-    return LoadIndexFile(name);
+    return LoadIndex(name, 0);
 }
 
 int ChooseApplication(qzWindow* parent)
@@ -605,6 +624,18 @@ vkItem* SelectedItem()
     return node ? (vkItem*)node->Data() : nullptr;
 }
 
+void OpenIndexFile()
+{
+    std::string chosen;
+    if (!AskForFileAt("Hypertext index file to load from", CurrentIndexFile, "ind",
+                      "Index files (*.ind)|*.ind|Package files (*.mpk)|*.mpk|All files (*.*)|*.*", qzOPEN, MainFrame,
+                      chosen))
+        return;
+    ReplaceOwnedText(CurrentIndexFile, chosen.c_str());
+    if (LoadFileByExtension(chosen.c_str()) && TopCard)
+        RedrawCardTree();
+}
+
 void ShowAbout()
 {
     Preferences.RebuildAboutText();
@@ -620,6 +651,21 @@ void DispatchMainCommand(int id)
     case vkCMD_EXIT:
         if (MainFrame)
             MainFrame->Close(FALSE);
+        break;
+    case vkCMD_OPEN_INDEX:
+        OpenIndexFile();
+        break;
+    case vkCMD_SAVE_INDEX:
+        SaveIndex(CurrentIndexFile, 0);
+        break;
+    case vkCMD_SAVE_INDEX_AS:
+        SaveIndex(CurrentIndexFile, 1);
+        break;
+    case vkCMD_CLEAR_INDEX:
+        if (qzMessageBox("Delete current hypertext index?", "Confirm", qzYES_NO, MainFrame) == qzYES) {
+            ClearIndex();
+            IndexModified = 0;
+        }
         break;
     case vkCMD_BROWSE_FILES:
         if (ShellWindows.showFileBrowser)
@@ -639,6 +685,9 @@ void DispatchMainCommand(int id)
         break;
     case vkCMD_SHOW_TOP_CARD:
         ShowTopCard();
+        break;
+    case vkCMD_CREATE_TOP_CARD:
+        CreateTopCard();
         break;
     case vkCMD_SELECTION_TO_TOP:
         if (vkItem* item = SelectedItem())

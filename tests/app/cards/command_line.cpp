@@ -137,7 +137,8 @@ TEST_CASE_FIXTURE(CommandLine, "an invalid option ends the reading: the options 
 TEST_CASE_FIXTURE(CommandLine, "a single argument that is no option is opened as a file")
 {
     CHECK(Parse("plain.ind") == 0);
-    CHECK(boxes.seen.empty());
+    // Opened as an index file, which is not there.
+    CHECK(boxes.Texts("Morva Error") == std::vector<std::string>{"Could not open index file plain.ind"});
     REQUIRE(CurrentIndexFile != nullptr);
     CHECK(std::string(CurrentIndexFile) == "plain.ind");
     CHECK(Parse("-p") == 0);  // even one that looks like an option

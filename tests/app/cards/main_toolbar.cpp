@@ -138,6 +138,8 @@ TEST_CASE_FIXTURE(Toolbar, "tool clicks are menu commands: \"OnMenuCommand\" see
     CHECK(helpCalls.size() == 1);
 
     FindEventHandlerTable("Toplevel")->RegisterHandler("OnMenuCommand", "veto-help");
+    // Open Index File asks for a file: cancelled.
+    morvatest::DialogAnswerer cancel(IDCANCEL);
     Click(1);
     Click(10);
     Click(11);

@@ -76,7 +76,8 @@ struct Opening : cardtest::Index {
                                      "(deffunction in-test-app () 1)\n"
                                      "(deffunction on-load (?file) (bind ?*loaded* ?file) ?*answer*)\n"
                                      "(test-register \"OnLoadFile\" \"on-load\")\n"));
-        REQUIRE(morvatest::WriteFile(dir + "\\t.ind", "header(morva_version = 1.87).\n"));
+        for (const char* name : {"t.ind", "x.ind", "inner.ind", "c.Mpk", "f.tst", "g.tst", "h.tst"})
+            REQUIRE(morvatest::WriteFile(dir + "\\" + name, "header(morva_version = 1.87).\n"));
         ClearAssociations();
         Preferences.AddAssociation(("tst,Test,-clips {MORVADIR}t.clp -f " + dir + "\\t.ind").c_str(), FALSE);
         SetCurrentApplicationName("Morva");
@@ -129,9 +130,9 @@ TEST_CASE_FIXTURE(Opening, "\"mpk\" and \"MPK\" are packages: the file they name
     CHECK(packagesRead == std::vector<std::string>{"a.mpk", "b.MPK"});
     CHECK(Current() == dir + "\\inner.ind");
     // Another case is no package.
-    CHECK(LoadFileByExtension("c.Mpk") == 1);
+    CHECK(LoadFileByExtension((dir + "\\c.Mpk").c_str()) == 1);
     CHECK(packagesRead.size() == 2);
-    CHECK(Current() == "c.Mpk");
+    CHECK(Current() == dir + "\\c.Mpk");
 
     // Only an association: it is run.
     packageFile.clear();
@@ -150,19 +151,20 @@ TEST_CASE_FIXTURE(Opening, "\"mpk\" and \"MPK\" are packages: the file they name
 
 TEST_CASE_FIXTURE(Opening, "a file of another application's association resets, runs its command line, then loads the file")
 {
-    CHECK(LoadFileByExtension("f.tst") == 1);
+    std::string f = dir + "\\f.tst", g = dir + "\\g.tst";
+    CHECK(LoadFileByExtension(f.c_str()) == 1);
     CHECK_FALSE(Defined("before-reset"));
     CHECK(Defined("in-test-app"));
     CHECK(std::string(GetCurrentApplicationName()) == "Test");
-    CHECK(scripttest::Text("?*loaded*") == "f.tst");
+    CHECK(scripttest::Text("?*loaded*") == f);
     // The handler answered 0: the file is loaded as an index after the association's own.
-    CHECK(Current() == "f.tst");
+    CHECK(Current() == f);
 
     // The same application again: no reset.
     EvaluateScriptCommand("(deffunction after-first () 1)");
-    CHECK(LoadFileByExtension("g.tst") == 1);
+    CHECK(LoadFileByExtension(g.c_str()) == 1);
     CHECK(Defined("after-first"));
-    CHECK(scripttest::Text("?*loaded*") == "g.tst");
+    CHECK(scripttest::Text("?*loaded*") == g);
 }
 
 TEST_CASE_FIXTURE(Opening, "\"OnLoadFile\" answering 1 takes the file over; a name with blanks and parentheses is one string")
@@ -221,11 +223,15 @@ TEST_CASE_FIXTURE(Opening, "a reset or an opening begun inside an evaluation fin
     CHECK_FALSE(Defined("before-reset"));
 
     EvaluateScriptCommand("(deffunction before-reset () 1)");
-    EvaluateScriptCommand("(progn (test-open \"h.tst\") (+ 1 2))");
+    std::string h = dir + "\\h.tst", quoted;
+    for (char c : h)
+        quoted += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    EvaluateScriptCommand(("(progn (test-open \"" + quoted + "\") (+ 1 2))").c_str());
     CHECK_FALSE(Defined("before-reset"));
     CHECK(Defined("in-test-app"));
     CHECK(std::string(GetCurrentApplicationName()) == "Test");
-    CHECK(scripttest::Text("?*loaded*") == "h.tst");
+    CHECK(scripttest::Text("?*loaded*") == h);
+    CHECK(Current() == h);
 }
 
 TEST_CASE_FIXTURE(Opening, "\"Load Application...\": none defined, the default state, or an association")

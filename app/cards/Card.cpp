@@ -45,6 +45,9 @@ vkCard::~vkCard()
     if (frame)
         frame->DetachCard(TRUE);
     frame = nullptr;
+    // The tree's boxes must not outlive their cards.
+    if (treeNode)
+        ClearCardTree();
     DeleteAllItems();
     ForgetLinkPanelRefresh(this);
     delete items;

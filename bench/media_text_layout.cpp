@@ -5,9 +5,8 @@
 // of those paragraphs with wrapping on, laid out again (a new line end rewraps only the lines
 // that it moves).
 #include "bench/bench.h"
+#include "bench/bench_media_host.h"
 
-#include "graphics/qzBitmap.h"
-#include "graphics/qzCanvasDC.h"
 #include "textwidgets/media/qzMediaLibrary.h"
 #include "textwidgets/media/qzMediaTextBuffer.h"
 #include "windows/qzApp.h"
@@ -18,30 +17,6 @@ namespace {
 
 struct BenchApp : public qzApp {
     qzWindow* OnInit() override { return nullptr; }
-};
-
-// A host over a memory bitmap: all the layout needs is its drawing context.
-struct MemoryHost : qzBufferHost {
-    qzBitmap bitmap{400, 300};
-    qzMemoryDC dc;
-    MemoryHost() { dc.SelectObject(&bitmap); }
-    ~MemoryHost() override { dc.SelectObject(nullptr); }
-    qzDC* GetBufferDC(float* x, float* y) override
-    {
-        *x = *y = 0;
-        return &dc;
-    }
-    void GetVisibleArea(float* x, float* y, float* w, float* h, Bool) override
-    {
-        *x = *y = 0;
-        *w = 400;
-        *h = 300;
-    }
-    int ScrollIntoView(float, float, float, float, Bool, int) override { return 0; }
-    void TakeFocus() override {}
-    void ContentResized(Bool) override {}
-    void InvalidateArea(float, float, float, float) override {}
-    void SetPointer(qzCursor*) override {}
 };
 
 // Lines of 49 characters and a newline.
@@ -67,7 +42,7 @@ std::string Paragraph(int bytes)
 }
 
 struct Shown {
-    MemoryHost host;
+    morvabench::MemoryHost host;
     qzMediaTextBuffer buffer;
     Shown(const std::string& text, float wrap)
     {

@@ -5,9 +5,8 @@
 // paragraph of 200 KB with wrapping on, against one of 20 KB: only the changed paragraph is
 // wrapped again.
 #include "bench/bench.h"
+#include "bench/bench_media_host.h"
 
-#include "graphics/qzBitmap.h"
-#include "graphics/qzCanvasDC.h"
 #include "textwidgets/media/qzMediaLibrary.h"
 #include "textwidgets/media/qzMediaTextBuffer.h"
 #include "windows/qzApp.h"
@@ -20,33 +19,9 @@ struct BenchApp : qzApp {
     qzWindow* OnInit() override { return nullptr; }
 };
 
-// A view of 400 by 300 pixels over a memory bitmap.
-struct Host : qzBufferHost {
-    qzBitmap bitmap{400, 300};
-    qzMemoryDC dc;
-    Host() { dc.SelectObject(&bitmap); }
-    ~Host() override { dc.SelectObject(nullptr); }
-    qzDC* GetBufferDC(float* x, float* y) override
-    {
-        *x = *y = 0;
-        return &dc;
-    }
-    void GetVisibleArea(float* x, float* y, float* w, float* h, Bool) override
-    {
-        *x = *y = 0;
-        *w = 400;
-        *h = 300;
-    }
-    int ScrollIntoView(float, float, float, float, Bool, int) override { return 0; }
-    void TakeFocus() override {}
-    void ContentResized(Bool) override {}
-    void InvalidateArea(float, float, float, float) override {}
-    void SetPointer(qzCursor*) override {}
-};
-
 // lines lines of 49 characters and a newline, laid out once.
 struct Document {
-    Host host;
+    morvabench::MemoryHost host;
     qzMediaTextBuffer buffer;
     Document(int lines, float wrap, bool oneParagraph)
     {

@@ -3,9 +3,11 @@
 // qzObject.h). The shell's frames, toolbar, forms and tables have no records of their own: scripts
 // see them as the library's classes.
 #include "app/cards/HelpForm.h"
+#include "app/cards/HypertextDefinition.h"
 #include "app/cards/TypeDefinition.h"
 
 QZ_CLASS_TABLE(Cards) = {
     QZ_CLASSINFO(vkPropertyDialog),
     QZ_CLASSINFO(vkTypeDefinition),
+    QZ_CLASSINFO(vkHypertextDefinition),
 };

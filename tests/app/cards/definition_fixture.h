@@ -74,6 +74,19 @@ inline void Click(qzWindow* dialog, const char* label)
     SendMessageA(dialog->GetHWND(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED), (LPARAM)button);
 }
 
+// Backslashes doubled, as in a clause string.
+inline std::string Escaped(const std::string& path)
+{
+    std::string out;
+    for (char c : path) {
+        if (c == '\\')
+            out += "\\\\";
+        else
+            out += c;
+    }
+    return out;
+}
+
 // The base names of the files read, in order.
 extern std::vector<std::string> ReadLog;
 

@@ -128,18 +128,6 @@ using namespace deftest;
 
 namespace {
 
-std::string Escaped(const std::string& path)
-{
-    std::string out;
-    for (char c : path) {
-        if (c == '\\')
-            out += "\\\\";
-        else
-            out += c;
-    }
-    return out;
-}
-
 std::vector<std::string> Items(const qzStringList& list)
 {
     std::vector<std::string> items;

@@ -15,6 +15,7 @@ TEST_CASE("a program linking the application shell makes each of its classes by 
         bool creatable;
     } rows[] = {
         {"vkPropertyDialog", "qzDialogBox", true},
+        {"vkHypertextDefinition", "vkTypeDefinition", true},
     };
     for (const auto& row : rows) {
         std::string name = row.name;

@@ -1,0 +1,50 @@
+// A hypertext type: the block types that hypertext cards of the type draw their blocks with (number,
+// name, font, colour, section flag), kept in a definition file of its own:
+//
+//     hypertext_definition(type = "Notes", category = "Text", morva_version = 1.87,
+//       custom_menu_name = "Notes", custom_menu_strings = ["&Count"]).
+//     hypertext_block_type(name = "Red", type = 2, size = -1, family = -1, style = -1,
+//       weight = -1, colour = "RED", attribute = -1).
+//
+// The visible flag of a block type is not in the file: read entries keep -1 for it.
+#ifndef MORVA_APP_CARDS_HYPERTEXTDEFINITION_H
+#define MORVA_APP_CARDS_HYPERTEXTDEFINITION_H
+
+#include "app/cards/TypeDefinition.h"
+
+class qzHyperTextMapping;
+
+class vkHypertextDefinition : public vkTypeDefinition
+{
+    QZ_DECLARE_DYNAMIC_CLASS(vkHypertextDefinition)
+public:
+    // Block types holding only the reserved entry.
+    vkHypertextDefinition();
+    ~vkHypertextDefinition() override;
+    vkHypertextDefinition(const vkHypertextDefinition&) = delete;
+    vkHypertextDefinition& operator=(const vkHypertextDefinition&) = delete;
+
+    // The "hypertext_definition" clause and one "hypertext_block_type" clause per block type in
+    // list order, the reserved entry left out; 1.
+    int WriteDefinition(std::ostream& stream) override;
+    // Reads the file found through the search path; 1 on success, 0 when it is missing (silently),
+    // is no hypertext definition, has cards of its type in the index, or the user declines to
+    // replace a type whose name is in the list given.
+    int ReadDefinition(qzStringList* namesInUse) override;
+
+    qzHyperTextMapping* GetBlockTypes() const { return blockTypes; }
+    // Takes the mapping over, deleting the one held.
+    void SetBlockTypes(qzHyperTextMapping* mapping);
+
+    qzHyperTextMapping* blockTypes;
+};
+
+// A new mapping (the caller owns it) holding the reserved entry and the fourteen block types a new
+// hypertext type starts with.
+qzHyperTextMapping* DefaultHypertextBlockTypes();
+
+// Whether a hypertext card of the index is of the type: a card of the hypertext kind whose event
+// class (vkCard::GetHandlerTypeName, the card's hypertext type name) is the name.
+Bool HypertextCardsOfTypeExist(const char* typeName);
+
+#endif

@@ -1,6 +1,7 @@
 #include "app/cards/MorvaApp.h"
 
 #include "app/cards/AppMessages.h"
+#include "app/cards/CardSearch.h"
 #include "app/cards/CardTree.h"
 #include "app/cards/CommandLine.h"
 #include "app/cards/EventHandlers.h"
@@ -79,6 +80,7 @@ qzWindow* vkApp::OnInit()
     RegisterStandardTypes();
     InstallItemAndLinkMakers();
     InstallPackages();
+    InstallCardSearch();
     CreateSymbolLibrarian();
     CreateContainerRegionDefinition();
     qzIPCInitialize();

@@ -203,15 +203,23 @@ namespace {
 int evaluationDepth = 0;
 // What waits for the outermost evaluation to return.
 std::deque<void (*)()> stepsAfterEvaluation;
+// While a waiting step runs: its own evaluations return at depth 0 too.
+bool runningSteps = false;
 
 void RunWaitingSteps()
 {
-    // A step may evaluate, and so come back here: each is taken off before it runs.
+    // A step may evaluate, and so come back here: the next step waits until this one has
+    // finished (a step clearing the engine evaluates "(halt)" first; the command line after it
+    // must not run in between).
+    if (runningSteps)
+        return;
+    runningSteps = true;
     while (evaluationDepth == 0 && !stepsAfterEvaluation.empty()) {
         void (*step)() = stepsAfterEvaluation.front();
         stepsAfterEvaluation.pop_front();
         step();
     }
+    runningSteps = false;
 }
 }  // namespace
 

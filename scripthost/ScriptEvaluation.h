@@ -53,7 +53,8 @@ Bool ScriptEvaluationRunning();
 
 // Runs the step when no evaluation is running: at once, or when the outermost evaluation has
 // returned (work the engine refuses while its constructs are in use, such as "(clear)"). Steps
-// that wait run in the order given.
+// that wait run in the order given, each to its end before the next starts (also when a step
+// evaluates).
 void RunAfterScriptEvaluation(void (*step)());
 
 // Evaluates the text without echoing its value, then clears the engine's halt and

@@ -139,6 +139,41 @@ TEST_CASE("an evaluation runs nested through the yield in the middle of a runnin
     CHECK(scripttest::Integer("?*passes*") < 20000000);
 }
 
+namespace {
+
+// Steps run after the outermost evaluation; the first evaluates a command of its own.
+std::string stepsSeen;
+void FirstStep()
+{
+    stepsSeen += "first(";
+    EvaluateScriptCommand("(+ 1 2)");
+    stepsSeen += ")";
+}
+void SecondStep() { stepsSeen += "second"; }
+void QueueSteps(void*)
+{
+    RunAfterScriptEvaluation(FirstStep);
+    RunAfterScriptEvaluation(SecondStep);
+    stepsSeen += ScriptEvaluationRunning() ? "queued " : "ran ";
+}
+
+}  // namespace
+
+TEST_CASE("steps asked for inside an evaluation run after it, in order, each to its end")
+{
+    scripttest::Engine engine;
+    EnvDefineFunction2(ScriptEnvironment(), "queue-steps", 'v', PTIEF QueueSteps, "QueueSteps", "00");
+    stepsSeen.clear();
+    EvaluateScriptCommand("(progn (queue-steps) (+ 1 1))");
+    // The first step's own evaluation returning does not start the second inside it.
+    CHECK(stepsSeen == "queued first()second");
+
+    // Outside an evaluation a step runs at once.
+    stepsSeen.clear();
+    RunAfterScriptEvaluation(SecondStep);
+    CHECK(stepsSeen == "second");
+}
+
 TEST_CASE("the engine's memory stays flat over many evaluations that make strings")
 {
     scripttest::Engine engine;

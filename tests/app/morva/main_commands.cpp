@@ -30,13 +30,6 @@ struct Commands : morvarun::Morva {
     }
     void Command(HWND frame, int id) { PostMessageA(frame, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
     void Settle() { morvatest::PumpUntil([] { return false; }, 500); }
-    HWND Browser()
-    {
-        for (HWND child : morvatest::ChildWindows(main))
-            if (morvatest::WindowTitle(child) == "Browser")
-                return child;
-        return nullptr;
-    }
 };
 
 }  // namespace
@@ -44,7 +37,7 @@ struct Commands : morvarun::Morva {
 TEST_CASE_FIXTURE(Commands, "a veto of Exit keeps the program, in both frames' menus; \"quit\" still closes it")
 {
     Command(main, 6);
-    HWND browser = Browser();
+    HWND browser = Browser(main);
     REQUIRE(browser != nullptr);
     Command(browser, 6);
     Settle();

@@ -101,6 +101,14 @@ struct Morva {
         GetProfileStringA("morva", key, "<none>", buf, sizeof buf);
         return buf;
     }
+    // The main frame's "Browser" child (MDI mode), or null.
+    static HWND Browser(HWND main)
+    {
+        for (HWND child : morvatest::ChildWindows(main))
+            if (morvatest::WindowTitle(child) == "Browser")
+                return child;
+        return nullptr;
+    }
     // Answers the box with OK and gives its text ("<no box>" when none showed).
     std::string AnswerBox(const std::string& caption)
     {

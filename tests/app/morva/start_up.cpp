@@ -66,10 +66,7 @@ TEST_CASE_FIXTURE(morvarun::Morva, "MDI puts the card tree in a \"Browser\" fram
         Start("-nobanner");
         HWND main = MainWindow();
         REQUIRE(main != nullptr);
-        bool browser = false;
-        for (HWND child : morvatest::ChildWindows(main))
-            browser = browser || morvatest::WindowTitle(child) == "Browser";
-        CHECK(browser == (std::string(mdi) == "1"));
+        CHECK((Browser(main) != nullptr) == (std::string(mdi) == "1"));
         CHECK(Close());
     }
 }

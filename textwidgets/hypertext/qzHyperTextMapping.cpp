@@ -4,8 +4,6 @@
 #include "graphics/qzDC.h"
 #include "graphics/qzFont.h"
 
-#include <string.h>
-
 QZ_IMPLEMENT_DYNAMIC_CLASS(qzHTMappingStructure, qzObject)
 QZ_IMPLEMENT_DYNAMIC_CLASS(qzHyperTextMapping, qzList)
 
@@ -54,28 +52,16 @@ qzFont* qzHTMappingStructure::GetFont() const
     return GlobalFontList->FindOrCreateFont(pointSize, family, style, weight, FALSE, nullptr);
 }
 
-qzHyperTextMapping::qzHyperTextMapping() : qzList(qzListKeyInteger), cursor(nullptr)
+qzHyperTextMapping::qzHyperTextMapping()
 {
     AddMapping(qzRESERVED_BLOCK_TYPE, -1, -1, -1, -1, nullptr, qzRESERVED_BLOCK_NAME, -1, -1);
-}
-
-qzHyperTextMapping::~qzHyperTextMapping()
-{
-    for (qzNode* node = First(); node; node = node->Next())
-        delete node->Data();
 }
 
 void qzHyperTextMapping::AddMapping(int blockType, int pointSize, int family, int style, int weight,
                                     const char* colourName, const char* name, int sectionFlag, int visible)
 {
-    Append((intptr_t)blockType, new qzHTMappingStructure(blockType, pointSize, family, style, weight, colourName,
-                                                         name, sectionFlag, visible));
-}
-
-qzHTMappingStructure* qzHyperTextMapping::FindByType(int blockType) const
-{
-    qzNode* node = Find((intptr_t)blockType);
-    return node ? (qzHTMappingStructure*)node->Data() : nullptr;
+    AppendEntry(new qzHTMappingStructure(blockType, pointSize, family, style, weight, colourName, name, sectionFlag,
+                                         visible));
 }
 
 Bool qzHyperTextMapping::GetMapping(int blockType, int* pointSize, int* family, int* style, int* weight,
@@ -93,52 +79,4 @@ Bool qzHyperTextMapping::GetMapping(int blockType, int* pointSize, int* family, 
     *sectionFlag = entry->sectionFlag;
     *visible = entry->visible;
     return TRUE;
-}
-
-qzHTMappingStructure* qzHyperTextMapping::FindByName(const char* name) const
-{
-    if (!name)
-        return nullptr;
-    for (qzNode* node = First(); node; node = node->Next()) {
-        qzHTMappingStructure* entry = (qzHTMappingStructure*)node->Data();
-        if (entry->name && strcmp(entry->name, name) == 0)
-            return entry;
-    }
-    return nullptr;
-}
-
-const char* qzHyperTextMapping::GetTypeName(int blockType) const
-{
-    qzHTMappingStructure* entry = FindByType(blockType);
-    return entry ? entry->name : nullptr;
-}
-
-void qzHyperTextMapping::ClearMappings()
-{
-    qzNode* node = First();
-    while (node) {
-        qzNode* next = node->Next();
-        qzHTMappingStructure* entry = (qzHTMappingStructure*)node->Data();
-        if (!entry->name || strcmp(entry->name, qzRESERVED_BLOCK_NAME) != 0) {
-            DeleteNode(node);
-            delete entry;
-        }
-        node = next;
-    }
-    cursor = nullptr;
-}
-
-int qzHyperTextMapping::GetFirstType()
-{
-    cursor = First();
-    return GetNextType();
-}
-
-int qzHyperTextMapping::GetNextType()
-{
-    if (!cursor)
-        return -1;
-    int type = ((qzHTMappingStructure*)cursor->Data())->blockType;
-    cursor = cursor->Next();
-    return type;
 }

@@ -8,14 +8,13 @@
 #ifndef MORVA_TEXTWIDGETS_HYPERTEXT_QZHYPERTEXTMAPPING_H
 #define MORVA_TEXTWIDGETS_HYPERTEXT_QZHYPERTEXTMAPPING_H
 
-#include "foundation/qzList.h"
 #include "graphics/qzColour.h"
+#include "textwidgets/qzBlockTypeList.h"
 
 class qzFont;
 
-// The type of blocks marked by dragging, and its entry's name.
+// The type of blocks marked by dragging; its entry is named qzRESERVED_BLOCK_NAME.
 const int qzRESERVED_BLOCK_TYPE = 9999;
-#define qzRESERVED_BLOCK_NAME "RESERVED"
 
 class qzHTMappingStructure : public qzObject
 {
@@ -49,16 +48,13 @@ public:
     qzColour textBackground;  // not set: none
 };
 
-// The entries keyed by block type, in the order they were added. Lookups by type find the first
-// entry of that type.
-class qzHyperTextMapping : public qzList
+// The entries keyed by block type, in the order they were added.
+class qzHyperTextMapping : public qzBlockTypeList<qzHTMappingStructure>
 {
     QZ_DECLARE_DYNAMIC_CLASS(qzHyperTextMapping)
 public:
     // Holds the reserved entry alone.
     qzHyperTextMapping();
-    // Deletes every entry, the reserved one too.
-    ~qzHyperTextMapping() override;
 
     // Appends an entry; one of a type already present is kept behind the earlier one.
     void AddMapping(int blockType, int pointSize, int family, int style, int weight, const char* colourName,
@@ -67,19 +63,6 @@ public:
     // there is none.
     Bool GetMapping(int blockType, int* pointSize, int* family, int* style, int* weight, char** colourName,
                     char** name, int* sectionFlag, int* visible) const;
-    qzHTMappingStructure* FindByType(int blockType) const;
-    // The first entry whose name equals the text exactly; entries without a name never match.
-    qzHTMappingStructure* FindByName(const char* name) const;
-    // The name of the first entry of the type, null when there is none.
-    const char* GetTypeName(int blockType) const;
-    // Deletes every entry but those named "RESERVED".
-    void ClearMappings();
-    // The block types in list order; -1 at the end.
-    int GetFirstType();
-    int GetNextType();
-
-private:
-    qzNode* cursor;
 };
 
 #endif

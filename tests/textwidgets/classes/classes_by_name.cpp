@@ -55,6 +55,8 @@ const Row rows[] = {
     {"qzHTMappingStructure", "qzObject", true},
     {"qzHyperTextMapping", "qzList", true},
     {"qzHyperTextWindow", "qzCanvas", true},
+    {"qzFontMappingStructure", "qzObject", true},
+    {"qzFontMapping", "qzList", true},
 };
 
 }  // namespace

@@ -4,10 +4,13 @@
 // see them as the library's classes.
 #include "app/cards/HelpForm.h"
 #include "app/cards/HypertextDefinition.h"
+#include "app/cards/TextCard.h"
 #include "app/cards/TypeDefinition.h"
 
 QZ_CLASS_TABLE(Cards) = {
+    QZ_CLASSINFO(vkCard),
     QZ_CLASSINFO(vkPropertyDialog),
+    QZ_CLASSINFO(vkTextCard),
     QZ_CLASSINFO(vkTypeDefinition),
     QZ_CLASSINFO(vkHypertextDefinition),
 };

@@ -14,6 +14,7 @@
 #include "app/cards/Preferences.h"
 #include "app/cards/ScriptHostLink.h"
 #include "app/cards/ScriptServer.h"
+#include "app/cards/TextCard.h"
 #include "app/cards/TypeRegistry.h"
 #include "app/cards/UpperLayerHooks.h"
 #include "foundation/qzDDE.h"
@@ -79,6 +80,7 @@ qzWindow* vkApp::OnInit()
     InitSymbolEditor();
     RegisterStandardTypes();
     InstallItemAndLinkMakers();
+    InstallTextCardMaker();
     InstallPackages();
     InstallCardSearch();
     CreateSymbolLibrarian();

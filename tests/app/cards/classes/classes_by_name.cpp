@@ -14,8 +14,10 @@ TEST_CASE("a program linking the application shell makes each of its classes by 
         const char* base;
         bool creatable;
     } rows[] = {
+        {"vkCard", "qzObject", false},
         {"vkPropertyDialog", "qzDialogBox", true},
         {"vkHypertextDefinition", "vkTypeDefinition", true},
+        {"vkTextCard", "vkCard", true},
     };
     for (const auto& row : rows) {
         std::string name = row.name;

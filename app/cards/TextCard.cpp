@@ -1,0 +1,323 @@
+#include "app/cards/TextCard.h"
+
+// The controls' headers come before the engine's (through the event tables), whose macros clash
+// with their names.
+#include "controls/qzTextWindow.h"
+
+#include "app/cards/AppMessages.h"
+#include "app/cards/CardFrame.h"
+#include "app/cards/MorvaGlobals.h"
+#include "app/cards/TypeRegistry.h"
+#include "foundation/qzHelp.h"
+#include "foundation/qzPathList.h"
+#include "foundation/qzString.h"
+#include "foundation/qzSysUtils.h"
+#include "foundation/qzUtilities.h"
+#include "graphics/qzBitmap.h"
+#include "graphics/qzStockObjects.h"
+#include "windows/qzCommonDialogs.h"
+#include "windows/qzMenu.h"
+
+#include <cstring>
+
+QZ_IMPLEMENT_DYNAMIC_CLASS(vkTextCard, vkCard)
+
+namespace {
+
+const char* const saveQuestion = "Save edits (Yes), Discard edits (No)?";
+
+}  // namespace
+
+vkTextCard::vkTextCard()
+{
+    SetTitle("A text card");
+    kindCode = vkKIND_TEXT_CARD;
+}
+
+qzWindow* vkTextCard::CreateCanvas(vkCardFrame* shownIn)
+{
+    qzTextWindow* window = new qzTextWindow(shownIn, -1, -1, -1, -1, qzNATIVE_IMPL, "textWindow");
+    window->Show(TRUE);
+    return window;
+}
+
+qzTextWindow* vkTextCard::TextWindow() { return (qzTextWindow*)GetCanvas(); }
+
+int vkTextCard::IsModified()
+{
+    qzTextWindow* window = TextWindow();
+    return (window && window->Modified()) || modified;
+}
+
+qzIcon* vkTextCard::CreateIcon() { return new qzIcon("text", qzBITMAP_TYPE_ICO_RESOURCE | 1); }
+
+// ---- The file ----
+
+int vkTextCard::LoadFile(int)
+{
+    if (!fileName)
+        return 1;
+    const char* found = SearchPath.FindAbsoluteValidPath(fileName);
+    if (!found) {
+        ReportError(qzString("Text file %s not found!", fileName));
+        return 1;
+    }
+    std::string path = found;
+    SetFilename(path.c_str());
+    if (qzTextWindow* window = TextWindow())
+        if (!window->LoadFile(fileName))
+            ReportError(qzString("Text file %s could not be read!", fileName));
+    SetModified(FALSE);
+    return 1;
+}
+
+int vkTextCard::SaveText()
+{
+    qzTextWindow* window = TextWindow();
+    if (!fileName)
+        return 0;
+    // A card that is not open holds no text of its own: its file is all there is.
+    if (window && !window->SaveFile(fileName)) {
+        ReportError(qzString("Text file %s could not be written!", fileName), DialogParent());
+        return 0;
+    }
+    SetModified(FALSE);
+    return 1;
+}
+
+bool vkTextCard::ChooseSaveFile()
+{
+    if (!ChooseFile("Select a text file to save to", "txt", "*.txt", TRUE, TRUE))
+        return false;
+    IndexModified = TRUE;
+    return true;
+}
+
+bool vkTextCard::ChooseOpenFile()
+{
+    if (!ChooseFile("Select a text file to open", "txt", "*.txt", FALSE, FALSE))
+        return false;
+    IndexModified = TRUE;
+    return true;
+}
+
+int vkTextCard::SaveAsked()
+{
+    if (!fileName && !ChooseSaveFile())
+        return 0;
+    return SaveText();
+}
+
+namespace {
+
+// The edits thrown away: the window unmodified, and the card's flag cleared.
+void Discard(vkTextCard* card)
+{
+    if (qzTextWindow* window = card->TextWindow())
+        window->DiscardEdits();
+    card->SetModified(FALSE);
+}
+
+// Shows the card and asks the save question over its frame.
+int AskToSave(vkTextCard* card, long buttons)
+{
+    card->Display(nullptr, FALSE, -1, -1, -1, -1, nullptr);
+    return qzMessageBox(saveQuestion, "Message", buttons, card->DialogParent());
+}
+
+}  // namespace
+
+int vkTextCard::SaveIfModified(int)
+{
+    if (saveMode == 2 || !IsModified())
+        return 1;
+    if (saveMode == 1 && fileName)
+        return SaveText();
+    switch (AskToSave(this, qzYES_NO | qzCANCEL)) {
+    case qzYES:
+        return SaveAsked();
+    case qzNO:
+        Discard(this);
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+int vkTextCard::OnClose() { return SaveIfModified(0); }
+
+int vkTextCard::CloseFile()
+{
+    if (saveMode == 2)
+        return 1;
+    if (IsModified()) {
+        if (saveMode == 1 && fileName)
+            return SaveText();
+        if (AskToSave(this, qzYES_NO) == qzYES)
+            SaveAsked();
+        else
+            Discard(this);
+    }
+    qzTextWindow* window = TextWindow();
+    if (window)
+        window->Clear();
+    return 1;
+}
+
+// ---- The external editor ----
+
+std::vector<std::string> EditorArguments(const char* editor, const char* file)
+{
+    std::string command = editor && *editor ? editor : "notepad";
+    size_t start = command.find_first_not_of(' ');
+    if (start == std::string::npos)
+        command = "notepad", start = 0;
+    std::string program, options;
+    if (command[start] == '"') {
+        size_t close = command.find('"', start + 1);
+        program = command.substr(start + 1, close == std::string::npos ? std::string::npos : close - start - 1);
+        if (close != std::string::npos)
+            options = command.substr(close + 1);
+    } else {
+        size_t blank = command.find(' ', start);
+        program = command.substr(start, blank == std::string::npos ? std::string::npos : blank - start);
+        if (blank != std::string::npos)
+            options = command.substr(blank + 1);
+    }
+    std::vector<std::string> arguments{program};
+    for (size_t at = 0; at < options.size();) {
+        size_t end = options.find(' ', at);
+        if (end == std::string::npos)
+            end = options.size();
+        if (end > at)
+            arguments.push_back(options.substr(at, end - at));
+        at = end + 1;
+    }
+    arguments.push_back(file ? file : "");
+    return arguments;
+}
+
+void vkTextCard::RunEditor()
+{
+    if (IsModified()) {
+        // A save asked for that did not happen keeps the edits and runs nothing: the editor
+        // would not see them, and the reload would lose them.
+        if (AskToSave(this, qzYES_NO) == qzYES) {
+            if (!SaveAsked())
+                return;
+        } else {
+            Discard(this);
+        }
+    }
+    char editor[1024];
+    if (!qzGetEnv("EDITOR", editor, sizeof editor))
+        editor[0] = 0;
+    if (!fileName && !ChooseOpenFile())
+        return;
+    std::string file = fileName;
+    std::vector<std::string> arguments = EditorArguments(editor, file.c_str());
+    std::vector<const char*> vector;
+    for (const std::string& argument : arguments)
+        vector.push_back(argument.c_str());
+    vector.push_back(nullptr);
+    // No command interpreter: the program gets each argument as it stands.
+    qzExecute(vector.data(), TRUE);
+    // The card may have gone while the editor ran and the program served its messages.
+    if (!CardList.Member(this))
+        return;
+    ChangeFile(file.c_str());
+}
+
+// ---- Commands ----
+
+void vkTextCard::OnMenuCommand(int commandId)
+{
+    qzTextWindow* window = TextWindow();
+    switch (commandId) {
+    case 88:
+        if (fileName || ChooseSaveFile())
+            SaveText();
+        return;
+    case 89:
+        if (ChooseSaveFile())
+            SaveText();
+        return;
+    case vkTEXT_RUN_EDITOR:
+        RunEditor();
+        return;
+    case vkTEXT_HELP:
+        qzBeginBusyCursor(StockWaitCursor);
+        if (HelpClient) {
+            HelpClient->LoadFile("morva");
+            HelpClient->KeywordSearch("Text cards");
+        }
+        qzEndBusyCursor();
+        return;
+    case vkTEXT_COPY:
+        if (window)
+            window->Copy();
+        return;
+    case vkTEXT_PASTE:
+        if (window)
+            window->Paste();
+        return;
+    case vkTEXT_CUT:
+        if (window)
+            window->Cut();
+        return;
+    default:
+        vkCard::OnMenuCommand(commandId);
+        return;
+    }
+}
+
+qzMenuBar* vkTextCard::CreateMenuBar()
+{
+    qzMenu* file = new qzMenu;
+    file->Append(92, "&Goto Control Window");
+    file->AppendSeparator();
+    file->Append(87, "&Open File...");
+    file->Append(88, "&Save File");
+    file->Append(89, "Save &As...");
+    file->AppendSeparator();
+    file->Append(85, "Card &Title...");
+    file->AppendSeparator();
+    file->Append(84, "&Delete Card");
+    file->Append(80, "&Quit Card");
+
+    qzMenu* edit = new qzMenu;
+    edit->Append(vkTEXT_CUT, "Cu&t");
+    edit->Append(vkTEXT_COPY, "&Copy");
+    edit->Append(vkTEXT_PASTE, "&Paste");
+    edit->AppendSeparator();
+    edit->Append(vkTEXT_RUN_EDITOR, "&Run Editor");
+
+    qzMenu* links = new qzMenu;
+    links->Append(91, "&Select Card");
+    links->Append(81, "&Link New Card...");
+    links->Append(82, "Link &Card to Selection");
+    links->AppendSeparator();
+    links->Append(94, "&Order Links...");
+    links->Append(83, "&Delete Link...");
+    links->AppendSeparator();
+    links->Append(93, "&Toggle Link Panel Display");
+
+    qzMenu* help = new qzMenu;
+    help->Append(vkTEXT_HELP, "&Help on Text Cards");
+
+    qzMenuBar* bar = new qzMenuBar;
+    bar->Append(file, "&File");
+    bar->Append(edit, "&Edit");
+    bar->Append(links, "&Hyperlinks");
+    bar->Append(help, "&Help");
+    return bar;
+}
+
+void InstallTextCardMaker()
+{
+    KindMakers.textCard = [](const char* type) -> qzObject* {
+        vkTextCard* card = new vkTextCard;
+        card->SetTypeName(type);
+        return card;
+    };
+}

@@ -1,0 +1,76 @@
+// The text card: a plain text file (".txt") shown and edited in a multi-line text window, or in
+// the external editor the environment variable "EDITOR" names. Its script handlers are those of
+// the event class "Text card".
+//
+// A save that the user cancels, or whose writing fails, counts as Cancel: the card stays open and
+// modified, and a failed write is reported with the file's path.
+#ifndef MORVA_APP_CARDS_TEXTCARD_H
+#define MORVA_APP_CARDS_TEXTCARD_H
+
+#include "app/cards/Card.h"
+
+#include <string>
+#include <vector>
+
+class qzTextWindow;
+
+// The text card's own menu commands.
+enum {
+    vkTEXT_RUN_EDITOR = 550,
+    vkTEXT_HELP = 551,
+    vkTEXT_COPY = 552,
+    vkTEXT_PASTE = 553,
+    vkTEXT_CUT = 554
+};
+
+class vkTextCard : public vkCard
+{
+    QZ_DECLARE_DYNAMIC_CLASS(vkTextCard)
+public:
+    vkTextCard();
+
+    qzWindow* CreateCanvas(vkCardFrame* frame) override;
+    // Finds the file through the search path; the path found becomes the file name. A missing
+    // file is reported and leaves the card open and empty. Always 1.
+    int LoadFile(int iconic) override;
+    // Offers to save unsaved edits (Yes or No, no Cancel), then empties the window.
+    int CloseFile() override;
+    void OnMenuCommand(int id) override;
+    int OnClose() override;
+    // 0 when the user cancels, or when a save was asked for and did not happen.
+    int SaveIfModified(int force) override;
+    qzMenuBar* CreateMenuBar() override;
+    qzIcon* CreateIcon() override;
+    const char* GetHandlerTypeName() override { return "Text card"; }
+    // The window's text was edited, or the card's flag is set.
+    int IsModified() override;
+
+    // The content window while the card is open, else null.
+    qzTextWindow* TextWindow();
+    // Writes the window's text to the card's file and clears the modified flag; a failed write is
+    // reported ("Morva Error" with the path) and keeps the flag. Nothing to write while the card
+    // is not open. 0 when not written.
+    int SaveText();
+    // The "Yes" of a save question: asks for a file when the card has none, then saves. 0 when
+    // the selector was cancelled or the writing failed.
+    int SaveAsked();
+    // Runs the external editor on the card's file, waits for it and loads the file again.
+    void RunEditor();
+
+private:
+    // The selectors for a file to save to and to open; the chosen path becomes the file name
+    // (and the index, which stores it, changed). False when cancelled.
+    bool ChooseSaveFile();
+    bool ChooseOpenFile();
+};
+
+// The program and the arguments that run the editor on the file: "EDITOR" (or "notepad" when it
+// is unset or empty) is split at its first blank into the program and its options, the program
+// in double quotes taken whole; the options are split at blanks, and the file name is one
+// argument of its own whatever it holds.
+std::vector<std::string> EditorArguments(const char* editor, const char* fileName);
+
+// The text card as the type registry's maker of "Text card".
+void InstallTextCardMaker();
+
+#endif

@@ -5,6 +5,7 @@
 #include "app/cards/CardTree.h"
 #include "app/cards/CommandLine.h"
 #include "app/cards/EventHandlers.h"
+#include "app/cards/FileBrowser.h"
 #include "app/cards/IndexObjects.h"
 #include "app/cards/Items.h"
 #include "app/cards/MainFrame.h"
@@ -83,6 +84,7 @@ qzWindow* vkApp::OnInit()
     InstallTextCardMaker();
     InstallPackages();
     InstallCardSearch();
+    InstallFileBrowser();
     CreateSymbolLibrarian();
     CreateContainerRegionDefinition();
     qzIPCInitialize();

@@ -8,6 +8,7 @@
 
 class qzObject;
 class qzWindow;
+class vkCard;
 
 struct vkUpperLayerHooks {
     // Start-up steps.
@@ -32,6 +33,13 @@ struct vkUpperLayerHooks {
     void (*readPageLayoutSettings)() = nullptr;
     void (*writePageLayoutSettings)() = nullptr;
     void (*showPageLayoutDialog)(qzWindow* parent) = nullptr;
+    // The file browser's loads: a diagram type into the Diagram Type Manager, a symbol library
+    // into the Symbol Librarian, and a diagram card's file (its file name already set) into the
+    // card, either replacing the diagram it shows (its expansion cards and images go first) or
+    // loading a new card's; each repaints what it changed. Until then such files load nothing.
+    void (*loadDiagramType)(const char* path) = nullptr;
+    void (*loadSymbolLibrary)(const char* path) = nullptr;
+    void (*loadDiagramIntoCard)(vkCard* card, int replace) = nullptr;
 };
 
 extern vkUpperLayerHooks UpperLayers;

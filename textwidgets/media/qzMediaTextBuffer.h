@@ -29,14 +29,19 @@
 #include "textwidgets/media/qzSnip.h"
 
 class qzBitmap;
+class qzClickRange;
 class qzMediaTextBuffer;
 class qzMemoryDC;
 class qzTextSnip;
 class qzTimer;
+class qzUndoList;
+class TextDeleteRecord;
 class qzWordBreakMap;
 
 // Finds the word around *start and *end for a reason (1 caret motion, 2 line wrapping).
 typedef void (*qzWordBoundsFunction)(qzMediaTextBuffer* buffer, int* start, int* end, int reason, void* data);
+// What a click range runs when it is clicked.
+typedef void (*qzClickRangeFunction)(qzMediaTextBuffer* buffer, int start, int end, void* data);
 
 // The file formats of the buffer's own files.
 #define qzMEDIA_FORMAT_STREAM 1
@@ -229,6 +234,39 @@ public:
     int SelectionEnd() const { return selEnd; }
     Bool CaretAtLineEnd() const { return caretAtLineEnd; }
     qzStyle* GetCaretStyle() const { return caretStyle; }
+    // Shows the range in place of the selection; with milliseconds above 0 it ends on the first
+    // tick of a timer (or at the next break of the editing runs).
+    void ShowTemporarySelection(int start, int end = -1, Bool atLineEnd = FALSE, Bool scroll = TRUE,
+                                int milliseconds = 0);
+    void EndTemporarySelection();
+    Bool TemporarySelectionShown() const { return tempOn; }
+    // A missing start (-1) is the selection start; a missing end is the start when a start was
+    // given, else the selection end. At the caret the style waits for the next typed text.
+    void ApplyStyle(qzStyleAdjustment* delta, int start, int end = -1);
+    // A style of the buffer's list (none: "Standard").
+    void ApplyNamedStyle(qzStyle* style, int start = -1, int end = -1);
+
+    // ---- Search and click ranges (qzMediaTextBufferInput.cpp) ----
+
+    // Direction 1 forward from start to end, -1 backward; missing positions (-1) are the
+    // selection start and the buffer's end in that direction. Answers where the match ends in
+    // the search direction (forward its last character, backward its first), or with matchEnd
+    // its other end (forward its first position, backward the position after it); -1 for none.
+    int Search(const char* text, int direction = 1, int start = -1, int end = -1, Bool matchEnd = TRUE,
+               Bool caseSensitive = TRUE);
+    // Every match, not overlapping, in a new array (delete[]); none and *count 0 when none.
+    int* SearchAll(const char* text, int* count, int direction = 1, int start = -1, int end = -1,
+                   Bool matchEnd = TRUE, Bool caseSensitive = TRUE);
+    // The delta (copied; none for an empty one) is applied to the range while it is pressed.
+    qzClickRange* AddClickRange(int start, int end, qzClickRangeFunction callback, void* data,
+                                qzStyleAdjustment* delta = nullptr);
+    // Deletes every range with exactly these positions.
+    void RemoveClickRange(int start, int end);
+    // The first range with start <= position < end.
+    qzClickRange* FindClickRange(int position);
+    void HighlightClickRange(qzClickRange* range, Bool on);
+    // A range that a deletion took away comes back with its undo.
+    void RestoreClickRange(qzClickRange* range);
 
     // ---- Words (qzMediaTextBufferInput.cpp) ----
 
@@ -324,6 +362,17 @@ protected:
     void MarkLineChanged(qzLineRecord* line);
     // Stores the scroll that the refresh at the end of the change carries out.
     void DelayScroll(int start, int end, Bool atLineEnd, int bias);
+    // The host shows the text pointer or the arrow (only when that changes).
+    void ShowTextPointer(Bool text);
+
+    // ---- Selection, styles and click-range steps ----
+
+    void ChangeSelection(Bool temporary, int bias, int start, int end, Bool atLineEnd, Bool scroll);
+    // A given style, or the delta applied to each snip's style.
+    void ApplyStyleCore(qzStyle* style, qzStyleAdjustment* delta, int start, int end);
+    // After an insertion or deletion at start..end that changed the length by change; removed
+    // ranges go into the record when there is one.
+    void ShiftClickRanges(int start, int end, int change, TextDeleteRecord* record);
 
     // ---- Layout and drawing steps (qzMediaTextBufferLayout.cpp, qzMediaTextBufferDrawing.cpp) ----
 
@@ -394,7 +443,7 @@ protected:
     Bool dragging;
     int dragAnchor;
     Bool trackingClick;
-    void* trackedRange;
+    qzClickRange* trackedRange;
     Bool pointerIsText;
 
     // Delayed scroll: a position range (scrollPending -1 = none) or a snip's box.
@@ -466,6 +515,44 @@ private:
     qzList snips;
     qzList clickbacks;
     Bool takenBack;
+};
+
+// Taking a style change back gives each range its old style again.
+class TextStyleRecord : public qzUndoRecord
+{
+public:
+    TextStyleRecord(int start, int end, int continues) : continues(continues), start(start), end(end) {}
+    ~TextStyleRecord() override;
+    int TakeBack(qzMediaBuffer* buffer) override;
+    // A range that follows the last one with the same style joins it.
+    void AddRange(int rangeStart, int rangeEnd, qzStyle* previous);
+    Bool IsEmpty() const { return ranges.Number() == 0; }
+
+private:
+    int continues;
+    int start, end;
+    qzList ranges;
+};
+
+// A range of positions that runs a callback when it is clicked, shown in its highlight style while
+// the button is held on it. The buffer keeps its positions in step with insertions and deletions.
+class qzClickRange : public qzObject
+{
+    QZ_DECLARE_ABSTRACT_CLASS(qzClickRange)
+public:
+    qzClickRange(int start, int end, qzClickRangeFunction callback, void* data, qzStyleAdjustment* delta);
+    ~qzClickRange() override;
+    qzClickRange(const qzClickRange&) = delete;
+    qzClickRange& operator=(const qzClickRange&) = delete;
+
+    int start, end;
+    qzClickRangeFunction callback;
+    void* data;
+    // Never none: an empty delta when none was given.
+    qzStyleAdjustment* delta;
+    Bool highlighted;
+    // While highlighted, the changes the highlight made (kept out of the undo history).
+    qzUndoList* records;
 };
 
 #endif

@@ -58,6 +58,8 @@ void qzMediaTextBuffer::EndRuns(int kindOfEnd)
 {
     if (kindOfEnd != 2 && keymap)
         keymap->ClearPrefix();
+    if (tempOn && tempAutoEnd == 1)
+        EndTemporarySelection();
     typingRun = deletingRun = verticalRun = anchorOn = FALSE;
     if (kindOfEnd != 1)
         batchContinues = FALSE;

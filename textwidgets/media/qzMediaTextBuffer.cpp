@@ -620,6 +620,15 @@ void qzMediaTextBuffer::OnHostChange(qzBufferHost* newHost)
     }
 }
 
+void qzMediaTextBuffer::ShowTextPointer(Bool text)
+{
+    text = text ? TRUE : FALSE;
+    if (!host || text == pointerIsText)
+        return;
+    host->SetPointer(text ? qzPointer(qzTextPointer, qzCURSOR_IBEAM) : qzPointer(qzArrowPointer, qzCURSOR_ARROW));
+    pointerIsText = text;
+}
+
 // ---- The hooks ----
 
 Bool qzMediaTextBuffer::MayInsert(int, int) { return TRUE; }

@@ -46,6 +46,10 @@ int TextDeleteRecord::TakeBack(qzMediaBuffer* buffer)
             delete snip;
     }
     snips.Clear();
+    // The click ranges the deletion took away come back with their text.
+    for (qzNode* node = clickbacks.First(); node; node = node->Next())
+        text->RestoreClickRange((qzClickRange*)node->Data());
+    clickbacks.Clear();
     takenBack = TRUE;
     if (!continues)
         text->SetSelection(end, end, FALSE, TRUE);
@@ -247,6 +251,7 @@ int qzMediaTextBuffer::InsertCore(qzSnip* snip, const char* text, int count, int
     }
 
     length += inserted;
+    ShiftClickRanges(start, start, inserted, nullptr);
     Bool wasModified = modified;
     if (!wasModified)
         PushUndoRecord(new UnmodifyRecord);
@@ -452,6 +457,7 @@ int qzMediaTextBuffer::DeleteCore(int start, int end, Bool undoable, qzSnip* kee
     }
     ReloadLineEnds();
 
+    ShiftClickRanges(start, end, start - end, record);
     if (record)
         PushUndoRecord(record);
     if (batchDepth)

@@ -354,9 +354,12 @@ Bool copyStream(FILE* from, FILE* to)
     return !ferror(from);
 }
 
-// A new file name beside the destination, so the finished copy can replace it in one step.
-Bool siblingTempName(const char* destination, char* out)
+}  // namespace
+
+Bool qzTempFileBeside(const char* destination, char* out)
 {
+    if (!destination || !*destination)
+        return FALSE;
     char* directory = qzPathOnly(destination);
     char where[MAX_PATH];
     if (directory && *directory && strlen(directory) < sizeof where)
@@ -368,8 +371,6 @@ Bool siblingTempName(const char* destination, char* out)
     return GetTempFileNameA(where, "qz", 0, out) != 0;
 }
 
-}  // namespace
-
 Bool qzCopyFile(const char* source, const char* destination)
 {
     if (!source || !destination)
@@ -378,7 +379,7 @@ Bool qzCopyFile(const char* source, const char* destination)
     if (!from)
         return FALSE;
     char temporary[MAX_PATH];
-    if (!siblingTempName(destination, temporary)) {
+    if (!qzTempFileBeside(destination, temporary)) {
         fclose(from);
         return FALSE;
     }
@@ -404,7 +405,7 @@ Bool qzWriteFileReplacing(const char* destination, const char* data, size_t leng
     if (!destination || !*destination || (!data && length))
         return FALSE;
     char temporary[MAX_PATH];
-    if (!siblingTempName(destination, temporary))
+    if (!qzTempFileBeside(destination, temporary))
         return FALSE;
     FILE* to = fopen(temporary, "wb");
     if (!to) {

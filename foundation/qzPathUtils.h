@@ -45,6 +45,10 @@ Bool qzCopyFile(const char* source, const char* destination);
 // Writes the bytes to a new file beside the destination and puts it in the destination's place
 // only once it is complete, so a failed write leaves the old file as it was. FALSE on any error.
 Bool qzWriteFileReplacing(const char* destination, const char* data, size_t length);
+// A new empty file beside the destination, its name in out (MAX_PATH characters): a replacement
+// written there takes the destination's place in one step (qzRenameFile). FALSE when none could
+// be made in the destination's directory.
+Bool qzTempFileBeside(const char* destination, char* out);
 // The destination becomes the first file followed by the second.
 Bool qzConcatFiles(const char* first, const char* second, const char* destination);
 // Renames (replacing an existing destination), copying and removing the source when a plain

@@ -7,7 +7,10 @@
 #include "textwidgets/media/qzSnipClass.h"
 #include "windows/qzCommonDialogs.h"
 
+#include <io.h>
+
 #include <cstring>
+#include <new>
 
 // ---- Stream passes ----
 
@@ -458,12 +461,21 @@ int qzMediaBuffer::ReadStreamFile(FILE* file)
     if (styleList->UseCount() > 1)
         MoveToStyleList(new qzStyleList);
     styleList->ResetToRoot();
-    qzMediaFileSource source(file);
-    qzMediaReader reader(&source);
+    // The rest of the file is read in one piece: read a value at a time, every position asked of
+    // the file would be a call into the system.
+    long here = ftell(file);
+    long end = here < 0 ? -1 : _filelength(_fileno(file));
+    char* block = end > here ? new (std::nothrow) char[(size_t)(end - here)] : nullptr;
+    long got = block ? (long)fread(block, 1, (size_t)(end - here), file) : 0;
+    // Without the memory for it, the file itself is the source.
+    qzMediaMemorySource memory(block, got);
+    qzMediaFileSource rest(file);
+    qzMediaReader reader(block ? (qzMediaByteSource*)&memory : &rest);
     int ok = ReadStreamHeader(reader);
     if (ok && reader.IsOk())
         ok = ReadContent(reader);
     EndStreamRead();
+    delete[] block;
     if (!styleList->FindByName("Standard"))
         styleList->AddNamed("Standard", styleList->RootStyle());
     return ok && reader.IsOk() && !ferror(file);

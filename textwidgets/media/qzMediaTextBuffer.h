@@ -20,7 +20,7 @@
 //   qzMediaTextBufferSelection.cpp  the selection and styles over ranges
 //   qzMediaTextBufferInput.cpp      mouse and keys, word boundaries
 //   qzMediaTextBufferEditing.cpp    caret motion and the standard editing functions
-//   qzMediaTextBufferFile.cpp       the content section of a media stream
+//   qzMediaTextBufferFile.cpp       loading and saving files, the content section of a stream
 #ifndef MORVA_TEXTWIDGETS_MEDIA_QZMEDIATEXTBUFFER_H
 #define MORVA_TEXTWIDGETS_MEDIA_QZMEDIATEXTBUFFER_H
 
@@ -47,6 +47,9 @@ typedef void (*qzClickRangeFunction)(qzMediaTextBuffer* buffer, int start, int e
 #define qzMEDIA_FORMAT_STREAM 1
 #define qzMEDIA_FORMAT_TEXT 2
 #define qzMEDIA_FORMAT_TEXT_WRAPPED 3
+// Format arguments of LoadFile and SaveFile besides those.
+#define qzMEDIA_FORMAT_CHOOSE 0
+#define qzMEDIA_FORMAT_BUFFER 4
 
 // SnipAt directions: the snip ending exactly at the position; the snip containing or ending at
 // it (before); the snip containing or starting at it (after). Past the last snip, "after" gives
@@ -112,7 +115,7 @@ public:
     void Paste(long time) override;
     void CutLine(long time) override;
     void InsertSnip(qzSnip* snip) override;
-    // qzMediaTextBufferFile.cpp.
+    // qzMediaTextBufferFile.cpp. The whole buffer; reading inserts at the read position.
     int WriteContent(qzMediaWriter& writer) override;
     int ReadContent(qzMediaReader& reader) override;
     void BeginBatch(Bool undoable) override;
@@ -129,6 +132,19 @@ public:
     void SetFilePath(const char* name, Bool temporary) override;
     void AfterChangeShown() override;
     const float* GetTabStops(int* count, float* spacing, Bool* inUnits) override;
+
+    // ---- Files (qzMediaTextBufferFile.cpp) ----
+
+    // Format qzMEDIA_FORMAT_CHOOSE loads by the file's first bytes and saves in the buffer's
+    // format, as qzMEDIA_FORMAT_BUFFER does. A null name is the buffer's file unless it has none
+    // or that is temporary; an empty name, or no usable one, asks the user. 1 on success; a
+    // failure is told in a box.
+    int LoadFile(const char* name = nullptr, int format = qzMEDIA_FORMAT_CHOOSE);
+    int SaveFile(const char* name = nullptr, int format = qzMEDIA_FORMAT_CHOOSE);
+    // The whole snips over start..end (start below 0: 0; end below 0: the end).
+    int WriteContent(qzMediaWriter& writer, int start, int end);
+    // At the position (negative: the selection's start).
+    int ReadContent(qzMediaReader& reader, int position);
 
     // ---- Hooks of subclasses: the buffer itself allows everything and does nothing ----
 

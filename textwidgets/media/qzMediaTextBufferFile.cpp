@@ -1,13 +1,256 @@
-// The text buffer's content section of a media stream: special headers, the snips, special
-// footers.
+// The text buffer's files: media stream files ("QZME") and plain text, and the content section of
+// a media stream (special headers, the snips, special footers).
+//
+// A load reads the file's prefix before it changes anything, so a file it cannot read leaves the
+// buffer, its name and its modified flag as they were; a save writes a file beside the target and
+// puts it in the target's place only once it is complete, so a failed save never destroys the
+// only copy.
 #include "textwidgets/media/qzMediaTextBuffer.h"
 
+#include "foundation/qzPathUtils.h"
+#include "foundation/qzSysUtils.h"
+#include "textwidgets/media/qzMediaFile.h"
 #include "textwidgets/media/qzMediaStream.h"
+#include "textwidgets/media/qzMediaStyle.h"
+#include "textwidgets/media/qzSnip.h"
+#include "windows/qzCommonDialogs.h"
 
-int qzMediaTextBuffer::WriteContent(qzMediaWriter& writer)
+#include <cstring>
+#include <string>
+
+namespace {
+
+void Tell(const char* text, const char* caption) { qzMediaMessage(text, caption, qzOK | qzCENTRE); }
+
+// The name a load or save uses: the given one; for none, the buffer's file unless it has none or
+// that is temporary; else, or for an empty name, the user's choice. FALSE when the user cancelled.
+Bool ChooseFileName(qzMediaBuffer* buffer, const char* name, Bool saving, std::string& chosen)
 {
-    return WriteSpecialSections(writer, TRUE) && WriteSnipsToStream(writer, styleList, firstSnip, nullptr, nullptr, this) &&
-           WriteSpecialSections(writer, FALSE);
+    Bool temporary = FALSE;
+    const char* current = buffer->GetFilename(&temporary);
+    if (!name && current && *current && !temporary)
+        name = current;
+    if (name && *name) {
+        chosen = name;
+        return TRUE;
+    }
+    std::string directory, file;
+    if (current && *current) {
+        const char* folder = qzPathOnly(current);
+        if (folder)
+            directory = folder;
+        file = qzFileNameFromPath(current);
+    }
+    const char* path = directory.empty() ? nullptr : directory.c_str();
+    char* picked = saving ? qzFileSelector("Save file as", path, file.empty() ? nullptr : file.c_str(), nullptr,
+                                           nullptr, qzSAVE)
+                          : qzFileSelector("Choose a file", path, nullptr, nullptr, nullptr, qzOPEN);
+    if (!picked || !*picked)
+        return FALSE;
+    chosen = picked;
+    return TRUE;
 }
 
+// A file to write in place of the target: a new one beside it (its name in temporary). None when
+// the target could not be written: a directory, a read-only file, a folder that is not there.
+FILE* OpenBeside(const std::string& target, Bool text, char* temporary)
+{
+    if (qzFileExists(target.c_str())) {
+        FILE* probe = fopen(target.c_str(), "r+b");
+        if (!probe)
+            return nullptr;
+        fclose(probe);
+    }
+    if (!qzTempFileBeside(target.c_str(), temporary))
+        return nullptr;
+    FILE* file = fopen(temporary, text ? "wt" : "wb");
+    if (!file)
+        qzRemoveFile(temporary);
+    return file;
+}
+
+}  // namespace
+
+// ---- Loading ----
+
+int qzMediaTextBuffer::LoadFile(const char* name, int format)
+{
+    std::string path;
+    if (!ChooseFileName(this, name, FALSE, path))
+        return 0;
+    if (qzDirExists(path.c_str())) {
+        Tell("Can't load a directory.", "Error");
+        return 0;
+    }
+    FILE* file = fopen(path.c_str(), "rb");
+    if (!file) {
+        Tell("Couldn't open the file.", "Error");
+        return 0;
+    }
+    if (format < qzMEDIA_FORMAT_CHOOSE || format > qzMEDIA_FORMAT_TEXT_WRAPPED)
+        format = fileFormat;
+    if (format == qzMEDIA_FORMAT_CHOOSE) {
+        char magic[4];
+        Bool stream = fread(magic, 1, 4, file) == 4 && memcmp(magic, qzMEDIA_FILE_MAGIC, 4) == 0;
+        format = stream ? qzMEDIA_FORMAT_STREAM : qzMEDIA_FORMAT_TEXT;
+        rewind(file);
+    }
+    // The prefix decides before anything changes: an unknown format or version loads nothing.
+    if (format == qzMEDIA_FORMAT_STREAM) {
+        int prefix = ReadStreamFilePrefix(file);
+        if (prefix == 0) {
+            fclose(file);
+            Tell("There was an error loading the file.", "Error");
+            return 0;
+        }
+        if (prefix < 0) {
+            Tell("This is not a Tovren file.", "Error");
+            format = qzMEDIA_FORMAT_TEXT;
+        }
+    }
+    if (format != qzMEDIA_FORMAT_STREAM) {
+        // Text mode: the platform's line ends arrive as newlines.
+        if (fclose(file) != 0)
+            Tell("There was an error closing the file.", "Warning");
+        file = fopen(path.c_str(), "rt");
+        if (!file) {
+            Tell("Couldn't open the file.", "Error");
+            return 0;
+        }
+    }
+
+    qzBeginBusyCursor();
+    // Not undoable: the history is emptied once the file is in.
+    BeginBatch(FALSE);
+    ClearUndoRings();
+    EraseAll();
+    Bool wasTemporary = FALSE;
+    const char* current = GetFilename(&wasTemporary);
+    Bool renamed = !current || strcmp(current, path.c_str()) != 0;
+    std::string previous = current ? current : "";
+    Bool hadName = current != nullptr;
+    // Snips that name files relative to the buffer's file find them while they are read.
+    if (renamed)
+        SetFilePath(path.c_str(), FALSE);
+
+    Bool error = FALSE;
+    if (format == qzMEDIA_FORMAT_STREAM) {
+        // The style list starts afresh for the stream: the empty snip left by erasing must hold
+        // none of its old styles, and takes "Standard" when the stream brings no snips.
+        if (styleList->UseCount() > 1)
+            MoveToStyleList(new qzStyleList);
+        caretStyle = nullptr;
+        firstSnip->style = nullptr;
+        SetReadPosition(selStart);
+        error = !ReadStreamFile(file);
+        if (!firstSnip->style)
+            firstSnip->style = StandardStyle();
+    } else {
+        char block[1000];
+        size_t n;
+        while ((n = fread(block, 1, sizeof block, file)) > 0)
+            InsertCount((int)n, block);
+        error = ferror(file) != 0;
+    }
+    if (fclose(file) != 0)
+        Tell("There was an error closing the file.", "Warning");
+    if (error) {
+        Tell("There was an error loading the file.", "Error");
+        // The file that did not read is not the buffer's: a save must not go over it.
+        if (renamed)
+            SetFilePath(hadName ? previous.c_str() : nullptr, wasTemporary);
+    } else {
+        fileFormat = format;
+    }
+    SetSelection(0, 0, FALSE, TRUE);
+    EndBatch();
+    ClearUndoRings();
+    qzEndBusyCursor();
+    MarkModified(error);
+    return error ? 0 : 1;
+}
+
+// ---- Saving ----
+
+int qzMediaTextBuffer::SaveFile(const char* name, int format)
+{
+    std::string path;
+    if (!ChooseFileName(this, name, TRUE, path))
+        return 0;
+    if (format < qzMEDIA_FORMAT_STREAM || format > qzMEDIA_FORMAT_TEXT_WRAPPED)
+        format = fileFormat;
+    Bool text = format != qzMEDIA_FORMAT_STREAM;
+    char temporary[MAX_PATH];
+    FILE* file = OpenBeside(path, text, temporary);
+    if (!file) {
+        Tell("Couldn't write the file.", "Error");
+        return 0;
+    }
+
+    qzBeginBusyCursor();
+    Bool error = FALSE;
+    if (text) {
+        // The wrapped line ends are those of the present layout.
+        if (format == qzMEDIA_FORMAT_TEXT_WRAPPED)
+            CheckLayout();
+        char* content = ExtractText(0, -1, TRUE, format == qzMEDIA_FORMAT_TEXT_WRAPPED);
+        size_t n = strlen(content);
+        error = fwrite(content, 1, n, file) != n || ferror(file);
+        delete[] content;
+    } else {
+        error = !WriteStreamFile(file);
+    }
+    if (fclose(file) != 0) {
+        Tell("There was an error closing the file.", "Error");
+        error = TRUE;
+    }
+    if (!error && !qzRenameFile(temporary, path.c_str()))
+        error = TRUE;
+    if (error) {
+        qzRemoveFile(temporary);
+        Tell("There was an error writing the file.", "Error");
+    } else {
+        const char* current = GetFilename();
+        if (!current || strcmp(current, path.c_str()) != 0)
+            SetFilePath(path.c_str(), FALSE);
+        fileFormat = format;
+    }
+    qzEndBusyCursor();
+    MarkModified(error);
+    return error ? 0 : 1;
+}
+
+// ---- The content section ----
+
+int qzMediaTextBuffer::WriteContent(qzMediaWriter& writer, int start, int end)
+{
+    if (start < 0)
+        start = 0;
+    if (end < 0 || end > length)
+        end = length;
+    // Whole snips from the one holding start up to the one holding end. An empty buffer writes
+    // none: its placeholder holds no position, and reading would refuse it.
+    qzSnip* first = start < length ? SnipAt(start, qzSNIP_AFTER_OR_NONE) : nullptr;
+    qzSnip* stop = end < length ? SnipAt(end, qzSNIP_AFTER_OR_NONE) : nullptr;
+    if (!WriteSpecialSections(writer, TRUE))
+        return 0;
+    int ok;
+    if (first && first != stop) {
+        ok = WriteSnipsToStream(writer, styleList, first, stop ? stop->previous : nullptr, nullptr, this);
+    } else {
+        qzList none;
+        ok = WriteSnipsToStream(writer, styleList, &none, nullptr, this);
+    }
+    return ok && WriteSpecialSections(writer, FALSE);
+}
+
+int qzMediaTextBuffer::WriteContent(qzMediaWriter& writer) { return WriteContent(writer, 0, -1); }
+
+int qzMediaTextBuffer::ReadContent(qzMediaReader& reader, int position)
+{
+    SetReadPosition(position < 0 ? selStart : position);
+    return ReadBodyContents(reader);
+}
+
+// A paste sets the read position before the clipboard's block is read.
 int qzMediaTextBuffer::ReadContent(qzMediaReader& reader) { return ReadBodyContents(reader); }

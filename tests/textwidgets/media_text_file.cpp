@@ -1,0 +1,430 @@
+// The text buffer's files: the format chosen by the first bytes, plain text with the platform's
+// line ends and with the wrapped lines, media stream files of both versions, and the failures: a
+// file whose prefix is not known changes nothing, a save that fails leaves the old file whole and
+// the buffer's name as it was, an empty buffer saves as a stream that loads back.
+#include "media_text_fixture.h"
+
+#include "support/test_paths.h"
+#include "textwidgets/media/qzMediaFile.h"
+
+using namespace mediatest;
+
+namespace {
+
+struct Loaded {
+    int result = -1;
+    std::vector<SeenBox> boxes;
+};
+
+// Each box is answered with the button of that label.
+Loaded Load(qzMediaTextBuffer& b, const char* name, int format, const char* button = "OK")
+{
+    Loaded l;
+    l.boxes = Boxes([&] { l.result = b.LoadFile(name, format); }, button);
+    return l;
+}
+Loaded Load(qzMediaTextBuffer& b, const std::string& path, int format) { return Load(b, path.c_str(), format); }
+
+Loaded Save(qzMediaTextBuffer& b, const char* name, int format, const char* button = "OK")
+{
+    Loaded l;
+    l.boxes = Boxes([&] { l.result = b.SaveFile(name, format); }, button);
+    return l;
+}
+Loaded Save(qzMediaTextBuffer& b, const std::string& path, int format) { return Save(b, path.c_str(), format); }
+
+std::vector<std::string> Texts(const std::vector<SeenBox>& boxes)
+{
+    std::vector<std::string> texts;
+    for (const SeenBox& box : boxes)
+        texts.push_back(box.caption + ": " + box.text);
+    return texts;
+}
+
+std::string Name(qzMediaBuffer& b)
+{
+    const char* name = b.GetFilename();
+    return name ? name : "";
+}
+
+// The names of the files in a folder.
+std::vector<std::string> FilesIn(const std::string& dir)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    HANDLE h = FindFirstFileA((dir + "\\*").c_str(), &found);
+    if (h == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            names.push_back(found.cFileName);
+    } while (FindNextFileA(h, &found));
+    FindClose(h);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A stream file by hand: the class lists, no special headers, a style list of the root alone, one
+// class header of no bytes, the text snip "ab" in the root style, no footers. Its one fixed
+// integer that is not 0 shows the version's byte order.
+std::string HandMadeStream(const char* version)
+{
+    std::string header = Written([](qzMediaWriter& w) {
+        WriteStreamHeader(w);
+        EndStreamWrite();
+    });
+    std::string zero(4, '\0'), one = FromHex(version[1] == '1' ? "01 00 00 00" : "00 00 00 01");
+    return std::string("QZME01") + version + header + zero + FromHex("01 01") + one + FromHex("00") + zero +
+           FromHex("01 00 00 03 09 02 61 62 00") + zero;
+}
+
+// A buffer whose special headers fail after writing some bytes: a failing write.
+struct FailingBuffer : TextBuffer {
+    int WriteHeaders(qzMediaWriter& writer) override
+    {
+        long at = 0;
+        BeginSpecialSection(writer, "broken", &at);
+        writer.WriteString("half of it");
+        return 0;
+    }
+};
+
+}  // namespace
+
+TEST_CASE("format 0 reads a stream only after a leading \"QZME\"; any other file, short ones too, as text")
+{
+    MediaRun run;
+    std::string dir = morvatest::ScratchDir("media_text_file_choose");
+    TextBuffer source;
+    source.InsertText("styled\tstream\nfile");
+    REQUIRE(Save(source, dir + "\\stream.med", qzMEDIA_FORMAT_STREAM).result == 1);
+    struct Row {
+        const char* name;
+        std::string bytes;
+        int format;
+        const char* text;
+    } rows[] = {
+        {"empty", "", qzMEDIA_FORMAT_TEXT, ""},
+        {"short", "QZM", qzMEDIA_FORMAT_TEXT, "QZM"},
+        {"near miss", "QZMe0102", qzMEDIA_FORMAT_TEXT, "QZMe0102"},
+        {"text", "one\ttwo", qzMEDIA_FORMAT_TEXT, "one\ttwo"},
+        {"stream", morvatest::ReadFile(dir + "\\stream.med"), qzMEDIA_FORMAT_STREAM, "styled\tstream\nfile"},
+    };
+    for (const Row& r : rows) {
+        CAPTURE(r.name);
+        std::string path = dir + "\\" + r.name;
+        REQUIRE(morvatest::WriteFile(path, r.bytes));
+        TextBuffer b;
+        b.InsertText("before");
+        b.SetSaveFormat(qzMEDIA_FORMAT_TEXT_WRAPPED);
+        Loaded l = Load(b, path, 0);
+        CHECK(l.result == 1);
+        CHECK(Texts(l.boxes).empty());
+        CHECK(Text(b) == r.text);
+        CHECK(b.GetSaveFormat() == r.format);
+        CHECK(Name(b) == path);
+        CHECK_FALSE(b.IsModified());
+        CHECK(b.CountUndoRecords() == 0);
+        CHECK(b.SelectionStart() == 0);
+        CHECK(ModelFault(b) == "");
+    }
+}
+
+TEST_CASE("format 1 on a text file says so and reads it as text; format 4 is the buffer's")
+{
+    MediaRun run;
+    std::string dir = morvatest::ScratchDir("media_text_file_not_stream");
+    std::string path = dir + "\\notes.txt";
+    REQUIRE(morvatest::WriteFile(path, "plain words"));
+    TextBuffer b;
+    Loaded l = Load(b, path, qzMEDIA_FORMAT_STREAM);
+    CHECK(l.result == 1);
+    CHECK(Texts(l.boxes) == std::vector<std::string>{"Error: This is not a Tovren file."});
+    CHECK(Text(b) == "plain words");
+    CHECK(b.GetSaveFormat() == qzMEDIA_FORMAT_TEXT);
+    // The buffer's format is now text: a stream file read that way is its bytes.
+    TextBuffer source;
+    source.InsertText("x");
+    REQUIRE(Save(source, dir + "\\x.med", qzMEDIA_FORMAT_STREAM).result == 1);
+    l = Load(b, dir + "\\x.med", qzMEDIA_FORMAT_BUFFER);
+    CHECK(l.result == 1);
+    CHECK(Text(b).substr(0, 8) == "QZME0102");
+    CHECK(ModelFault(b) == "");
+}
+
+TEST_CASE("a wrapped paragraph: format 3 writes the lines as shown, format 2 the paragraph; both read back as written")
+{
+    MediaRun run;
+    std::string dir = morvatest::ScratchDir("media_text_file_wrapped");
+    TextHost host;
+    TextBuffer b;
+    b.SetHost(&host);
+    b.InsertText("aa bb cc\ndd", 0);
+    b.SetWrapWidth(1.5);
+    REQUIRE(Save(b, dir + "\\three.txt", qzMEDIA_FORMAT_TEXT_WRAPPED).result == 1);
+    REQUIRE(Save(b, dir + "\\two.txt", qzMEDIA_FORMAT_TEXT).result == 1);
+    CHECK(morvatest::ReadFile(dir + "\\three.txt") == "aa \r\nbb \r\ncc\r\ndd");
+    CHECK(morvatest::ReadFile(dir + "\\two.txt") == "aa bb cc\r\ndd");
+    CHECK(b.GetSaveFormat() == qzMEDIA_FORMAT_TEXT);
+    CHECK(Name(b) == dir + "\\two.txt");
+    b.SetHost(nullptr);
+
+    TextBuffer r;
+    REQUIRE(Load(r, dir + "\\three.txt", qzMEDIA_FORMAT_TEXT).result == 1);
+    CHECK(Text(r) == "aa \nbb \ncc\ndd");
+    CHECK(r.CountLines() == 4);
+    REQUIRE(Load(r, dir + "\\two.txt", qzMEDIA_FORMAT_TEXT_WRAPPED).result == 1);
+    CHECK(Text(r) == "aa bb cc\ndd");
+    CHECK(r.GetSaveFormat() == qzMEDIA_FORMAT_TEXT_WRAPPED);
+    CHECK(ModelFault(r) == "");
+}
+
+TEST_CASE("CR LF text gives one newline a line, also where a line end falls on a block's edge")
+{
+    MediaRun run;
+    std::string dir = morvatest::ScratchDir("media_text_file_crlf");
+    // The file is read 1000 bytes at a time: this line end straddles the first two.
+    std::string longLine(999, 'a');
+    std::string bytes = "one\r\ntwo\r\n\r\n" + longLine + "\r\nlast\r\n";
+    REQUIRE(morvatest::WriteFile(dir + "\\crlf.txt", bytes));
+    TextBuffer b;
+    REQUIRE(Load(b, dir + "\\crlf.txt", 0).result == 1);
+    CHECK(Text(b) == "one\ntwo\n\n" + longLine + "\nlast\n");
+    CHECK(b.CountLines() == 5);
+    CHECK(b.HasExtraLine());
+    // Saved again as text, the file is what it was.
+    REQUIRE(Save(b, dir + "\\again.txt", 0).result == 1);
+    CHECK(morvatest::ReadFile(dir + "\\again.txt") == bytes);
+    CHECK(ModelFault(b) == "");
+}
+
+TEST_CASE("stream versions: \"01\" and \"02\" load; \"03\" says so and changes nothing")
+{
+    MediaRun run;
+    std::string dir = morvatest::ScratchDir("media_text_file_versions");
+    for (const char* version : {"02", "01"}) {
+        CAPTURE(version);
+        std::string path = dir + "\\v" + version + ".med";
+        REQUIRE(morvatest::WriteFile(path, HandMadeStream(version)));
+        TextBuffer b;
+        Loaded l = Load(b, path, 0);
+        CHECK(l.result == 1);
+        CHECK(Texts(l.boxes).empty());
+        CHECK(Text(b) == "ab");
+        CHECK(b.GetStyleList()->FindByName("Standard") != nullptr);
+        CHECK(ModelFault(b) == "");
+    }
+    strcpy(qzMediaFileVersion, "02");
+
+    // A buffer with a file of its own and a change not yet saved.
+    TextBuffer b;
+    b.InsertText("kept");
+    std::string own = dir + "\\own.med";
+    REQUIRE(Save(b, own, qzMEDIA_FORMAT_STREAM).result == 1);
+    b.InsertText("!");
+    REQUIRE(b.IsModified());
+    std::string bad = dir + "\\v03.med";
+    REQUIRE(morvatest::WriteFile(bad, std::string("QZME0103") + HandMadeStream("02").substr(8)));
+    for (int format : {0, 1}) {
+        CAPTURE(format);
+        Loaded l = Load(b, bad, format);
+        CHECK(l.result == 0);
+        CHECK(Texts(l.boxes) == std::vector<std::string>{"Error: Unknown version number.",
+                                                         "Error: There was an error loading the file."});
+        CHECK(Text(b) == "kept!");
+        CHECK(Name(b) == own);
+        CHECK(b.IsModified());
+        CHECK(b.GetSaveFormat() == qzMEDIA_FORMAT_STREAM);
+    }
+    // Undo still knows the change.
+    CHECK(b.CountUndoRecords() > 0);
+    // The next save goes to the buffer's own file; the unreadable one is not touched.
+    std::string badBytes = morvatest::ReadFile(bad);
+    REQUIRE(Save(b, nullptr, 0).result == 1);
+    CHECK(morvatest::ReadFile(bad) == badBytes);
+    TextBuffer c;
+    REQUIRE(Load(c, own, 0).result == 1);
+    CHECK(Text(c) == "kept!");
+}
+
+TEST_CASE("a stream that breaks off after its prefix: what was read stays, the buffer keeps its name")
+{
+    MediaRun run;
+    std::string dir = morvatest::ScratchDir("media_text_file_cut");
+    TextBuffer source;
+    source.InsertText("first line\nsecond line\nthird line");
+    REQUIRE(Save(source, dir + "\\whole.med", 1).result == 1);
+    std::string whole = morvatest::ReadFile(dir + "\\whole.med");
+    std::string cut = dir + "\\cut.med";
+    REQUIRE(morvatest::WriteFile(cut, whole.substr(0, whole.size() - 20)));
+
+    TextBuffer b;
+    b.InsertText("mine");
+    std::string own = dir + "\\own.txt";
+    REQUIRE(Save(b, own, qzMEDIA_FORMAT_TEXT).result == 1);
+    Loaded l = Load(b, cut, 0);
+    CHECK(l.result == 0);
+    REQUIRE_FALSE(l.boxes.empty());
+    CHECK(Texts(l.boxes).back() == "Error: There was an error loading the file.");
+    CHECK(Name(b) == own);
+    CHECK(b.GetSaveFormat() == qzMEDIA_FORMAT_TEXT);
+    CHECK(b.IsModified());
+    CHECK(Text(b).find("mine") == std::string::npos);
+    CHECK(Text(b).substr(0, 11) == "first line\n");
+    CHECK(ModelFault(b) == "");
+    // A save without a name goes to the buffer's own file; the cut file stays as it was.
+    REQUIRE(Save(b, nullptr, 0).result == 1);
+    CHECK(morvatest::ReadFile(cut) == whole.substr(0, whole.size() - 20));
+    std::string lines;
+    for (char c : Text(b))
+        lines += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    CHECK(morvatest::ReadFile(own) == lines);
+}
+
+TEST_CASE("a save that cannot open its target says so and changes nothing")
+{
+    MediaRun run;
+    std::string dir = morvatest::ScratchDir("media_text_file_unopenable");
+    std::string targets[] = {dir + "\\no such folder\\x.med", dir};
+    for (const std::string& target : targets) {
+        CAPTURE(target);
+        TextBuffer b;
+        b.InsertText("text");
+        b.SetFilePath("old.med", FALSE);
+        for (Bool modified : {TRUE, FALSE}) {
+            b.MarkModified(modified);
+            Loaded l = Save(b, target, qzMEDIA_FORMAT_STREAM);
+            CHECK(l.result == 0);
+            CHECK(Texts(l.boxes) == std::vector<std::string>{"Error: Couldn't write the file."});
+            CHECK(Name(b) == "old.med");
+            CHECK(b.IsModified() == modified);
+        }
+    }
+    CHECK(FilesIn(dir).empty());
+}
+
+TEST_CASE("a write that fails leaves the old file whole and the buffer's name as it was")
+{
+    MediaRun run;
+    std::string dir = morvatest::ScratchDir("media_text_file_failing");
+    std::string target = dir + "\\precious.med";
+    REQUIRE(morvatest::WriteFile(target, "the only copy"));
+    FailingBuffer b;
+    b.InsertText("new content");
+    b.MarkModified(FALSE);
+    Loaded l = Save(b, target, qzMEDIA_FORMAT_STREAM);
+    CHECK(l.result == 0);
+    CHECK(Texts(l.boxes) == std::vector<std::string>{"Error: There was an error writing the file."});
+    CHECK(morvatest::ReadFile(target) == "the only copy");
+    // No half-written file is left beside it.
+    CHECK(FilesIn(dir) == std::vector<std::string>{"precious.med"});
+    CHECK(Name(b) == "");
+    CHECK(b.IsModified());
+    CHECK(b.GetSaveFormat() == qzMEDIA_FORMAT_STREAM);
+
+    // A save that works replaces the file, and nothing else is left there.
+    TextBuffer good;
+    good.InsertText("replaced");
+    REQUIRE(Save(good, target, qzMEDIA_FORMAT_TEXT).result == 1);
+    CHECK(morvatest::ReadFile(target) == "replaced");
+    CHECK(FilesIn(dir) == std::vector<std::string>{"precious.med"});
+    CHECK(Name(good) == target);
+    CHECK_FALSE(good.IsModified());
+}
+
+TEST_CASE("an empty buffer saves as a stream without snips, which loads back with its empty snip in \"Standard\"")
+{
+    MediaRun run;
+    std::string dir = morvatest::ScratchDir("media_text_file_empty");
+    std::string path = dir + "\\empty.med";
+    TextBuffer empty;
+    REQUIRE(Save(empty, path, qzMEDIA_FORMAT_STREAM).result == 1);
+    // No class headers, no snips, no footers.
+    std::string bytes = Hex(morvatest::ReadFile(path));
+    REQUIRE(bytes.size() > 26);
+    CHECK(bytes.substr(bytes.size() - 26) == "00 00 00 00 00 00 00 00 00");
+
+    // The loading buffer had text in a style of its own, and shares its style list with another.
+    TextBuffer b;
+    b.InsertText("old text");
+    qzStyle* bold = b.GetStyleList()->AddNamed("Loud", b.GetStyleList()->RootStyle());
+    b.FirstSnip()->style = bold;
+    b.GetStyleList()->AddUse();
+    qzStyleList* shared = b.GetStyleList();
+    Loaded l = Load(b, path, 0);
+    CHECK(l.result == 1);
+    CHECK(Texts(l.boxes).empty());
+    CHECK(b.GetLength() == 0);
+    CHECK(b.GetStyleList() != shared);
+    qzStyle* standard = b.GetStyleList()->FindByName("Standard");
+    REQUIRE(standard);
+    CHECK(b.FirstSnip()->style == standard);
+    CHECK(ModelFault(b) == "");
+    shared->DropUse();
+    CHECK_FALSE(shared->InUse());
+    delete shared;
+    // Typed text takes that style, and the buffer saves and loads again.
+    b.InsertText("typed");
+    CHECK(b.FirstSnip()->style == standard);
+    REQUIRE(Save(b, path, 0).result == 1);
+    TextBuffer again;
+    REQUIRE(Load(again, path, 0).result == 1);
+    CHECK(Text(again) == "typed");
+}
+
+TEST_CASE("the name: none means the buffer's own file; without a usable one the user is asked")
+{
+    MediaRun run;
+    std::string dir = morvatest::ScratchDir("media_text_file_names");
+    TextBuffer b;
+    b.InsertText("named");
+    std::string own = dir + "\\own.txt";
+    REQUIRE(Save(b, own, qzMEDIA_FORMAT_TEXT).result == 1);
+    b.InsertText("more ", 0);
+    REQUIRE(Save(b, nullptr, 0).result == 1);
+    CHECK(morvatest::ReadFile(own) == "more named");
+    TextBuffer c;
+    REQUIRE(Load(c, own, 0).result == 1);
+    c.InsertText("!");
+    REQUIRE(Load(c, nullptr, 0).result == 1);
+    CHECK(Text(c) == "more named");
+
+    // A temporary file is not the buffer's to write or read: the user is asked, and a cancel
+    // gives 0 and changes nothing.
+    c.SetFilePath(own.c_str(), TRUE);
+    c.InsertText("?");
+    Loaded l = Save(c, nullptr, 0, "Cancel");
+    CHECK(l.result == 0);
+    REQUIRE(l.boxes.size() == 1);
+    CHECK(l.boxes[0].caption == "Save file as");
+    l = Load(c, nullptr, 0, "Cancel");
+    CHECK(l.result == 0);
+    REQUIRE(l.boxes.size() == 1);
+    CHECK(l.boxes[0].caption == "Choose a file");
+    CHECK(Text(c) == "?more named");
+    CHECK(c.IsModified());
+    CHECK(morvatest::ReadFile(own) == "more named");
+}
+
+TEST_CASE("loading a folder or a missing file says so")
+{
+    MediaRun run;
+    std::string dir = morvatest::ScratchDir("media_text_file_missing");
+    struct Row {
+        std::string path;
+        const char* text;
+    } rows[] = {
+        {dir, "Error: Can't load a directory."},
+        {dir + "\\absent.med", "Error: Couldn't open the file."},
+    };
+    for (const Row& r : rows) {
+        CAPTURE(r.path);
+        TextBuffer b;
+        b.InsertText("stays");
+        Loaded l = Load(b, r.path, 0);
+        CHECK(l.result == 0);
+        CHECK(Texts(l.boxes) == std::vector<std::string>{r.text});
+        CHECK(Text(b) == "stays");
+        CHECK(Name(b) == "");
+    }
+}

@@ -406,7 +406,7 @@ TEST_CASE("the name: none means the buffer's own file; without a usable one the 
     CHECK(morvatest::ReadFile(own) == "more named");
 }
 
-TEST_CASE("loading a folder or a missing file says so")
+TEST_CASE("loading a folder or a missing file says so; a locked buffer loads nothing")
 {
     MediaRun run;
     std::string dir = morvatest::ScratchDir("media_text_file_missing");
@@ -427,4 +427,18 @@ TEST_CASE("loading a folder or a missing file says so")
         CHECK(Text(b) == "stays");
         CHECK(Name(b) == "");
     }
+    // A locked buffer loads nothing, and says nothing, as it takes no other edit.
+    std::string path = dir + "\\there.txt";
+    REQUIRE(morvatest::WriteFile(path, "there"));
+    TextBuffer b;
+    b.InsertText("stays");
+    b.SetOptionFlag(1);
+    Loaded l = Load(b, path, 0);
+    CHECK(l.result == 0);
+    CHECK(l.boxes.empty());
+    CHECK(Text(b) == "stays");
+    CHECK(Name(b) == "");
+    b.SetOptionFlag(0);
+    CHECK(Load(b, path, 0).result == 1);
+    CHECK(Text(b) == "there");
 }

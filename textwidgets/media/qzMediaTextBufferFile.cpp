@@ -75,6 +75,9 @@ FILE* OpenBeside(const std::string& target, Bool text, char* temporary)
 
 int qzMediaTextBuffer::LoadFile(const char* name, int format)
 {
+    // A load is an edit: nothing while the buffer is locked or busy.
+    if (busy || IsLocked())
+        return 0;
     std::string path;
     if (!ChooseFileName(this, name, FALSE, path))
         return 0;

@@ -16,6 +16,7 @@
 #include <commctrl.h>
 
 #include <cstring>
+#include <string>
 
 qzApp* qzTheApp = nullptr;
 HINSTANCE qzhInstance = nullptr;
@@ -346,6 +347,56 @@ void qzCleanUp()
 // ---------------------------------------------------------------------------------------------
 // The entry
 
+namespace {
+
+Bool IsArgumentSeparator(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// One word of the command line at *p, read as Windows programs read theirs: quotes group blanks
+// and are dropped; a backslash is literal unless a run of them stands before a quote, where each
+// pair gives one backslash and an odd one out makes the quote literal; "" inside quotes is a
+// literal quote. Moves *p past the word.
+std::string ReadArgument(const char** p)
+{
+    std::string word;
+    Bool quoted = FALSE;
+    const char* q = *p;
+    while (*q && (quoted || !IsArgumentSeparator(*q))) {
+        if (*q == '\\') {
+            size_t run = 0;
+            while (q[run] == '\\')
+                run++;
+            if (q[run] == '"') {
+                word.append(run / 2, '\\');
+                q += run;
+                if (run % 2) {
+                    word += '"';
+                    q++;
+                }
+            } else {
+                word.append(run, '\\');
+                q += run;
+            }
+        } else if (*q == '"') {
+            if (quoted && q[1] == '"') {
+                word += '"';
+                q += 2;
+            } else {
+                quoted = !quoted;
+                q++;
+            }
+        } else {
+            word += *q++;
+        }
+    }
+    *p = q;
+    return word;
+}
+
+}  // namespace
+
 char** qzBuildArguments(const char* modulePath, const char* commandLine, int* count)
 {
     const int room = 50;
@@ -355,23 +406,17 @@ char** qzBuildArguments(const char* modulePath, const char* commandLine, int* co
     strncpy(path, modulePath ? modulePath : "", sizeof path - 1);
     path[sizeof path - 1] = '\0';
     argv[n++] = qzCopyString(path);
-    char* line = qzCopyString(commandLine ? commandLine : "");
-    char* p = line;
-    while (*p) {
-        while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n')
+    const char* p = commandLine ? commandLine : "";
+    for (;;) {
+        while (IsArgumentSeparator(*p))
             p++;
         if (!*p)
             break;
-        char* word = p;
-        while (*p && *p != ' ' && *p != '\t' && *p != '\r' && *p != '\n')
-            p++;
-        if (*p)
-            *p++ = '\0';
+        std::string word = ReadArgument(&p);
         // The last cell holds the terminating null; further words are dropped.
         if (n < room - 1)
-            argv[n++] = qzCopyString(word);
+            argv[n++] = qzCopyString(word.c_str());
     }
-    delete[] line;
     argv[n] = nullptr;
     if (count)
         *count = n;

@@ -139,7 +139,9 @@ void qzSetKeyboardHook(Bool install);
 LRESULT CALLBACK qzKeyboardHookProc(int code, WPARAM virtualKey, LPARAM keyData);
 
 // The argument list: entry 0 the module path, then the words of the command line split at
-// blanks, tabs and line ends without quoting; null after the last. Room for 50 entries; words
+// blanks, tabs and line ends as Windows programs split theirs (quotes group words and are
+// dropped, so a path that the shell passes quoted arrives as it is; \" is a literal quote);
+// null after the last. Room for 50 entries; words
 // beyond that are dropped. The vector and its entries are new heap copies (qzFreeArguments).
 char** qzBuildArguments(const char* modulePath, const char* commandLine, int* count);
 void qzFreeArguments(char** argv);

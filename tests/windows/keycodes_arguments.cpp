@@ -79,7 +79,7 @@ static std::vector<std::string> Split(const char* line)
     return words;
 }
 
-TEST_CASE("the command line is split at blanks, tabs and line ends, without quoting")
+TEST_CASE("the command line is split at blanks, tabs and line ends, quotes read as Windows reads them")
 {
     using V = std::vector<std::string>;
     const char* exe = "C:\\morva\\morva.exe";
@@ -88,8 +88,32 @@ TEST_CASE("the command line is split at blanks, tabs and line ends, without quot
     CHECK(Split("   \t\r\n ") == V{exe});
     CHECK(Split("-f index.ind") == V{exe, "-f", "index.ind"});
     CHECK(Split("  a\t\tb\r\nc  ") == V{exe, "a", "b", "c"});
-    CHECK(Split("\"my file.ind\" x") == V{exe, "\"my", "file.ind\"", "x"});
-    CHECK(Split("'q' \\\"") == V{exe, "'q'", "\\\""});
+    // The shell passes a file it opens quoted: the quotes go, the blanks inside stay.
+    struct {
+        const char* line;
+        V words;
+    } rows[] = {
+        {"\"C:\\x\\p.mpk\"", {"C:\\x\\p.mpk"}},
+        {"\"my file.ind\" x", {"my file.ind", "x"}},
+        {"-f \"C:\\My Files\\a.ind\" -level 2", {"-f", "C:\\My Files\\a.ind", "-level", "2"}},
+        {"a\"b c\"d", {"ab cd"}},
+        {"\"\" x", {"", "x"}},
+        {"\"unclosed quote", {"unclosed quote"}},
+        // Backslashes are literal except before a quote: pairs halve, an odd one quotes it.
+        {"C:\\dir\\ x", {"C:\\dir\\", "x"}},
+        {"a\\\\b", {"a\\\\b"}},
+        {"\\\"q\\\"", {"\"q\""}},
+        {"\"C:\\dir\\\\\" y", {"C:\\dir\\", "y"}},
+        {"\"say \"\"hi\"\"\"", {"say \"hi\""}},
+        {"'q' \\\"", {"'q'", "\""}},
+    };
+    for (const auto& row : rows) {
+        std::string line = row.line;
+        CAPTURE(line);
+        V expected{exe};
+        expected.insert(expected.end(), row.words.begin(), row.words.end());
+        CHECK(Split(row.line) == expected);
+    }
 }
 
 TEST_CASE("the argument list keeps room for 50 entries and drops further words")

@@ -142,6 +142,13 @@ TEST_CASE_FIXTURE(CommandLine, "a single argument that is no option is opened as
     REQUIRE(CurrentIndexFile != nullptr);
     CHECK(std::string(CurrentIndexFile) == "plain.ind");
     CHECK(Parse("-p") == 0);  // even one that looks like an option
+
+    // As the shell passes it: quoted, with blanks inside.
+    boxes.seen.clear();
+    CHECK(Parse("\"C:\\My Files\\quoted.ind\"") == 0);
+    CHECK(boxes.Texts("Morva Error") == std::vector<std::string>{"Could not open index file C:\\My Files\\quoted.ind"});
+    REQUIRE(CurrentIndexFile != nullptr);
+    CHECK(std::string(CurrentIndexFile) == "C:\\My Files\\quoted.ind");
 }
 
 TEST_CASE_FIXTURE(CommandLine, "\"-mdi\" and \"-sdi\" only warn")

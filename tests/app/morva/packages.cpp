@@ -1,13 +1,13 @@
-// A package named as the program's only argument: asked about, unpacked into the program
-// directory, its file loaded, its association kept in the settings, and the package deleted
-// because it lay in the temporary directory.
+// A package named as the program's only argument, quoted as the shell passes it: asked about,
+// unpacked into the program directory, its file loaded, its association kept in the settings,
+// and the package deleted because it lay in the temporary directory.
 #include "morva_fixture.h"
 
 TEST_CASE_FIXTURE(morvarun::Morva, "morva.exe p.mpk unpacks the package and keeps its association")
 {
     std::string dir = morvatest::ScratchDir("morva-package");
     std::string program = dir + "\\prog";
-    std::string temp = dir + "\\temp";
+    std::string temp = dir + "\\my temp";
     REQUIRE(CreateDirectoryA(program.c_str(), nullptr));
     REQUIRE(CreateDirectoryA(temp.c_str(), nullptr));
     const std::string source = "alpha\r\nbeta";
@@ -15,7 +15,8 @@ TEST_CASE_FIXTURE(morvarun::Morva, "morva.exe p.mpk unpacks the package and keep
     REQUIRE(morvatest::WriteFile(package, "#ASSOCIATION tst,Test,-f {MORVADIR}t.ind\r\n#FILE USER sub\\a.txt\r\n" +
                                               source + "\r\n#LOADFILE USER t.ind\r\nheader(morva_version = 1.87).\r\n"
                                                        "\r\n"));
-    Start(package, {{"MORVA", program}, {"TEMP", temp}});
+    // Quoted, as the shell passes a file it opens: the folder's name holds a blank.
+    Start("\"" + package + "\"", {{"MORVA", program}, {"TEMP", temp}});
 
     morvatest::SeenDialog question;
     HWND box = morvatest::WaitForBox(Pid(), "Morva Package", morvarun::patience, &question);

@@ -221,11 +221,10 @@ void CanvasObject::OnMoveLinks()
 {
     if (lines.Number() == 0)
         return;
-    // The places of the line ends along the sides are counted once for the whole move.
+    // The places of the line ends along the sides are counted once, not once per line.
     LineObject::CountPlacesAround(this);
     for (qzNode* node = lines.First(); node; node = node->Next())
         ((LineObject*)node->Data())->OnMoveLink(TRUE);
-    LineObject::ForgetPlaces();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -610,9 +609,12 @@ static Bool IsAtAttachment(LineObject* line, CanvasObject* shape, int attachment
 
 void CanvasObject::AddLine(LineObject* line, CanvasObject* other, int fromAttachment, int toAttachment)
 {
-    if (!lines.Member(line))
+    // A line sits only in the lists of the shapes at its ends: one without ends yet is in none,
+    // and a shape with many lines is not scanned for it.
+    const Bool mayBeListed = line->GetFrom() || line->GetTo();
+    if (!mayBeListed || !lines.Member(line))
         lines.Append(line);
-    if (other && !other->lines.Member(line))
+    if (other && other != this && (!mayBeListed || !other->lines.Member(line)))
         other->lines.Append(line);
     line->SetFrom(this);
     line->SetTo(other);

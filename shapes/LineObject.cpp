@@ -310,7 +310,10 @@ void LineObject::CountPlacesAt(CanvasObject* shape)
 
 void LineObject::CountPlacesAround(CanvasObject* shape)
 {
-    placeStamp = ++lastPlaceStamp;
+    // The counts stay good until lines or attachments change, so moving every shape of a diagram
+    // in turn counts a shape shared by many lines once, not once per neighbour.
+    if (placeStamp == 0)
+        placeStamp = ++lastPlaceStamp;
     CountPlacesAt(shape);
     for (qzNode* node = shape->GetLines().First(); node; node = node->Next()) {
         LineObject* line = (LineObject*)node->Data();

@@ -164,10 +164,10 @@ public:
     Bool GetArrowEnds(ArrowHead* arrow, float offset, Bool proportional, float* baseX, float* baseY, float* tipX,
                       float* tipY);
 
-    // While a shape re-routes its lines, each line end's place at its attachment is counted once
-    // for that shape and the shapes at the lines' other ends, so that a move costs time in
-    // proportion to the lines, not to their square. Any change to lines or attachments drops the
-    // counts; FindNth then walks the lists.
+    // When a shape re-routes its lines, each line end's place at its attachment is counted for
+    // that shape and the shapes at the lines' other ends, unless already counted, so that a move
+    // costs time in proportion to the lines, not to their square. Any change to lines or
+    // attachments drops the counts; FindNth then walks the lists until the next count.
     static void CountPlacesAround(CanvasObject* shape);
     static void ForgetPlaces() { placeStamp = 0; }
 

@@ -8,7 +8,7 @@
 #include "graphics/qzStockObjects.h"
 #include "shapes/ShapeLibrary.h"
 
-#include <deque>
+#include <algorithm>
 #include <set>
 #include <utility>
 #include <vector>
@@ -37,31 +37,33 @@ vkCardTreeNode* NodeAt(long order)
     return NodeOf(placed[order]);
 }
 
-// The cards at the far end of the links that start on the card, item by item, each item's links
-// in list order; an expansion link's card goes to the front. Links back to the card itself count
-// only when asked for.
-std::deque<vkCard*> LinkedCards(vkCard* card, bool withSelf)
+// Appends the cards at the far end of the links that start on the card, item by item, each item's
+// links in list order; expansion links' cards come first, the last found first. Links back to the
+// card itself count only when asked for. One vector serves every card: Wine's heap grows slow when
+// a walk allocates a container per card.
+void LinkedCards(vkCard* card, bool withSelf, std::vector<vkCard*>& out)
 {
-    std::deque<vkCard*> found;
-    qzList* items = card->GetItems();
-    for (qzNode* itemNode = items ? items->First() : nullptr; itemNode; itemNode = itemNode->Next()) {
-        vkItem* item = (vkItem*)itemNode->Data();
-        qzList* links = item->GetLinks();
-        for (qzNode* linkNode = links ? links->First() : nullptr; linkNode; linkNode = linkNode->Next()) {
-            vkLink* link = (vkLink*)linkNode->Data();
-            vkItem* from = link->GetFromItem();
-            vkItem* to = link->GetToItem();
-            if (!from || !to || from->card != card || !to->card)
-                continue;
-            if (to->card == card && !withSelf)
-                continue;
-            if (link->kindCode == vkKIND_EXPANSION_LINK)
-                found.push_front(to->card);
-            else
-                found.push_back(to->card);
+    const size_t start = out.size();
+    for (int pass = 0; pass < 2; pass++) {
+        qzList* items = card->GetItems();
+        for (qzNode* itemNode = items ? items->First() : nullptr; itemNode; itemNode = itemNode->Next()) {
+            vkItem* item = (vkItem*)itemNode->Data();
+            qzList* links = item->GetLinks();
+            for (qzNode* linkNode = links ? links->First() : nullptr; linkNode; linkNode = linkNode->Next()) {
+                vkLink* link = (vkLink*)linkNode->Data();
+                vkItem* from = link->GetFromItem();
+                vkItem* to = link->GetToItem();
+                if (!from || !to || from->card != card || !to->card)
+                    continue;
+                if (to->card == card && !withSelf)
+                    continue;
+                if ((link->kindCode == vkKIND_EXPANSION_LINK) == (pass == 0))
+                    out.push_back(to->card);
+            }
         }
+        if (pass == 0)
+            std::reverse(out.begin() + start, out.end());
     }
-    return found;
 }
 
 // Makes the card's box, sized to its title, and puts it on the canvas.
@@ -295,29 +297,35 @@ void AddCardTreeNodes(vkCard* top)
 {
     if (!top || !CardTreeCanvas || top->treeNode)
         return;
-    // The walk keeps its own stack so that a long chain of cards cannot exhaust the program's.
+    // The walk keeps its own stack so that a long chain of cards cannot exhaust the program's. The
+    // cards still to visit from every frame share one vector, each frame owning the range at its
+    // end.
     struct Frame {
         long order;
-        std::deque<vkCard*> children;
-        size_t next;
+        size_t begin, next, end;
     };
+    std::vector<vkCard*> pending;
     std::vector<Frame> stack;
     MakeNode(top, -1);
-    stack.push_back({(long)placed.size() - 1, LinkedCards(top, false), 0});
+    LinkedCards(top, false, pending);
+    stack.push_back({(long)placed.size() - 1, 0, 0, pending.size()});
     while (!stack.empty()) {
         Frame& frame = stack.back();
         vkCard* child = nullptr;
-        while (frame.next < frame.children.size() && !child) {
-            vkCard* candidate = frame.children[frame.next++];
+        while (frame.next < frame.end && !child) {
+            vkCard* candidate = pending[frame.next++];
             if (!candidate->treeNode)
                 child = candidate;
         }
         if (!child) {
+            pending.resize(frame.begin);
             stack.pop_back();
             continue;
         }
         MakeNode(child, frame.order);
-        stack.push_back({(long)placed.size() - 1, LinkedCards(child, false), 0});
+        const size_t begin = pending.size();
+        LinkedCards(child, false, pending);
+        stack.push_back({(long)placed.size() - 1, begin, begin, pending.size()});
     }
 }
 
@@ -325,12 +333,15 @@ void AddCardTreeLinks()
 {
     if (!CardTreeCanvas)
         return;
+    std::vector<vkCard*> targets;
     for (qzNode* cardNode = CardList.First(); cardNode; cardNode = cardNode->Next()) {
         vkCard* card = (vkCard*)cardNode->Data();
         vkCardTreeNode* from = NodeOf(card);
         if (!from)
             continue;
-        for (vkCard* target : LinkedCards(card, true)) {
+        targets.clear();
+        LinkedCards(card, true, targets);
+        for (vkCard* target : targets) {
             vkCardTreeNode* to = NodeOf(target);
             if (!to || HasCardTreeLink(from, to))
                 continue;

@@ -2,9 +2,10 @@
 // (20,000 lines) reads every character through the snips; it is compared with a plain scan of the
 // same bytes in one string, so the ratio is the price of reading through the buffer. Then bold
 // applied over text in many runs: 100,000 characters against 10,000 in runs of 10 characters in
-// two styles, and in runs that each have a style of their own (the style list grows with the
-// text). Each style is looked up once per change, so the cost per character should not grow
-// with the size (ratio near 1, not 10).
+// two styles, and 20,000 against 2,000 in runs that each have a style of their own (the style
+// list grows with the text). A change looks each style up once, through the list's index, so the
+// cost per character should not grow with the size (ratio near 1, not 10); in the second case
+// every run also needs a font of its own, and the graphics' font list is searched for each.
 #include "bench/bench.h"
 #include "bench/bench_media_host.h"
 

@@ -174,6 +174,40 @@ TEST_CASE("unnamed styles are unique, and fold onto their base's base")
     CHECK(toggled->Weight() == qzNORMAL);
 }
 
+TEST_CASE("an unnamed style is found by its base and delta as they are now, the first of equals first")
+{
+    MediaRun run;
+    qzStyleList list;
+    qzStyle* root = list.RootStyle();
+    qzStyle* bold = With(list, root, Delta::DeltaMakeBold);
+    qzStyle* italic = With(list, root, Delta::DeltaMakeItalic);
+    qzStyle* under = With(list, root, Delta::DeltaSetUnderline, 1);
+    // Now two styles say bold: the earlier one is found.
+    REQUIRE(italic->ReplaceDelta(Delta(Delta::DeltaMakeBold)));
+    CHECK(With(list, root, Delta::DeltaMakeBold) == bold);
+    // Italic is no style's delta any more.
+    int count = list.Count();
+    qzStyle* again = With(list, root, Delta::DeltaMakeItalic);
+    CHECK(again != italic);
+    CHECK(list.Count() == count + 1);
+    REQUIRE(bold->ReplaceDelta(Delta(Delta::DeltaGrow, 3)));
+    CHECK(With(list, root, Delta::DeltaGrow, 3) == bold);
+    CHECK(With(list, root, Delta::DeltaMakeBold) == italic);
+    // A new base.
+    qzStyle* named = list.AddNamed("Named", root);
+    REQUIRE(under->SetBase(named));
+    CHECK(With(list, named, Delta::DeltaSetUnderline, 1) == under);
+    CHECK(With(list, root, Delta::DeltaSetUnderline, 1) != under);
+    // Many styles, each found again.
+    std::vector<qzStyle*> sizes;
+    for (int k = 1; k <= 300; k++)
+        sizes.push_back(With(list, root, Delta::DeltaSetSize, k));
+    for (int k = 1; k <= 300; k++)
+        CHECK(With(list, root, Delta::DeltaSetSize, k) == sizes[(size_t)k - 1]);
+    list.ResetToRoot();
+    CHECK(With(list, list.RootStyle(), Delta::DeltaSetSize, 5)->PointSize() == 5);
+}
+
 TEST_CASE("folding deltas: what merges and what is refused")
 {
     struct Case {

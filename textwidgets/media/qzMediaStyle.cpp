@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <vector>
 
@@ -470,6 +471,7 @@ Bool qzStyle::ReplaceDelta(const qzStyleAdjustment& newDelta)
     if (joinFlag || !delta || this == styleList->RootStyle())
         return FALSE;
     *delta = newDelta;
+    styleList->ForgetIndex();
     Recompute();
     return TRUE;
 }
@@ -503,6 +505,7 @@ Bool qzStyle::SetBase(qzStyle* base)
         if (baseStyle)
             baseStyle->dependents.DeleteObject(this);
         Link(baseStyle, base);
+        styleList->ForgetIndex();
         styleList->KeepBasesFirst(this);
     }
     Recompute();
@@ -646,7 +649,7 @@ void qzStyle::Recompute(qzStyle* over, qzStyle* target, Bool withDependents, Boo
 
 qzStyleList::qzStyleList()
     : qzList(qzListKeyNone), rootStyle(nullptr), usage(0), readStyles(nullptr), readCount(0), streamNumber(0),
-      markCounter(0)
+      markCounter(0), indexValid(FALSE)
 {
     DeleteContents(TRUE);
     watchers.DeleteContents(TRUE);
@@ -683,6 +686,7 @@ unsigned qzStyleList::NextMark()
 void qzStyleList::ResetToRoot()
 {
     ReleaseReadStyles();
+    ForgetIndex();
     Clear();
     rootStyle = new qzStyle(this, "Basic");
     rootStyle->delta = new qzStyleAdjustment(qzStyleAdjustment::DeltaPlain);
@@ -732,8 +736,48 @@ qzStyle* qzStyleList::MakeStyle(const char* name, qzStyle* base, qzStyle* shift,
         style->delta = delta ? new qzStyleAdjustment(*delta) : new qzStyleAdjustment;
     }
     Append(style);
+    if (indexValid)
+        IndexUnnamed(style);
     style->Recompute();
     return style;
+}
+
+// The hash of a base and a delta: equal for deltas that SameAs finds equal.
+static size_t qzStyleKey(const qzStyle* base, const qzStyleAdjustment& d)
+{
+    size_t h = std::hash<const void*>()(base);
+    auto mix = [&h](size_t v) { h ^= v + 0x9e3779b9u + (h << 6) + (h >> 2); };
+    if (d.face) {
+        for (const char* c = d.face; *c; c++)
+            mix((unsigned char)*c);
+    } else {
+        mix((size_t)d.family);
+    }
+    float scale[6];
+    short add[6];
+    Channels(d, scale, add);
+    for (int i = 0; i < 6; i++) {
+        // Plus zero: a negative zero is equal to zero, and must hash alike.
+        mix(std::hash<float>()(scale[i] + 0.0f));
+        mix((size_t)(unsigned short)add[i]);
+    }
+    mix(std::hash<float>()(d.sizeMultiplier + 0.0f));
+    for (int v : {d.sizeAddition, d.weightOn, d.weightOff, d.styleOn, d.styleOff, d.underlineOn, d.underlineOff,
+                  d.alignmentOn, d.alignmentOff})
+        mix((size_t)(unsigned)v);
+    return h;
+}
+
+void qzStyleList::IndexUnnamed(qzStyle* style)
+{
+    if (!style->name && !style->joinFlag && style->delta)
+        unnamedIndex[qzStyleKey(style->baseStyle, *style->delta)].push_back(style);
+}
+
+void qzStyleList::ForgetIndex()
+{
+    unnamedIndex.clear();
+    indexValid = FALSE;
 }
 
 qzStyle* qzStyleList::StyleFor(qzStyle* base, const qzStyleAdjustment& delta)
@@ -743,11 +787,16 @@ qzStyle* qzStyleList::StyleFor(qzStyle* base, const qzStyleAdjustment& delta)
         base = rootStyle;
     while (base != rootStyle && !base->name && !base->joinFlag && base->delta && merged.FoldIn(*base->delta))
         base = base->baseStyle ? base->baseStyle : rootStyle;
-    for (qzNode* node = First(); node; node = node->Next()) {
-        qzStyle* s = (qzStyle*)node->Data();
-        if (!s->name && !s->joinFlag && s->baseStyle == base && s->delta && s->delta->SameAs(merged))
-            return s;
+    if (!indexValid) {
+        for (qzNode* node = First(); node; node = node->Next())
+            IndexUnnamed((qzStyle*)node->Data());
+        indexValid = TRUE;
     }
+    auto bucket = unnamedIndex.find(qzStyleKey(base, merged));
+    if (bucket != unnamedIndex.end())
+        for (qzStyle* s : bucket->second)
+            if (!s->name && !s->joinFlag && s->baseStyle == base && s->delta && s->delta->SameAs(merged))
+                return s;
     return MakeStyle(nullptr, base, nullptr, &merged);
 }
 
@@ -900,6 +949,7 @@ Bool qzStyleList::WouldLoop(qzStyle* style, qzStyle* candidate) const
 // depend on from outside, so every base and shift stands ahead of its dependents again.
 void qzStyleList::KeepBasesFirst(qzStyle* style)
 {
+    ForgetIndex();
     std::vector<qzStyle*> order;
     order.reserve((size_t)Number());
     for (qzNode* node = First(); node; node = node->Next()) {

@@ -14,6 +14,11 @@
 #include "foundation/qzList.h"
 #include "graphics/qzColour.h"
 
+#include <stddef.h>
+
+#include <unordered_map>
+#include <vector>
+
 class qzBrush;
 class qzDC;
 class qzFont;
@@ -280,6 +285,10 @@ private:
     qzStyle* Named(const char* name, qzStyle* like, Bool replace);
     void ReleaseReadStyles();
     unsigned NextMark();
+    // Puts an unnamed style that is not a join style into the index.
+    void IndexUnnamed(qzStyle* style);
+    // After a style changed its base or delta, or the list its order: made again when next asked.
+    void ForgetIndex();
 
     qzStyle* rootStyle;
     qzList watchers;
@@ -288,6 +297,10 @@ private:
     int readCount;
     int streamNumber;
     unsigned markCounter;
+    // The unnamed styles by a hash of their base and delta, each bucket in list order, so that
+    // StyleFor finds a style without walking the list.
+    std::unordered_map<size_t, std::vector<qzStyle*>> unnamedIndex;
+    Bool indexValid;
 };
 
 // The library's style values, set up with the media library (qzInitializeStyles).

@@ -161,6 +161,10 @@ void qzMediaTextBuffer::EndTemporarySelection()
 
 // ---- Styles ----
 
+// The buffer whose style change is making the styles it needs: the list tells its watchers of
+// each new style, which no snip uses yet, and the change measures its own snips again.
+static qzMediaTextBuffer* qzStylingBuffer = nullptr;
+
 TextStyleRecord::~TextStyleRecord() { ranges.DeleteContents(TRUE); }
 
 namespace {
@@ -259,6 +263,8 @@ void qzMediaTextBuffer::ApplyStyleCore(qzStyle* style, qzStyleAdjustment* delta,
     TextStyleRecord* record = new TextStyleRecord(start, end, batchContinues || !wasModified);
     // Text in many runs holds few styles: each is looked up in the list once.
     std::unordered_map<qzStyle*, qzStyle*> derived;
+    qzMediaTextBuffer* outer = qzStylingBuffer;
+    qzStylingBuffer = this;
     int at = 0;
     for (qzSnip* s = SnipAt(start, qzSNIP_AFTER_OR_NONE, &at); s && at < end; at += s->count, s = s->next) {
         qzStyle* target = style;
@@ -276,6 +282,7 @@ void qzMediaTextBuffer::ApplyStyleCore(qzStyle* style, qzStyleAdjustment* delta,
         s->InvalidateSize();
         MarkLineChanged(LineOf(s));
     }
+    qzStylingBuffer = outer;
     if (record->IsEmpty()) {
         delete record;
         return;
@@ -321,6 +328,8 @@ void qzMediaTextBuffer::MoveToStyleList(qzStyleList* list)
 
 void qzMediaTextBuffer::OnStyleChanged(qzStyle* style)
 {
+    if (qzStylingBuffer == this)
+        return;
     if (!style) {
         QueueRangeRedraw(-1, -1);
         return;

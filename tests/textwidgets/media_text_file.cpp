@@ -442,3 +442,61 @@ TEST_CASE("loading a folder or a missing file says so; a locked buffer loads not
     CHECK(Load(b, path, 0).result == 1);
     CHECK(Text(b) == "there");
 }
+
+TEST_CASE("the content section of a range: whole snips from the one holding its start to the one holding its end")
+{
+    MediaRun run;
+    TextBuffer b;
+    b.InsertText("one two\nthree");
+    REQUIRE(Snips(b) == "one two|\n|three");
+    struct Row {
+        int start, end;
+        const char* into;
+    } rows[] = {
+        // Start inside the first snip, end inside the last: the first two snips.
+        {1, 9, "Xone two\nY"},
+        // To the end: everything from the snip holding the start.
+        {8, -1, "XthreeY"},
+        {-1, 8, "Xone two\nY"},
+        {-1, 7, "Xone twoY"},
+        // No whole snip before the one holding the end, and an empty buffer: no snips at all.
+        {2, 5, "XY"},
+        {13, 13, "XY"},
+    };
+    for (const Row& r : rows) {
+        CAPTURE(r.start);
+        CAPTURE(r.end);
+        std::string bytes = Written([&](qzMediaWriter& w) {
+            WriteStreamHeader(w);
+            CHECK(b.WriteContent(w, r.start, r.end) == 1);
+            EndStreamWrite();
+        });
+        TextBuffer into;
+        into.InsertText("XY");
+        into.SetSelection(2);
+        qzMediaMemorySource source(bytes.data(), (long)bytes.size());
+        qzMediaReader reader(&source);
+        REQUIRE(ReadStreamHeader(reader));
+        CHECK(into.ReadContent(reader, 1) == 1);
+        EndStreamRead();
+        CHECK(Text(into) == r.into);
+        CHECK(into.GetReadPosition() == 1 + (int)Text(into).size() - 2);
+        CHECK(ModelFault(into) == "");
+    }
+    TextBuffer empty;
+    std::string bytes = Written([&](qzMediaWriter& w) {
+        WriteStreamHeader(w);
+        CHECK(empty.WriteContent(w) == 1);
+        EndStreamWrite();
+    });
+    // A negative position reads at the selection's start.
+    TextBuffer into;
+    into.InsertText("XY");
+    into.SetSelection(1);
+    qzMediaMemorySource source(bytes.data(), (long)bytes.size());
+    qzMediaReader reader(&source);
+    REQUIRE(ReadStreamHeader(reader));
+    CHECK(into.ReadContent(reader, -1) == 1);
+    EndStreamRead();
+    CHECK(Text(into) == "XY");
+}

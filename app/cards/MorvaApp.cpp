@@ -3,6 +3,7 @@
 #include "app/cards/AppMessages.h"
 #include "app/cards/CardSearch.h"
 #include "app/cards/CardTree.h"
+#include "app/cards/CardTypeManager.h"
 #include "app/cards/CommandLine.h"
 #include "app/cards/EventHandlers.h"
 #include "app/cards/FileBrowser.h"
@@ -85,6 +86,7 @@ qzWindow* vkApp::OnInit()
     InstallPackages();
     InstallCardSearch();
     InstallFileBrowser();
+    InstallHypertextTypeManager();
     CreateSymbolLibrarian();
     CreateContainerRegionDefinition();
     qzIPCInitialize();

@@ -100,9 +100,9 @@ std::string WindowsPath(const char* path)
     return target;
 }
 
-void ReportNotWritten(const char* path)
+void ReportNotWritten(const char* path, qzWindow* parent = nullptr)
 {
-    ReportError(qzString("Could not write the file %s", path));
+    ReportError(qzString("Could not write the file %s", path), parent);
 }
 
 }  // namespace
@@ -172,6 +172,19 @@ Bool WriteDefinitionFile(vkTypeDefinition* definition, const char* path)
         DeleteFileA(temporary.c_str());
         return FALSE;
     }
+    return TRUE;
+}
+
+Bool SaveDefinition(vkTypeDefinition* definition, qzWindow* parent)
+{
+    qzBeginBusyCursor();
+    Bool written = WriteDefinitionFile(definition, definition->GetFileName());
+    qzEndBusyCursor();
+    if (!written) {
+        ReportNotWritten(definition->GetFileName(), parent);
+        return FALSE;
+    }
+    definition->modified = 0;
     return TRUE;
 }
 
@@ -415,14 +428,8 @@ int vkDefinitionList::QuerySaveChanges(qzClassRecord* cls, int saveList)
         }
         if (!definition->GetFileName() || !*definition->GetFileName())
             return 0;
-        qzBeginBusyCursor();
-        Bool written = WriteDefinitionFile(definition, definition->GetFileName());
-        qzEndBusyCursor();
-        if (!written) {
-            ReportNotWritten(definition->GetFileName());
+        if (!SaveDefinition(definition, nullptr))
             return 0;
-        }
-        definition->modified = 0;
     }
     if (!modified && !saveList)
         return 1;

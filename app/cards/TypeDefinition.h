@@ -137,6 +137,9 @@ Bool RunTopLevelCustomMenuCommand(int id);
 
 // Writes a definition to its file through a temporary file; FALSE (nothing replaced) on failure.
 Bool WriteDefinitionFile(vkTypeDefinition* definition, const char* path);
+// Writes a definition to its own file with the busy cursor and clears its modified flag; a failed
+// write is reported (over the parent) and leaves the flag. FALSE then.
+Bool SaveDefinition(vkTypeDefinition* definition, qzWindow* parent);
 
 // The modal dialog that asks for a type name and a category (offering the categories of the
 // class's definitions). Both are in/out; 1 on OK (both hold the fields' texts, of any length), 0

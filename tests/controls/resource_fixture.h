@@ -6,6 +6,7 @@
 #include "support/library_fixture.h"
 #include "controls/qzResource.h"
 #include "support/dialog_answerer.h"
+#include "support/string_lists.h"
 #include "windows/qzApp.h"
 
 #include <windows.h>
@@ -79,18 +80,5 @@ inline int Count(qzResourceTable& table)
 }
 
 }  // namespace restest
-
-namespace doctest {
-template <>
-struct StringMaker<std::vector<std::string>> {
-    static String convert(const std::vector<std::string>& texts)
-    {
-        std::string joined = "{";
-        for (const std::string& text : texts)
-            joined += (joined.size() > 1 ? ", \"" : "\"") + text + "\"";
-        return (joined + "}").c_str();
-    }
-};
-}  // namespace doctest
 
 #endif

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Draws the application's pictures (run once; the results are committed): the frame icons "morva"
-and "text", the twelve main toolbar bitmaps (16 x 15) and the splash picture "ENTRYBITMAP".
+"""Draws the application's pictures (run once; the results are committed): the frame icons "morva",
+"text" and "rolo_icn" (the type managers), the twelve main toolbar bitmaps (16 x 15) and the splash
+picture "ENTRYBITMAP".
 """
 import os
 import struct
@@ -140,6 +141,17 @@ def text_icon():
     return p.px
 
 
+def rolo_icon():
+    """A card file: cards standing on a ring."""
+    p = Picture(32, 32, (255, 0, 255))
+    p.box(2, 22, 29, 29, BLACK, DARK)
+    for i, x in enumerate((5, 9, 13)):
+        p.box(x, 4 + 2 * i, x + 14, 22, BLACK, WHITE if i < 2 else YELLOW)
+        p.line(x + 3, 10 + 2 * i, x + 11, 10 + 2 * i, DARK)
+    p.disc(16, 22, 3, BLACK, GREY)
+    return p.px
+
+
 def entry_bitmap():
     w, h = 240, 120
     p = Picture(w, h, WHITE)
@@ -167,6 +179,8 @@ def main():
         f.write(ico(morva_icon()))
     with open(os.path.join(HERE, "text.ico"), "wb") as f:
         f.write(ico(text_icon()))
+    with open(os.path.join(HERE, "rolo_icn.ico"), "wb") as f:
+        f.write(ico(rolo_icon()))
     with open(os.path.join(HERE, "entry.bmp"), "wb") as f:
         f.write(bmp24(entry_bitmap()))
 

@@ -5,8 +5,6 @@
 #include "foundation/qzProlog.h"
 #include "textwidgets/hypertext/qzHyperTextMapping.h"
 
-#include <sstream>
-
 using namespace deftest;
 using namespace hypertest;
 
@@ -24,14 +22,6 @@ struct Entry {
                weight == o.weight && colour == o.colour && section == o.section && visible == o.visible;
     }
 };
-
-doctest::String toString(const Entry& e)
-{
-    std::ostringstream out;
-    out << e.type << " \"" << e.name << "\" " << e.size << ' ' << e.family << ' ' << e.style << ' ' << e.weight
-        << " \"" << e.colour << "\" " << e.section << ' ' << e.visible;
-    return out.str().c_str();
-}
 
 std::vector<Entry> Entries(const qzHyperTextMapping* mapping)
 {
@@ -301,7 +291,6 @@ TEST_CASE_FIXTURE(HypertextTypes, "a hypertext type whose name is in use is read
 
 TEST_CASE_FIXTURE(HypertextTypes, "definition lists read and write hypertext types")
 {
-    DefinitionKinds[vkDEFINITION_HYPERTEXT].className = "vkHypertextDefinition";
     Write("notes.def", "hypertext_definition(type = \"Notes\", category = \"Writing\").\n"
                        "hypertext_block_type(name = \"Red\", type = 2, colour = \"RED\").\n");
     std::string list = Write("types.def", "definitions(morva_version = 1.87).\n"

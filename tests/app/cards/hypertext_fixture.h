@@ -8,6 +8,7 @@
 #include "app/cards/HypertextDefinition.h"
 #include "app/cards/TypeRegistry.h"
 #include "definition_fixture.h"
+#include "support/string_lists.h"
 
 #include <string>
 
@@ -33,8 +34,10 @@ public:
     explicit FakeTextCard(const char* type) : FakeHypertextCard(type) { kindCode = vkKIND_TEXT_CARD; }
 };
 
-// The definition fixture; the handler tables that reads add go at the end.
+// The definition fixture with the hypertext types' own class; the handler tables that reads add
+// go at the end.
 struct HypertextTypes : deftest::Definitions {
+    HypertextTypes() { DefinitionKinds[vkDEFINITION_HYPERTEXT].className = "vkHypertextDefinition"; }
     ~HypertextTypes() { ClearEventHandlerRegistry(); }
 };
 

@@ -1,0 +1,513 @@
+// The Hypertext Type Manager: its frame and list, its commands, and its closing, from the main
+// menu and through the hooks of the close sequence. Every box and dialog is answered by a
+// DialogAnswerer that checks its text.
+#include "hypertext_fixture.h"
+
+#include "app/cards/CardTypeManager.h"
+#include "app/cards/FileBrowser.h"
+#include "app/cards/MainFrame.h"
+#include "app/cards/Preferences.h"
+#include "app/cards/UpperLayerHooks.h"
+#include "controls/qzListBox.h"
+#include "controls/qzText.h"
+#include "foundation/qzUtilities.h"
+#include "textwidgets/hypertext/qzHyperTextMapping.h"
+#include "windows/qzApp.h"
+#include "windows/qzWindowLookup.h"
+
+#include <deque>
+
+using namespace deftest;
+using namespace hypertest;
+using morvatest::DialogAnswerer;
+using morvatest::SeenDialog;
+
+namespace {
+
+// What the user answers, in order of asking: file selectors take a name (empty: Cancel), the
+// type-name dialog a type and a category (null: leave the field), the Custom Menu Editor a title,
+// other boxes a button.
+bool Exists(const std::string& path)
+{
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+struct TypeNameAnswer {
+    std::string type;
+    const char* category;
+    bool ok;
+};
+
+struct Manager : HypertextTypes {
+    std::vector<std::string> seen;  // "caption: text" of every box, dialog and file selector
+    std::deque<std::string> files;
+    std::deque<TypeNameAnswer> typeNames;
+    std::deque<int> buttons;
+    std::string customMenuTitle;  // typed into the Custom Menu Editor
+    DialogAnswerer answerer{[this](HWND handle) {
+        if (qzWindow* dialog = DialogWindow(handle)) {
+            seen.push_back(std::string("dialog: ") + dialog->GetTitle());
+            if (qzText* menuTitle = (qzText*)qzFindWindowByName("title", dialog)) {
+                menuTitle->SetValue(customMenuTitle.c_str());
+                Click(dialog, "OK");
+                return;
+            }
+            REQUIRE(!typeNames.empty());
+            TypeNameAnswer answer = typeNames.front();
+            typeNames.pop_front();
+            qzText* type = (qzText*)qzFindWindowByName("type", dialog);
+            REQUIRE(type != nullptr);
+            // Each value is read into the library's one text buffer.
+            std::string shown = std::string("shown: ") + type->GetValue() + " / ";
+            seen.push_back(shown + ((qzText*)qzFindWindowByName("category", dialog))->GetValue());
+            type->SetValue(answer.type.c_str());
+            if (answer.category)
+                ((qzText*)qzFindWindowByName("category", dialog))->SetValue(answer.category);
+            Click(dialog, answer.ok ? "OK" : "Cancel");
+            return;
+        }
+        DialogAnswerer::DescribeWhenFilled(handle, [this](HWND shown, const SeenDialog& d) {
+            if (GetDlgItem(shown, cmb13) || GetDlgItem(shown, edt1)) {
+                seen.push_back("file: " + d.caption);
+                REQUIRE(!files.empty());
+                std::string name = files.front();
+                files.pop_front();
+                if (name.empty()) {
+                    DialogAnswerer::Press(shown, IDCANCEL);
+                } else {
+                    DialogAnswerer::SetText(shown, GetDlgItem(shown, cmb13) ? cmb13 : edt1, name);
+                    DialogAnswerer::Press(shown, IDOK);
+                }
+                return;
+            }
+            seen.push_back(d.caption + ": " + d.text);
+            int button = IDOK;
+            if (!buttons.empty()) {
+                button = buttons.front();
+                buttons.pop_front();
+            }
+            DialogAnswerer::Press(shown, button);
+        });
+    }};
+
+    Manager()
+    {
+        Preferences.SetDefaults();
+        GlobalDefinitionList.SetFileName((dir + "\\types.def").c_str());
+    }
+    ~Manager()
+    {
+        buttons.assign(10, IDNO);
+        CloseHypertextTypeManager();
+        qzTheApp->DeletePendingObjects();
+        CardList.Clear();
+    }
+
+    vkCardTypeManager* Open()
+    {
+        ShowHypertextTypeManager();
+        REQUIRE(HypertextTypeManager != nullptr);
+        REQUIRE(HypertextTypeManager->frame != nullptr);
+        return HypertextTypeManager;
+    }
+    vkHypertextDefinition* Type(const char* name, const char* category = nullptr)
+    {
+        auto* definition = Make<vkHypertextDefinition>(name, category);
+        GlobalDefinitionList.AddDefinition(definition);
+        return definition;
+    }
+    // Rows of the manager's list, the selected one marked ">".
+    std::vector<std::string> Rows() const
+    {
+        std::vector<std::string> rows;
+        qzListBox* list = HypertextTypeManager->typeList;
+        for (int i = 0; i < list->Number(); i++)
+            rows.push_back((i == list->GetSelection() ? ">" : "") + std::string(list->GetString(i)));
+        return rows;
+    }
+    void SelectRow(int row)
+    {
+        qzListBox* list = HypertextTypeManager->typeList;
+        list->SetSelection(row, TRUE);
+        Command(list->GetParent(), list, LBN_SELCHANGE);
+    }
+    std::string Current() const
+    {
+        vkTypeDefinition* current = HypertextTypeManager->current;
+        return current ? (current->GetName() ? current->GetName() : "(none)") : "(no current)";
+    }
+    // Presses a button of the manager's panel.
+    void Press(const char* label) { Click(HypertextTypeManager->typeList->GetParent(), label); }
+};
+
+}  // namespace
+
+TEST_CASE_FIXTURE(Manager, "main menu command 42 shows the manager with the hypertext types by category")
+{
+    Type("Notes", "Writing");
+    GlobalDefinitionList.AddDefinition(Make<TestDiagramDefinition>("Plan", "Writing"));
+    Type("Diary");
+    Type("Letters", "Writing");
+    GlobalDefinitionList.modified = 0;
+    InstallHypertextTypeManager();
+    DispatchMainCommand(vkCMD_HYPERTEXT_TYPE_MANAGER);
+    vkCardTypeManager* manager = HypertextTypeManager;
+    REQUIRE(manager != nullptr);
+    vkCardTypeManagerFrame* frame = manager->frame;
+    REQUIRE(frame != nullptr);
+    CHECK(std::string(frame->GetTitle()) == "Hypertext Type Manager");
+    CHECK(frame->IsShown());
+    CHECK(Rows() == std::vector<std::string>{"Writing", ">   Notes", "   Letters", "No category", "   Diary"});
+    CHECK(Current() == "Notes");
+    // Shown again: the same frame.
+    DispatchMainCommand(vkCMD_HYPERTEXT_TYPE_MANAGER);
+    CHECK(manager->frame == frame);
+
+    SUBCASE("a category row is no definition")
+    {
+        SelectRow(3);
+        CHECK(Current() == "Notes");
+        Press("Edit name");  // nothing: no dialog
+        Press("Edit block mappings");
+        SelectRow(4);
+        CHECK(Current() == "Diary");
+    }
+    SUBCASE("OK closes the frame, which goes in idle time, and remembers its place")
+    {
+        frame->SetSize(120, 130, -1, -1, 0);
+        Press("OK");
+        CHECK(manager->frame == nullptr);
+        CHECK(manager->current == nullptr);
+        CHECK(!frame->IsShown());
+        CHECK(Preferences.Geometry(vkGEOMETRY_HYPERTEXT_TYPE_MANAGER).x == 120);
+        CHECK(Preferences.Geometry(vkGEOMETRY_HYPERTEXT_TYPE_MANAGER).y == 130);
+        qzTheApp->DeletePendingObjects();
+        ShowHypertextTypeManager();
+        REQUIRE(manager->frame != nullptr);
+        int x = 0, y = 0;
+        manager->frame->GetPosition(&x, &y);
+        CHECK(x == 120);
+        CHECK(y == 130);
+    }
+    SUBCASE("the close sequence's hook closes it")
+    {
+        REQUIRE((ShellWindows.closeHypertextTypeManager != nullptr));
+        CHECK(ShellWindows.closeHypertextTypeManager() == 1);
+        CHECK(manager->frame == nullptr);
+        CHECK(ShellWindows.closeHypertextTypeManager() == 1);  // nothing open
+    }
+    CHECK(seen.empty());
+    ShellWindows = vkShellWindowHooks();
+}
+
+TEST_CASE_FIXTURE(Manager, "\"Load type\" replaces a type of the same name only when the user agrees")
+{
+    Type("Diary");
+    vkHypertextDefinition* old = Type("Notes");
+    std::string file = Write("notes.def", "hypertext_definition(type = \"Notes\", category = \"Loaded\").\n"
+                                          "hypertext_block_type(name = \"Red\", type = 2, colour = \"RED\").\n");
+    Open();
+
+    SUBCASE("No keeps the old definition")
+    {
+        buttons = {IDNO};
+        LoadHypertextType(file.c_str());
+        CHECK(seen == std::vector<std::string>{"Message: Delete existing definition for Notes? No to cancel operation."});
+        CHECK(Names() == std::vector<std::string>{"Diary", "Notes"});
+        CHECK(GlobalDefinitionList.FindDefinition("Notes", QZ_CLASSINFO(vkHypertextDefinition)) == old);
+        CHECK(Current() == "Diary");
+    }
+    SUBCASE("Yes replaces it and takes the new one; the file browser loads through the same command")
+    {
+        buttons = {IDYES};
+        InstallHypertextTypeManager();
+        REQUIRE((LoadHypertextTypeHook != nullptr));
+        CHECK(LoadHypertextTypeHook(file.c_str()) == 1);
+        LoadHypertextTypeHook = nullptr;
+        ShellWindows = vkShellWindowHooks();
+        CHECK(seen == std::vector<std::string>{"Message: Delete existing definition for Notes? No to cancel operation."});
+        CHECK(Names() == std::vector<std::string>{"Diary", "Notes"});
+        auto* loaded =
+            (vkHypertextDefinition*)GlobalDefinitionList.FindDefinition("Notes", QZ_CLASSINFO(vkHypertextDefinition));
+        REQUIRE(loaded != nullptr);
+        CHECK(std::string(loaded->GetBlockTypes()->GetTypeName(2)) == "Red");
+        CHECK(Rows() == std::vector<std::string>{"No category", "   Diary", "Loaded", ">   Notes"});
+        CHECK(Current() == "Notes");
+    }
+    SUBCASE("from the file selector; Cancel there loads nothing")
+    {
+        files = {"", file};
+        Press("Load type");
+        CHECK(seen == std::vector<std::string>{"file: Open an existing hypertext type"});
+        buttons = {IDYES};
+        Press("Load type");
+        CHECK(Rows() == std::vector<std::string>{"No category", "   Diary", "Loaded", ">   Notes"});
+    }
+    SUBCASE("a file that is no type is refused and changes nothing")
+    {
+        LoadHypertextType(Write("other.def", "definitions(morva_version = 1.87).\n").c_str());
+        CHECK(seen == std::vector<std::string>{"Morva Error: Wrong file type for hypertext definition!"});
+        CHECK(GlobalDefinitionList.FindDefinition("Notes", QZ_CLASSINFO(vkHypertextDefinition)) == old);
+        CHECK(Rows() == std::vector<std::string>{"No category", ">   Diary", "   Notes"});
+    }
+}
+
+TEST_CASE_FIXTURE(Manager, "\"New\" adds a type with the default block types under a free name")
+{
+    Type("Notes", "Writing");
+    GlobalDefinitionList.AddDefinition(Make<TestDiagramDefinition>("Plan"));
+    GlobalDefinitionList.modified = 0;
+    Open();
+
+    SUBCASE("an empty name or Cancel does nothing")
+    {
+        typeNames = {{"", nullptr, true}, {"Diary", nullptr, false}};
+        Press("New");
+        Press("New");
+        CHECK(seen == std::vector<std::string>{"dialog: Adding hypertext type", "shown:  / Writing",
+                                               "dialog: Adding hypertext type", "shown:  / Writing"});
+        CHECK(Names() == std::vector<std::string>{"Notes", "Plan"});
+        CHECK(GlobalDefinitionList.modified == 0);
+    }
+    SUBCASE("a name any definition has is refused")
+    {
+        typeNames = {{"Plan", nullptr, true}};
+        Press("New");
+        CHECK(seen == std::vector<std::string>{"dialog: Adding hypertext type", "shown:  / Writing",
+                                               "Warning: Sorry, that name is in use."});
+        CHECK(Names() == std::vector<std::string>{"Notes", "Plan"});
+    }
+    SUBCASE("\"No category\" stays")
+    {
+        SelectRow(0);  // the category row's text is offered
+        typeNames = {{"Diary", "No category", true}};
+        Press("New");
+        CHECK(seen == std::vector<std::string>{"dialog: Adding hypertext type", "shown:  / Writing"});
+        auto* made =
+            (vkHypertextDefinition*)GlobalDefinitionList.FindDefinition("Diary", QZ_CLASSINFO(vkHypertextDefinition));
+        REQUIRE(made != nullptr);
+        CHECK(std::string(made->GetCategory()) == "No category");
+        CHECK(made->modified == 1);
+        CHECK(GlobalDefinitionList.modified == 1);
+        CHECK(made->GetBlockTypes()->Number() == 15);
+        CHECK(std::string(made->GetBlockTypes()->GetTypeName(9)) == "Invisible section marker");
+        CHECK(Rows() == std::vector<std::string>{"Writing", "   Notes", "No category", ">   Diary"});
+        CHECK(Current() == "Diary");
+    }
+}
+
+TEST_CASE_FIXTURE(Manager, "\"Edit name\" renames the selected type and its category as typed")
+{
+    Type("Notes", "Writing");
+    vkHypertextDefinition* diary = Type("Diary");
+    Open();
+    SelectRow(3);
+    typeNames = {{"Journal", "", true}};
+    Press("Edit name");
+    CHECK(seen == std::vector<std::string>{"dialog: Editing hypertext type name", "shown: Diary / No category"});
+    CHECK(std::string(diary->GetName()) == "Journal");
+    CHECK(std::string(diary->GetCategory()) == "");
+    CHECK(diary->modified == 1);
+    CHECK(Rows() == std::vector<std::string>{"Writing", "   Notes", "", ">   Journal"});
+}
+
+TEST_CASE_FIXTURE(Manager, "closing with two changed types and Cancel to the first closes and saves nothing")
+{
+    vkHypertextDefinition* notes = Type("Notes");
+    vkHypertextDefinition* diary = Type("Diary");
+    notes->SetFileName((dir + "\\notes.def").c_str());
+    diary->SetFileName((dir + "\\diary.def").c_str());
+    notes->modified = diary->modified = 1;
+    vkCardTypeManager* manager = Open();
+    buttons = {IDCANCEL};
+    CHECK(CloseHypertextTypeManager() == 1);
+    CHECK(seen == std::vector<std::string>{"Confirm: Save edits to Notes?"});
+    CHECK(manager->frame == nullptr);
+    CHECK(notes->modified == 1);
+    CHECK(diary->modified == 1);
+    CHECK(!Exists(dir + "\\notes.def"));
+    CHECK(!Exists(dir + "\\diary.def"));
+    CHECK(!Exists(dir + "\\types.def"));
+}
+
+namespace {
+int otherClosers = 0;
+}
+
+TEST_CASE_FIXTURE(Manager, "\"Load list\" answered No changes nothing and keeps the other managers open")
+{
+    otherClosers = 0;
+    UpperLayers.closeDiagramTypeManager = [] { return ++otherClosers, 1; };
+    UpperLayers.closeSymbolLibrarian = [] { return ++otherClosers, 1; };
+    ShellWindows.closeMediaTypeManager = [] { return ++otherClosers, 1; };
+    Type("Notes");
+    std::string list = Write("other.def", "definitions(morva_version = 1.87).\n");
+    Open();
+
+    SUBCASE("No")
+    {
+        buttons = {IDNO};
+        Press("Load list");
+        CHECK(seen == std::vector<std::string>{
+                          "Warning: This operation will clear all current diagram, hypertext and library "
+                          "definitions.\nContinue?"});
+        CHECK(otherClosers == 0);
+        CHECK(Names() == std::vector<std::string>{"Notes"});
+        CHECK(Current() == "Notes");
+    }
+    SUBCASE("a refusing manager ends it")
+    {
+        ShellWindows.closeMediaTypeManager = [] { return ++otherClosers, 0; };
+        buttons = {IDYES};
+        Press("Load list");
+        CHECK(otherClosers == 2);
+        CHECK(seen.size() == 1);  // no file selector
+        CHECK(Names() == std::vector<std::string>{"Notes"});
+    }
+    SUBCASE("Yes reads the list chosen")
+    {
+        buttons = {IDYES};
+        files = {list};
+        Press("Load list");
+        CHECK(otherClosers == 3);
+        CHECK(seen.back() == "file: Enter filename for loading definition list");
+        CHECK(Names().empty());
+        CHECK(Rows().empty());
+        CHECK(HypertextTypeManager->current == nullptr);
+        CHECK(std::string(GlobalDefinitionList.GetFileName()) == list);
+    }
+    UpperLayers = vkUpperLayerHooks();
+    ShellWindows = vkShellWindowHooks();
+}
+
+TEST_CASE_FIXTURE(Manager, "\"Delete\" is refused while cards of the type exist")
+{
+    Type("Diary");
+    Type("Notes");
+    Open();
+    SelectRow(2);
+    FakeHypertextCard card("Notes");
+    CardList.Append(&card);
+    Press("Delete");
+    CHECK(seen ==
+          std::vector<std::string>{"Morva Error: Delete existing hypertext cards before deleting their type definition."});
+    CHECK(Names() == std::vector<std::string>{"Diary", "Notes"});
+    CardList.Clear();
+
+    Press("Delete");
+    CHECK(seen.size() == 1);
+    CHECK(Names() == std::vector<std::string>{"Diary"});
+    CHECK(Rows() == std::vector<std::string>{"No category", ">   Diary"});
+    CHECK(Current() == "Diary");
+}
+
+TEST_CASE_FIXTURE(Manager, "\"Save type\" writes the type and the list; a failed write is reported and stays modified")
+{
+    vkHypertextDefinition* notes = Type("Notes");
+    notes->SetBlockTypes(DefaultHypertextBlockTypes());
+    notes->modified = 1;
+    Open();
+    std::string path = dir + "\\notes.def";
+
+    SUBCASE("written")
+    {
+        files = {path};
+        Press("Save type");
+        CHECK(seen == std::vector<std::string>{"file: Enter filename for hypertext definition Notes "});
+        CHECK(notes->modified == 0);
+        CHECK(std::string(notes->GetFileName()) == path);
+        CHECK(morvatest::ReadFile(path).rfind("hypertext_definition(type = \"Notes\",", 0) == 0);
+        CHECK(morvatest::ReadFile(dir + "\\types.def").find("hypertext_definition(file = \"" + Escaped(path) +
+                                                             "\")") != std::string::npos);
+    }
+    SUBCASE("a write that fails")
+    {
+        std::string lost = dir + "\\no such folder\\notes.def";
+        notes->SetFileName(lost.c_str());
+        files = {""};  // the selector cancelled: the file name kept
+        Press("Save type");
+        CHECK(seen == std::vector<std::string>{"file: Enter filename for hypertext definition Notes ",
+                                               "Morva Error: Could not write the file " + lost});
+        CHECK(notes->modified == 1);
+        CHECK(!Exists(dir + "\\types.def"));
+    }
+    SUBCASE("no current type: nothing")
+    {
+        HypertextTypeManager->current = nullptr;
+        Press("Save type");
+        CHECK(seen.empty());
+    }
+}
+
+namespace {
+std::vector<std::string> editorEvents;
+}
+
+TEST_CASE_FIXTURE(Manager, "the block-type editor opens on the selected type and closes before a type goes")
+{
+    editorEvents.clear();
+    HypertextBlockTypeEditor.open = [](vkHypertextDefinition* definition) {
+        editorEvents.push_back(std::string("open ") + definition->GetName());
+    };
+    HypertextBlockTypeEditor.close = [] { editorEvents.push_back("close"); };
+    Type("Notes");
+    Type("Diary");
+    Open();
+    SelectRow(0);
+    Press("Edit block mappings");  // a category row: nothing
+    SelectRow(2);
+    Press("Edit block mappings");
+    CHECK(editorEvents == std::vector<std::string>{"close", "open Diary"});
+    CHECK(HypertextTypeManager->current->modified == 0);  // its edits are not marked
+    Press("Delete");
+    CHECK(editorEvents == std::vector<std::string>{"close", "open Diary", "close"});
+    CloseHypertextTypeManager();
+    CHECK(editorEvents == std::vector<std::string>{"close", "open Diary", "close", "close"});
+    HypertextBlockTypeEditor = vkHypertextBlockTypeEditorHooks();
+}
+
+TEST_CASE_FIXTURE(Manager, "\"Save list\" names the list file and offers the changed types and the list")
+{
+    vkHypertextDefinition* notes = Type("Notes");
+    notes->SetFileName((dir + "\\notes.def").c_str());
+    notes->modified = 1;
+    Open();
+    std::string list = dir + "\\saved list.def";
+
+    SUBCASE("cancelled at the file selector: nothing")
+    {
+        files = {""};
+        Press("Save list");
+        CHECK(seen == std::vector<std::string>{"file: Enter filename for saving definition list"});
+        CHECK(std::string(GlobalDefinitionList.GetFileName()) == dir + "\\types.def");
+        CHECK(notes->modified == 1);
+    }
+    SUBCASE("the type and then the list saved")
+    {
+        files = {list};
+        buttons = {IDYES, IDYES};
+        Press("Save list");
+        CHECK(seen == std::vector<std::string>{"file: Enter filename for saving definition list",
+                                               "Confirm: Save edits to Notes?",
+                                               "Confirm: Save changes to list of definitions?"});
+        CHECK(std::string(GlobalDefinitionList.GetFileName()) == list);
+        CHECK(notes->modified == 0);
+        CHECK(GlobalDefinitionList.modified == 0);
+        CHECK(morvatest::ReadFile(list).find("hypertext_definition(file = \"" + Escaped(dir) + "\\\\notes.def\")") !=
+              std::string::npos);
+    }
+}
+
+TEST_CASE_FIXTURE(Manager, "\"Custom menu\" edits the current type, also while a category row is selected")
+{
+    Type("Notes");
+    vkHypertextDefinition* diary = Type("Diary", "Private");
+    Open();
+    SelectRow(3);
+    SelectRow(2);  // a category row: Diary stays current
+    REQUIRE(Current() == "Diary");
+    customMenuTitle = "&Diary";
+    Press("Custom menu");
+    CHECK(seen == std::vector<std::string>{"dialog: Custom Menu Editor"});
+    CHECK(std::string(diary->GetCustomMenuName()) == "&Diary");
+}

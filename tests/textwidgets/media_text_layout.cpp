@@ -252,4 +252,18 @@ TEST_CASE("scroll steps are lines; scrolling brings the caret's line into view")
     REQUIRE(!host.scrolls.empty());
     CHECK(host.scrolls.back().y == b.LineY(3));
     b.SetHost(nullptr);
+
+    // Text put in without a host leaves a scroll to its end waiting; the caret moved afterwards
+    // replaces it, so the host that comes later is not scrolled to the end.
+    TextBuffer filled;
+    filled.InsertText(text.c_str(), 0);
+    filled.SetSelection(0);
+    host.scrolls.clear();
+    host.viewY = 0;
+    filled.SetHost(&host);
+    filled.SetFocused(TRUE);
+    filled.RefreshArea(0, 0, -1, -1);
+    CHECK(host.scrolls.empty());
+    CHECK(host.viewY == 0);
+    filled.SetHost(nullptr);
 }

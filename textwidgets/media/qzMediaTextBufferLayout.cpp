@@ -494,6 +494,10 @@ int qzMediaTextBuffer::ScrollToRange(int start, Bool atLineEnd, Bool refresh, in
         snipScrollPending = FALSE;
         return 0;
     }
+    // A later request replaces one still waiting (one made while the buffer had no host would
+    // otherwise move the view when a host comes).
+    scrollPending = -1;
+    snipScrollPending = FALSE;
     if (!host || !CheckLayout(TRUE))
         return 0;
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;

@@ -50,6 +50,8 @@ const Row rows[] = {
     {"qzLocationSnipDataClass", "qzSnipDataClass", true},
     {"qzSnipDataClassList", "qzList", true},
     {"qzWordBreakMap", "qzObject", true},
+    {"qzCanvasBufferHost", "qzBufferHost", false},
+    {"qzMediaCanvas", "qzCanvas", false},
     {"qzTextChunk", "qzObject", true},
     {"HypertextItem", "qzObject", true},
     {"qzHTMappingStructure", "qzObject", true},

@@ -63,6 +63,26 @@ public:
         }
         cursor = nullptr;
     }
+    // Takes the entry out of the list and deletes it; nothing for one that is not in the list.
+    void DeleteEntry(Entry* entry)
+    {
+        qzNode* node = entry ? Member(entry) : nullptr;
+        if (!node)
+            return;
+        if (cursor == node)
+            cursor = node->Next();
+        DeleteNode(node);
+        delete entry;
+    }
+    // Gives the entry another block type in place: it keeps its place in the list, and lookups by
+    // type find it under the new type at once, agreeing with what the owner writes out and reads
+    // back.
+    void SetEntryType(Entry* entry, int blockType)
+    {
+        entry->blockType = blockType;
+        if (qzNode* node = Member(entry))
+            node->key.integer = blockType;
+    }
     // The block types in list order; -1 at the end.
     int GetFirstType()
     {

@@ -87,26 +87,6 @@ Bool qzFontMapping::GetMapping(int blockType, int* pointSize, int* family, int* 
     return TRUE;
 }
 
-void qzFontMapping::DeleteEntry(qzFontMappingStructure* entry)
-{
-    qzNode* node = entry ? Member(entry) : nullptr;
-    if (!node)
-        return;
-    if (cursor == node)
-        cursor = node->Next();
-    DeleteNode(node);
-    delete entry;
-}
-
-void qzFontMapping::SetEntryType(qzFontMappingStructure* entry, int blockType)
-{
-    // The key follows the field, so that lookups by type agree with what the owner writes out
-    // and reads back.
-    entry->blockType = blockType;
-    if (qzNode* node = Member(entry))
-        node->key.integer = blockType;
-}
-
 int qzFontMapping::GetLargestType() const
 {
     int largest = 0;

@@ -49,7 +49,8 @@ public:
 };
 
 // The entries keyed by block type, in the order they were added (qzBlockTypeList gives the
-// lookups by type and name, the iteration over the types and ClearMappings).
+// lookups by type and name, the iteration over the types, ClearMappings, and deleting and
+// retyping an entry).
 class qzFontMapping : public qzBlockTypeList<qzFontMappingStructure>
 {
     QZ_DECLARE_DYNAMIC_CLASS(qzFontMapping)
@@ -66,10 +67,6 @@ public:
     // there is none.
     Bool GetMapping(int blockType, int* pointSize, int* family, int* style, int* weight, char** colourName,
                     char** name, int* sectionFlag, int* underline) const;
-    // Takes the entry out of the list and deletes it.
-    void DeleteEntry(qzFontMappingStructure* entry);
-    // Gives the entry another block type; lookups by type follow it.
-    void SetEntryType(qzFontMappingStructure* entry, int blockType);
     // The largest block type of the entries, 0 when there are none (or none above 0).
     int GetLargestType() const;
 

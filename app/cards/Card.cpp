@@ -25,6 +25,9 @@
 #include "controls/qzToolBar.h"
 #include "windows/qzCommonDialogs.h"
 #include "windows/qzDialogBox.h"
+#include "windows/qzMenu.h"
+#include "graphics/qzStockObjects.h"
+#include "foundation/qzHelp.h"
 
 #include <cstring>
 #include <string>
@@ -488,6 +491,30 @@ void vkCard::OnMenuCommand(int commandId)
     default:
         return;
     }
+}
+
+qzMenu* CreateHyperlinksMenu()
+{
+    qzMenu* links = new qzMenu;
+    links->Append(91, "&Select Card");
+    links->Append(81, "&Link New Card...");
+    links->Append(82, "Link &Card to Selection");
+    links->AppendSeparator();
+    links->Append(94, "&Order Links...");
+    links->Append(83, "&Delete Link...");
+    links->AppendSeparator();
+    links->Append(93, "&Toggle Link Panel Display");
+    return links;
+}
+
+void ShowHelpKeyword(const char* keyword)
+{
+    qzBeginBusyCursor(StockWaitCursor);
+    if (HelpClient) {
+        HelpClient->LoadFile("morva");
+        HelpClient->KeywordSearch(keyword);
+    }
+    qzEndBusyCursor();
 }
 
 // ---- The "Order Items" dialog ----

@@ -10,6 +10,7 @@
 #include <string>
 
 class PrologTerm;
+class qzMenu;
 class qzMenuBar;
 class qzIcon;
 class qzToolBar;
@@ -135,6 +136,12 @@ vkLink* ChooseLinkOfItem(const char* prompt, vkItem* item, vkCard* card);
 // selector's own); false when cancelled, else the path chosen.
 bool AskForFileAt(const char* prompt, const char* path, const char* extension, const char* wildcard, long flags,
                   qzWindow* parent, std::string& chosen);
+
+// The "&Hyperlinks" menu of the card frames: select the card, link, order and delete links, and
+// the link panel.
+qzMenu* CreateHyperlinksMenu();
+// Under the busy cursor, the help file "morva" searched for the keyword.
+void ShowHelpKeyword(const char* keyword);
 
 // The items moved in the "Order Items" dialog, in the order moved.
 extern qzList OrderItemsMoved;

@@ -3,6 +3,7 @@
 // qzObject.h). The shell's frames, toolbar, forms and tables have no records of their own: scripts
 // see them as the library's classes.
 #include "app/cards/HelpForm.h"
+#include "app/cards/HypertextCard.h"
 #include "app/cards/HypertextDefinition.h"
 #include "app/cards/TextCard.h"
 #include "app/cards/TypeDefinition.h"
@@ -13,4 +14,6 @@ QZ_CLASS_TABLE(Cards) = {
     QZ_CLASSINFO(vkTextCard),
     QZ_CLASSINFO(vkTypeDefinition),
     QZ_CLASSINFO(vkHypertextDefinition),
+    QZ_CLASSINFO(vkHyperTextCard),
+    QZ_CLASSINFO(vkHyperTextItem),
 };

@@ -16,6 +16,7 @@
 #include "app/cards/Preferences.h"
 #include "app/cards/ScriptHostLink.h"
 #include "app/cards/ScriptServer.h"
+#include "app/cards/HypertextCard.h"
 #include "app/cards/TextCard.h"
 #include "app/cards/TypeRegistry.h"
 #include "app/cards/UpperLayerHooks.h"
@@ -83,6 +84,7 @@ qzWindow* vkApp::OnInit()
     RegisterStandardTypes();
     InstallItemAndLinkMakers();
     InstallTextCardMaker();
+    InstallHypertextCardMakers();
     InstallPackages();
     InstallCardSearch();
     InstallFileBrowser();

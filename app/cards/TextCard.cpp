@@ -197,6 +197,20 @@ std::vector<std::string> EditorArguments(const char* editor, const char* file)
     return arguments;
 }
 
+void RunExternalEditor(const char* file)
+{
+    char editor[1024];
+    if (!qzGetEnv("EDITOR", editor, sizeof editor))
+        editor[0] = 0;
+    std::vector<std::string> arguments = EditorArguments(editor, file);
+    std::vector<const char*> vector;
+    for (const std::string& argument : arguments)
+        vector.push_back(argument.c_str());
+    vector.push_back(nullptr);
+    // No command interpreter: the program gets each argument as it stands.
+    qzExecute(vector.data(), TRUE);
+}
+
 void vkTextCard::RunEditor()
 {
     if (IsModified()) {
@@ -209,19 +223,10 @@ void vkTextCard::RunEditor()
             Discard(this);
         }
     }
-    char editor[1024];
-    if (!qzGetEnv("EDITOR", editor, sizeof editor))
-        editor[0] = 0;
     if (!fileName && !ChooseOpenFile())
         return;
     std::string file = fileName;
-    std::vector<std::string> arguments = EditorArguments(editor, file.c_str());
-    std::vector<const char*> vector;
-    for (const std::string& argument : arguments)
-        vector.push_back(argument.c_str());
-    vector.push_back(nullptr);
-    // No command interpreter: the program gets each argument as it stands.
-    qzExecute(vector.data(), TRUE);
+    RunExternalEditor(file.c_str());
     // The card may have gone while the editor ran and the program served its messages.
     if (!CardList.Member(this))
         return;
@@ -246,12 +251,7 @@ void vkTextCard::OnMenuCommand(int commandId)
         RunEditor();
         return;
     case vkTEXT_HELP:
-        qzBeginBusyCursor(StockWaitCursor);
-        if (HelpClient) {
-            HelpClient->LoadFile("morva");
-            HelpClient->KeywordSearch("Text cards");
-        }
-        qzEndBusyCursor();
+        ShowHelpKeyword("Text cards");
         return;
     case vkTEXT_COPY:
         if (window)
@@ -292,15 +292,7 @@ qzMenuBar* vkTextCard::CreateMenuBar()
     edit->AppendSeparator();
     edit->Append(vkTEXT_RUN_EDITOR, "&Run Editor");
 
-    qzMenu* links = new qzMenu;
-    links->Append(91, "&Select Card");
-    links->Append(81, "&Link New Card...");
-    links->Append(82, "Link &Card to Selection");
-    links->AppendSeparator();
-    links->Append(94, "&Order Links...");
-    links->Append(83, "&Delete Link...");
-    links->AppendSeparator();
-    links->Append(93, "&Toggle Link Panel Display");
+    qzMenu* links = CreateHyperlinksMenu();
 
     qzMenu* help = new qzMenu;
     help->Append(vkTEXT_HELP, "&Help on Text Cards");

@@ -69,6 +69,9 @@ private:
 // in double quotes taken whole; the options are split at blanks, and the file name is one
 // argument of its own whatever it holds.
 std::vector<std::string> EditorArguments(const char* editor, const char* fileName);
+// Runs the editor "EDITOR" names on the file (see EditorArguments), without a command
+// interpreter, and returns once it has ended; the program serves its messages meanwhile.
+void RunExternalEditor(const char* fileName);
 
 // The text card as the type registry's maker of "Text card".
 void InstallTextCardMaker();

@@ -18,6 +18,8 @@ TEST_CASE("a program linking the application shell makes each of its classes by 
         {"vkPropertyDialog", "qzDialogBox", true},
         {"vkHypertextDefinition", "vkTypeDefinition", true},
         {"vkTextCard", "vkCard", true},
+        {"vkHyperTextCard", "vkCard", true},
+        {"vkHyperTextItem", "vkItem", true},
     };
     for (const auto& row : rows) {
         std::string name = row.name;

@@ -1,0 +1,941 @@
+#include "app/cards/HypertextCard.h"
+
+// The controls' headers come before the engine's (through the event tables), whose macros clash
+// with their names.
+#include "controls/qzButton.h"
+#include "controls/qzText.h"
+#include "controls/qzTextDialogs.h"
+
+#include "app/cards/AppMessages.h"
+#include "app/cards/CardFrame.h"
+#include "app/cards/CardLifecycle.h"
+#include "app/cards/EventHandlers.h"
+#include "app/cards/HypertextDefinition.h"
+#include "app/cards/ItemSelection.h"
+#include "app/cards/MorvaGlobals.h"
+#include "app/cards/TextCard.h"
+#include "app/cards/TypeDefinition.h"
+#include "app/cards/TypeRegistry.h"
+#include "foundation/qzHelp.h"
+#include "foundation/qzPathList.h"
+#include "foundation/qzProlog.h"
+#include "foundation/qzString.h"
+#include "foundation/qzSysUtils.h"
+#include "foundation/qzUtilities.h"
+#include "graphics/qzBitmap.h"
+#include "graphics/qzCanvasDC.h"
+#include "graphics/qzStockObjects.h"
+#include "scripthost/ScriptEvaluation.h"
+#include "scripthost/ScriptObjectTable.h"
+#include "textwidgets/hypertext/qzHyperTextMapping.h"
+#include "windows/qzCommonDialogs.h"
+#include "windows/qzDialogBox.h"
+#include "windows/qzMenu.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unordered_map>
+#include <unordered_set>
+
+QZ_IMPLEMENT_DYNAMIC_CLASS(vkHyperTextCard, vkCard)
+QZ_IMPLEMENT_DYNAMIC_CLASS(vkHyperTextItem, vkItem)
+
+namespace {
+
+const char* const hypertextItemType = "Hypertext item";
+const char* const defaultType = "Default hypertext";
+const char* const saveQuestion = "Save edits (Yes), Discard edits (No)?";
+
+vkHyperTextItem* AsHypertextItem(qzObject* object)
+{
+    vkItem* item = (vkItem*)object;
+    return item && item->kindCode == vkKIND_HYPERTEXT_ITEM && item->HasType(hypertextItemType)
+               ? (vkHyperTextItem*)item
+               : nullptr;
+}
+
+// Moves every link of the item onto the card's special item: the end that was the item names the
+// special item, which holds the link in its list for that end.
+void MoveLinksToSpecialItem(vkItem* item, vkItem* special)
+{
+    while (qzNode* node = item->GetLinks()->First()) {
+        vkLink* link = (vkLink*)node->Data();
+        Bool toHere = link->toItem == item, fromHere = link->fromItem == item;
+        if (!toHere && !fromHere) {
+            item->GetLinks()->DeleteNode(node);
+            continue;
+        }
+        if (toHere) {
+            if (link->toNode)
+                item->GetLinks()->DeleteNode(link->toNode);
+            link->toItem = special;
+            link->toNode = special->GetLinks()->Append(link);
+            // The source card's ordered links name the destination.
+            if (link->orderedNode)
+                link->orderedNode->SetData(special);
+        }
+        if (fromHere) {
+            if (link->fromNode)
+                item->GetLinks()->DeleteNode(link->fromNode);
+            link->fromItem = special;
+            link->fromNode = special->GetLinks()->Append(link);
+        }
+    }
+}
+
+// Whether the item has a link of its own to the other item.
+bool LinksTo(vkItem* from, vkItem* to)
+{
+    for (qzNode* node = from->GetLinks()->First(); node; node = node->Next()) {
+        vkLink* link = (vkLink*)node->Data();
+        if (link->GetFromItem() == from && link->GetToItem() == to)
+            return true;
+    }
+    return false;
+}
+
+// The view kept across a change of the blocks.
+struct KeptView {
+    qzHyperTextWindow* window;
+    explicit KeptView(qzHyperTextWindow* w) : window(w)
+    {
+        if (window)
+            window->SaveViewPosition();
+    }
+    ~KeptView()
+    {
+        if (window) {
+            window->ComputeChunkStyles();
+            window->RestoreViewPosition();
+        }
+    }
+    KeptView(const KeptView&) = delete;
+    KeptView& operator=(const KeptView&) = delete;
+};
+
+// The options dialog's buttons only hide it, ending its modal loop; its maker deletes it.
+class vkHypertextOptionsDialog : public qzDialogBox
+{
+public:
+    explicit vkHypertextOptionsDialog(qzWindow* parent)
+        : qzDialogBox(parent, "Hypertext Options", TRUE, 150, 150, 400, 400)
+    {
+    }
+    Bool OnClose() override
+    {
+        Show(FALSE);
+        return FALSE;
+    }
+    Bool accepted = FALSE;
+};
+
+void OnOptionsOk(qzWindow& button, qzCommandEvent&)
+{
+    vkHypertextOptionsDialog* dialog = (vkHypertextOptionsDialog*)button.GetParent();
+    dialog->accepted = TRUE;
+    dialog->Show(FALSE);
+}
+
+void OnOptionsCancel(qzWindow& button, qzCommandEvent&) { button.GetParent()->Show(FALSE); }
+
+// A scale typed by the user: a number above zero, nothing else after it but blanks.
+bool ReadScale(const char* text, float* out)
+{
+    if (!text)
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    double value = strtod(text, &end);
+    if (end == text || errno == ERANGE || !std::isfinite(value) || value <= 0 || value > 1000)
+        return false;
+    while (*end == ' ' || *end == '\t')
+        end++;
+    if (*end)
+        return false;
+    *out = (float)value;
+    return true;
+}
+
+}  // namespace
+
+qzHyperTextMapping* DefaultHypertextMapping()
+{
+    // Made with the first hypertext card and kept for the run: windows of any card may draw with it.
+    static qzHyperTextMapping* shared = DefaultHypertextBlockTypes();
+    return shared;
+}
+
+// ---- Items ----
+
+vkHyperTextItem::vkHyperTextItem() : blockId(-1) { kindCode = vkKIND_HYPERTEXT_ITEM; }
+
+void vkHyperTextItem::WritePrologAttributes(PrologTerm* clause)
+{
+    vkItem::WritePrologAttributes(clause);
+    clause->AddAttributeValue("block_id", blockId);
+}
+
+void vkHyperTextItem::ReadPrologAttributes(PrologTerm* clause)
+{
+    vkItem::ReadPrologAttributes(clause);
+    clause->GetAttributeValue("block_id", blockId);
+}
+
+// ---- The window ----
+
+vkHyperTextCardWindow::vkHyperTextCardWindow(qzWindow* parent, vkHyperTextCard* owner)
+    : qzHyperTextWindow(parent), card(owner)
+{
+    AddScriptObject(this, QZ_CLASSINFO(qzCanvas));
+}
+
+vkHyperTextCardWindow::~vkHyperTextCardWindow() { RemoveScriptObject(this); }
+
+vkHyperTextCard* vkHyperTextCardWindow::Card()
+{
+    vkCardFrame* frame = (vkCardFrame*)GetParent();
+    return card && frame && frame->GetCard() == card ? card : nullptr;
+}
+
+namespace {
+
+// "BlockLeftClick" or "BlockRightClick" of the card's type; TRUE when its handler vetoed.
+Bool BlockEventVetoed(vkHyperTextCard* card, const char* event, int ch, int line, int blockId, int keys)
+{
+    if (!card || !card->GetDefinition())
+        return FALSE;
+    const char* eventClass = card->GetDefinition()->GetName();
+    return RaiseScriptEvent(eventClass, event, "%ld %ld %ld %ld %d %d", card->GetId(), (long)blockId, (long)ch,
+                            (long)line, (keys & qzHT_KEY_SHIFT) ? 1 : 0, (keys & qzHT_KEY_CONTROL) ? 1 : 0) &&
+           ScriptAnswerIs(0);
+}
+
+}  // namespace
+
+void vkHyperTextCardWindow::OnBlockLeftClick(float x, float y, int ch, int line, int blockId, int keys)
+{
+    vkHyperTextCard* owner = Card();
+    if (BlockEventVetoed(owner, "BlockLeftClick", ch, line, blockId, keys))
+        return;
+    if (keys & qzHT_KEY_SHIFT) {
+        qzHyperTextWindow::OnBlockLeftClick(x, y, ch, line, blockId, keys);
+        return;
+    }
+    vkHyperTextItem* item = blockId >= 0 && owner ? owner->FindItemByBlock(blockId) : nullptr;
+    if (!item)
+        return;
+    qzBeginBusyCursor(StockWaitCursor);
+    qzCursor* previous = SetCursor(StockWaitCursor);
+    FollowLinkFromItem(item);
+    // The link may have led to a card shown in this very frame, whose window this no longer is.
+    SetCursor(previous);
+    qzEndBusyCursor();
+}
+
+void vkHyperTextCardWindow::OnBlockRightClick(float x, float y, int ch, int line, int blockId, int keys)
+{
+    vkHyperTextCard* owner = Card();
+    if (BlockEventVetoed(owner, "BlockRightClick", ch, line, blockId, keys))
+        return;
+    vkHyperTextItem* item = owner && blockId >= 0 ? owner->FindItemByBlock(blockId) : nullptr;
+    if (!item)
+        return;
+    int frameX = 0, frameY = 0;
+    if (owner->GetFrame())
+        owner->GetFrame()->GetPosition(&frameX, &frameY);
+    int scrollX = 0, scrollY = 0;
+    ViewStart(&scrollX, &scrollY);
+    qzCanvasDC* context = GetDC();
+    float px = x - scrollX * qzHT_SCROLL_UNIT, py = y - scrollY * qzHT_SCROLL_UNIT;
+    int deviceX = context ? context->LogicalToDeviceX(px) : (int)px;
+    int deviceY = context ? context->LogicalToDeviceY(py) : (int)py;
+    char* actions[] = {(char*)"Link block to selection", (char*)"Link new card", (char*)"Unlink block",
+                       (char*)"Clear block"};
+    int chosen = qzGetSingleChoiceIndex("Pick a block action", "Menu", 4, actions, owner->DialogParent(),
+                                        frameX + deviceX, frameY + deviceY, FALSE, 200, 150);
+    // The card and its item may have gone while the box was up.
+    if (!CardList.Member(owner) || owner->FindItemByBlock(blockId) != item)
+        return;
+    switch (chosen) {
+    case 0:
+        if (vkItem* selected = GetSelectedItem()) {
+            item->LinkToItem(selected);
+            owner->SetModified(TRUE);
+        }
+        return;
+    case 1:
+        if (vkCard* made = ChooseAndCreateCard()) {
+            if (CardList.Member(owner) && owner->FindItemByBlock(blockId) == item && made->GetSpecialItem()) {
+                item->LinkToItem(made->GetSpecialItem());
+                owner->SetModified(TRUE);
+            }
+        }
+        return;
+    case 2:
+        if (vkLink* link = ChooseLinkOfItem("Choose a link to delete", item, owner)) {
+            if (link->IsUserDeletable()) {
+                owner->DeleteLink(link);
+                owner->SetModified(TRUE);
+            } else {
+                qzMessageBox("This link not user-deletable", "Error", qzOK, owner->DialogParent());
+            }
+        }
+        return;
+    case 3: {
+        KeptView view(this);
+        owner->ClearBlock(blockId);
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void vkHyperTextCardWindow::OnSelectBlock(int id, Bool selected)
+{
+    vkHyperTextCard* owner = Card();
+    vkHyperTextItem* item = owner ? owner->FindItemByBlock(id) : nullptr;
+    if (!item)
+        return;
+    if (selected)
+        SelectItem(item);
+    else
+        DeselectItem(item);
+}
+
+void vkHyperTextCardWindow::OnTranslate(int event, int blockType, int blockId)
+{
+    if (vkHyperTextCard* owner = Card())
+        owner->CallTranslateFunction(event, blockType, blockId);
+}
+
+// ---- The card ----
+
+vkHyperTextCard::vkHyperTextCard()
+    : hypertextType(nullptr), definition(nullptr), mapping(DefaultHypertextMapping()), scale(1.0f),
+      translateFunction(nullptr), currentLine(0), currentChar(0)
+{
+    kindCode = vkKIND_HYPERTEXT_CARD;
+    SetTitle("A hypertext card");
+}
+
+vkHyperTextCard::~vkHyperTextCard()
+{
+    // A window kept by the frame must not reach back to the card.
+    if (vkHyperTextCardWindow* window = Window())
+        window->card = nullptr;
+    delete[] translateFunction;
+    delete[] hypertextType;
+}
+
+vkHyperTextCardWindow* vkHyperTextCard::Window() { return (vkHyperTextCardWindow*)GetCanvas(); }
+
+void vkHyperTextCard::SetHypertextType(const char* name)
+{
+    ReplaceOwnedText(hypertextType, name ? name : defaultType);
+    definition =
+        (vkHypertextDefinition*)GlobalDefinitionList.FindDefinition(hypertextType, QZ_CLASSINFO(vkHypertextDefinition));
+    mapping = definition && definition->GetBlockTypes() ? definition->GetBlockTypes() : DefaultHypertextMapping();
+    if (vkHyperTextCardWindow* window = Window())
+        window->SetMapping(mapping);
+}
+
+int vkHyperTextCard::OnCreate()
+{
+    SetHypertextType(PendingHypertextType);
+    return 1;
+}
+
+const char* vkHyperTextCard::GetHandlerTypeName() { return hypertextType ? hypertextType : "Hypertext card"; }
+
+qzWindow* vkHyperTextCard::CreateCanvas(vkCardFrame* shownIn)
+{
+    vkHyperTextCardWindow* window = new vkHyperTextCardWindow(shownIn, this);
+    window->SetEditable(EditLevel >= 2);
+    window->SetMapping(mapping);
+    if (qzCanvasDC* context = window->GetDC())
+        context->SetUserScale(scale, scale);
+    window->Show(TRUE);
+    return window;
+}
+
+qzIcon* vkHyperTextCard::CreateIcon() { return new qzIcon("text", qzBITMAP_TYPE_ICO_RESOURCE | 1); }
+
+int vkHyperTextCard::ConfirmDelete(int force)
+{
+    if (force)
+        return 1;
+    return qzMessageBox("Delete hypertext card?", "Message", qzOK | qzCANCEL, DialogParent()) == qzOK;
+}
+
+void vkHyperTextCard::GotoItem(vkItem* item, int iconic)
+{
+    vkCard::GotoItem(item, iconic);
+    vkHyperTextItem* block = AsHypertextItem(item);
+    vkHyperTextCardWindow* window = Window();
+    if (block && window)
+        window->DisplayBlock((int)block->blockId);
+}
+
+// ---- Items of the blocks ----
+
+vkHyperTextItem* vkHyperTextCard::FindItemByBlock(long blockId)
+{
+    for (qzNode* node = items->First(); node; node = node->Next())
+        if (vkHyperTextItem* item = AsHypertextItem(node->Data()))
+            if (item->blockId == blockId)
+                return item;
+    return nullptr;
+}
+
+vkHyperTextItem* vkHyperTextCard::FindItemById(long itemId)
+{
+    for (qzNode* node = items->First(); node; node = node->Next())
+        if (vkHyperTextItem* item = AsHypertextItem(node->Data()))
+            if (item->GetId() == itemId)
+                return item;
+    return nullptr;
+}
+
+vkHyperTextItem* vkHyperTextCard::ItemForBlock(long blockId)
+{
+    if (vkHyperTextItem* item = FindItemByBlock(blockId))
+        return item;
+    vkHyperTextItem* item = AsHypertextItem(CreateItemByTypeName(hypertextItemType));
+    if (!item)
+        return nullptr;
+    item->card = this;
+    item->SetId(qzNewId());
+    item->blockId = blockId;
+    AddItem(item);
+    IndexModified = TRUE;
+    return item;
+}
+
+int vkHyperTextCard::ClearBlock(long blockId)
+{
+    vkHyperTextCardWindow* window = Window();
+    vkHyperTextItem* item = window ? FindItemByBlock(blockId) : nullptr;
+    if (!item)
+        return 0;
+    while (qzNode* node = item->GetLinks()->First()) {
+        vkLink* link = (vkLink*)node->Data();
+        if (!link->IsUserDeletable()) {
+            qzMessageBox("Link(s) not deleteable - not cleared", "Warning", qzOK, DialogParent());
+            return 0;
+        }
+        DeleteLink(link);
+    }
+    window->ClearBlock((int)blockId);
+    DeleteItem(item);
+    IndexModified = TRUE;
+    SetModified(TRUE);
+    return 1;
+}
+
+// ---- The file ----
+
+int vkHyperTextCard::LoadFile(int)
+{
+    if (!fileName)
+        return 1;
+    const char* found = SearchPath.FindAbsoluteValidPath(fileName);
+    if (!found) {
+        ReportError(qzString("Hypertext file %s not found!", fileName));
+        return 1;
+    }
+    std::string path = found;
+    SetFilename(path.c_str());
+    vkHyperTextCardWindow* window = Window();
+    if (!window)
+        return 1;
+    window->card = this;
+    window->SetMapping(mapping);
+    // Without the file's blocks every item would look orphaned: nothing is changed.
+    if (!window->LoadFile(fileName)) {
+        ReportError(qzString("Hypertext file %s could not be read!", fileName));
+        return 1;
+    }
+    window->DisplayFirstSection();
+
+    // The items by block, looked up block by block below.
+    std::unordered_map<long, vkHyperTextItem*> byBlock;
+    for (qzNode* node = items->First(); node; node = node->Next())
+        if (vkHyperTextItem* item = AsHypertextItem(node->Data()))
+            byBlock.emplace(item->blockId, item);
+
+    std::unordered_set<long> blocks;
+    for (int id = window->GetFirstBlock(); id != -1; id = window->GetNextBlock()) {
+        blocks.insert(id);
+        if (byBlock.count(id))
+            continue;
+        vkHyperTextItem* item = AsHypertextItem(CreateItemByTypeName(hypertextItemType));
+        if (!item)
+            continue;
+        item->card = this;
+        item->SetId(qzNewId());
+        item->blockId = id;
+        AddItem(item);
+        byBlock.emplace(id, item);
+    }
+
+    std::vector<vkItem*> gone;
+    for (qzNode* node = items->First(); node; node = node->Next()) {
+        vkItem* item = (vkItem*)node->Data();
+        vkHyperTextItem* block = AsHypertextItem(item);
+        if (item != specialItem && (!block || !blocks.count(block->blockId)))
+            gone.push_back(item);
+    }
+    if (!gone.empty() && specialItem) {
+        for (vkItem* item : gone) {
+            byBlock.erase(((vkHyperTextItem*)item)->blockId);
+            MoveLinksToSpecialItem(item, specialItem);
+            DeleteItem(item);
+        }
+        IndexModified = TRUE;
+        RefreshLinkPanel();
+    }
+
+    window->indexTable.BeginFind();
+    while (qzNode* node = window->indexTable.Next()) {
+        HypertextItem* entry = (HypertextItem*)node->Data();
+        auto source = byBlock.find((long)node->key.integer);
+        auto target = entry ? byBlock.find((long)entry->targetId) : byBlock.end();
+        // The index section is read at every load: a link made before is not made again.
+        if (source != byBlock.end() && target != byBlock.end() && !LinksTo(source->second, target->second))
+            source->second->LinkToItem(target->second);
+    }
+    return 1;
+}
+
+int vkHyperTextCard::SaveText()
+{
+    vkHyperTextCardWindow* window = Window();
+    if (!fileName || !window)
+        return 0;
+    if (!window->SaveFile(fileName)) {
+        ReportError(qzString("Hypertext file %s could not be written!", fileName), DialogParent());
+        return 0;
+    }
+    return 1;
+}
+
+int vkHyperTextCard::SaveAsked()
+{
+    if (!fileName) {
+        if (!ChooseFile("Select a hypertext file to save to", "hyp", "*.hyp", TRUE, TRUE))
+            return 0;
+        IndexModified = TRUE;
+    }
+    return SaveText();
+}
+
+namespace {
+
+Bool WindowModified(vkHyperTextCard* card)
+{
+    vkHyperTextCardWindow* window = card->Window();
+    return window && window->IsModified();
+}
+
+void DiscardEdits(vkHyperTextCard* card)
+{
+    if (vkHyperTextCardWindow* window = card->Window())
+        window->ClearModified();
+}
+
+}  // namespace
+
+int vkHyperTextCard::CloseFile()
+{
+    if (saveMode == 2)
+        return 2;
+    int result = 1;
+    if (WindowModified(this)) {
+        if (saveMode == 1 && fileName)
+            return SaveText();
+        Display(nullptr, FALSE, -1, -1, -1, -1, nullptr);
+        if (qzMessageBox(saveQuestion, "Message", qzYES_NO, DialogParent()) == qzYES)
+            result = SaveAsked();
+        else
+            DiscardEdits(this);
+    }
+    if (vkHyperTextCardWindow* window = Window()) {
+        window->ClearText();
+        window->ClearIndex();
+        window->Clear();
+    }
+    return result;
+}
+
+namespace {
+
+// The Yes, No and Cancel question of the close and of the save before the index goes.
+int AskAndSave(vkHyperTextCard* card, const char* question, const char* caption, int force)
+{
+    int answer = qzYES;
+    if (!force)
+        answer = qzMessageBox(question, caption, qzYES_NO | qzCANCEL, card->DialogParent());
+    if (answer == qzNO) {
+        DiscardEdits(card);
+        return 1;
+    }
+    if (answer != qzYES)
+        return 0;
+    // A save that did not happen counts as Cancel.
+    return card->SaveAsked() ? 1 : 0;
+}
+
+}  // namespace
+
+int vkHyperTextCard::OnClose()
+{
+    if (saveMode == 2 || !WindowModified(this))
+        return 1;
+    if (saveMode == 1 && fileName)
+        return SaveText();
+    if (frame) {
+        frame->Iconize(FALSE);
+        frame->Show(TRUE);
+    }
+    return AskAndSave(this, "Save hypertext edits (Yes), discard edits (No)?", "Hypertext card", FALSE);
+}
+
+int vkHyperTextCard::SaveIfModified(int force)
+{
+    if (saveMode == 2 || !WindowModified(this))
+        return 1;
+    if (saveMode == 1 && fileName)
+        return SaveText();
+    Display(nullptr, FALSE, -1, -1, -1, -1, nullptr);
+    return AskAndSave(this, "Save edits (Yes), Discard edits (No)", "Message", force);
+}
+
+// ---- The external editor ----
+
+void vkHyperTextCard::RunEditor()
+{
+    if (WindowModified(this)) {
+        Display(nullptr, FALSE, -1, -1, -1, -1, nullptr);
+        if (qzMessageBox(saveQuestion, "Message", qzYES_NO, DialogParent()) == qzYES) {
+            // Unsaved edits would be lost by the reload: without the save nothing runs.
+            if (!SaveAsked())
+                return;
+        } else {
+            DiscardEdits(this);
+        }
+    }
+    if (!fileName) {
+        if (!ChooseFile("Select a hypertext file to open", "hyp", "*.hyp", FALSE, FALSE))
+            return;
+        IndexModified = TRUE;
+    }
+    std::string file = fileName;
+    RunExternalEditor(file.c_str());
+    // The card may have gone while the editor ran and the program served its messages.
+    if (!CardList.Member(this))
+        return;
+    LoadFile(0);
+}
+
+// ---- Options ----
+
+void vkHyperTextCard::SetScale(float newScale)
+{
+    scale = newScale;
+    vkHyperTextCardWindow* window = Window();
+    if (!window)
+        return;
+    if (qzCanvasDC* context = window->GetDC())
+        context->SetUserScale(scale, scale);
+    window->Redraw();
+}
+
+int vkHyperTextCard::EditOptions()
+{
+    vkHypertextOptionsDialog* dialog = new vkHypertextOptionsDialog(DialogParent());
+    if (DialogBoldFont)
+        dialog->SetLabelFont(DialogBoldFont);
+    if (DialogFont)
+        dialog->SetButtonFont(DialogFont);
+    new qzButton(dialog, OnOptionsOk, "OK");
+    new qzButton(dialog, OnOptionsCancel, "Cancel");
+    dialog->NewLine();
+    dialog->NewLine();
+    char shown[64];
+    snprintf(shown, sizeof shown, "%.2f", scale);
+    qzText* field = new qzText(dialog, nullptr, "Scale: ", shown, -1, -1, 100, -1, 0, "scale");
+    dialog->Fit();
+    dialog->Show(TRUE);
+    Bool accepted = dialog->accepted;
+    std::string typed = field->GetValue() ? field->GetValue() : "";
+    delete dialog;
+    if (!accepted)
+        return 0;
+    float chosen = scale;
+    if (!ReadScale(typed.c_str(), &chosen)) {
+        ReportError(qzString("The scale must be a number above 0, not \"%s\".", typed.c_str()), DialogParent());
+        return 0;
+    }
+    if (chosen != scale)
+        SetScale(chosen);
+    SetModified(TRUE);
+    // The scale is kept in the index.
+    IndexModified = TRUE;
+    return 1;
+}
+
+// ---- Translation ----
+
+void vkHyperTextCard::SetTranslateFunction(const char* name) { ReplaceOwnedText(translateFunction, name); }
+
+void vkHyperTextCard::CallTranslateFunction(int event, int blockType, int blockId)
+{
+    if (!translateFunction)
+        return;
+    char command[600];
+    snprintf(command, sizeof command, "(%.400s %ld %ld %ld %ld)", translateFunction, id, (long)event, (long)blockType,
+             (long)blockId);
+    EvaluateScriptCommand(command);
+}
+
+// ---- Commands ----
+
+void vkHyperTextCard::SetSelectedBlocksType(int type)
+{
+    vkHyperTextCardWindow* window = Window();
+    if (!window)
+        return;
+    std::vector<int> selected;
+    for (int id = window->GetFirstSelection(); id != -1; id = window->GetNextSelection())
+        selected.push_back(id);
+    KeptView view(window);
+    for (int id : selected) {
+        window->SetBlockType(id, type);
+        ItemForBlock(id);
+        window->SelectBlock(id, FALSE);
+    }
+}
+
+void vkHyperTextCard::OnMenuCommand(int commandId)
+{
+    vkHyperTextCardWindow* window = Window();
+    if (commandId >= vkHT_STYLE_FIRST && commandId <= vkHT_STYLE_LAST) {
+        SetSelectedBlocksType(commandId - vkHT_STYLE_FIRST);
+        return;
+    }
+    int customEntry = -1;
+    if (commandId >= vkHT_CUSTOM_FIRST && commandId <= vkHT_CUSTOM_LAST)
+        customEntry = commandId - vkHT_CUSTOM_FIRST;
+    for (const MoreId& more : moreIds) {
+        if (more.id != commandId)
+            continue;
+        if (more.style) {
+            SetSelectedBlocksType(more.value);
+            return;
+        }
+        customEntry = more.value;
+    }
+    if (customEntry >= 0) {
+        if (definition && customEntry < (int)customMenuLabels.size())
+            RaiseScriptNotification(GetHandlerTypeName(), "CustomMenu", new PrologTerm(id),
+                                    new PrologTerm(PrologString, customMenuLabels[(size_t)customEntry].c_str()),
+                                    (PrologTerm*)nullptr);
+        return;
+    }
+    switch (commandId) {
+    case 88:
+        if (fileName) {
+            SaveText();
+        } else if (ChooseFile("Select a hypertext file to save to", "hyp", "*.hyp", TRUE, TRUE)) {
+            IndexModified = TRUE;
+            SaveText();
+        }
+        return;
+    case 89:
+        if (ChooseFile("Select a hypertext file to save to", "hyp", "*.hyp", TRUE, TRUE)) {
+            IndexModified = TRUE;
+            SaveText();
+        }
+        return;
+    case vkHT_RUN_EDITOR:
+        RunEditor();
+        return;
+    case vkHT_CLEAR_BLOCK: {
+        if (!window)
+            return;
+        std::vector<int> selected;
+        for (int block = window->GetFirstSelection(); block != -1; block = window->GetNextSelection())
+            selected.push_back(block);
+        for (int block : selected)
+            ClearBlock(block);
+        KeptView view(window);
+        return;
+    }
+    case vkHT_CLEAR_SELECTION: {
+        if (!window)
+            return;
+        KeptView view(window);
+        std::vector<int> selected;
+        for (int block = window->GetFirstSelection(); block != -1; block = window->GetNextSelection())
+            selected.push_back(block);
+        for (int block : selected)
+            window->SelectBlock(block, FALSE);
+        return;
+    }
+    case vkHT_CLEAR_ALL_BLOCKS: {
+        if (!window || qzMessageBox("Clear all blocks?", "Warning", qzOK | qzCANCEL, DialogParent()) != qzOK)
+            return;
+        KeptView view(window);
+        for (int block = window->GetFirstBlock(); block != -1; block = window->GetFirstBlock()) {
+            if (FindItemByBlock(block)) {
+                if (!ClearBlock(block))
+                    break;
+            } else if (!window->ClearBlock(block)) {
+                break;
+            }
+        }
+        return;
+    }
+    case vkHT_OPTIONS:
+        EditOptions();
+        return;
+    case vkHT_HELP:
+        ShowHelpKeyword("Hypertext cards");
+        return;
+    case vkHT_NEXT_SECTION:
+        if (window)
+            window->NextSection();
+        return;
+    case vkHT_PREVIOUS_SECTION:
+        if (window)
+            window->PreviousSection();
+        return;
+    case vkHT_TOP:
+        if (window)
+            window->DisplayFirstSection();
+        return;
+    default:
+        vkCard::OnMenuCommand(commandId);
+        return;
+    }
+}
+
+qzMenuBar* vkHyperTextCard::CreateMenuBar()
+{
+    moreIds.clear();
+    customMenuLabels.clear();
+    int nextId = vkHT_MORE_IDS;
+
+    qzMenu* file = new qzMenu;
+    file->Append(92, "&Goto Control Window");
+    file->AppendSeparator();
+    file->Append(87, "&Open File...");
+    file->Append(88, "&Save File");
+    file->Append(89, "Save &As...");
+    file->AppendSeparator();
+    file->Append(vkHT_OPTIONS, "&Options...");
+    file->Append(85, "Card &Title...");
+    file->AppendSeparator();
+    file->Append(84, "&Delete Card");
+    file->Append(80, "&Quit Card");
+
+    qzMenu* go = new qzMenu;
+    go->Append(vkHT_NEXT_SECTION, "&Next Section");
+    go->Append(vkHT_PREVIOUS_SECTION, "&Previous Section");
+    go->AppendSeparator();
+    go->Append(vkHT_TOP, "&Top");
+
+    qzMenuBar* bar = new qzMenuBar;
+    bar->Append(file, "&File");
+    bar->Append(go, "&Goto");
+
+    if (EditLevel > 2) {
+        qzMenu* edit = new qzMenu;
+        edit->Append(vkHT_RUN_EDITOR, "&Run Editor");
+        edit->AppendSeparator();
+        edit->Append(vkHT_CLEAR_SELECTION, "Clear &Selection");
+        edit->Append(vkHT_CLEAR_BLOCK, "Clear &Block");
+        edit->Append(vkHT_CLEAR_ALL_BLOCKS, "Clear &All Blocks");
+        bar->Append(edit, "&Edit");
+
+        qzMenu* style = new qzMenu;
+        for (qzNode* node = mapping ? mapping->First() : nullptr; node; node = node->Next()) {
+            qzHTMappingStructure* entry = (qzHTMappingStructure*)node->Data();
+            if (!entry->name || strcmp(entry->name, qzRESERVED_BLOCK_NAME) == 0)
+                continue;
+            int type = entry->blockType;
+            int menuId = type + vkHT_STYLE_FIRST;
+            if (type < 0 || menuId > vkHT_STYLE_LAST) {
+                menuId = nextId++;
+                moreIds.push_back({menuId, true, type});
+            }
+            style->Append(menuId, (std::string("&") + entry->name).c_str());
+        }
+        bar->Append(style, "&Style");
+    }
+
+    if (definition && definition->GetCustomMenuName() && definition->customMenuItems.Number() > 0) {
+        qzMenu* custom = new qzMenu;
+        int entry = 0;
+        for (qzNode* node = definition->customMenuItems.First(); node; node = node->Next(), entry++) {
+            const char* label = qzStringList::StringAt(node);
+            int menuId = vkHT_CUSTOM_FIRST + entry;
+            if (menuId > vkHT_CUSTOM_LAST) {
+                menuId = nextId++;
+                moreIds.push_back({menuId, false, entry});
+            }
+            custom->Append(menuId, label);
+            char* stripped = qzStripMenuCodes(label);
+            customMenuLabels.push_back(stripped ? stripped : "");
+        }
+        bar->Append(custom, definition->GetCustomMenuName());
+    }
+
+    bar->Append(CreateHyperlinksMenu(), "&Hyperlinks");
+
+    qzMenu* help = new qzMenu;
+    help->Append(vkHT_HELP, "&Help On Hypertext Cards");
+    bar->Append(help, "&Help");
+    return bar;
+}
+
+// ---- Index clause ----
+
+void vkHyperTextCard::WritePrologAttributes(PrologTerm* clause)
+{
+    vkCard::WritePrologAttributes(clause);
+    clause->AddAttributeValue("scale", scale);
+    clause->AddAttributeValueString("hypertext_type", hypertextType ? hypertextType : defaultType);
+}
+
+void vkHyperTextCard::ReadPrologAttributes(PrologTerm* clause)
+{
+    vkCard::ReadPrologAttributes(clause);
+    float read = scale;
+    clause->GetAttributeValue("scale", read);
+    // A damaged index must not give the window a scale it cannot draw with.
+    if (std::isfinite(read) && read > 0)
+        scale = read;
+    char* type = nullptr;
+    clause->GetAttributeValue("hypertext_type", type);
+    SetHypertextType(type && *type ? type : defaultType);
+    delete[] type;
+}
+
+void InstallHypertextCardMakers()
+{
+    KindMakers.hypertextCard = [](const char* type) -> qzObject* {
+        vkHyperTextCard* card = new vkHyperTextCard;
+        card->SetTypeName(type);
+        return card;
+    };
+    KindMakers.hypertextItem = [](const char* type) -> qzObject* {
+        vkHyperTextItem* item = new vkHyperTextItem;
+        item->SetTypeName(type);
+        return item;
+    };
+}

@@ -1,0 +1,174 @@
+// The hypertext card: a hypertext file (".hyp") shown in a hypertext window in the card's frame,
+// each block of the file the anchor of links through one "Hypertext item" that carries the
+// block's id. The card's hypertext type supplies the block types that draw the blocks, the Style
+// menu, an optional custom menu and the event class of "BlockLeftClick", "BlockRightClick" and
+// "CustomMenu"; a card whose type is not loaded draws with the shared default block types.
+//
+// A save that the user cancels, or whose writing fails, counts as Cancel: the card stays open and
+// modified, and a failed write is reported with the file's path.
+#ifndef MORVA_APP_CARDS_HYPERTEXTCARD_H
+#define MORVA_APP_CARDS_HYPERTEXTCARD_H
+
+#include "app/cards/Card.h"
+#include "app/cards/Items.h"
+#include "textwidgets/hypertext/qzHyperTextWindow.h"
+
+#include <string>
+#include <vector>
+
+class qzHyperTextMapping;
+class vkHyperTextCard;
+class vkHypertextDefinition;
+
+// The card's own menu commands.
+enum {
+    vkHT_RUN_EDITOR = 400,
+    vkHT_CLEAR_BLOCK = 401,
+    vkHT_CLEAR_SELECTION = 402,
+    vkHT_CLEAR_ALL_BLOCKS = 403,
+    vkHT_OPTIONS = 405,
+    vkHT_HELP = 406,
+    vkHT_NEXT_SECTION = 407,
+    vkHT_PREVIOUS_SECTION = 408,
+    vkHT_TOP = 409,
+    // Style entries of block types 0 to 49 (the id less 450 is the type; scripts send these).
+    vkHT_STYLE_FIRST = 450,
+    vkHT_STYLE_LAST = 499,
+    // The first 50 entries of the type's custom menu.
+    vkHT_CUSTOM_FIRST = 500,
+    vkHT_CUSTOM_LAST = 549,
+    // Style entries of other block types and custom entries past the 50th take ids from here on.
+    vkHT_MORE_IDS = 1000
+};
+
+// The anchor of one block: the item found by the block's id.
+class vkHyperTextItem : public vkItem
+{
+    QZ_DECLARE_DYNAMIC_CLASS(vkHyperTextItem)
+public:
+    vkHyperTextItem();
+    // The item's attributes, then "block_id".
+    void WritePrologAttributes(PrologTerm* clause) override;
+    void ReadPrologAttributes(PrologTerm* clause) override;
+
+    long blockId;  // -1 while new
+};
+
+// The window of an open hypertext card; scripts address it as a canvas.
+class vkHyperTextCardWindow : public qzHyperTextWindow
+{
+public:
+    vkHyperTextCardWindow(qzWindow* parent, vkHyperTextCard* card);
+    ~vkHyperTextCardWindow() override;
+
+    // "BlockLeftClick" of the card's type may veto (the integer 0); Shift toggles the block's
+    // selection; otherwise the click follows a link of the block's item.
+    void OnBlockLeftClick(float x, float y, int ch, int line, int blockId, int keys) override;
+    // "BlockRightClick" may veto; otherwise the block action menu.
+    void OnBlockRightClick(float x, float y, int ch, int line, int blockId, int keys) override;
+    // The block's item joins or leaves the index's item selection.
+    void OnSelectBlock(int id, Bool selected) override;
+    void OnTranslate(int event, int blockType, int blockId) override;
+
+    // The card while its frame still shows it (a frame keeps its window after the card has gone),
+    // else null.
+    vkHyperTextCard* Card();
+
+    vkHyperTextCard* card;
+};
+
+class vkHyperTextCard : public vkCard
+{
+    QZ_DECLARE_DYNAMIC_CLASS(vkHyperTextCard)
+public:
+    vkHyperTextCard();
+    ~vkHyperTextCard() override;
+
+    qzWindow* CreateCanvas(vkCardFrame* frame) override;
+    // The type chosen for the card made now (PendingHypertextType, left set) and its definition.
+    int OnCreate() override;
+    // Finds the file through the search path and shows it; gives every block without an item
+    // one, deletes the items whose blocks are gone (their links move to the special item), and
+    // links the items the file's index section names. A missing or unreadable file is reported
+    // and leaves the card empty. Always 1.
+    int LoadFile(int iconic) override;
+    // Offers to save unsaved edits (Yes or No), then clears the window. 2 when the card's save
+    // mode discards.
+    int CloseFile() override;
+    void GotoItem(vkItem* item, int iconic) override;
+    void OnMenuCommand(int id) override;
+    int OnClose() override;
+    int ConfirmDelete(int force) override;
+    int SaveIfModified(int force) override;
+    qzMenuBar* CreateMenuBar() override;
+    qzIcon* CreateIcon() override;
+    int HasStatusLine() override { return 0; }
+    void WritePrologAttributes(PrologTerm* clause) override;
+    void ReadPrologAttributes(PrologTerm* clause) override;
+    const char* GetHandlerTypeName() override;
+
+    // The content window while the card is open, else null.
+    vkHyperTextCardWindow* Window();
+    // The first hypertext item of the card for the block, or null; the twin finds one by item id.
+    vkHyperTextItem* FindItemByBlock(long blockId);
+    vkHyperTextItem* FindItemById(long itemId);
+    // Deletes the block's links (stopping, with a warning, at one the user may not delete), then
+    // the block's markup and its item. 1 when cleared.
+    int ClearBlock(long blockId);
+    void SetTranslateFunction(const char* name);
+    void CallTranslateFunction(int event, int blockType, int blockId);
+
+    // Sets the type name and finds its definition and block types.
+    void SetHypertextType(const char* name);
+    const char* GetHypertextType() const { return hypertextType; }
+    vkHypertextDefinition* GetDefinition() const { return definition; }
+    qzHyperTextMapping* GetMapping() const { return mapping; }
+    float GetScale() const { return scale; }
+    // The user scale of the window's drawing (and of the card's next window).
+    void SetScale(float newScale);
+
+    // Writes the window's text to the card's file; a failed write is reported and keeps the
+    // window modified. 0 when not written.
+    int SaveText();
+    // The "Yes" of a save question: asks for a file when the card has none, then saves. 0 when
+    // cancelled or not written.
+    int SaveAsked();
+    // The options dialog; 1 when OK was pressed with a valid scale.
+    int EditOptions();
+    // Saves or discards unsaved edits (asking), runs the external editor on the card's file,
+    // waits for it and loads the file again.
+    void RunEditor();
+    // The blocks' item for the block, made when it has none.
+    vkHyperTextItem* ItemForBlock(long blockId);
+    // Gives each selected block the type, deselects it and redraws.
+    void SetSelectedBlocksType(int type);
+    // The labels of the custom menu as the handler gets them (menu codes removed).
+    const std::vector<std::string>& GetCustomMenuLabels() const { return customMenuLabels; }
+
+    char* hypertextType;
+    vkHypertextDefinition* definition;
+    qzHyperTextMapping* mapping;
+    float scale;
+    std::vector<std::string> customMenuLabels;
+    char* translateFunction;
+    // Where the scripts' searches and insertions stand in the text.
+    int currentLine;
+    int currentChar;
+    // The menu ids past the fixed ranges: the block type of a Style entry, or the index of a
+    // custom menu entry.
+    struct MoreId {
+        int id;
+        bool style;
+        int value;
+    };
+    std::vector<MoreId> moreIds;
+};
+
+// The shared block types of cards without a type definition; made on first use, kept for the run.
+qzHyperTextMapping* DefaultHypertextMapping();
+
+// The hypertext card and item as the type registry's makers of "Hypertext card" and
+// "Hypertext item".
+void InstallHypertextCardMakers();
+
+#endif

@@ -1,0 +1,284 @@
+// Real hypertext cards made through the type registry and shown in card frames, a hypertext type
+// "Notes" with a custom menu and an extra block type, handlers that record what they are given,
+// and every box, selector and choice answered as the test says and recorded.
+#ifndef MORVA_TESTS_APP_CARDS_HYPERTEXT_CARD_FIXTURE_H
+#define MORVA_TESTS_APP_CARDS_HYPERTEXT_CARD_FIXTURE_H
+
+// The controls' headers come before the script engine's, whose macros clash with their names.
+#include "controls/qzListBox.h"
+#include "controls/qzText.h"
+
+#include "app/cards/CardFrame.h"
+#include "app/cards/CardLifecycle.h"
+#include "app/cards/HypertextCard.h"
+#include "app/cards/HypertextDefinition.h"
+#include "app/cards/IndexFile.h"
+#include "app/cards/IndexObjects.h"
+#include "app/cards/ItemSelection.h"
+#include "app/cards/Items.h"
+#include "app/cards/MorvaGlobals.h"
+#include "app/cards/TextCard.h"
+#include "app/cards/TypeRegistry.h"
+#include "cards_fixture.h"
+#include "definition_fixture.h"
+#include "foundation/qzUtilities.h"
+#include "support/string_lists.h"
+#include "support/test_paths.h"
+#include "textwidgets/hypertext/qzHyperTextMapping.h"
+
+#include <dlgs.h>
+
+// The engine's value macros would stand for the controls' own.
+#undef GetValue
+#undef SetValue
+
+#include <string>
+#include <vector>
+
+namespace hypercard {
+
+using morvatest::DialogAnswerer;
+using morvatest::SeenDialog;
+
+// Blocks 11 (type 5), 12 and 13 (type 2) and 14 (reserved); the index section links 12 to 13.
+const char* const sampleFile = "\\hy-5{11}{Title}\r\n"
+                               "Intro \\hy-2{12}{first} and \\hy-2{13}{second}.\r\n"
+                               "More \\hy-9999{14}{dragged}\r\n"
+                               "\\hyindex{\r\n"
+                               "\"Doc\"\r\n"
+                               "12 13\r\n"
+                               "}\r\n";
+
+// A card a link ends on, of a kind shown in a plain frame.
+class OtherCard : public vkCard
+{
+public:
+    OtherCard() { SetTitle("Other"); }
+    qzWindow* CreateCanvas(vkCardFrame*) override { return nullptr; }
+    int LoadFile(int) override { return 1; }
+    int CloseFile() override { return 1; }
+    int OnClose() override { return 1; }
+    qzMenuBar* CreateMenuBar() override { return nullptr; }
+};
+
+// A link the user may not delete, as expansion links.
+class FixedLink : public vkLink
+{
+public:
+    int IsUserDeletable() const override { return 0; }
+};
+
+// The library's window of a dialog, and its first child of the class.
+template <class T> T* ChildOf(qzWindow* dialog)
+{
+    for (qzNode* node = dialog->GetChildren()->First(); node; node = node->Next())
+        if (((qzWindow*)node->Data())->IsKindOf(QZ_CLASSINFO(T)))
+            return (T*)node->Data();
+    return nullptr;
+}
+
+struct Cards : cardstest::Shell {
+    // The answers: the Yes/No questions' button, the file a selector picks (empty: Cancel), the
+    // block action picked (empty: Cancel) and the scale typed in the options (empty: Cancel).
+    int answer = IDYES;
+    std::string chosen;
+    std::string action;
+    std::string scale;
+    // "caption: text" of every box, "selector: caption", "menu: caption" and "options" for the
+    // rest, in order.
+    std::vector<std::string> seen;
+    DialogAnswerer answerer{[this](HWND box) {
+        std::string title = morvatest::WindowTitle(box);
+        if (title == "Menu" || title == "Hypertext Options") {
+            Answer(box, title);
+            return;
+        }
+        DialogAnswerer::DescribeWhenFilled(box, [this](HWND shown, const SeenDialog& d) {
+            if (GetDlgItem(shown, cmb13) || GetDlgItem(shown, edt1)) {
+                seen.push_back("selector: " + d.caption);
+                if (chosen.empty()) {
+                    DialogAnswerer::Press(shown, IDCANCEL);
+                } else {
+                    DialogAnswerer::SetText(shown, GetDlgItem(shown, cmb13) ? cmb13 : edt1, chosen);
+                    DialogAnswerer::Press(shown, IDOK);
+                }
+                return;
+            }
+            seen.push_back(d.caption + ": " + d.text);
+            if (GetDlgItem(shown, IDYES))
+                DialogAnswerer::Press(shown, answer);
+            else if (GetDlgItem(shown, IDOK) && answer == IDCANCEL && GetDlgItem(shown, IDCANCEL))
+                DialogAnswerer::Press(shown, IDCANCEL);
+            else
+                DialogAnswerer::Press(shown, IDOK);
+        });
+    }};
+    std::string dir;
+    std::string savedEditor;
+    bool editorWasSet;
+    vkHypertextDefinition* notes;
+    std::vector<vkCard*> others;
+
+    Cards()
+    {
+        RegisterStandardTypes();
+        InstallItemAndLinkMakers();
+        InstallHypertextCardMakers();
+        ClearIndex();
+        IndexModified = FALSE;
+        EditLevel = 3;
+        MdiMode = 0;
+        dir = morvatest::ScratchDir("cards-hypertext");
+        char old[1024];
+        editorWasSet = GetEnvironmentVariableA("EDITOR", old, sizeof old) > 0;
+        savedEditor = editorWasSet ? old : "";
+        // Never the system's editor: it would stay open.
+        SetEnvironmentVariableA("EDITOR", "testeditor");
+        SetEnvironmentVariableA("MORVA_TESTEDITOR_LOG", (dir + "\\editor.log").c_str());
+
+        notes = new vkHypertextDefinition;
+        notes->SetName("Notes");
+        qzHyperTextMapping* types = DefaultHypertextBlockTypes();
+        types->AddMapping(10000, -1, -1, -1, -1, "RED", "Extra", -1, -1);
+        notes->SetBlockTypes(types);
+        notes->SetCustomMenuName("&Tools");
+        notes->customMenuItems.Add("&Count");
+        notes->customMenuItems.Add("Re&port");
+        GlobalDefinitionList.AddDefinition(notes);
+        AddEventHandlerTable("Notes");
+        EvaluateScriptCommand("(defglobal ?*got* = (create$) ?*answer* = 1)");
+        EvaluateScriptCommand("(deffunction record ($?args) (bind ?*got* ?args) ?*answer*)");
+        scripttest::scriptErrors.clear();
+    }
+    ~Cards()
+    {
+        DeselectAllItems();
+        ClearIndex();
+        for (vkCard* other : others)
+            if (CardList.Member(other))
+                DestroyCard(other, TRUE);
+        qzTheApp->DeletePendingObjects();
+        GlobalDefinitionList.RemoveDefinition(notes);
+        delete notes;
+        GlobalDefinitionList.modified = FALSE;
+        SetPendingType(&PendingHypertextType, nullptr);
+        IndexModified = FALSE;
+        EditLevel = 3;
+        SetEnvironmentVariableA("EDITOR", editorWasSet ? savedEditor.c_str() : nullptr);
+        SetEnvironmentVariableA("MORVA_TESTEDITOR_LOG", nullptr);
+    }
+
+    void Answer(HWND box, const std::string& title)
+    {
+        qzWindow* dialog = deftest::DialogWindow(box);
+        REQUIRE(dialog != nullptr);
+        if (title == "Menu") {
+            seen.push_back("menu: " + morvatest::DialogAnswerer::Describe(box).text);
+            qzListBox* list = ChildOf<qzListBox>(dialog);
+            REQUIRE(list != nullptr);
+            if (action.empty()) {
+                deftest::Click(dialog, "Cancel");
+                return;
+            }
+            list->SetSelection(list->FindString(action.c_str()), TRUE);
+            deftest::Click(dialog, "OK");
+            return;
+        }
+        qzText* field = ChildOf<qzText>(dialog);
+        REQUIRE(field != nullptr);
+        seen.push_back(std::string("options: ") + field->GetValue());
+        if (scale.empty()) {
+            deftest::Click(dialog, "Cancel");
+            return;
+        }
+        field->SetValue(scale.c_str());
+        deftest::Click(dialog, "OK");
+    }
+
+    // A hypertext card of the type (the plain kind when empty), with the file given (none when
+    // empty), shown in a frame of its own.
+    vkHyperTextCard* Shown(const std::string& file = "", const char* type = "Notes")
+    {
+        // A type that is not loaded reaches the card as the chooser hands it on.
+        bool loaded = GlobalDefinitionList.FindDefinition(type) != nullptr;
+        if (!loaded)
+            SetPendingType(&PendingHypertextType, *type ? type : "Default hypertext");
+        vkHyperTextCard* card = (vkHyperTextCard*)CreateNewCard(loaded ? type : "Hypertext card");
+        REQUIRE(card != nullptr);
+        if (!file.empty())
+            card->SetFilename(file.c_str());
+        card->Display(nullptr, FALSE, 10, 10, 400, 300, nullptr);
+        REQUIRE(card->GetFrame() != nullptr);
+        REQUIRE(card->Window() != nullptr);
+        return card;
+    }
+    // A card of another kind, in the index but not shown.
+    vkCard* Other()
+    {
+        OtherCard* card = new OtherCard;
+        card->SetTypeName("Other card");
+        card->SetId(qzNewId());
+        vkItem* special = (vkItem*)CreateItemByTypeName("Default item");
+        special->card = card;
+        special->SetId(qzNewId());
+        special->SetLabel("Special");
+        card->AddItem(special);
+        card->specialItem = special;
+        CardList.Append(card);
+        others.push_back(card);
+        return card;
+    }
+    std::string Path(const std::string& name) const { return dir + "\\" + name; }
+    std::string File(const std::string& name, const std::string& text = sampleFile) const
+    {
+        REQUIRE(morvatest::WriteFile(Path(name), text));
+        return Path(name);
+    }
+    static std::string Read(const std::string& path)
+    {
+        return GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES ? "<none>" : morvatest::ReadFile(path);
+    }
+    // The block ids of the card's hypertext items in item order.
+    static std::vector<long> ItemBlocks(vkHyperTextCard* card)
+    {
+        std::vector<long> blocks;
+        for (qzNode* node = card->GetItems()->First(); node; node = node->Next()) {
+            vkItem* item = (vkItem*)node->Data();
+            if (item->kindCode == vkKIND_HYPERTEXT_ITEM)
+                blocks.push_back(((vkHyperTextItem*)item)->blockId);
+        }
+        return blocks;
+    }
+    static std::vector<int> Blocks(vkHyperTextCard* card)
+    {
+        std::vector<int> blocks;
+        for (int id = card->Window()->GetFirstBlock(); id != -1; id = card->Window()->GetNextBlock())
+            blocks.push_back(id);
+        return blocks;
+    }
+    // The link's ends as "from-card:from-label -> to-card:to-label" with block ids for labels.
+    static std::string Ends(vkLink* link)
+    {
+        auto end = [](vkItem* item) {
+            if (!item)
+                return std::string("?");
+            std::string name = item->card ? item->card->GetTitle() : "?";
+            if (item->kindCode == vkKIND_HYPERTEXT_ITEM)
+                return name + ":" + std::to_string(((vkHyperTextItem*)item)->blockId);
+            return name + ":" + (item->IsSpecialItem() ? "special" : "item");
+        };
+        return end(link->GetFromItem()) + " -> " + end(link->GetToItem());
+    }
+    static std::vector<std::string> LinksOf(vkItem* item)
+    {
+        std::vector<std::string> out;
+        for (qzNode* node = item->GetLinks()->First(); node; node = node->Next())
+            out.push_back(Ends((vkLink*)node->Data()));
+        return out;
+    }
+    std::string Got() { return scripttest::Text("(implode$ ?*got*)"); }
+};
+
+}  // namespace hypercard
+
+#endif

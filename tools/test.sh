@@ -7,6 +7,19 @@
 # same sources built for 64-bit Windows in build/x86_64, and the 32-bit build is still made.
 set -euo pipefail
 SRC=$(cd "$(dirname "$0")/.." && pwd)
+# Checkouts that share one build of the dependencies (MORVA_DEPS_ROOT) also share a record of the
+# source trees whose whole run passed, so that a tree already tested (a branch whose commits are
+# all on the branch it was rebased on) is not run again.
+tested="" tree=""
+if [ -n "${MORVA_DEPS_ROOT:-}" ] && [ $# -eq 0 ] && [ -z "$(git -C "$SRC" status --porcelain 2>/dev/null || echo dirty)" ]; then
+  tree=$(git -C "$SRC" rev-parse 'HEAD^{tree}')
+  tested="$MORVA_DEPS_ROOT/tested-trees"
+  if grep -qx "$tree" "$tested" 2>/dev/null; then
+    echo "This source tree ($tree) passed every test already."
+    exit 0
+  fi
+fi
+passed() { [ -z "$tested" ] || echo "$tree" >>"$tested"; exit 0; }
 if [ "$(id -u)" = 0 ]; then "$SRC/tools/setup.sh"; fi
 . "$SRC/tools/arch.sh"
 morva_build "$SRC" i686
@@ -18,7 +31,7 @@ trap '"$SRC/tools/prefix.sh" stop "$BUILD"' EXIT
 echo "Running the tests of the $MORVA_TEST_ARCH build"
 log="$BUILD/ctest-run.log"
 if ctest --test-dir "$BUILD" -j"$(nproc)" --output-on-failure "$@" 2>&1 | tee "$log"; [ "${PIPESTATUS[0]}" = 0 ]; then
-  exit 0
+  passed
 fi
 # A test that ran out of time on a loaded machine gets one more run on its own; any other
 # failure, or a second time-out, fails the run.
@@ -29,4 +42,4 @@ if [ -z "$failed" ] || echo "$failed" | grep -qvE '^(Timeout|Not Run):'; then
 fi
 names=$(echo "$failed" | sed 's/^[^:]*://' | sed 's/[][\\.^$*+?(){}|]/\\&/g' | paste -sd'|')
 echo "Timed out on the first run, run again alone: $(echo "$failed" | sed 's/^[^:]*://' | paste -sd' ')"
-ctest --test-dir "$BUILD" -j1 --output-on-failure -R "^($names)\$"
+ctest --test-dir "$BUILD" -j1 --output-on-failure -R "^($names)\$" && passed

@@ -337,21 +337,6 @@ std::string ChildDir()
     return qzGetEnv(kChildVar, buf, sizeof buf) ? std::string(buf) : std::string();
 }
 
-bool WaitForFile(const std::string& path, bool pump)
-{
-    for (int i = 0; i < 1200; i++) {  // a bound against hanging, not a speed check
-        if (qzFileExists(path.c_str()))
-            return true;
-        if (pump) {
-            MSG msg;
-            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-                DispatchMessageA(&msg);
-        }
-        Sleep(50);
-    }
-    return false;
-}
-
 }  // namespace
 
 TEST_CASE("clipboard child: writer")
@@ -374,7 +359,7 @@ TEST_CASE("clipboard child: writer")
     delete metafile;
     morvatest::WriteFile(dir + "\\ready", "1");
     // The data lives while this process does: stay until the reader is done.
-    WaitForFile(dir + "\\done", true);
+    morvatest::WaitForFile(dir + "\\done");
 }
 
 TEST_CASE_FIXTURE(ClipboardFixture, "another process reads text, a bitmap, a metafile and a registered format")
@@ -391,7 +376,7 @@ TEST_CASE_FIXTURE(ClipboardFixture, "another process reads text, a bitmap, a met
     SetEnvironmentVariableA(kChildVar, nullptr);
     REQUIRE(started);
 
-    bool ready = WaitForFile(dir + "\\ready", true);
+    bool ready = morvatest::WaitForFile(dir + "\\ready");
     CHECK(ready);
     if (ready) {
         char* text = GlobalClipboard->GetClipboardString(0);

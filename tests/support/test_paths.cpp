@@ -76,4 +76,17 @@ bool WriteFile(const std::string& path, const std::string& contents)
     return std::fclose(f) == 0 && ok;
 }
 
+bool WaitForFile(const std::string& path)
+{
+    for (int i = 0; i < 1200; i++) {  // a bound against hanging, not a speed check
+        if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES)
+            return true;
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&msg);
+        Sleep(50);
+    }
+    return false;
+}
+
 }  // namespace morvatest

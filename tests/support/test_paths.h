@@ -15,6 +15,9 @@ std::string PrinterOutputPath();
 // Reads a whole file; empty when it cannot be read.
 std::string ReadFile(const std::string& path);
 bool WriteFile(const std::string& path, const std::string& contents);
+// Waits until the file exists (a signal from another process), dispatching this thread's
+// messages meanwhile; false after about a minute.
+bool WaitForFile(const std::string& path);
 
 }  // namespace morvatest
 

@@ -6,6 +6,8 @@
 
 #include "foundation/qzSysUtils.h"
 #include "graphics/qzClipboard.h"
+#include "support/morva_driver.h"
+#include "support/test_paths.h"
 
 using namespace mediatest;
 
@@ -50,7 +52,8 @@ TEST_CASE("a copy offers its text; a paste in the program takes the copied snips
     TextBuffer a;
     a.InsertText("one\ttwo\nthree");
     a.Copy(FALSE, 0, 2, 9);
-    CHECK(ClipboardText() == "e\ttwo\nt");
+    // Other programs read line ends as CR LF.
+    CHECK(ClipboardText() == "e\ttwo\r\nt");
     long size = 0;
     char* block = GlobalClipboard->GetClipboardData("QZME", &size, 0);
     CHECK(block != nullptr);
@@ -111,4 +114,81 @@ TEST_CASE("a \"QZME\" block from another program is read as snips")
     CHECK(Text(b) == "ax\tyb");
     CHECK(b.FirstSnip()->GetNext()->GetNext()->IsKindOf(&qzTabSnip::classRecord));
     CHECK(ModelFault(b) == "");
+}
+
+// Across two processes: the copying process is this test program itself, started on the copier
+// case with an environment variable naming the folder where the two signal; without the variable
+// that case does nothing. The clipboard's data lives only while the copier does: it stays until
+// the paster is done.
+
+namespace {
+
+const char* const copierVariable = "MORVA_MEDIA_CLIPBOARD_COPIER_DIR";
+
+// Plain, bold and red text over two lines.
+void FillStyled(TextBuffer& b)
+{
+    b.InsertText("plain bold\nred line");
+    qzStyleAdjustment bold(qzStyleAdjustment::DeltaMakeBold);
+    b.ApplyStyle(&bold, 6, 10);
+    qzStyleAdjustment red;
+    red.SetForegroundColour("RED");
+    b.ApplyStyle(&red, 11, 14);
+}
+
+// Each snip's text with its style's font and colours.
+std::string StyledSnips(qzMediaTextBuffer& b)
+{
+    std::string out;
+    for (qzSnip* s = b.FirstSnip(); s; s = s->GetNext()) {
+        qzStyle* st = s->style;
+        const qzColour& fg = st->Foreground();
+        out += "[" + SnipText(s) + " " + std::to_string(st->PointSize()) + " " + std::to_string(st->Weight()) + " " +
+               std::to_string(st->FontStyle()) + " " + std::to_string(fg.Red()) + "," + std::to_string(fg.Green()) +
+               "," + std::to_string(fg.Blue()) + "]";
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_CASE("media clipboard copier")
+{
+    char folder[MAX_PATH];
+    if (!qzGetEnv(copierVariable, folder, sizeof folder))
+        return;
+    std::string dir = folder;
+    ClipboardRun run;
+    TextBuffer a;
+    FillStyled(a);
+    a.Copy(FALSE, 0, 0, a.GetLength());
+    morvatest::WriteFile(dir + "\\ready", "1");
+    morvatest::WaitForFile(dir + "\\done");
+}
+
+TEST_CASE("across processes: \"QZME\" brings the copied characters and styles, \"TEXT\" the text with CR LF")
+{
+    ClipboardRun run;
+    std::string dir = morvatest::ScratchDir("media_clipboard_processes");
+    char program[MAX_PATH];
+    GetModuleFileNameA(nullptr, program, sizeof program);
+    morvatest::ProgramRun copier(program, "--no-version --minimal \"--test-case=media clipboard copier\"",
+                                 {{copierVariable, dir}});
+    REQUIRE(copier.Started());
+    bool ready = morvatest::WaitForFile(dir + "\\ready");
+    CHECK(ready);
+    if (ready) {
+        CHECK(ClipboardText() == "plain bold\r\nred line");
+        TextBuffer original;
+        FillStyled(original);
+        TextBuffer b;
+        b.Paste(0);
+        CHECK(StyledSnips(b) == StyledSnips(original));
+        CHECK(Snips(b) == "plain |bold|\n|red| line");
+        CHECK(ModelFault(b) == "");
+    }
+    morvatest::WriteFile(dir + "\\done", "1");
+    DWORD code = 1;
+    CHECK(copier.WaitExit(60000, &code));  // a bound against hanging
+    CHECK(code == 0);
 }

@@ -19,6 +19,7 @@ class qzKeymap;
 class qzMediaBuffer;
 class qzMediaReader;
 class qzMediaWriter;
+class qzMenu;
 class qzMouseEvent;
 class qzSnip;
 class qzSnipData;
@@ -236,6 +237,31 @@ public:
     // (copied again), else "QZME" data, else the clipboard's text.
     void DoPaste(long time);
 
+    // ---- Menus, boxes, images and printing (qzMediaBufferMenus.cpp) ----
+
+    // The edit menu, ids counted from the first: 1 "Undo", 2 "Redo", 3 "Clear", 5 "Copy", 4 "Cut",
+    // 6 "Paste", 8 "Insert Text Box", 9 "Insert Graphic Box", 10 "Insert Image...". Answers the
+    // first id plus 12.
+    int AppendEditItems(qzMenu* menu, int firstId);
+    // The edit command of an offset (7 cuts to the line end); from a menu it goes to the caret
+    // snip when there is one.
+    void DoEditCommand(int offset, Bool fromMenu, long time);
+    // The submenus "Face", "Size", "Style", "Weight", "Underline", "Alignment", "Color" and
+    // "Background", ids first id + 0 to 68. Answers the first id plus 69.
+    int AppendFontItems(qzMenu* menu, int firstId);
+    // The font command of an offset as a style change of the selection; from a menu it goes to
+    // the caret snip when there is one.
+    void DoFontCommand(int offset, Bool fromMenu);
+    // An embedded box (qzMEDIA_TEXT_BUFFER or qzMEDIA_PASTEBOARD) at the selection, given the
+    // caret; nothing while qzMediaBoxSnipHook is unset.
+    void InsertBox(int boxKind);
+    // An image snip of the file at the selection. Without a name the user picks the file; a type
+    // other than BMP, GIF, XBM or XPM is asked for, the file's extension preselected.
+    void InsertImage(const char* fileName = nullptr, long type = 0, Bool relative = FALSE);
+    // Prints the buffer. Without a name, the print-to-file mode asks for the file first; the
+    // other modes write a temporary file, removed afterwards.
+    void PrintToPostScript(const char* fileName = nullptr, Bool interactive = TRUE);
+
     // ---- Undo ----
 
     // Files a change record: into the recording list while recording, the redo ring while
@@ -340,6 +366,10 @@ private:
 
     qzStandardSnipHost snipHost;
 };
+
+// Makes an embedded box of a kind: the snip holding a new buffer, and that buffer in *inner. Set
+// by the library of embedded boxes; unset, a buffer inserts no boxes.
+extern qzSnip* (*qzMediaBoxSnipHook)(int kind, qzMediaBuffer** inner);
 
 // The media editor's clipboard: the copied snips and, in parallel, their snip-data lists (an
 // entry may be none). Made by the first buffer; emptied and deleted when the media library cleans

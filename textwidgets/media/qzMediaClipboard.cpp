@@ -58,7 +58,12 @@ public:
             for (qzNode* node = qzMediaClipboardSnips->First(); node; node = node->Next()) {
                 qzSnip* snip = (qzSnip*)node->Data();
                 char* piece = snip->GetText(0, snip->count, TRUE);
-                text += piece ? piece : "";
+                // Other programs show a bare line feed as no line break at all.
+                for (const char* p = piece ? piece : ""; *p; ++p) {
+                    if (*p == '\n')
+                        text += '\r';
+                    text += *p;
+                }
                 delete[] piece;
             }
             data = new char[text.size() + 1];

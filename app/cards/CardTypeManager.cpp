@@ -2,6 +2,7 @@
 
 #include "app/cards/AppMessages.h"
 #include "app/cards/FileBrowser.h"
+#include "app/cards/HypertextBlockTypeEditor.h"
 #include "app/cards/HypertextDefinition.h"
 #include "app/cards/MainFrame.h"
 #include "app/cards/MorvaGlobals.h"
@@ -20,7 +21,6 @@
 #include <string>
 
 vkCardTypeManager* HypertextTypeManager = nullptr;
-vkHypertextBlockTypeEditorHooks HypertextBlockTypeEditor;
 
 namespace {
 
@@ -70,18 +70,11 @@ vkTypeDefinition* MakeHypertextDefinition(Bool newType)
     return definition;
 }
 
-void CloseHypertextBlockTypeEditor()
-{
-    if (HypertextBlockTypeEditor.close)
-        HypertextBlockTypeEditor.close();
-}
-
 int EditHypertextBlockTypes(vkTypeDefinition* definition, qzWindow*)
 {
     // The editor is modeless: its edits change the block types in place, unmarked.
-    CloseHypertextBlockTypeEditor();
-    if (HypertextBlockTypeEditor.open)
-        HypertextBlockTypeEditor.open((vkHypertextDefinition*)definition);
+    CloseBlockTypeEditor();
+    OpenBlockTypeEditor(((vkHypertextDefinition*)definition)->GetBlockTypes(), definition->GetName());
     return 0;
 }
 
@@ -107,7 +100,7 @@ const vkCardTypeManagerKind HypertextTypeManagerKind = {
     HypertextCardsOfTypeExist,
     MakeHypertextDefinition,
     EditHypertextBlockTypes,
-    CloseHypertextBlockTypeEditor,
+    CloseBlockTypeEditor,
     CloseMediaManager,
 };
 

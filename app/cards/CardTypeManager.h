@@ -8,7 +8,6 @@
 #include "windows/qzFrame.h"
 
 class qzListBox;
-class vkHypertextDefinition;
 class vkTypeDefinition;
 
 // The texts and operations of one kind of card type.
@@ -111,13 +110,5 @@ void LoadHypertextType(const char* fileName);
 // Hands the main frame the manager's show and close (menu command, close sequence and reset), and
 // the file browser its loading of hypertext types.
 void InstallHypertextTypeManager();
-
-// The modeless block-type editor of hypertext types, bound by the editor's own file when the
-// program starts; until then "Edit block mappings" opens nothing.
-struct vkHypertextBlockTypeEditorHooks {
-    void (*open)(vkHypertextDefinition* definition) = nullptr;
-    void (*close)() = nullptr;
-};
-extern vkHypertextBlockTypeEditorHooks HypertextBlockTypeEditor;
 
 #endif

@@ -5,6 +5,7 @@
 
 #include "app/cards/CardTypeManager.h"
 #include "app/cards/FileBrowser.h"
+#include "app/cards/HypertextBlockTypeEditor.h"
 #include "app/cards/MainFrame.h"
 #include "app/cards/Preferences.h"
 #include "app/cards/UpperLayerHooks.h"
@@ -26,7 +27,7 @@ namespace {
 
 // What the user answers, in order of asking: file selectors take a name (empty: Cancel), the
 // type-name dialog a type and a category (null: leave the field), the Custom Menu Editor a title,
-// other boxes a button.
+// other boxes a button; the modeless block-type editor is only noted.
 bool Exists(const std::string& path)
 {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -47,6 +48,9 @@ struct Manager : HypertextTypes {
     DialogAnswerer answerer{[this](HWND handle) {
         if (qzWindow* dialog = DialogWindow(handle)) {
             seen.push_back(std::string("dialog: ") + dialog->GetTitle());
+            // The block-type editor is modeless: nothing to answer.
+            if (std::string(dialog->GetTitle()).rfind("Editing block types", 0) == 0)
+                return;
             if (qzText* menuTitle = (qzText*)qzFindWindowByName("title", dialog)) {
                 menuTitle->SetValue(customMenuTitle.c_str());
                 Click(dialog, "OK");
@@ -439,31 +443,27 @@ TEST_CASE_FIXTURE(Manager, "\"Save type\" writes the type and the list; a failed
     }
 }
 
-namespace {
-std::vector<std::string> editorEvents;
-}
-
-TEST_CASE_FIXTURE(Manager, "the block-type editor opens on the selected type and closes before a type goes")
+TEST_CASE_FIXTURE(Manager, "\"Edit block mappings\" opens the block-type editor, which closes before a type goes")
 {
-    editorEvents.clear();
-    HypertextBlockTypeEditor.open = [](vkHypertextDefinition* definition) {
-        editorEvents.push_back(std::string("open ") + definition->GetName());
-    };
-    HypertextBlockTypeEditor.close = [] { editorEvents.push_back("close"); };
     Type("Notes");
-    Type("Diary");
+    vkHypertextDefinition* diary = Type("Diary");
     Open();
     SelectRow(0);
     Press("Edit block mappings");  // a category row: nothing
+    CHECK(OpenBlockTypeForm() == nullptr);
     SelectRow(2);
     Press("Edit block mappings");
-    CHECK(editorEvents == std::vector<std::string>{"close", "open Diary"});
-    CHECK(HypertextTypeManager->current->modified == 0);  // its edits are not marked
+    vkBlockTypeForm* form = OpenBlockTypeForm();
+    REQUIRE(form != nullptr);
+    CHECK(form->blockTypes == diary->GetBlockTypes());
+    CHECK(seen == std::vector<std::string>{"dialog: Editing block types for Diary"});
+    CHECK(diary->modified == 0);  // its edits are not marked
     Press("Delete");
-    CHECK(editorEvents == std::vector<std::string>{"close", "open Diary", "close"});
+    CHECK(OpenBlockTypeForm() == nullptr);
+    Press("Edit block mappings");  // on Notes, selected after the delete
+    REQUIRE(OpenBlockTypeForm() != nullptr);
     CloseHypertextTypeManager();
-    CHECK(editorEvents == std::vector<std::string>{"close", "open Diary", "close", "close"});
-    HypertextBlockTypeEditor = vkHypertextBlockTypeEditorHooks();
+    CHECK(OpenBlockTypeForm() == nullptr);
 }
 
 TEST_CASE_FIXTURE(Manager, "\"Save list\" names the list file and offers the changed types and the list")

@@ -78,8 +78,13 @@ int main()
                         card->LoadFile(0);
                 },
                 [] { card->LoadFile(0); }, [] { DropCard(); }, 3);
+            // What a load gives, checked once outside the timing.
+            ShowCard(path);
+            card->LoadFile(0);
+            int items = card->GetItems()->Number() - 1;
+            DropCard();
             DeleteFileA(path.c_str());
-            std::printf("  %5d blocks: %.1f ms", count, s * 1e3);
+            std::printf("  %5d blocks (%d items): %.1f ms", count, items, s * 1e3);
             if (previous > 0)
                 std::printf(", ratio %.2f", s / previous);
             std::printf("\n");

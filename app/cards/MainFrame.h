@@ -134,6 +134,13 @@ int RunCommandLine(int argc, char** argv);
 
 // What other parts of the shell hand the main frame when the program starts. Each may stay null:
 // a show does nothing, a closer agrees (1).
+//   - The shows run from the main menu's commands (Browse Files with the browse setting's
+//     separate bit, Search, the two type managers, Show Package Tool).
+//   - Exit and a reset close the file browser first and the card search last, without a say.
+//     Between them the managers and editors are asked in this order: the diagram type manager
+//     (UpperLayers), the hypertext and media type managers (here), the symbol librarian and the
+//     two symbol editors (UpperLayers); the first that answers 0 (it keeps unsaved work) refuses
+//     the exit or the reset, and the ones after it are not asked.
 struct vkShellWindowHooks {
     void (*showFileBrowser)(qzWindow* parent, int separate) = nullptr;
     void (*closeFileBrowser)() = nullptr;

@@ -1,6 +1,7 @@
 // Associations: adding and finding them, their settings keys, the argument vectors made from
 // their command lines, and the dialog that edits them.
 #include "app/cards/Associations.h"
+#include "app/cards/MainFrame.h"
 #include "app/cards/MorvaGlobals.h"
 #include "app/cards/Preferences.h"
 #include "controls/qzListBox.h"
@@ -9,6 +10,7 @@
 #include "foundation/qzGlobals.h"
 #include "windows/qzWindowPeer.h"
 #include "foundation/qzUtilities.h"
+#include "support/morva_driver.h"
 #include "support/settings_guard.h"
 
 #include <functional>
@@ -236,4 +238,47 @@ TEST_CASE_FIXTURE(Dialog, "the dialog edits the list: Add, typing and OK store; 
         Press(window, "OK");
     });
     CHECK(Listed().back() == "||");
+}
+
+TEST_CASE_FIXTURE(Dialog, "Preferences' \"Associations...\" edits the list, and leaving Preferences writes it: the deleted key is gone")
+{
+    for (const char* text : {"one,One,-f 1.ind", "two,Two,-f 2.ind", "three,Three,-f 3.ind"})
+        Preferences.AddAssociation(text, FALSE);
+    Preferences.WriteAssociations();
+    REQUIRE(WinIni("ext3") == "three,Three,-f 3.ind");
+
+    HWND preferences = nullptr;
+    std::vector<std::string> entries;
+    bool pressed = false;
+    {
+        morvatest::DialogAnswerer answerer([&](HWND shown) {
+            seen.push_back(morvatest::DialogAnswerer::Describe(shown));
+            if (seen.back().caption == "Morva Preferences") {
+                preferences = shown;
+                pressed = morvatest::PressButton(shown, "Associations...");
+                return;
+            }
+            // The associations dialog over it: the first association deleted, then OK in both.
+            vkAssociationsDialog* dialog = (vkAssociationsDialog*)qzFindPeer(shown)->GetWindow();
+            for (int i = 0; i < dialog->list->Number(); i++)
+                entries.push_back(dialog->list->GetString(i));
+            Press(shown, "Delete");
+            Press(shown, "OK");
+            morvatest::PressButton(preferences, "OK");
+        });
+        DispatchMainCommand(vkCMD_PREFERENCES);
+        morvatest::Pump();
+    }
+    CHECK(pressed);
+    REQUIRE(seen.size() == 2);
+    CHECK(seen[1].caption == "Morva application associations");
+    CHECK(entries == std::vector<std::string>{"one: One", "two: Two", "three: Three"});
+    CHECK(Listed() == std::vector<std::string>{"two|Two|-f 2.ind", "three|Three|-f 3.ind"});
+    CHECK(WinIni("ext1") == "two,Two,-f 2.ind");
+    CHECK(WinIni("ext2") == "three,Three,-f 3.ind");
+    CHECK(WinIni("ext3") == "<none>");
+    // The next start reads the two.
+    ClearAssociations();
+    Preferences.ReadAssociations();
+    CHECK(Listed() == std::vector<std::string>{"two|Two|-f 2.ind", "three|Three|-f 3.ind"});
 }

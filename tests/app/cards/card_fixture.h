@@ -74,9 +74,10 @@ struct Index : cardstest::Shell {
         ClearIndexObjects();
         IndexModified = FALSE;
     }
-    TestCard* Card(const char* cardTitle)
+    // A card of the test's own kind when given (derived from TestCard).
+    template <class C = TestCard> C* Card(const char* cardTitle)
     {
-        TestCard* card = new TestCard(cardTitle);
+        C* card = new C(cardTitle);
         card->SetId(qzNewId());
         CardList.Append(card);
         card->specialItem = Item(card, "Special");

@@ -43,6 +43,35 @@ struct Boxes {
     }
 };
 
+// What a single-choice dialog showed.
+struct Choice {
+    std::string caption, text;
+    std::vector<std::string> entries;
+};
+
+// Answers single-choice dialogs: records what each shows, selects the entry and presses OK, or
+// Cancel for -1.
+inline morvatest::DialogAnswerer Choose(int entry, Choice* seen)
+{
+    return morvatest::DialogAnswerer([entry, seen](HWND dialog) {
+        morvatest::SeenDialog shown = morvatest::DialogAnswerer::Describe(dialog);
+        seen->caption = shown.caption;
+        seen->text = shown.text;
+        seen->entries.clear();
+        for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            if (morvatest::WindowClass(child) == "ListBox") {
+                for (int i = 0; i < (int)SendMessageA(child, LB_GETCOUNT, 0, 0); i++) {
+                    char text[200] = "";
+                    SendMessageA(child, LB_GETTEXT, i, (LPARAM)text);
+                    seen->entries.push_back(text);
+                }
+                SendMessageA(child, LB_SETCURSEL, entry < 0 ? 0 : entry, 0);
+            }
+        HWND button = morvatest::DialogAnswerer::FindButton(dialog, entry < 0 ? "Cancel" : "OK");
+        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED), (LPARAM)button);
+    });
+}
+
 // The library, the engine and fresh event tables for one test.
 struct Shell : scripttest::Engine {
     morvatest::LibraryRun library;

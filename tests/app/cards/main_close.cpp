@@ -1,10 +1,12 @@
-// The main frame's close with unsaved changes, as a table, and the index commands of the main
-// menu. A refusing "Exit" handler stops each close after the steps under test, so the program's
-// shut-down never runs inside the test.
+// The main frame's close with unsaved changes, as a table, the managers and editors that may
+// refuse a close or a reset, and the index commands of the main menu. A refusing "Exit" handler
+// stops each close after the steps under test, so the program's shut-down never runs inside the
+// test.
 #include "life_fixture.h"
 
 #include "app/cards/MainFrame.h"
 #include "app/cards/Preferences.h"
+#include "app/cards/UpperLayerHooks.h"
 #include "support/settings_guard.h"
 #include "support/test_paths.h"
 
@@ -205,4 +207,67 @@ TEST_CASE_FIXTURE(Closing, "Clear Index asks first; Save asks for a name when th
     REQUIRE(seen.size() >= 1);
     CHECK(seen[0].find("Hypertext index file to save to") == 0);
     CHECK(morvatest::ReadFile(chosen).find("header(") != std::string::npos);
+}
+
+namespace {
+
+// The windows of the layers above, asked in turn; the one named in "refusing" refuses.
+std::vector<std::string> asked;
+std::string refusing;
+int Ask(const char* window)
+{
+    asked.push_back(window);
+    return refusing != window;
+}
+
+struct Tools : Closing {
+    vkShellWindowHooks savedShell = ShellWindows;
+    vkUpperLayerHooks savedUpper = UpperLayers;
+    Tools()
+    {
+        asked.clear();
+        refusing.clear();
+        ShellWindows.closeFileBrowser = [] { asked.push_back("file browser"); };
+        ShellWindows.closeCardSearch = [] { asked.push_back("card search"); };
+        UpperLayers.closeDiagramTypeManager = [] { return Ask("diagram types"); };
+        ShellWindows.closeHypertextTypeManager = [] { return Ask("hypertext types"); };
+        ShellWindows.closeMediaTypeManager = [] { return Ask("media types"); };
+        UpperLayers.closeSymbolLibrarian = [] { return Ask("symbol librarian"); };
+        UpperLayers.closeSymbolEditor = [] { return Ask("symbol editor"); };
+        UpperLayers.closeArcSymbolEditor = [] { return Ask("arc symbol editor"); };
+    }
+    ~Tools()
+    {
+        ShellWindows = savedShell;
+        UpperLayers = savedUpper;
+    }
+};
+
+}  // namespace
+
+TEST_CASE_FIXTURE(Tools, "the managers and editors are asked in order; the first refusal ends the close, the later ones unasked")
+{
+    const std::vector<std::string> order = {"file browser",  "diagram types",    "hypertext types",  "media types",
+                                            "symbol librarian", "symbol editor", "arc symbol editor", "card search"};
+    for (size_t refuser = 1; refuser <= order.size() - 1; refuser++) {
+        // The last row: none refuses, and the "Exit" handler is asked.
+        refusing = refuser < order.size() - 1 ? order[refuser] : "";
+        CAPTURE(refusing);
+        asked.clear();
+        long exits = Exits();
+        CHECK(Close(2) == 0);
+        std::vector<std::string> expected(order.begin(), order.begin() + (long)refuser + 1);
+        CHECK(asked == expected);
+        CHECK(Exits() == exits + (refusing.empty() ? 1 : 0));
+    }
+
+    // A reset refused by one of them has cleared the index already; the reset event is not raised.
+    refusing = "symbol librarian";
+    asked.clear();
+    long exits = Exits();
+    CHECK(MainFrame->Reset() == 0);
+    CHECK(asked == std::vector<std::string>{"file browser", "diagram types", "hypertext types", "media types",
+                                            "symbol librarian"});
+    CHECK(CardList.Number() == 0);
+    CHECK(Exits() == exits);
 }

@@ -243,37 +243,23 @@ TEST_CASE_FIXTURE(Opening, "\"Load Application...\": none defined, the default s
           "No application assocations have been defined.\nPlease edit the associations from the Preferences dialog.");
 
     Preferences.AddAssociation(("tst,Test,-clips {MORVADIR}t.clp -f " + dir + "\\t.ind").c_str(), FALSE);
-    // Picks the entry, then OK (or Cancel when none is given).
-    auto choose = [](int entry, std::vector<std::string>* seen) {
-        return morvatest::DialogAnswerer([entry, seen](HWND dialog) {
-            for (HWND child : morvatest::ChildWindows(dialog))
-                if (morvatest::WindowClass(child) == "ListBox") {
-                    for (int i = 0; i < (int)SendMessageA(child, LB_GETCOUNT, 0, 0); i++) {
-                        char text[200] = "";
-                        SendMessageA(child, LB_GETTEXT, i, (LPARAM)text);
-                        seen->push_back(text);
-                    }
-                    SendMessageA(child, LB_SETCURSEL, entry < 0 ? 0 : entry, 0);
-                }
-            HWND button = morvatest::DialogAnswerer::FindButton(dialog, entry < 0 ? "Cancel" : "OK");
-            PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED), (LPARAM)button);
-        });
-    };
-    std::vector<std::string> seen;
+    cardstest::Choice choice;
     {
-        auto answerer = choose(1, &seen);
+        auto answerer = cardstest::Choose(1, &choice);
         CHECK(ChooseApplication(nullptr) == 1);
     }
-    CHECK(seen == std::vector<std::string>{"Restore default Morva state", "Test"});
+    CHECK(choice.caption == "Applications");
+    CHECK(choice.text == "Please choose an application to load.");
+    CHECK(choice.entries == std::vector<std::string>{"Restore default Morva state", "Test"});
     CHECK(std::string(GetCurrentApplicationName()) == "Test");
     CHECK(Defined("in-test-app"));
     {
-        auto answerer = choose(-1, &seen);
+        auto answerer = cardstest::Choose(-1, &choice);
         CHECK(ChooseApplication(nullptr) == 0);
     }
     CHECK(Defined("in-test-app"));
     {
-        auto answerer = choose(0, &seen);
+        auto answerer = cardstest::Choose(0, &choice);
         CHECK(ChooseApplication(nullptr) == 1);
     }
     CHECK(std::string(GetCurrentApplicationName()) == "Morva");

@@ -6,6 +6,7 @@
 #include "app/cards/Preferences.h"
 #include "app/cards/TypeDefinition.h"
 #include "card_fixture.h"
+#include "definition_fixture.h"
 #include "support/morva_driver.h"
 #include "support/settings_guard.h"
 #include "support/test_paths.h"
@@ -185,6 +186,7 @@ TEST_CASE_FIXTURE(Opening, "\"OnLoadFile\" answering 1 takes the file over; a na
 TEST_CASE_FIXTURE(Opening, "a refusing reset event keeps everything; the reset empties the handlers, definitions and engine")
 {
     Card("Kept");
+    GlobalDefinitionList.AddDefinition(deftest::Make<deftest::TestHypertextDefinition>("User type"));
     struct Row {
         const char* exitAnswer;
         const char* resetAnswer;
@@ -202,6 +204,7 @@ TEST_CASE_FIXTURE(Opening, "a refusing reset event keeps everything; the reset e
         CHECK(ResetApplication() == row.result);
         CHECK(Defined("before-reset") == (row.result == 0));
         CHECK(CardList.Number() == (row.result == 0 ? 1 : 0));
+        CHECK((GlobalDefinitionList.FindDefinition("User type") != nullptr) == (row.result == 0));
     }
     Forget();
     CHECK(TopCard == nullptr);

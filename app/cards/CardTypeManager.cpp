@@ -5,6 +5,7 @@
 #include "app/cards/HypertextBlockTypeEditor.h"
 #include "app/cards/HypertextDefinition.h"
 #include "app/cards/MainFrame.h"
+#include "app/cards/MediaDefinition.h"
 #include "app/cards/MorvaGlobals.h"
 #include "app/cards/Preferences.h"
 #include "app/cards/TypeDefinition.h"
@@ -15,12 +16,14 @@
 #include "foundation/qzPathUtils.h"
 #include "foundation/qzSysUtils.h"
 #include "graphics/qzBitmap.h"
+#include "textwidgets/enhanced/qzFontMapping.h"
 #include "windows/qzCommonDialogs.h"
 #include "windows/qzPanel.h"
 
 #include <string>
 
 vkCardTypeManager* HypertextTypeManager = nullptr;
+vkCardTypeManager* MediaTypeManager = nullptr;
 
 namespace {
 
@@ -78,9 +81,49 @@ int EditHypertextBlockTypes(vkTypeDefinition* definition, qzWindow*)
     return 0;
 }
 
+Bool HypertextCardsOfDefinitionExist(vkTypeDefinition* definition)
+{
+    return HypertextCardsOfTypeExist(definition->GetName());
+}
+
+// Each manager closes the other through the main frame's hooks, as exit and reset do.
 int CloseMediaManager()
 {
     return ShellWindows.closeMediaTypeManager ? ShellWindows.closeMediaTypeManager() : 1;
+}
+
+int CloseHypertextManager()
+{
+    return ShellWindows.closeHypertextTypeManager ? ShellWindows.closeHypertextTypeManager() : 1;
+}
+
+// ---- The media kind ----
+
+vkTypeDefinition* MakeMediaDefinition(Bool newType)
+{
+    vkMediaDefinition* definition = new vkMediaDefinition;
+    if (newType)
+        definition->SetBlockTypes(NewDefaultMediaBlockTypes());
+    return definition;
+}
+
+// The modal editor reports its stores through the mapping's changed flag, which the definition's
+// modified flag takes over.
+int EditMediaBlockTypes(vkTypeDefinition* definition, qzWindow* parent)
+{
+    qzFontMapping* blockTypes = ((vkMediaDefinition*)definition)->GetBlockTypes();
+    if (!blockTypes)
+        return 0;
+    blockTypes->Edit(parent);
+    if (!blockTypes->IsModified())
+        return 0;
+    blockTypes->SetModified(FALSE);
+    return 1;
+}
+
+Bool MediaCardsOfDefinitionExist(vkTypeDefinition* definition)
+{
+    return MediaCardsOfTypeExist(definition->GetName(), (vkMediaDefinition*)definition);
 }
 
 }  // namespace
@@ -97,11 +140,30 @@ const vkCardTypeManagerKind HypertextTypeManagerKind = {
     "Editing hypertext type name",
     "Hypertext card types",
     "Delete existing hypertext cards before deleting their type definition.",
-    HypertextCardsOfTypeExist,
+    HypertextCardsOfDefinitionExist,
     MakeHypertextDefinition,
     EditHypertextBlockTypes,
     CloseBlockTypeEditor,
     CloseMediaManager,
+};
+
+const vkCardTypeManagerKind MediaTypeManagerKind = {
+    "Media Type Manager",
+    "vkMediaDefinition",
+    "Media Types",
+    "New media types",
+    "This operation will clear all current diagram, media and library definitions.\nContinue?",
+    "Open an existing media type",
+    "Enter filename for media definition %s ",
+    "Adding media type",
+    "Editing media type name",
+    "Media card types",
+    "Delete existing media cards before deleting their type definition.",
+    MediaCardsOfDefinitionExist,
+    MakeMediaDefinition,
+    EditMediaBlockTypes,
+    nullptr,
+    CloseHypertextManager,
 };
 
 // ---- vkCardTypeManagerFrame ----
@@ -361,7 +423,7 @@ void vkCardTypeManager::DeleteType()
     if (!selected)
         return;
     // Cards of the type hold the definition and its block types.
-    if (kind.cardsOfTypeExist && kind.cardsOfTypeExist(selected->GetName())) {
+    if (kind.cardsOfTypeExist && kind.cardsOfTypeExist(selected)) {
         ReportError(kind.deleteRefusal, frame);
         return;
     }
@@ -404,4 +466,34 @@ void InstallHypertextTypeManager()
         LoadHypertextType(path);
         return 1;
     };
+}
+
+// ---- The Media Type Manager ----
+
+vkCardTypeManager* GetMediaTypeManager()
+{
+    if (!MediaTypeManager)
+        MediaTypeManager = new vkCardTypeManager(MediaTypeManagerKind);
+    return MediaTypeManager;
+}
+
+void ShowMediaTypeManager()
+{
+    GetMediaTypeManager()->Show();
+}
+
+int CloseMediaTypeManager()
+{
+    return MediaTypeManager ? MediaTypeManager->Close() : 1;
+}
+
+void LoadMediaType(const char* fileName)
+{
+    GetMediaTypeManager()->LoadType(fileName);
+}
+
+void InstallMediaTypeManager()
+{
+    ShellWindows.showMediaTypeManager = ShowMediaTypeManager;
+    ShellWindows.closeMediaTypeManager = CloseMediaTypeManager;
 }

@@ -24,7 +24,7 @@ struct vkCardTypeManagerKind {
     const char* typeHelpKeyword;  // of the "New" and "Edit name" dialogs
     // Cards of the type still point at its definition: "Delete" refuses with this message.
     const char* deleteRefusal;
-    Bool (*cardsOfTypeExist)(const char* typeName);
+    Bool (*cardsOfTypeExist)(vkTypeDefinition* definition);
     // A new definition of the kind; a new type also gets the kind's block types.
     vkTypeDefinition* (*makeDefinition)(Bool newType);
     // The kind's block-type editor on the definition; nonzero when it reports a change.
@@ -110,5 +110,17 @@ void LoadHypertextType(const char* fileName);
 // Hands the main frame the manager's show and close (menu command, close sequence and reset), and
 // the file browser its loading of hypertext types.
 void InstallHypertextTypeManager();
+
+extern const vkCardTypeManagerKind MediaTypeManagerKind;
+
+// The Media Type Manager, made on first use (null until then).
+extern vkCardTypeManager* MediaTypeManager;
+vkCardTypeManager* GetMediaTypeManager();
+void ShowMediaTypeManager();
+int CloseMediaTypeManager();
+// "Load type" of the Media Type Manager.
+void LoadMediaType(const char* fileName);
+// Hands the main frame the manager's show and close (menu command, close sequence and reset).
+void InstallMediaTypeManager();
 
 #endif

@@ -89,6 +89,7 @@ qzWindow* vkApp::OnInit()
     InstallCardSearch();
     InstallFileBrowser();
     InstallHypertextTypeManager();
+    InstallMediaTypeManager();
     CreateSymbolLibrarian();
     CreateContainerRegionDefinition();
     qzIPCInitialize();

@@ -188,6 +188,97 @@ Bool SaveDefinition(vkTypeDefinition* definition, qzWindow* parent)
     return TRUE;
 }
 
+// ---- Files of hypertext and media types ----
+
+namespace {
+
+const float definitionFileVersion = 1.87f;
+
+// Sets the field from the attribute when the clause has it.
+void TakeText(PrologTerm* clause, const char* attribute, void (vkTypeDefinition::*set)(const char*),
+              vkTypeDefinition* definition)
+{
+    char* text = nullptr;
+    clause->GetAttributeValue(attribute, text);
+    if (text)
+        (definition->*set)(text);
+    delete[] text;
+}
+
+}  // namespace
+
+PrologTerm* MakeCardTypeHeader(vkTypeDefinition* definition, const char* functor)
+{
+    PrologTerm* header = new PrologTerm(functor);
+    header->AddAttributeValueString("type", definition->name ? definition->name : "");
+    if (definition->category)
+        header->AddAttributeValueString("category", definition->category);
+    header->AddAttributeValue("morva_version", definitionFileVersion);
+    if (definition->customMenuName)
+        header->AddAttributeValueString("custom_menu_name", definition->customMenuName);
+    header->AddAttributeValueStringList("custom_menu_strings", &definition->customMenuItems);
+    return header;
+}
+
+Bool ParseCardTypeFile(vkTypeDefinition* definition, const vkCardTypeFile& format, PrologDatabase& database)
+{
+    const char* fileName = definition->GetFileName();
+    const char* found = fileName ? SearchPath.FindValidPath(fileName) : nullptr;
+    if (!found)
+        return FALSE;
+    definition->SetFileName(found);
+
+    Bool parsed = database.Read(definition->GetFileName());
+    database.BeginFind();
+    PrologTerm* header = parsed ? database.FindClauseByFunctor(format.functor) : nullptr;
+    if (!header) {
+        ReportError(format.wrongTypeMessage);
+        return FALSE;
+    }
+    char* type = nullptr;
+    header->GetAttributeValue("type", type);
+    Bool inUse = type && format.cardsOfTypeExist(type);
+    delete[] type;
+    if (inUse) {
+        ReportError(format.cardsExistMessage);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+int TakeCardTypeHeader(vkTypeDefinition* definition, PrologTerm* header, qzStringList* namesInUse)
+{
+    TakeText(header, "type", &vkTypeDefinition::SetName, definition);
+    TakeText(header, "category", &vkTypeDefinition::SetCategory, definition);
+    TakeText(header, "custom_menu_name", &vkTypeDefinition::SetCustomMenuName, definition);
+    const char* name = definition->GetName();
+    if (namesInUse && name && namesInUse->Member(name) &&
+        qzMessageBox(qzString("Delete existing definition for %s? No to cancel operation.", name), "Message",
+                     qzYES_NO) == qzNO)
+        return 0;
+    ClearStrings(definition->customMenuItems);
+    header->GetAttributeValueStringList("custom_menu_strings", &definition->customMenuItems);
+    // The type's handlers go into a table of its own; scripts register them after the read.
+    if (name)
+        AddEventHandlerTable(name);
+    return 1;
+}
+
+PrologTerm* MakeBlockTypeClause(const char* functor, const char* name, int type, int size, int family, int style,
+                                int weight, const char* colour)
+{
+    PrologTerm* clause = new PrologTerm(functor);
+    clause->AddAttributeValueString("name", name ? name : "");
+    clause->AddAttributeValue("type", type);
+    clause->AddAttributeValue("size", size);
+    clause->AddAttributeValue("family", family);
+    clause->AddAttributeValue("style", style);
+    clause->AddAttributeValue("weight", weight);
+    if (colour)
+        clause->AddAttributeValueString("colour", colour);
+    return clause;
+}
+
 // ---- vkDefinitionList ----
 
 vkDefinitionList::vkDefinitionList()

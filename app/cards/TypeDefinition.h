@@ -12,6 +12,8 @@
 
 #include <iosfwd>
 
+class PrologDatabase;
+class PrologTerm;
 class qzListBox;
 class qzMenu;
 class qzText;
@@ -140,6 +142,30 @@ Bool WriteDefinitionFile(vkTypeDefinition* definition, const char* path);
 // Writes a definition to its own file with the busy cursor and clears its modified flag; a failed
 // write is reported (over the parent) and leaves the flag. FALSE then.
 Bool SaveDefinition(vkTypeDefinition* definition, qzWindow* parent);
+
+// The files of hypertext and media types: a header clause (named after the kind) and one clause per
+// block type.
+struct vkCardTypeFile {
+    const char* functor;            // of the header clause
+    const char* wrongTypeMessage;   // a file without the header clause, or one that does not parse
+    const char* cardsExistMessage;  // cards of the type named in the file are in the index
+    Bool (*cardsOfTypeExist)(const char* typeName);
+};
+// The header clause: "type", "category" (when set), "morva_version", "custom_menu_name" (when set)
+// and "custom_menu_strings".
+PrologTerm* MakeCardTypeHeader(vkTypeDefinition* definition, const char* functor);
+// Finds the definition's file through the search path (the path found becomes its file name) and
+// parses it into the database. FALSE when the file is not found (silently), has no header clause
+// or names a type whose cards are in the index (both reported): nothing is read then.
+Bool ParseCardTypeFile(vkTypeDefinition* definition, const vkCardTypeFile& format, PrologDatabase& database);
+// Takes a header clause: the name, category and custom menu name that it has, then its custom
+// menu items. A name in the list given is a type being replaced: the user is asked first, and 0
+// answers a refusal. The type gets an event-handler table of its own.
+int TakeCardTypeHeader(vkTypeDefinition* definition, PrologTerm* header, qzStringList* namesInUse);
+// A block-type clause holding the values that both kinds of block type have (the colour left out
+// when null); the caller adds the rest.
+PrologTerm* MakeBlockTypeClause(const char* functor, const char* name, int type, int size, int family, int style,
+                                int weight, const char* colour);
 
 // The modal dialog that asks for a type name and a category (offering the categories of the
 // class's definitions). Both are in/out; 1 on OK (both hold the fields' texts, of any length), 0

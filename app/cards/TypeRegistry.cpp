@@ -1,5 +1,6 @@
 #include "app/cards/TypeRegistry.h"
 
+#include "app/cards/Card.h"
 #include "app/cards/MorvaGlobals.h"
 #include "app/cards/Preferences.h"
 #include "app/cards/TypeDefinition.h"
@@ -234,6 +235,21 @@ const char* GetObjectKindName(int kind)
         return "any";
     qzNode* node = ObjectKindTable.Find((intptr_t)kind);
     return node ? ((vkObjectKindEntry*)node->Data())->name : nullptr;
+}
+
+vkCard* FindCardOfType(int cardKind, const char* typeName)
+{
+    if (!typeName)
+        return nullptr;
+    for (qzNode* node = CardList.First(); node; node = node->Next()) {
+        vkCard* card = (vkCard*)node->Data();
+        if (!IsObjectKindOf(card->kindCode, cardKind))
+            continue;
+        const char* own = card->GetHandlerTypeName();
+        if (own && strcmp(own, typeName) == 0)
+            return card;
+    }
+    return nullptr;
 }
 
 void SetPendingType(char** slot, const char* name)

@@ -10,6 +10,7 @@
 #include "foundation/qzList.h"
 
 class qzWindow;
+class vkCard;
 
 // One registered type name.
 class vkTypeNameEntry : public qzObject
@@ -90,6 +91,9 @@ void RegisterStandardTypes();
 int IsObjectKindOf(int kind, int wanted);
 // "any" for 0, the registered name, or null for an unknown code.
 const char* GetObjectKindName(int kind);
+// The first card of the index of the kind (or a kind below it) whose event class is the type name
+// (a hypertext or media card's type); null when none.
+vkCard* FindCardOfType(int cardKind, const char* typeName);
 
 // The user type chosen last, for the card made next (owned; null when none).
 extern char* PendingDiagramType;

@@ -2,146 +2,27 @@
 // menu and through the hooks of the close sequence. Every box and dialog is answered by a
 // DialogAnswerer that checks its text.
 #include "hypertext_fixture.h"
+#include "type_manager_fixture.h"
 
-#include "app/cards/CardTypeManager.h"
 #include "app/cards/FileBrowser.h"
 #include "app/cards/HypertextBlockTypeEditor.h"
 #include "app/cards/MainFrame.h"
-#include "app/cards/Preferences.h"
 #include "app/cards/UpperLayerHooks.h"
-#include "controls/qzListBox.h"
-#include "controls/qzText.h"
 #include "foundation/qzUtilities.h"
 #include "textwidgets/hypertext/qzHyperTextMapping.h"
-#include "windows/qzApp.h"
-#include "windows/qzWindowLookup.h"
-
-#include <deque>
 
 using namespace deftest;
 using namespace hypertest;
-using morvatest::DialogAnswerer;
-using morvatest::SeenDialog;
+using namespace managertest;
 
 namespace {
 
-// What the user answers, in order of asking: file selectors take a name (empty: Cancel), the
-// type-name dialog a type and a category (null: leave the field), the Custom Menu Editor a title,
-// other boxes a button; the modeless block-type editor is only noted.
-bool Exists(const std::string& path)
-{
-    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-struct TypeNameAnswer {
-    std::string type;
-    const char* category;
-    bool ok;
-};
-
-struct Manager : HypertextTypes {
-    std::vector<std::string> seen;  // "caption: text" of every box, dialog and file selector
-    std::deque<std::string> files;
-    std::deque<TypeNameAnswer> typeNames;
-    std::deque<int> buttons;
-    std::string customMenuTitle;  // typed into the Custom Menu Editor
-    DialogAnswerer answerer{[this](HWND handle) {
-        if (qzWindow* dialog = DialogWindow(handle)) {
-            seen.push_back(std::string("dialog: ") + dialog->GetTitle());
-            // The block-type editor is modeless: nothing to answer.
-            if (std::string(dialog->GetTitle()).rfind("Editing block types", 0) == 0)
-                return;
-            if (qzText* menuTitle = (qzText*)qzFindWindowByName("title", dialog)) {
-                menuTitle->SetValue(customMenuTitle.c_str());
-                Click(dialog, "OK");
-                return;
-            }
-            REQUIRE(!typeNames.empty());
-            TypeNameAnswer answer = typeNames.front();
-            typeNames.pop_front();
-            qzText* type = (qzText*)qzFindWindowByName("type", dialog);
-            REQUIRE(type != nullptr);
-            // Each value is read into the library's one text buffer.
-            std::string shown = std::string("shown: ") + type->GetValue() + " / ";
-            seen.push_back(shown + ((qzText*)qzFindWindowByName("category", dialog))->GetValue());
-            type->SetValue(answer.type.c_str());
-            if (answer.category)
-                ((qzText*)qzFindWindowByName("category", dialog))->SetValue(answer.category);
-            Click(dialog, answer.ok ? "OK" : "Cancel");
-            return;
-        }
-        DialogAnswerer::DescribeWhenFilled(handle, [this](HWND shown, const SeenDialog& d) {
-            if (GetDlgItem(shown, cmb13) || GetDlgItem(shown, edt1)) {
-                seen.push_back("file: " + d.caption);
-                REQUIRE(!files.empty());
-                std::string name = files.front();
-                files.pop_front();
-                if (name.empty()) {
-                    DialogAnswerer::Press(shown, IDCANCEL);
-                } else {
-                    DialogAnswerer::SetText(shown, GetDlgItem(shown, cmb13) ? cmb13 : edt1, name);
-                    DialogAnswerer::Press(shown, IDOK);
-                }
-                return;
-            }
-            seen.push_back(d.caption + ": " + d.text);
-            int button = IDOK;
-            if (!buttons.empty()) {
-                button = buttons.front();
-                buttons.pop_front();
-            }
-            DialogAnswerer::Press(shown, button);
-        });
-    }};
-
-    Manager()
-    {
-        Preferences.SetDefaults();
-        GlobalDefinitionList.SetFileName((dir + "\\types.def").c_str());
-    }
-    ~Manager()
-    {
-        buttons.assign(10, IDNO);
-        CloseHypertextTypeManager();
-        qzTheApp->DeletePendingObjects();
-        CardList.Clear();
-    }
-
-    vkCardTypeManager* Open()
-    {
-        ShowHypertextTypeManager();
-        REQUIRE(HypertextTypeManager != nullptr);
-        REQUIRE(HypertextTypeManager->frame != nullptr);
-        return HypertextTypeManager;
-    }
+struct Manager : ManagerRun<HypertextTypes> {
+    Manager() : ManagerRun({&HypertextTypeManager, ShowHypertextTypeManager, CloseHypertextTypeManager}) {}
     vkHypertextDefinition* Type(const char* name, const char* category = nullptr)
     {
-        auto* definition = Make<vkHypertextDefinition>(name, category);
-        GlobalDefinitionList.AddDefinition(definition);
-        return definition;
+        return ManagerRun::Type<vkHypertextDefinition>(name, category);
     }
-    // Rows of the manager's list, the selected one marked ">".
-    std::vector<std::string> Rows() const
-    {
-        std::vector<std::string> rows;
-        qzListBox* list = HypertextTypeManager->typeList;
-        for (int i = 0; i < list->Number(); i++)
-            rows.push_back((i == list->GetSelection() ? ">" : "") + std::string(list->GetString(i)));
-        return rows;
-    }
-    void SelectRow(int row)
-    {
-        qzListBox* list = HypertextTypeManager->typeList;
-        list->SetSelection(row, TRUE);
-        Command(list->GetParent(), list, LBN_SELCHANGE);
-    }
-    std::string Current() const
-    {
-        vkTypeDefinition* current = HypertextTypeManager->current;
-        return current ? (current->GetName() ? current->GetName() : "(none)") : "(no current)";
-    }
-    // Presses a button of the manager's panel.
-    void Press(const char* label) { Click(HypertextTypeManager->typeList->GetParent(), label); }
 };
 
 }  // namespace

@@ -17,6 +17,7 @@ TEST_CASE("a program linking the application shell makes each of its classes by 
         {"vkCard", "qzObject", false},
         {"vkPropertyDialog", "qzDialogBox", true},
         {"vkHypertextDefinition", "vkTypeDefinition", true},
+        {"vkMediaDefinition", "vkTypeDefinition", true},
         {"vkTextCard", "vkCard", true},
         {"vkHyperTextCard", "vkCard", true},
         {"vkHyperTextItem", "vkItem", true},

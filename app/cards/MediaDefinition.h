@@ -1,0 +1,58 @@
+// A media type: the block types that media cards of the type apply to their text (number, name,
+// font, colour, underlining, section flag), kept in a definition file of its own:
+//
+//     media_definition(type = "Report", category = "Text", morva_version = 1.87,
+//       custom_menu_name = "Report", custom_menu_strings = ["&Count"]).
+//     media_block_type(name = "Red", type = 2, size = -1, family = -1, style = -1,
+//       weight = -1, colour = "RED", underline = -1, attribute = -1).
+//
+// Cards of a type without block types (or without a definition) use the shared default media
+// block types.
+#ifndef MORVA_APP_CARDS_MEDIADEFINITION_H
+#define MORVA_APP_CARDS_MEDIADEFINITION_H
+
+#include "app/cards/TypeDefinition.h"
+
+class qzFontMapping;
+class vkCard;
+
+class vkMediaDefinition : public vkTypeDefinition
+{
+    QZ_DECLARE_DYNAMIC_CLASS(vkMediaDefinition)
+public:
+    // No block types.
+    vkMediaDefinition();
+    ~vkMediaDefinition() override;
+    vkMediaDefinition(const vkMediaDefinition&) = delete;
+    vkMediaDefinition& operator=(const vkMediaDefinition&) = delete;
+
+    // The "media_definition" clause and one "media_block_type" clause per block type in list
+    // order, entries named "RESERVED" left out; 1.
+    int WriteDefinition(std::ostream& stream) override;
+    // Reads the file found through the search path into a new, empty block-type list; 1 on
+    // success, 0 when it is missing (silently), is no media definition, has cards of its type in
+    // the index, or the user declines to replace a type whose name is in the list given.
+    int ReadDefinition(qzStringList* namesInUse) override;
+
+    // Null when the type has none.
+    qzFontMapping* GetBlockTypes() const { return blockTypes; }
+    // Takes the mapping over, deleting the one held.
+    void SetBlockTypes(qzFontMapping* mapping);
+
+    qzFontMapping* blockTypes;
+};
+
+// A new mapping (the caller owns it) holding copies of the default media block types, so that
+// changing it leaves the shared defaults alone.
+qzFontMapping* NewDefaultMediaBlockTypes();
+
+// The media definition a media card holds. The media card installs this; until it does, cards are
+// matched by their type name only.
+extern vkMediaDefinition* (*MediaCardDefinitionHook)(vkCard* card);
+
+// Whether a media card of the index is of the type: its event class (the card's media type name) is
+// the name, or, when a definition is given, it holds that definition (a type renamed since the card
+// took it).
+Bool MediaCardsOfTypeExist(const char* typeName, const vkMediaDefinition* definition = nullptr);
+
+#endif

@@ -39,17 +39,31 @@ create() {
   run_loader reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
   # The test printer's port writes into the build tree.
   run_loader reg add 'HKCU\Software\Wine\Printing\Spooler' /v 'LPT1:' /d "$BUILD/printer-out.ps" /f >/dev/null 2>&1
-  if [ -f "$BUILD/bin/setup_test_printer.exe" ]; then
-    run_loader "$BUILD/bin/setup_test_printer.exe" </dev/null >&2 || echo "prefix: the test printer could not be installed" >&2
-  fi
   "$WINESERVER" -w
   touch "$WINEPREFIX/.morva-ready"
 }
 
+# The printer is installed by a program of the build, which a prefix made before that program was
+# built (a partial build, a single test) lacks: install it on the first start that finds it.
+install_printer() {
+  [ -f "$WINEPREFIX/.morva-printer" ] && return 0
+  [ -f "$BUILD/bin/setup_test_printer.exe" ] || return 0
+  exec 9>"$BUILD/.prefix.lock"
+  flock 9
+  [ -f "$WINEPREFIX/.morva-printer" ] && return 0
+  if run_loader "$BUILD/bin/setup_test_printer.exe" </dev/null >&2; then
+    "$WINESERVER" -w
+    touch "$WINEPREFIX/.morva-printer"
+  else
+    echo "prefix: the test printer could not be installed" >&2
+  fi
+}
+
 case "$cmd" in
-  create) create ;;
+  create) create; install_printer ;;
   start)
     create
+    install_printer
     # A warm prefix: its service processes up and a server that stays for the run.
     run_loader wineboot </dev/null >/dev/null 2>&1 || true
     ("$WINESERVER" -p >/dev/null 2>&1 &) ;;

@@ -182,6 +182,13 @@ void DialogAnswerer::SetText(HWND dialog, int controlId, const std::string& text
 
 void DialogAnswerer::Answer(HWND dialog)
 {
+    // Only this thread's own boxes. The activation hook also runs for another process's window:
+    // when a box of ours closes, the system tries to activate the next window in the z-order,
+    // whoever owns it, and calls this thread's hook before that attempt fails. Answering there
+    // counted the stranger's box as ours and pressed a button in a box that another test is
+    // waiting for.
+    if (GetWindowThreadProcessId(dialog, nullptr) != GetCurrentThreadId())
+        return;
     // A box can be activated more than once (another process took the activation meanwhile).
     answered.erase(std::remove_if(answered.begin(), answered.end(), [](HWND h) { return !IsWindow(h); }),
                    answered.end());

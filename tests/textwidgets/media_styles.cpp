@@ -565,8 +565,8 @@ void Fill(qzStyleList& list)
     list.AddNamed("Standard", root);
 }
 
-// Reading a record makes each style as the list's own operations would (a named style comes after
-// the unnamed one it is made like), so styles are compared through the positions they were read at.
+// Styles are compared through the positions they were read at: a list that held some of them
+// already keeps them in its own places.
 void CheckSame(qzStyleList& original, qzStyleList& read)
 {
     REQUIRE(read.ReadCount() == original.Count());
@@ -648,6 +648,25 @@ TEST_CASE("style-list records round-trip; a shared list is written once, then by
     qzStyleList::EndStreamPass();
     CHECK(readFirst.ReadCount() == 0);
     CHECK(readFirst.FindByName("Joined")->IsJoinStyle());
+    // Read into a list of the root alone, the styles are those written, each in its place: the list
+    // writes the same record again, and does not grow from one load and save to the next.
+    CHECK(readFirst.Count() == first.Count());
+    auto nameAt = [](qzStyleList& list, int i) {
+        const char* name = list.StyleAt(i)->Name();
+        return std::string(name ? name : "-");
+    };
+    for (int i = 0; i < first.Count(); i++) {
+        CAPTURE(i);
+        CHECK(nameAt(readFirst, i) == nameAt(first, i));
+    }
+    auto record = [](qzStyleList& list) {
+        return Written([&](qzMediaWriter& w) {
+            qzStyleList::BeginStreamPass();
+            list.WriteRecord(w);
+            qzStyleList::EndStreamPass();
+        });
+    };
+    CHECK(Hex(record(readFirst)) == Hex(record(first)));
 
     // Read again into a list that has them all: equal styles are found, not made again.
     int count = readFirst.Count();

@@ -372,6 +372,53 @@ TEST_CASE("an empty buffer saves as a stream without snips, which loads back wit
     CHECK(Text(again) == "typed");
 }
 
+TEST_CASE("a stream file loaded and saved again is the same file, its text in the same styles")
+{
+    MediaRun run;
+    std::string dir = morvatest::ScratchDir("media_text_file_again");
+    // Text in "Standard", in an unnamed style over it, in a named style and in a join style.
+    TextBuffer b;
+    b.InsertText("plain bold heading joined");
+    qzStyleList* list = b.GetStyleList();
+    qzStyleAdjustment bold(qzStyleAdjustment::DeltaMakeBold), big(qzStyleAdjustment::DeltaSetSize, 20);
+    b.ApplyStyle(&bold, 6, 10);
+    qzStyle* heading = list->AddNamed("Heading", list->StyleFor(list->FindByName("Standard"), big));
+    b.ApplyNamedStyle(heading, 11, 18);
+    b.ApplyNamedStyle(list->JoinStyleFor(heading, b.SnipAt(7, qzSNIP_AFTER)->style), 19, 25);
+    int styles = list->Count();
+
+    std::string saved[3];
+    for (int round = 0; round < 3; round++) {
+        CAPTURE(round);
+        std::string path = dir + "\\round" + std::to_string(round) + ".med";
+        TextBuffer loaded;
+        qzMediaTextBuffer& from = round == 0 ? (qzMediaTextBuffer&)b : loaded;
+        if (round > 0)
+            REQUIRE(Load(loaded, dir + "\\round" + std::to_string(round - 1) + ".med", 0).result == 1);
+        REQUIRE(Save(from, path, qzMEDIA_FORMAT_STREAM).result == 1);
+        saved[round] = morvatest::ReadFile(path);
+        if (round == 0)
+            continue;
+        CHECK(Hex(saved[round]) == Hex(saved[round - 1]));
+        CHECK(loaded.GetStyleList()->Count() == styles);
+        auto at = [&](int p) { return loaded.SnipAt(p, qzSNIP_AFTER)->style; };
+        CHECK(Text(loaded) == "plain bold heading joined");
+        CHECK(std::string(at(2)->Name()) == "Standard");
+        CHECK(at(7)->Name() == nullptr);
+        CHECK(at(7)->Weight() == qzBOLD);
+        CHECK(at(7)->BaseStyle() == at(2));
+        CHECK(std::string(at(12)->Name()) == "Heading");
+        CHECK(at(12)->PointSize() == 20);
+        CHECK(at(12)->Weight() == qzNORMAL);
+        CHECK(at(20)->IsJoinStyle());
+        CHECK(at(20)->BaseStyle() == at(12));
+        CHECK(at(20)->ShiftStyle() == at(7));
+        CHECK(at(20)->PointSize() == 20);
+        CHECK(at(20)->Weight() == qzBOLD);
+        CHECK(ModelFault(loaded) == "");
+    }
+}
+
 TEST_CASE("the name: none means the buffer's own file; without a usable one the user is asked")
 {
     MediaRun run;

@@ -1065,24 +1065,29 @@ qzStyleList* qzStyleList::ReadRecord(qzMediaReader& reader, qzStyleList* into)
             break;
         }
         reader.ReadString(name, sizeof name).ReadCompact(join);
-        qzStyle* style;
+        qzStyleAdjustment delta;
         if (join) {
             reader.ReadCompact(shiftIndex);
             if (reader.IsOk() && (shiftIndex < 0 || shiftIndex >= i)) {
                 reader.Fail("Bad style index.");
                 break;
             }
-            if (!reader.IsOk())
-                break;
-            style = into->JoinStyleFor(styles[baseIndex], styles[shiftIndex]);
         } else {
-            qzStyleAdjustment delta;
             delta.Read(reader);
-            if (!reader.IsOk())
-                break;
-            style = into->StyleFor(styles[baseIndex], delta);
         }
-        styles[i] = name[0] ? into->AddNamed(name, style) : style;
+        if (!reader.IsOk())
+            break;
+        qzStyle* base = styles[baseIndex];
+        qzStyle* shift = join ? styles[shiftIndex] : nullptr;
+        qzStyle* style;
+        if (!name[0])
+            style = join ? into->JoinStyleFor(base, shift) : into->StyleFor(base, delta);
+        else if (!(style = into->FindByName(name)))
+            // A named style is made from its record directly (one of that name already in the list
+            // is used as it is): made like the unnamed style of its base and delta, it would leave
+            // that unnamed style in the list too, one more style in every file saved after a load.
+            style = into->MakeStyle(name, base, shift, join ? nullptr : &delta);
+        styles[i] = style;
     }
     if (!reader.IsOk()) {
         delete[] styles;

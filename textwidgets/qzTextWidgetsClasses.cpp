@@ -1,6 +1,7 @@
 // Every class record of the text widgets library. CMake compiles this table into each program that
 // links the library, so that all of its classes are linked and can be made by name (QZ_CLASS_TABLE,
 // qzObject.h).
+#include "textwidgets/enhanced/qzEnhTextWindow.h"
 #include "textwidgets/enhanced/qzFontMapping.h"
 #include "textwidgets/hypertext/qzHyperText.h"
 #include "textwidgets/hypertext/qzHyperTextMapping.h"
@@ -33,5 +34,6 @@ QZ_CLASS_TABLE(qzTextWidgets) = {
     QZ_CLASSINFO(qzTextChunk),         QZ_CLASSINFO(HypertextItem),     QZ_CLASSINFO(qzHTMappingStructure),
     QZ_CLASSINFO(qzHyperTextMapping),  QZ_CLASSINFO(qzHyperTextWindow),
     // The enhanced text window.
-    QZ_CLASSINFO(qzFontMappingStructure), QZ_CLASSINFO(qzFontMapping),
+    QZ_CLASSINFO(qzFontMappingStructure), QZ_CLASSINFO(qzFontMapping), QZ_CLASSINFO(qzEnhTextBlock),
+    QZ_CLASSINFO(qzEnhMediaBuffer),       QZ_CLASSINFO(qzEnhTextWindow),
 };

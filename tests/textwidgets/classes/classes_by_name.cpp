@@ -59,6 +59,9 @@ const Row rows[] = {
     {"qzHyperTextWindow", "qzCanvas", true},
     {"qzFontMappingStructure", "qzObject", true},
     {"qzFontMapping", "qzList", true},
+    {"qzEnhTextBlock", "qzObject", true},
+    {"qzEnhMediaBuffer", "qzMediaTextBuffer", false},
+    {"qzEnhTextWindow", "qzMediaCanvas", false},
 };
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The enhanced text window: blocks made by applying block types (their marks across splits),
 // blocks saved and read back in the "ENHMEDIA" header, redundant blocks dropped at save, clicks
-// on blocks, plain-text files, clearing every block without touching any file, and the text
+// on blocks, choosing a block type, damaged headers, plain-text files, clearing every block without touching any file, and the text
 // operations it forwards to its buffer.
 #include "media_text_fixture.h"
 
@@ -19,6 +19,7 @@
 #include <vector>
 
 using namespace mediatest;
+using morvatest::SeenDialog;
 
 namespace {
 
@@ -467,4 +468,94 @@ TEST_CASE("text operations forwarded to the buffer")
     CHECK(Text(w->B()).substr(0, 3) == "\n T");
     CHECK(w->GetBlockList()->Number() == 0);
     CHECK(ModelFault(w->B()) == "");
+}
+
+TEST_CASE("choosing a block type: the box lists every type; the choice makes a block, Cancel makes none")
+{
+    WindowRun run;
+    Window* w = new Window(run.frame);
+    w->InsertText("pick a style", 0);
+    struct Seen {
+        std::string caption, text;
+        std::vector<std::string> names;
+    } seen;
+    auto Answer = [&](int choice) {
+        return morvatest::DialogAnswerer([&seen, choice](HWND box) {
+            morvatest::DialogAnswerer::DescribeWhenFilled(box, [&seen, choice](HWND shown, const SeenDialog& d) {
+                seen.caption = d.caption;
+                seen.text = d.text;
+                HWND list = FindWindowExA(shown, nullptr, "ListBox", nullptr);
+                int n = list ? (int)SendMessageA(list, LB_GETCOUNT, 0, 0) : 0;
+                seen.names.clear();
+                for (int i = 0; i < n; i++) {
+                    char name[100] = "";
+                    SendMessageA(list, LB_GETTEXT, (WPARAM)i, (LPARAM)name);
+                    seen.names.push_back(name);
+                }
+                if (choice >= 0 && list)
+                    SendMessageA(list, LB_SETCURSEL, (WPARAM)choice, 0);
+                HWND button = morvatest::DialogAnswerer::FindButton(shown, choice >= 0 ? "OK" : "Cancel");
+                morvatest::DialogAnswerer::Press(shown, button ? GetDlgCtrlID(button) : IDCANCEL);
+            });
+        });
+    };
+    {
+        auto answerer = Answer(9);
+        CHECK(w->ChooseBlockType(0, 4, run.frame) == 1);
+    }
+    CHECK(seen.caption == "Font styles");
+    CHECK(seen.text == "Choose a style");
+    CHECK(seen.names == std::vector<std::string>{"Normal text", "Teletype", "Small text", "Red", "Blue", "Green",
+                                                 "Italic", "Bold", "Red italic", "Large heading", "Small heading"});
+    CHECK(w->GetBlockType(1) == 5);
+    CHECK(w->Range(1) == "0..4");
+    {
+        auto answerer = Answer(-1);
+        CHECK(w->ChooseBlockType(5, 6, run.frame) == -1);
+    }
+    CHECK(w->GetBlockList()->Number() == 1);
+}
+
+TEST_CASE("a damaged block header fails the load with a box and leaves the window's blocks as they were")
+{
+    WindowRun run;
+    std::string dir = morvatest::ScratchDir("enhanced_damaged_header");
+    Window* source = new Window(run.frame);
+    source->InsertText("first block, second block", 0);
+    source->ApplyBlockType("Bold", 0, 5, TRUE);
+    source->ApplyBlockType("Red", 13, 19, TRUE);
+    REQUIRE(source->SaveFile((dir + "\\good.med").c_str()) == 1);
+    std::string good = morvatest::ReadFile(dir + "\\good.med");
+    // The name as a string of 9 bytes with its NUL, the version 1 and the count 2.
+    std::string header = std::string("\x09" "ENHMEDIA", 9) + std::string("\0\x01\x02", 3);
+    size_t at = good.find(header);
+    REQUIRE(at != std::string::npos);
+    size_t count = at + header.size() - 1;
+    struct Row {
+        const char* what;
+        std::string bytes;
+    } rows[] = {
+        {"a count too large for the file", good.substr(0, count) + FromHex("C0 7F FF FF F0") + good.substr(count + 1)},
+        {"a record cut short", good.substr(0, count) + "\x03" + good.substr(count + 1)},
+    };
+    for (const Row& r : rows) {
+        CAPTURE(r.what);
+        REQUIRE(morvatest::WriteFile(dir + "\\bad.med", r.bytes));
+        Window* w = new Window(run.frame);
+        w->InsertText("mine", 0);
+        int id = w->ApplyBlockType("Italic", 0, 4, TRUE);
+        std::string marks = Marks(w->FindBlock(id));
+        std::vector<SeenBox> boxes = Boxes([&] { CHECK(w->LoadFile((dir + "\\bad.med").c_str()) == 0); });
+        // The stream tells what went wrong, then the load that it failed.
+        REQUIRE(boxes.size() == 2);
+        CHECK(boxes[1].text == "There was an error loading the file.");
+        REQUIRE(w->GetBlockList()->Number() == 1);
+        CHECK(Marks(w->FindBlock(id)) == marks);
+        CHECK(ModelFault(w->B()) == "");
+    }
+    // The file as saved reads back.
+    Window* w = new Window(run.frame);
+    REQUIRE(w->LoadFile((dir + "\\good.med").c_str()) == 1);
+    CHECK(w->Range(1) == "0..5");
+    CHECK(w->Range(2) == "13..19");
 }

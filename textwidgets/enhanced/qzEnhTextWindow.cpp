@@ -70,21 +70,26 @@ int qzEnhMediaBuffer::ReadHeader(qzMediaReader& reader, const char* name)
 {
     if (!window || strcmp(name, qzENHMEDIA_HEADER_NAME) != 0)
         return qzMediaTextBuffer::ReadHeader(reader, name);
-    // Any version is read the same way.
-    int version = 0;
-    reader.ReadCompact(version);
-    window->DeleteAllBlocks();
-    int count = 0;
-    reader.ReadCompact(count);
+    // Any version is read the same way. Every record is read before the window's blocks change,
+    // so that a damaged header leaves them as they were.
+    int version = 0, count = 0;
+    reader.ReadCompact(version).ReadCompact(count);
     if (!reader.IsOk() || !reader.CheckLength(count, qzENH_BLOCK_RECORD_MINIMUM))
         return 0;
-    for (int i = 0; i < count; i++) {
-        int id = 0, startMark = 0, endMark = 0, type = 0, extraValue = 0;
-        reader.ReadCompact(id).ReadCompact(startMark).ReadCompact(endMark).ReadCompact(type).ReadCompact(extraValue);
+    struct Record {
+        int id, startMark, endMark, type, extraValue;
+    };
+    std::vector<Record> records((size_t)count);
+    for (Record& r : records) {
+        reader.ReadCompact(r.id).ReadCompact(r.startMark).ReadCompact(r.endMark).ReadCompact(r.type).ReadCompact(
+            r.extraValue);
         if (!reader.IsOk())
             return 0;
-        window->RaiseBlockIdCounter(id);
-        window->AppendBlock(window->NewBlockRecord(id, startMark, endMark, type, extraValue));
+    }
+    window->DeleteAllBlocks();
+    for (const Record& r : records) {
+        window->RaiseBlockIdCounter(r.id);
+        window->AppendBlock(window->NewBlockRecord(r.id, r.startMark, r.endMark, r.type, r.extraValue));
     }
     return 1;
 }

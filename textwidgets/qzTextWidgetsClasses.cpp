@@ -9,6 +9,7 @@
 #include "textwidgets/media/qzKeymap.h"
 #include "textwidgets/media/qzMediaBuffer.h"
 #include "textwidgets/media/qzMediaCanvas.h"
+#include "textwidgets/media/qzMediaSnip.h"
 #include "textwidgets/media/qzMediaStream.h"
 #include "textwidgets/media/qzMediaStyle.h"
 #include "textwidgets/media/qzSnip.h"
@@ -30,6 +31,7 @@ QZ_CLASS_TABLE(qzTextWidgets) = {
     QZ_CLASSINFO(qzSnipClassList),     QZ_CLASSINFO(qzSnipData),        QZ_CLASSINFO(qzSnipDataClass),
     QZ_CLASSINFO(qzLocationSnipData),  QZ_CLASSINFO(qzLocationSnipDataClass), QZ_CLASSINFO(qzSnipDataClassList),
     QZ_CLASSINFO(qzWordBreakMap),      QZ_CLASSINFO(qzCanvasBufferHost), QZ_CLASSINFO(qzMediaCanvas),
+    QZ_CLASSINFO(qzSnipBufferHost),    QZ_CLASSINFO(qzMediaSnip),
     // The hypertext window.
     QZ_CLASSINFO(qzTextChunk),         QZ_CLASSINFO(HypertextItem),     QZ_CLASSINFO(qzHTMappingStructure),
     QZ_CLASSINFO(qzHyperTextMapping),  QZ_CLASSINFO(qzHyperTextWindow),

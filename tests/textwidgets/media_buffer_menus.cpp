@@ -323,6 +323,8 @@ TEST_CASE("inserting a box: nothing without the box maker; with it, an undoable 
     b.InsertText("ab");
     b.SetSelection(1);
     b.ClearUndoRings();
+    // The media library sets the real box maker at start-up.
+    qzMediaBoxSnipHook = nullptr;
     b.DoEditCommand(8, TRUE, 0);
     CHECK(Text(b) == "ab");
     CHECK(b.CountUndoRecords() == 0);

@@ -1,6 +1,7 @@
 // Snips: text snips measured, split, merged, copied and written; tabs to their stops; image snips
 // with and without files, relative names, device names and shared bitmaps; the snip classes and
 // the id counter.
+#include "media_surface.h"
 #include "media_test_buffer.h"
 
 #include "graphics/qzBitmap.h"
@@ -12,27 +13,6 @@
 using namespace mediatest;
 
 namespace {
-
-// A memory bitmap to measure and draw on.
-struct Surface {
-    qzBitmap bitmap{200, 100};
-    qzMemoryDC dc;
-    Surface()
-    {
-        dc.SelectObject(&bitmap);
-        dc.SetBrush(StockWhiteBrush);
-        dc.SetPen(StockTransparentPen);
-        dc.DrawRectangle(0, 0, 200, 100);
-        dc.SetPen(StockBlackPen);
-    }
-    ~Surface() { dc.SelectObject(nullptr); }
-    bool Dark(float x, float y)
-    {
-        qzColour c;
-        dc.GetPixel(x, y, &c);
-        return c.Red() < 128;
-    }
-};
 
 struct Extent {
     float width, height, descent, space;

@@ -338,8 +338,17 @@ qzSnipData* qzMediaBuffer::ReadSnipDataList(qzMediaReader& reader)
 // The smallest class header: a one-byte index and its length.
 static const long qzCLASS_HEADER_MINIMUM = 5;
 
+static qzMediaBuffer* qzBodyBeingRead = nullptr;
+
+qzMediaBuffer* qzBufferBeingRead() { return qzBodyBeingRead; }
+
 int qzMediaBuffer::ReadBodyContents(qzMediaReader& reader)
 {
+    struct BeingRead {
+        qzMediaBuffer* outer;
+        explicit BeingRead(qzMediaBuffer* buffer) : outer(qzBodyBeingRead) { qzBodyBeingRead = buffer; }
+        ~BeingRead() { qzBodyBeingRead = outer; }
+    } beingRead(this);
     if (!ReadSpecialSections(reader, TRUE))
         return 0;
 

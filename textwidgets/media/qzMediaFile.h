@@ -9,6 +9,7 @@
 #ifndef MORVA_TEXTWIDGETS_MEDIA_QZMEDIAFILE_H
 #define MORVA_TEXTWIDGETS_MEDIA_QZMEDIAFILE_H
 
+class qzMediaBuffer;
 class qzMediaReader;
 class qzMediaWriter;
 
@@ -22,6 +23,10 @@ void EndStreamRead();
 // Checks qzMediaFileFormat and qzMediaFileVersion as just read from a file ("01", and "02" or
 // "01"); tells the user and answers 0 otherwise.
 int CheckFormatAndVersion();
+
+// The buffer whose body is being read, innermost first; none outside a read. A box read inside it
+// takes its file name, so that relative names in the box find their files while they are read.
+qzMediaBuffer* qzBufferBeingRead();
 
 // The media file's magic.
 #define qzMEDIA_FILE_MAGIC "QZME"

@@ -2,6 +2,7 @@
 
 #include "graphics/qzClipboard.h"
 #include "textwidgets/media/qzMediaBuffer.h"
+#include "textwidgets/media/qzMediaSnip.h"
 #include "textwidgets/media/qzMediaStyle.h"
 #include "textwidgets/media/qzMediaTextBuffer.h"
 #include "textwidgets/media/qzSnipClass.h"
@@ -19,6 +20,8 @@ void qzInitializeMediaLibrary()
     // "qzimage" and the location data.
     qzGetSnipClassList();
     qzGetSnipDataClassList();
+    // The edit menu's "Insert Text Box" and "Insert Graphic Box".
+    qzInstallMediaBoxes();
 }
 
 void qzCleanUpMediaLibrary()

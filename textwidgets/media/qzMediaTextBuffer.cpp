@@ -289,10 +289,10 @@ void qzMediaTextBuffer::LinkSnipAt(qzSnip* snip, int position)
         qzLineRecord* line = qzLineRecord::InsertLine(qzLineRecord::Sentinel(), lineRoot, FALSE);
         line->firstSnip = line->lastSnip = snip;
         snip->line = line;
-        snip->SetHost(GetSnipHost());
         line->RecountLength();
         MarkLineChanged(line);
         ReloadLineEnds();
+        GiveHostToLinkedSnip(snip);
         return;
     }
     qzSnip* after = SplitAt(position);
@@ -338,9 +338,19 @@ void qzMediaTextBuffer::LinkSnipAt(qzSnip* snip, int position)
         line->RecountLength();
         MarkLineChanged(line);
     }
-    snip->SetHost(GetSnipHost());
     snipCount++;
     ReloadLineEnds();
+    GiveHostToLinkedSnip(snip);
+}
+
+void qzMediaTextBuffer::GiveHostToLinkedSnip(qzSnip* snip)
+{
+    // A snip may ask to be measured and redrawn as it gets its host (an image with a relative name
+    // loads its file then): the redraw waits for the end of the insertion, when the positions
+    // count the snip too.
+    batchDepth++;
+    snip->SetHost(GetSnipHost());
+    batchDepth--;
 }
 
 qzTextSnip* qzMediaTextBuffer::MakeEmptyTextSnip(int position, qzStyle* style)

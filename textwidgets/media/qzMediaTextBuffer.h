@@ -358,6 +358,8 @@ protected:
     // Links the snip before the snip that starts at the position (or at the end), splitting a
     // snip there, and keeps the lines: a snip with a hard line end closes a line.
     void LinkSnipAt(qzSnip* snip, int position);
+    // The last step of linking a snip in.
+    void GiveHostToLinkedSnip(qzSnip* snip);
     // A new empty text snip of the style ("Standard" when none) at the position.
     qzTextSnip* MakeEmptyTextSnip(int position, qzStyle* style);
     // Joins the two snips around the position when they may (never across a line end).

@@ -84,9 +84,6 @@ qzSnip* qzTextSnipClass::Read(qzMediaReader& reader) { return qzReadTextSnip(new
 
 qzSnip* qzTabSnipClass::Read(qzMediaReader& reader) { return qzReadTextSnip(new qzTabSnip, reader); }
 
-// The embedded buffers come with the media snip; until then such a record cannot be read.
-qzSnip* qzMediaSnipClass::Read(qzMediaReader&) { return nullptr; }
-
 qzSnip* qzImageSnipClass::Read(qzMediaReader& reader)
 {
     int length = 0;

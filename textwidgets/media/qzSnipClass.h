@@ -59,7 +59,7 @@ public:
     qzSnip* Read(qzMediaReader& reader) override;
 };
 
-// The embedded-buffer snip's class. Its snips cannot be read yet: a stream that holds one fails.
+// The embedded-buffer snip's class (its Read is with the snip, qzMediaSnip.cpp).
 class qzMediaSnipClass : public qzSnipClass
 {
     QZ_DECLARE_DYNAMIC_CLASS(qzMediaSnipClass)

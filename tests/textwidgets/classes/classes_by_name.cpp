@@ -52,6 +52,8 @@ const Row rows[] = {
     {"qzWordBreakMap", "qzObject", true},
     {"qzCanvasBufferHost", "qzBufferHost", false},
     {"qzMediaCanvas", "qzCanvas", false},
+    {"qzSnipBufferHost", "qzBufferHost", false},
+    {"qzMediaSnip", "qzSnip", true},
     {"qzTextChunk", "qzObject", true},
     {"HypertextItem", "qzObject", true},
     {"qzHTMappingStructure", "qzObject", true},

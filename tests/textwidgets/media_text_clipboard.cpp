@@ -2,9 +2,9 @@
 // paste in the same program takes the copied snips again; text that another program put there is
 // pasted with its CR LF line ends as single newlines, and a "QZME" block from another program is
 // read as snips.
+#include "media_clipboard_run.h"
 #include "media_text_fixture.h"
 
-#include "foundation/qzSysUtils.h"
 #include "graphics/qzClipboard.h"
 #include "support/morva_driver.h"
 #include "support/test_paths.h"
@@ -12,29 +12,6 @@
 using namespace mediatest;
 
 namespace {
-
-HWND topWindow = nullptr;
-HWND TopWindow() { return topWindow; }
-
-// The media editor with a top window for the clipboard to belong to, and an empty clipboard.
-struct ClipboardRun : MediaRun {
-    ClipboardRun()
-    {
-        topWindow = CreateWindowExA(0, "STATIC", "clipboard test", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                    GetModuleHandleA(nullptr), nullptr);
-        qzTopWindowHook = TopWindow;
-        if (qzOpenClipboard()) {
-            qzEmptyClipboard();
-            qzCloseClipboard();
-        }
-    }
-    ~ClipboardRun()
-    {
-        qzTopWindowHook = nullptr;
-        DestroyWindow(topWindow);
-        topWindow = nullptr;
-    }
-};
 
 std::string ClipboardText()
 {

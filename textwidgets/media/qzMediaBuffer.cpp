@@ -2,6 +2,8 @@
 
 #include "foundation/qzEvent.h"
 #include "foundation/qzUtilities.h"
+#include "graphics/qzBitmap.h"
+#include "graphics/qzCanvasDC.h"
 #include "textwidgets/media/qzKeymap.h"
 #include "textwidgets/media/qzMediaStream.h"
 #include "textwidgets/media/qzMediaStyle.h"
@@ -9,6 +11,8 @@
 #include "textwidgets/media/qzSnipClass.h"
 #include "windows/qzCommonDialogs.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 QZ_IMPLEMENT_ABSTRACT_CLASS(qzBufferHost, qzObject)
@@ -260,6 +264,23 @@ void qzMediaBuffer::StoreFilename(const char* name, Bool temporary)
     delete[] fileName;
     fileName = copy;
     tempFile = temporary ? TRUE : FALSE;
+}
+
+Bool qzMediaBuffer::GrowOffscreen(qzBitmap*& bitmap, qzMemoryDC* dc, int* heldWidth, int* heldHeight, float width,
+                                  float height)
+{
+    if (width <= *heldWidth - 1 && height <= *heldHeight - 1)
+        return FALSE;
+    int w = std::max((int)std::ceil(width) + 1, *heldWidth), h = std::max((int)std::ceil(height) + 1, *heldHeight);
+    if (bitmap)
+        dc->SelectObject(nullptr);
+    delete bitmap;
+    bitmap = new qzBitmap(w, h);
+    *heldWidth = bitmap->Ok() ? w : 0;
+    *heldHeight = bitmap->Ok() ? h : 0;
+    if (bitmap->Ok() && dc->Ok())
+        dc->SelectObject(bitmap);
+    return TRUE;
 }
 
 // Moves the point by the host's origin, times the sign.

@@ -12,6 +12,7 @@
 
 #include <cstdio>
 
+class qzBitmap;
 class qzCursor;
 class qzDC;
 class qzKeyEvent;
@@ -19,6 +20,7 @@ class qzKeymap;
 class qzMediaBuffer;
 class qzMediaReader;
 class qzMediaWriter;
+class qzMemoryDC;
 class qzMenu;
 class qzMouseEvent;
 class qzSnip;
@@ -336,6 +338,11 @@ protected:
     int MoveCaretToSnip(qzSnip* snip);
     // Replaces the file name (a copy).
     void StoreFilename(const char* name, Bool temporary);
+    // Makes the offscreen bitmap selected into the memory context large enough for width by
+    // height and the fractions that aligning to whole pixels adds; *heldWidth and *heldHeight keep
+    // its size (0 when none could be made). TRUE when a new bitmap replaced the old.
+    static Bool GrowOffscreen(qzBitmap*& bitmap, qzMemoryDC* dc, int* heldWidth, int* heldHeight, float width,
+                              float height);
 
     qzBufferHost* host;
     qzKeymap* keymap;

@@ -1,5 +1,7 @@
 #include "textwidgets/media/qzMediaFile.h"
 
+#include "foundation/qzPathUtils.h"
+#include "foundation/qzSysUtils.h"
 #include "textwidgets/media/qzMediaBuffer.h"
 #include "textwidgets/media/qzMediaStream.h"
 #include "textwidgets/media/qzMediaStyle.h"
@@ -534,4 +536,76 @@ int qzMediaBuffer::ReadClipboardBlock(const char* data, long length, qzSnipData*
     else
         delete extra;
     return ok;
+}
+
+// ---- File names and safe writes ----
+
+Bool qzChooseMediaFileName(qzMediaBuffer* buffer, const char* name, Bool saving, Bool useCurrent, std::string& chosen)
+{
+    Bool temporary = FALSE;
+    const char* current = buffer->GetFilename(&temporary);
+    if (!name && useCurrent && current && *current && !temporary)
+        name = current;
+    if (name && *name) {
+        chosen = name;
+        return TRUE;
+    }
+    std::string directory, file;
+    if (current && *current) {
+        const char* folder = qzPathOnly(current);
+        if (folder)
+            directory = folder;
+        file = qzFileNameFromPath(current);
+    }
+    const char* path = directory.empty() ? nullptr : directory.c_str();
+    char* picked = saving ? qzFileSelector("Save file as", path, file.empty() ? nullptr : file.c_str(), nullptr,
+                                           nullptr, qzSAVE)
+                          : qzFileSelector("Choose a file", path, nullptr, nullptr, nullptr, qzOPEN);
+    if (!picked || !*picked)
+        return FALSE;
+    chosen = picked;
+    return TRUE;
+}
+
+FILE* qzOpenFileToLoad(const std::string& path)
+{
+    if (qzDirExists(path.c_str())) {
+        qzMediaMessage("Can't load a directory.", "Error", qzOK | qzCENTRE);
+        return nullptr;
+    }
+    FILE* file = fopen(path.c_str(), "rb");
+    if (!file)
+        qzMediaMessage("Couldn't open the file.", "Error", qzOK | qzCENTRE);
+    return file;
+}
+
+FILE* qzOpenFileBeside(const std::string& target, Bool text, char* temporary)
+{
+    if (qzFileExists(target.c_str())) {
+        FILE* probe = fopen(target.c_str(), "r+b");
+        if (!probe)
+            return nullptr;
+        fclose(probe);
+    }
+    if (!qzTempFileBeside(target.c_str(), temporary))
+        return nullptr;
+    FILE* file = fopen(temporary, text ? "wt" : "wb");
+    if (!file)
+        qzRemoveFile(temporary);
+    return file;
+}
+
+Bool qzReplaceWithWritten(FILE* file, const char* temporary, const std::string& target, Bool error)
+{
+    if (fclose(file) != 0) {
+        qzMediaMessage("There was an error closing the file.", "Error", qzOK | qzCENTRE);
+        error = TRUE;
+    }
+    if (!error && !qzRenameFile(temporary, target.c_str()))
+        error = TRUE;
+    if (!error)
+        return TRUE;
+    qzRemoveFile(temporary);
+    qzMediaMessage("There was an error writing the file.", "Error", qzOK | qzCENTRE);
+    return FALSE;
 }

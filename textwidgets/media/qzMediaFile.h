@@ -9,6 +9,11 @@
 #ifndef MORVA_TEXTWIDGETS_MEDIA_QZMEDIAFILE_H
 #define MORVA_TEXTWIDGETS_MEDIA_QZMEDIAFILE_H
 
+#include "foundation/qzDefs.h"
+
+#include <cstdio>
+#include <string>
+
 class qzMediaBuffer;
 class qzMediaReader;
 class qzMediaWriter;
@@ -23,6 +28,24 @@ void EndStreamRead();
 // Checks qzMediaFileFormat and qzMediaFileVersion as just read from a file ("01", and "02" or
 // "01"); tells the user and answers 0 otherwise.
 int CheckFormatAndVersion();
+
+// The name a buffer's load or save uses: the given one; for none, when useCurrent is set, the
+// buffer's file unless it has none or that is temporary; else, or for an empty name, the user's
+// choice ("Choose a file" or "Save file as", starting at the buffer's file). FALSE when the user
+// cancelled.
+Bool qzChooseMediaFileName(qzMediaBuffer* buffer, const char* name, Bool saving, Bool useCurrent,
+                           std::string& chosen);
+// The file to load, opened for binary reading; none, with the user told, for a folder ("Can't
+// load a directory.") or a file that does not open ("Couldn't open the file.").
+FILE* qzOpenFileToLoad(const std::string& path);
+// A file to write in place of the target: a new one beside it (its name in temporary, MAX_PATH
+// bytes), which qzRenameFile puts in the target's place once complete. None when the target
+// could not be written: a directory, a read-only file, a folder that is not there.
+FILE* qzOpenFileBeside(const std::string& target, Bool text, char* temporary);
+// Closes the file written beside the target and puts it in the target's place. After an error
+// (given, or in closing or replacing) the file beside is removed and the user told ("There was
+// an error writing the file."); FALSE then.
+Bool qzReplaceWithWritten(FILE* file, const char* temporary, const std::string& target, Bool error);
 
 // The buffer whose body is being read, innermost first; none outside a read. A box read inside it
 // takes its file name, so that relative names in the box find their files while they are read.

@@ -215,19 +215,8 @@ void qzMediaTextBuffer::PaintArea(float left, float top, float width, float heig
     Bool postScript = dc->IsKindOf(QZ_CLASSINFO(qzPostScriptDC));
     if (!offscreenDC)
         offscreenDC = new qzMemoryDC;
-    if (!postScript && (width > offscreenWidth || height > offscreenHeight)) {
-        // Room for the fractions that aligning to whole pixels adds below.
-        int w = std::max((int)width + 1, offscreenWidth), h = std::max((int)height + 1, offscreenHeight);
-        if (offscreen)
-            offscreenDC->SelectObject(nullptr);
-        delete offscreen;
-        offscreen = new qzBitmap(w, h);
-        offscreenWidth = offscreen->Ok() ? w : 0;
-        offscreenHeight = offscreen->Ok() ? h : 0;
-        if (offscreen->Ok() && offscreenDC->Ok())
-            offscreenDC->SelectObject(offscreen);
+    if (!postScript && GrowOffscreen(offscreen, offscreenDC, &offscreenWidth, &offscreenHeight, width, height))
         offscreenValid = FALSE;
-    }
     if (postScript || !offscreen || !offscreen->Ok() || !offscreenDC->Ok() || !offscreenWidth) {
         caretX = -1;
         caretDrawn = FALSE;

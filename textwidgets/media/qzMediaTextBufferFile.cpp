@@ -22,53 +22,6 @@ namespace {
 
 void Tell(const char* text, const char* caption) { qzMediaMessage(text, caption, qzOK | qzCENTRE); }
 
-// The name a load or save uses: the given one; for none, the buffer's file unless it has none or
-// that is temporary; else, or for an empty name, the user's choice. FALSE when the user cancelled.
-Bool ChooseFileName(qzMediaBuffer* buffer, const char* name, Bool saving, std::string& chosen)
-{
-    Bool temporary = FALSE;
-    const char* current = buffer->GetFilename(&temporary);
-    if (!name && current && *current && !temporary)
-        name = current;
-    if (name && *name) {
-        chosen = name;
-        return TRUE;
-    }
-    std::string directory, file;
-    if (current && *current) {
-        const char* folder = qzPathOnly(current);
-        if (folder)
-            directory = folder;
-        file = qzFileNameFromPath(current);
-    }
-    const char* path = directory.empty() ? nullptr : directory.c_str();
-    char* picked = saving ? qzFileSelector("Save file as", path, file.empty() ? nullptr : file.c_str(), nullptr,
-                                           nullptr, qzSAVE)
-                          : qzFileSelector("Choose a file", path, nullptr, nullptr, nullptr, qzOPEN);
-    if (!picked || !*picked)
-        return FALSE;
-    chosen = picked;
-    return TRUE;
-}
-
-// A file to write in place of the target: a new one beside it (its name in temporary). None when
-// the target could not be written: a directory, a read-only file, a folder that is not there.
-FILE* OpenBeside(const std::string& target, Bool text, char* temporary)
-{
-    if (qzFileExists(target.c_str())) {
-        FILE* probe = fopen(target.c_str(), "r+b");
-        if (!probe)
-            return nullptr;
-        fclose(probe);
-    }
-    if (!qzTempFileBeside(target.c_str(), temporary))
-        return nullptr;
-    FILE* file = fopen(temporary, text ? "wt" : "wb");
-    if (!file)
-        qzRemoveFile(temporary);
-    return file;
-}
-
 }  // namespace
 
 // ---- Loading ----
@@ -79,17 +32,11 @@ int qzMediaTextBuffer::LoadFile(const char* name, int format)
     if (busy || IsLocked())
         return 0;
     std::string path;
-    if (!ChooseFileName(this, name, FALSE, path))
+    if (!qzChooseMediaFileName(this, name, FALSE, TRUE, path))
         return 0;
-    if (qzDirExists(path.c_str())) {
-        Tell("Can't load a directory.", "Error");
+    FILE* file = qzOpenFileToLoad(path);
+    if (!file)
         return 0;
-    }
-    FILE* file = fopen(path.c_str(), "rb");
-    if (!file) {
-        Tell("Couldn't open the file.", "Error");
-        return 0;
-    }
     if (format < qzMEDIA_FORMAT_CHOOSE || format > qzMEDIA_FORMAT_TEXT_WRAPPED)
         format = fileFormat;
     if (format == qzMEDIA_FORMAT_CHOOSE) {
@@ -178,13 +125,13 @@ int qzMediaTextBuffer::LoadFile(const char* name, int format)
 int qzMediaTextBuffer::SaveFile(const char* name, int format)
 {
     std::string path;
-    if (!ChooseFileName(this, name, TRUE, path))
+    if (!qzChooseMediaFileName(this, name, TRUE, TRUE, path))
         return 0;
     if (format < qzMEDIA_FORMAT_STREAM || format > qzMEDIA_FORMAT_TEXT_WRAPPED)
         format = fileFormat;
     Bool text = format != qzMEDIA_FORMAT_STREAM;
     char temporary[MAX_PATH];
-    FILE* file = OpenBeside(path, text, temporary);
+    FILE* file = qzOpenFileBeside(path, text, temporary);
     if (!file) {
         Tell("Couldn't write the file.", "Error");
         return 0;
@@ -203,16 +150,8 @@ int qzMediaTextBuffer::SaveFile(const char* name, int format)
     } else {
         error = !WriteStreamFile(file);
     }
-    if (fclose(file) != 0) {
-        Tell("There was an error closing the file.", "Error");
-        error = TRUE;
-    }
-    if (!error && !qzRenameFile(temporary, path.c_str()))
-        error = TRUE;
-    if (error) {
-        qzRemoveFile(temporary);
-        Tell("There was an error writing the file.", "Error");
-    } else {
+    error = !qzReplaceWithWritten(file, temporary, path, error);
+    if (!error) {
         const char* current = GetFilename();
         if (!current || strcmp(current, path.c_str()) != 0)
             SetFilePath(path.c_str(), FALSE);

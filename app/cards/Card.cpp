@@ -1,5 +1,6 @@
 #include "app/cards/Card.h"
 
+#include "app/cards/AppMessages.h"
 #include "app/cards/CardFrame.h"
 #include "app/cards/CardLifecycle.h"
 #include "app/cards/CardTree.h"
@@ -15,6 +16,7 @@
 #include "controls/qzListBox.h"
 #include "controls/qzMessage.h"
 #include "controls/qzTextDialogs.h"
+#include "foundation/qzPathList.h"
 #include "foundation/qzPathUtils.h"
 #include "foundation/qzProlog.h"
 #include "foundation/qzString.h"
@@ -217,6 +219,20 @@ const char* vkCard::ChooseFile(const char* prompt, const char* extension, const 
     return fileName;
 }
 
+bool vkCard::LocateFile(const char* kind)
+{
+    if (!fileName)
+        return false;
+    const char* found = SearchPath.FindAbsoluteValidPath(fileName);
+    if (!found) {
+        ReportError(qzString("%s file %s not found!", kind, fileName));
+        return false;
+    }
+    std::string path = found;
+    SetFilename(path.c_str());
+    return true;
+}
+
 int vkCard::ChangeFile(const char* name)
 {
     CloseFile();
@@ -394,6 +410,72 @@ vkLink* ChooseLinkOfItem(const char* prompt, vkItem* item, vkCard* card)
     if (entries.empty())
         return nullptr;
     return ChooseLink(prompt, entries, chosenFrom, card ? card->DialogParent() : nullptr);
+}
+
+int DeleteUserLinksOfItem(vkCard* card, vkItem* item)
+{
+    while (qzNode* node = item->GetLinks()->First()) {
+        vkLink* link = (vkLink*)node->Data();
+        if (!link->IsUserDeletable()) {
+            qzMessageBox("Link(s) not deleteable - not cleared", "Warning", qzOK, card->DialogParent());
+            return 0;
+        }
+        card->DeleteLink(link);
+    }
+    return 1;
+}
+
+void DropItemsExcept(vkCard* card, const std::function<bool(vkItem*)>& keep)
+{
+    vkItem* special = card->GetSpecialItem();
+    if (!special)
+        return;
+    std::vector<vkItem*> gone;
+    for (qzNode* node = card->GetItems()->First(); node; node = node->Next()) {
+        vkItem* item = (vkItem*)node->Data();
+        if (item != special && !keep(item))
+            gone.push_back(item);
+    }
+    for (vkItem* item : gone) {
+        MoveLinksToItem(item, special);
+        card->DeleteItem(item);
+    }
+    if (!gone.empty()) {
+        IndexModified = TRUE;
+        card->RefreshLinkPanel();
+    }
+}
+
+void RunBlockLinkAction(vkCard* card, vkItem* item, int action, const std::function<bool()>& stillThere)
+{
+    switch (action) {
+    case 0:
+        if (vkItem* selected = GetSelectedItem()) {
+            item->LinkToItem(selected);
+            card->SetModified(TRUE);
+        }
+        return;
+    case 1:
+        if (vkCard* made = ChooseAndCreateCard()) {
+            if (stillThere() && made->GetSpecialItem()) {
+                item->LinkToItem(made->GetSpecialItem());
+                card->SetModified(TRUE);
+            }
+        }
+        return;
+    case 2:
+        if (vkLink* link = ChooseLinkOfItem("Choose a link to delete", item, card)) {
+            if (link->IsUserDeletable()) {
+                card->DeleteLink(link);
+                card->SetModified(TRUE);
+            } else {
+                qzMessageBox("This link not user-deletable", "Error", qzOK, card->DialogParent());
+            }
+        }
+        return;
+    default:
+        return;
+    }
 }
 
 // ---- Commands ----

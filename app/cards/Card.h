@@ -7,6 +7,7 @@
 #include "foundation/qzList.h"
 #include "foundation/qzObject.h"
 
+#include <functional>
 #include <string>
 
 class PrologTerm;
@@ -70,6 +71,10 @@ public:
                                    int overwritePrompt, int save);
     // Closes the present file, takes the new name and loads it.
     virtual int ChangeFile(const char* name);
+    // Finds the card's file through the search path; the path found becomes the file name. One
+    // that is not found is reported as "<kind> file <name> not found!". False without a file name
+    // or when not found.
+    bool LocateFile(const char* kind);
     virtual vkLink* LinkToCard(vkCard* other);
     virtual void DeleteLink(vkLink* link);
     virtual void DeleteAllLinks();
@@ -131,6 +136,20 @@ public:
 // One link of the item picked by the user, the entries shown relative to the card; null when the
 // item has none or the user cancels; a single link without asking.
 vkLink* ChooseLinkOfItem(const char* prompt, vkItem* item, vkCard* card);
+
+// Deletes the item's links one after the other (vkCard::DeleteLink) while the user may delete
+// them; at the first he may not, warns "Link(s) not deleteable - not cleared" and stops, the item
+// keeping that link and the rest. 1 when every link went.
+int DeleteUserLinksOfItem(vkCard* card, vkItem* item);
+// Deletes the card's items, its special item aside, that keep() does not keep, each after its
+// links have moved onto the special item; when any went, the index is marked changed and the
+// card's link panel refreshed.
+void DropItemsExcept(vkCard* card, const std::function<bool(vkItem*)>& keep);
+// The link commands of a block's action menu on the block's item, each marking the card modified:
+// 0 links the item to the selected item, 1 to the special item of a new card the user makes (when
+// stillThere() says the item is still the block's once the card is made), 2 deletes a link of the
+// item that the user picks ("This link not user-deletable" for one he may not delete).
+void RunBlockLinkAction(vkCard* card, vkItem* item, int action, const std::function<bool()>& stillThere);
 
 // The file selector started in the directory and at the name of the path given (none: the
 // selector's own); false when cancelled, else the path chosen.

@@ -5,6 +5,7 @@
 #include "app/cards/HelpForm.h"
 #include "app/cards/HypertextCard.h"
 #include "app/cards/HypertextDefinition.h"
+#include "app/cards/MediaCard.h"
 #include "app/cards/MediaDefinition.h"
 #include "app/cards/TextCard.h"
 #include "app/cards/TypeDefinition.h"
@@ -18,4 +19,5 @@ QZ_CLASS_TABLE(Cards) = {
     QZ_CLASSINFO(vkMediaDefinition),
     QZ_CLASSINFO(vkHyperTextCard),
     QZ_CLASSINFO(vkHyperTextItem),
+    QZ_CLASSINFO(vkMediaCard),
 };

@@ -1,5 +1,7 @@
 #include "app/cards/HelpForm.h"
 
+#include "controls/qzButton.h"
+
 #include "app/cards/MorvaGlobals.h"
 #include "app/cards/Preferences.h"
 #include "foundation/qzHelp.h"
@@ -86,4 +88,38 @@ void vkHelpForm::OnHelp()
     HelpClient->LoadFile(Preferences.GetHelpFile());
     HelpClient->KeywordSearch(helpKeyword);
     qzEndBusyCursor();
+}
+
+// ---- The cards' options dialog ----
+
+namespace {
+
+void OnOptionsOk(qzWindow& button, qzCommandEvent&)
+{
+    vkOptionsDialog* dialog = (vkOptionsDialog*)button.GetParent();
+    dialog->accepted = TRUE;
+    dialog->Show(FALSE);
+}
+
+void OnOptionsCancel(qzWindow& button, qzCommandEvent&) { button.GetParent()->Show(FALSE); }
+
+}  // namespace
+
+vkOptionsDialog::vkOptionsDialog(qzWindow* parent, const char* title)
+    : qzDialogBox(parent, title, TRUE, 150, 150, 400, 400), accepted(FALSE)
+{
+    if (DialogBoldFont)
+        SetLabelFont(DialogBoldFont);
+    if (DialogFont)
+        SetButtonFont(DialogFont);
+    new qzButton(this, OnOptionsOk, "OK");
+    new qzButton(this, OnOptionsCancel, "Cancel");
+    NewLine();
+    NewLine();
+}
+
+Bool vkOptionsDialog::OnClose()
+{
+    Show(FALSE);
+    return FALSE;
 }

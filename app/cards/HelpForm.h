@@ -61,4 +61,17 @@ private:
     void CloseWindow();
 };
 
+// The options dialog of the hypertext and media cards: modal, at (150, 150), 400 x 400, labels in
+// DialogBoldFont and buttons in DialogFont, with OK and Cancel followed by two new lines; the
+// caller adds its fields, fits and shows it, reads `accepted` and deletes it. Both buttons and
+// the close box only hide it, which ends its modal loop.
+class vkOptionsDialog : public qzDialogBox
+{
+public:
+    vkOptionsDialog(qzWindow* parent, const char* title);
+    Bool OnClose() override;
+
+    Bool accepted;
+};
+
 #endif

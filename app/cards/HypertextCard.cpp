@@ -2,14 +2,13 @@
 
 // The controls' headers come before the engine's (through the event tables), whose macros clash
 // with their names.
-#include "controls/qzButton.h"
 #include "controls/qzText.h"
 #include "controls/qzTextDialogs.h"
 
 #include "app/cards/AppMessages.h"
 #include "app/cards/CardFrame.h"
-#include "app/cards/CardLifecycle.h"
 #include "app/cards/EventHandlers.h"
+#include "app/cards/HelpForm.h"
 #include "app/cards/HypertextDefinition.h"
 #include "app/cards/ItemSelection.h"
 #include "app/cards/MorvaGlobals.h"
@@ -29,7 +28,6 @@
 #include "scripthost/ScriptObjectTable.h"
 #include "textwidgets/hypertext/qzHyperTextMapping.h"
 #include "windows/qzCommonDialogs.h"
-#include "windows/qzDialogBox.h"
 #include "windows/qzMenu.h"
 
 #include <cerrno>
@@ -55,35 +53,6 @@ vkHyperTextItem* AsHypertextItem(qzObject* object)
     return item && item->kindCode == vkKIND_HYPERTEXT_ITEM && item->HasType(hypertextItemType)
                ? (vkHyperTextItem*)item
                : nullptr;
-}
-
-// Moves every link of the item onto the card's special item: the end that was the item names the
-// special item, which holds the link in its list for that end.
-void MoveLinksToSpecialItem(vkItem* item, vkItem* special)
-{
-    while (qzNode* node = item->GetLinks()->First()) {
-        vkLink* link = (vkLink*)node->Data();
-        Bool toHere = link->toItem == item, fromHere = link->fromItem == item;
-        if (!toHere && !fromHere) {
-            item->GetLinks()->DeleteNode(node);
-            continue;
-        }
-        if (toHere) {
-            if (link->toNode)
-                item->GetLinks()->DeleteNode(link->toNode);
-            link->toItem = special;
-            link->toNode = special->GetLinks()->Append(link);
-            // The source card's ordered links name the destination.
-            if (link->orderedNode)
-                link->orderedNode->SetData(special);
-        }
-        if (fromHere) {
-            if (link->fromNode)
-                item->GetLinks()->DeleteNode(link->fromNode);
-            link->fromItem = special;
-            link->fromNode = special->GetLinks()->Append(link);
-        }
-    }
 }
 
 // Whether the item has a link of its own to the other item.
@@ -115,31 +84,6 @@ struct KeptView {
     KeptView(const KeptView&) = delete;
     KeptView& operator=(const KeptView&) = delete;
 };
-
-// The options dialog's buttons only hide it, ending its modal loop; its maker deletes it.
-class vkHypertextOptionsDialog : public qzDialogBox
-{
-public:
-    explicit vkHypertextOptionsDialog(qzWindow* parent)
-        : qzDialogBox(parent, "Hypertext Options", TRUE, 150, 150, 400, 400)
-    {
-    }
-    Bool OnClose() override
-    {
-        Show(FALSE);
-        return FALSE;
-    }
-    Bool accepted = FALSE;
-};
-
-void OnOptionsOk(qzWindow& button, qzCommandEvent&)
-{
-    vkHypertextOptionsDialog* dialog = (vkHypertextOptionsDialog*)button.GetParent();
-    dialog->accepted = TRUE;
-    dialog->Show(FALSE);
-}
-
-void OnOptionsCancel(qzWindow& button, qzCommandEvent&) { button.GetParent()->Show(FALSE); }
 
 // A scale typed by the user: a number above zero, nothing else after it but blanks.
 bool ReadScale(const char* text, float* out)
@@ -259,38 +203,13 @@ void vkHyperTextCardWindow::OnBlockRightClick(float x, float y, int ch, int line
     // The card and its item may have gone while the box was up.
     if (!CardList.Member(owner) || owner->FindItemByBlock(blockId) != item)
         return;
-    switch (chosen) {
-    case 0:
-        if (vkItem* selected = GetSelectedItem()) {
-            item->LinkToItem(selected);
-            owner->SetModified(TRUE);
-        }
-        return;
-    case 1:
-        if (vkCard* made = ChooseAndCreateCard()) {
-            if (CardList.Member(owner) && owner->FindItemByBlock(blockId) == item && made->GetSpecialItem()) {
-                item->LinkToItem(made->GetSpecialItem());
-                owner->SetModified(TRUE);
-            }
-        }
-        return;
-    case 2:
-        if (vkLink* link = ChooseLinkOfItem("Choose a link to delete", item, owner)) {
-            if (link->IsUserDeletable()) {
-                owner->DeleteLink(link);
-                owner->SetModified(TRUE);
-            } else {
-                qzMessageBox("This link not user-deletable", "Error", qzOK, owner->DialogParent());
-            }
-        }
-        return;
-    case 3: {
+    if (chosen == 3) {
         KeptView view(this);
         owner->ClearBlock(blockId);
-        return;
-    }
-    default:
-        return;
+    } else {
+        RunBlockLinkAction(owner, item, chosen, [&] {
+            return CardList.Member(owner) && owner->FindItemByBlock(blockId) == item;
+        });
     }
 }
 
@@ -316,7 +235,8 @@ void vkHyperTextCardWindow::OnTranslate(int event, int blockType, int blockId)
 
 vkHyperTextCard::vkHyperTextCard()
     : hypertextType(nullptr), definition(nullptr), mapping(DefaultHypertextMapping()), scale(1.0f),
-      translateFunction(nullptr), currentLine(0), currentChar(0)
+      translateFunction(nullptr), currentLine(0), currentChar(0),
+      menuIds(vkHT_STYLE_FIRST, vkHT_STYLE_LAST, vkHT_CUSTOM_FIRST, vkHT_CUSTOM_LAST, vkHT_MORE_IDS)
 {
     kindCode = vkKIND_HYPERTEXT_CARD;
     SetTitle("A hypertext card");
@@ -421,14 +341,8 @@ int vkHyperTextCard::ClearBlock(long blockId)
     vkHyperTextItem* item = window ? FindItemByBlock(blockId) : nullptr;
     if (!item)
         return 0;
-    while (qzNode* node = item->GetLinks()->First()) {
-        vkLink* link = (vkLink*)node->Data();
-        if (!link->IsUserDeletable()) {
-            qzMessageBox("Link(s) not deleteable - not cleared", "Warning", qzOK, DialogParent());
-            return 0;
-        }
-        DeleteLink(link);
-    }
+    if (!DeleteUserLinksOfItem(this, item))
+        return 0;
     window->ClearBlock((int)blockId);
     DeleteItem(item);
     IndexModified = TRUE;
@@ -440,15 +354,8 @@ int vkHyperTextCard::ClearBlock(long blockId)
 
 int vkHyperTextCard::LoadFile(int)
 {
-    if (!fileName)
+    if (!LocateFile("Hypertext"))
         return 1;
-    const char* found = SearchPath.FindAbsoluteValidPath(fileName);
-    if (!found) {
-        ReportError(qzString("Hypertext file %s not found!", fileName));
-        return 1;
-    }
-    std::string path = found;
-    SetFilename(path.c_str());
     vkHyperTextCardWindow* window = Window();
     if (!window)
         return 1;
@@ -482,22 +389,14 @@ int vkHyperTextCard::LoadFile(int)
         byBlock.emplace(id, item);
     }
 
-    std::vector<vkItem*> gone;
-    for (qzNode* node = items->First(); node; node = node->Next()) {
-        vkItem* item = (vkItem*)node->Data();
+    DropItemsExcept(this, [&](vkItem* item) {
         vkHyperTextItem* block = AsHypertextItem(item);
-        if (item != specialItem && (!block || !blocks.count(block->blockId)))
-            gone.push_back(item);
-    }
-    if (!gone.empty() && specialItem) {
-        for (vkItem* item : gone) {
-            byBlock.erase(((vkHyperTextItem*)item)->blockId);
-            MoveLinksToSpecialItem(item, specialItem);
-            DeleteItem(item);
-        }
-        IndexModified = TRUE;
-        RefreshLinkPanel();
-    }
+        if (block && blocks.count(block->blockId))
+            return true;
+        if (block)
+            byBlock.erase(block->blockId);
+        return false;
+    });
 
     window->indexTable.BeginFind();
     while (qzNode* node = window->indexTable.Next()) {
@@ -573,20 +472,10 @@ int vkHyperTextCard::CloseFile()
 
 namespace {
 
-// The Yes, No and Cancel question of the close and of the save before the index goes.
-int AskAndSave(vkHyperTextCard* card, const char* question, const char* caption, int force)
+vkCardEdits EditsOf(vkHyperTextCard* card)
 {
-    int answer = qzYES;
-    if (!force)
-        answer = qzMessageBox(question, caption, qzYES_NO | qzCANCEL, card->DialogParent());
-    if (answer == qzNO) {
-        DiscardEdits(card);
-        return 1;
-    }
-    if (answer != qzYES)
-        return 0;
-    // A save that did not happen counts as Cancel.
-    return card->SaveAsked() ? 1 : 0;
+    return {[card] { return WindowModified(card) != 0; }, [card] { return card->SaveAsked(); },
+            [card] { DiscardEdits(card); }};
 }
 
 }  // namespace
@@ -601,7 +490,8 @@ int vkHyperTextCard::OnClose()
         frame->Iconize(FALSE);
         frame->Show(TRUE);
     }
-    return AskAndSave(this, "Save hypertext edits (Yes), discard edits (No)?", "Hypertext card", FALSE);
+    return AskAndSaveEdits(this, EditsOf(this), "Save hypertext edits (Yes), discard edits (No)?", "Hypertext card",
+                           FALSE);
 }
 
 int vkHyperTextCard::SaveIfModified(int force)
@@ -611,34 +501,22 @@ int vkHyperTextCard::SaveIfModified(int force)
     if (saveMode == 1 && fileName)
         return SaveText();
     Display(nullptr, FALSE, -1, -1, -1, -1, nullptr);
-    return AskAndSave(this, "Save edits (Yes), Discard edits (No)", "Message", force);
+    return AskAndSaveEdits(this, EditsOf(this), "Save edits (Yes), Discard edits (No)", "Message", force);
 }
 
 // ---- The external editor ----
 
 void vkHyperTextCard::RunEditor()
 {
-    if (WindowModified(this)) {
-        Display(nullptr, FALSE, -1, -1, -1, -1, nullptr);
-        if (qzMessageBox(saveQuestion, "Message", qzYES_NO, DialogParent()) == qzYES) {
-            // Unsaved edits would be lost by the reload: without the save nothing runs.
-            if (!SaveAsked())
-                return;
-        } else {
-            DiscardEdits(this);
-        }
-    }
-    if (!fileName) {
-        if (!ChooseFile("Select a hypertext file to open", "hyp", "*.hyp", FALSE, FALSE))
-            return;
-        IndexModified = TRUE;
-    }
-    std::string file = fileName;
-    RunExternalEditor(file.c_str());
-    // The card may have gone while the editor ran and the program served its messages.
-    if (!CardList.Member(this))
-        return;
-    LoadFile(0);
+    RunEditorOnCard(
+        this, EditsOf(this),
+        [this] {
+            if (!ChooseFile("Select a hypertext file to open", "hyp", "*.hyp", FALSE, FALSE))
+                return false;
+            IndexModified = TRUE;
+            return true;
+        },
+        [this](const std::string&) { LoadFile(0); });
 }
 
 // ---- Options ----
@@ -656,15 +534,7 @@ void vkHyperTextCard::SetScale(float newScale)
 
 int vkHyperTextCard::EditOptions()
 {
-    vkHypertextOptionsDialog* dialog = new vkHypertextOptionsDialog(DialogParent());
-    if (DialogBoldFont)
-        dialog->SetLabelFont(DialogBoldFont);
-    if (DialogFont)
-        dialog->SetButtonFont(DialogFont);
-    new qzButton(dialog, OnOptionsOk, "OK");
-    new qzButton(dialog, OnOptionsCancel, "Cancel");
-    dialog->NewLine();
-    dialog->NewLine();
+    vkOptionsDialog* dialog = new vkOptionsDialog(DialogParent(), "Hypertext Options");
     char shown[64];
     snprintf(shown, sizeof shown, "%.2f", scale);
     qzText* field = new qzText(dialog, nullptr, "Scale: ", shown, -1, -1, 100, -1, 0, "scale");
@@ -723,28 +593,17 @@ void vkHyperTextCard::SetSelectedBlocksType(int type)
 void vkHyperTextCard::OnMenuCommand(int commandId)
 {
     vkHyperTextCardWindow* window = Window();
-    if (commandId >= vkHT_STYLE_FIRST && commandId <= vkHT_STYLE_LAST) {
-        SetSelectedBlocksType(commandId - vkHT_STYLE_FIRST);
+    int value = 0;
+    switch (menuIds.Lookup(commandId, &value)) {
+    case vkTypeMenuIds::STYLE:
+        SetSelectedBlocksType(value);
         return;
-    }
-    int customEntry = -1;
-    if (commandId >= vkHT_CUSTOM_FIRST && commandId <= vkHT_CUSTOM_LAST)
-        customEntry = commandId - vkHT_CUSTOM_FIRST;
-    for (const MoreId& more : moreIds) {
-        if (more.id != commandId)
-            continue;
-        if (more.style) {
-            SetSelectedBlocksType(more.value);
-            return;
-        }
-        customEntry = more.value;
-    }
-    if (customEntry >= 0) {
-        if (definition && customEntry < (int)customMenuLabels.size())
-            RaiseScriptNotification(GetHandlerTypeName(), "CustomMenu", new PrologTerm(id),
-                                    new PrologTerm(PrologString, customMenuLabels[(size_t)customEntry].c_str()),
-                                    (PrologTerm*)nullptr);
+    case vkTypeMenuIds::CUSTOM:
+        if (definition)
+            menuIds.RunCustomEntry(value, GetHandlerTypeName(), id);
         return;
+    default:
+        break;
     }
     switch (commandId) {
     case 88:
@@ -826,9 +685,7 @@ void vkHyperTextCard::OnMenuCommand(int commandId)
 
 qzMenuBar* vkHyperTextCard::CreateMenuBar()
 {
-    moreIds.clear();
-    customMenuLabels.clear();
-    int nextId = vkHT_MORE_IDS;
+    menuIds.Clear();
 
     qzMenu* file = new qzMenu;
     file->Append(92, "&Goto Control Window");
@@ -867,33 +724,13 @@ qzMenuBar* vkHyperTextCard::CreateMenuBar()
             qzHTMappingStructure* entry = (qzHTMappingStructure*)node->Data();
             if (!entry->name || strcmp(entry->name, qzRESERVED_BLOCK_NAME) == 0)
                 continue;
-            int type = entry->blockType;
-            int menuId = type + vkHT_STYLE_FIRST;
-            if (type < 0 || menuId > vkHT_STYLE_LAST) {
-                menuId = nextId++;
-                moreIds.push_back({menuId, true, type});
-            }
-            style->Append(menuId, (std::string("&") + entry->name).c_str());
+            menuIds.AppendStyleEntry(style, entry->blockType, entry->name);
         }
         bar->Append(style, "&Style");
     }
 
-    if (definition && definition->GetCustomMenuName() && definition->customMenuItems.Number() > 0) {
-        qzMenu* custom = new qzMenu;
-        int entry = 0;
-        for (qzNode* node = definition->customMenuItems.First(); node; node = node->Next(), entry++) {
-            const char* label = qzStringList::StringAt(node);
-            int menuId = vkHT_CUSTOM_FIRST + entry;
-            if (menuId > vkHT_CUSTOM_LAST) {
-                menuId = nextId++;
-                moreIds.push_back({menuId, false, entry});
-            }
-            custom->Append(menuId, label);
-            char* stripped = qzStripMenuCodes(label);
-            customMenuLabels.push_back(stripped ? stripped : "");
-        }
+    if (qzMenu* custom = menuIds.BuildCustomMenu(definition))
         bar->Append(custom, definition->GetCustomMenuName());
-    }
 
     bar->Append(CreateHyperlinksMenu(), "&Hyperlinks");
 

@@ -11,6 +11,7 @@
 
 #include "app/cards/Card.h"
 #include "app/cards/Items.h"
+#include "app/cards/TypeMenuIds.h"
 #include "textwidgets/hypertext/qzHyperTextWindow.h"
 
 #include <string>
@@ -143,25 +144,18 @@ public:
     // Gives each selected block the type, deselects it and redraws.
     void SetSelectedBlocksType(int type);
     // The labels of the custom menu as the handler gets them (menu codes removed).
-    const std::vector<std::string>& GetCustomMenuLabels() const { return customMenuLabels; }
+    const std::vector<std::string>& GetCustomMenuLabels() const { return menuIds.CustomLabels(); }
 
     char* hypertextType;
     vkHypertextDefinition* definition;
     qzHyperTextMapping* mapping;
     float scale;
-    std::vector<std::string> customMenuLabels;
     char* translateFunction;
     // Where the scripts' searches and insertions stand in the text.
     int currentLine;
     int currentChar;
-    // The menu ids past the fixed ranges: the block type of a Style entry, or the index of a
-    // custom menu entry.
-    struct MoreId {
-        int id;
-        bool style;
-        int value;
-    };
-    std::vector<MoreId> moreIds;
+    // The ids of the Style entries and the custom menu of the menu bar built last.
+    vkTypeMenuIds menuIds;
 };
 
 // The shared block types of cards without a type definition; made on first use, kept for the run.

@@ -149,6 +149,33 @@ vkLink* vkItem::LinkToItem(vkItem* other)
     return link;
 }
 
+void MoveLinksToItem(vkItem* item, vkItem* to)
+{
+    while (qzNode* node = item->GetLinks()->First()) {
+        vkLink* link = (vkLink*)node->Data();
+        Bool toHere = link->toItem == item, fromHere = link->fromItem == item;
+        if (!toHere && !fromHere) {
+            item->GetLinks()->DeleteNode(node);
+            continue;
+        }
+        if (toHere) {
+            if (link->toNode)
+                item->GetLinks()->DeleteNode(link->toNode);
+            link->toItem = to;
+            link->toNode = to->GetLinks()->Append(link);
+            // The source card's ordered links name the destination.
+            if (link->orderedNode)
+                link->orderedNode->SetData(to);
+        }
+        if (fromHere) {
+            if (link->fromNode)
+                item->GetLinks()->DeleteNode(link->fromNode);
+            link->fromItem = to;
+            link->fromNode = to->GetLinks()->Append(link);
+        }
+    }
+}
+
 void vkItem::ResetPrologWriting()
 {
     delete[] lastTypeWritten;

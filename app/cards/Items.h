@@ -117,6 +117,11 @@ void RefreshLinkPanelOf(vkCard* card);
 // The card is going: it is left out of the batch's refreshes.
 void ForgetLinkPanelRefresh(vkCard* card);
 
+// Moves every link of the item onto another item of its card (the special item, when the
+// item's block has gone): the end that was the item names the other one, which holds the link in
+// its list for that end, and the source card's ordered links follow.
+void MoveLinksToItem(vkItem* item, vkItem* to);
+
 // Frees the owned text and keeps a copy of the new one (null clears; the same pointer is kept).
 void ReplaceOwnedText(char*& field, const char* text);
 

@@ -11,6 +11,7 @@
 #include "app/cards/Items.h"
 #include "app/cards/MainFrame.h"
 #include "app/cards/MainToolBar.h"
+#include "app/cards/MediaCard.h"
 #include "app/cards/MorvaGlobals.h"
 #include "app/cards/PackageOpening.h"
 #include "app/cards/Preferences.h"
@@ -85,6 +86,7 @@ qzWindow* vkApp::OnInit()
     InstallItemAndLinkMakers();
     InstallTextCardMaker();
     InstallHypertextCardMakers();
+    InstallMediaCardMakers();
     InstallPackages();
     InstallCardSearch();
     InstallFileBrowser();

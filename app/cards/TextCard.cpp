@@ -55,15 +55,8 @@ qzIcon* vkTextCard::CreateIcon() { return new qzIcon("text", qzBITMAP_TYPE_ICO_R
 
 int vkTextCard::LoadFile(int)
 {
-    if (!fileName)
+    if (!LocateFile("Text"))
         return 1;
-    const char* found = SearchPath.FindAbsoluteValidPath(fileName);
-    if (!found) {
-        ReportError(qzString("Text file %s not found!", fileName));
-        return 1;
-    }
-    std::string path = found;
-    SetFilename(path.c_str());
     if (qzTextWindow* window = TextWindow())
         if (!window->LoadFile(fileName))
             ReportError(qzString("Text file %s could not be read!", fileName));
@@ -119,7 +112,7 @@ void Discard(vkTextCard* card)
 }
 
 // Shows the card and asks the save question over its frame.
-int AskToSave(vkTextCard* card, long buttons)
+int AskToSave(vkCard* card, long buttons)
 {
     card->Display(nullptr, FALSE, -1, -1, -1, -1, nullptr);
     return qzMessageBox(saveQuestion, "Message", buttons, card->DialogParent());
@@ -211,26 +204,46 @@ void RunExternalEditor(const char* file)
     qzExecute(vector.data(), TRUE);
 }
 
-void vkTextCard::RunEditor()
+int AskAndSaveEdits(vkCard* card, const vkCardEdits& edits, const char* question, const char* caption, int force)
 {
-    if (IsModified()) {
-        // A save asked for that did not happen keeps the edits and runs nothing: the editor
-        // would not see them, and the reload would lose them.
-        if (AskToSave(this, qzYES_NO) == qzYES) {
-            if (!SaveAsked())
+    int answer = force ? qzYES : qzMessageBox(question, caption, qzYES_NO | qzCANCEL, card->DialogParent());
+    if (answer == qzNO) {
+        edits.discard();
+        return 1;
+    }
+    // A save that did not happen counts as Cancel.
+    return answer == qzYES && edits.saveAsked() ? 1 : 0;
+}
+
+void RunEditorOnCard(vkCard* card, const vkCardEdits& edits, const std::function<bool()>& chooseFile,
+                     const std::function<void(const std::string&)>& reload)
+{
+    if (edits.modified()) {
+        if (AskToSave(card, qzYES_NO) == qzYES) {
+            if (!edits.saveAsked())
                 return;
         } else {
-            Discard(this);
+            edits.discard();
         }
     }
-    if (!fileName && !ChooseOpenFile())
+    if (!card->GetFilename() && !chooseFile())
         return;
-    std::string file = fileName;
+    std::string file = card->GetFilename();
     RunExternalEditor(file.c_str());
     // The card may have gone while the editor ran and the program served its messages.
-    if (!CardList.Member(this))
-        return;
-    ChangeFile(file.c_str());
+    if (CardList.Member(card))
+        reload(file);
+}
+
+vkCardEdits vkTextCard::Edits()
+{
+    return {[this] { return IsModified() != 0; }, [this] { return SaveAsked(); }, [this] { Discard(this); }};
+}
+
+void vkTextCard::RunEditor()
+{
+    RunEditorOnCard(this, Edits(), [this] { return ChooseOpenFile(); },
+                    [this](const std::string& file) { ChangeFile(file.c_str()); });
 }
 
 // ---- Commands ----

@@ -9,6 +9,7 @@
 
 #include "app/cards/Card.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,15 @@ enum {
     vkTEXT_COPY = 552,
     vkTEXT_PASTE = 553,
     vkTEXT_CUT = 554
+};
+
+// How the shared save question and the editor run reach a card's unsaved edits: whether its
+// window holds any, the save a "Yes" asks for (0 when cancelled or not written), and throwing
+// them away.
+struct vkCardEdits {
+    std::function<bool()> modified;
+    std::function<int()> saveAsked;
+    std::function<void()> discard;
 };
 
 class vkTextCard : public vkCard
@@ -58,6 +68,7 @@ public:
     void RunEditor();
 
 private:
+    vkCardEdits Edits();
     // The selectors for a file to save to and to open; the chosen path becomes the file name
     // (and the index, which stores it, changed). False when cancelled.
     bool ChooseSaveFile();
@@ -72,6 +83,17 @@ std::vector<std::string> EditorArguments(const char* editor, const char* fileNam
 // Runs the editor "EDITOR" names on the file (see EditorArguments), without a command
 // interpreter, and returns once it has ended; the program serves its messages meanwhile.
 void RunExternalEditor(const char* fileName);
+
+// The question with Yes, No and Cancel over the card (Yes without asking when forced): Yes saves,
+// No throws the edits away. 1 unless cancelled or a save asked for did not happen.
+int AskAndSaveEdits(vkCard* card, const vkCardEdits& edits, const char* question, const char* caption, int force);
+// The "Run Editor" command of a card: unsaved edits are saved or thrown away as the user answers
+// "Save edits (Yes), Discard edits (No)?" (a save that does not happen runs nothing, since the
+// reload would lose the edits); a card without a file asks for one (chooseFile, false when
+// cancelled); the editor runs on the file and, once it has ended and the card is still there,
+// reload shows the file.
+void RunEditorOnCard(vkCard* card, const vkCardEdits& edits, const std::function<bool()>& chooseFile,
+                     const std::function<void(const std::string&)>& reload);
 
 // The text card as the type registry's maker of "Text card".
 void InstallTextCardMaker();

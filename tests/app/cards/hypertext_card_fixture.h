@@ -21,6 +21,7 @@
 #include "app/cards/TypeRegistry.h"
 #include "cards_fixture.h"
 #include "definition_fixture.h"
+#include "file_card_fixture.h"
 #include "foundation/qzUtilities.h"
 #include "support/string_lists.h"
 #include "support/test_paths.h"
@@ -49,35 +50,10 @@ const char* const sampleFile = "\\hy-5{11}{Title}\r\n"
                                "12 13\r\n"
                                "}\r\n";
 
-// A card a link ends on, of a kind shown in a plain frame.
-class OtherCard : public vkCard
-{
-public:
-    OtherCard() { SetTitle("Other"); }
-    qzWindow* CreateCanvas(vkCardFrame*) override { return nullptr; }
-    int LoadFile(int) override { return 1; }
-    int CloseFile() override { return 1; }
-    int OnClose() override { return 1; }
-    qzMenuBar* CreateMenuBar() override { return nullptr; }
-};
+using cardstest::ChildOf;
+using cardstest::FixedLink;
 
-// A link the user may not delete, as expansion links.
-class FixedLink : public vkLink
-{
-public:
-    int IsUserDeletable() const override { return 0; }
-};
-
-// The library's window of a dialog, and its first child of the class.
-template <class T> T* ChildOf(qzWindow* dialog)
-{
-    for (qzNode* node = dialog->GetChildren()->First(); node; node = node->Next())
-        if (((qzWindow*)node->Data())->IsKindOf(QZ_CLASSINFO(T)))
-            return (T*)node->Data();
-    return nullptr;
-}
-
-struct Cards : cardstest::Shell {
+struct Cards : cardstest::Shell, cardstest::EditorFolder {
     // The answers: the Yes/No questions' button, the file a selector picks (empty: Cancel), the
     // block action picked (empty: Cancel) and the scale typed in the options (empty: Cancel).
     int answer = IDYES;
@@ -94,16 +70,8 @@ struct Cards : cardstest::Shell {
             return;
         }
         DialogAnswerer::DescribeWhenFilled(box, [this](HWND shown, const SeenDialog& d) {
-            if (GetDlgItem(shown, cmb13) || GetDlgItem(shown, edt1)) {
-                seen.push_back("selector: " + d.caption);
-                if (chosen.empty()) {
-                    DialogAnswerer::Press(shown, IDCANCEL);
-                } else {
-                    DialogAnswerer::SetText(shown, GetDlgItem(shown, cmb13) ? cmb13 : edt1, chosen);
-                    DialogAnswerer::Press(shown, IDOK);
-                }
+            if (cardstest::AnswerSelector(shown, d, chosen, seen))
                 return;
-            }
             seen.push_back(d.caption + ": " + d.text);
             if (GetDlgItem(shown, IDYES))
                 DialogAnswerer::Press(shown, answer);
@@ -113,13 +81,10 @@ struct Cards : cardstest::Shell {
                 DialogAnswerer::Press(shown, IDOK);
         });
     }};
-    std::string dir;
-    std::string savedEditor;
-    bool editorWasSet;
     vkHypertextDefinition* notes;
     std::vector<vkCard*> others;
 
-    Cards()
+    Cards() : EditorFolder("cards-hypertext")
     {
         RegisterStandardTypes();
         InstallItemAndLinkMakers();
@@ -128,13 +93,6 @@ struct Cards : cardstest::Shell {
         IndexModified = FALSE;
         EditLevel = 3;
         MdiMode = 0;
-        dir = morvatest::ScratchDir("cards-hypertext");
-        char old[1024];
-        editorWasSet = GetEnvironmentVariableA("EDITOR", old, sizeof old) > 0;
-        savedEditor = editorWasSet ? old : "";
-        // Never the system's editor: it would stay open.
-        SetEnvironmentVariableA("EDITOR", "testeditor");
-        SetEnvironmentVariableA("MORVA_TESTEDITOR_LOG", (dir + "\\editor.log").c_str());
 
         notes = new vkHypertextDefinition;
         notes->SetName("Notes");
@@ -164,8 +122,6 @@ struct Cards : cardstest::Shell {
         SetPendingType(&PendingHypertextType, nullptr);
         IndexModified = FALSE;
         EditLevel = 3;
-        SetEnvironmentVariableA("EDITOR", editorWasSet ? savedEditor.c_str() : nullptr);
-        SetEnvironmentVariableA("MORVA_TESTEDITOR_LOG", nullptr);
     }
 
     void Answer(HWND box, const std::string& title)
@@ -215,28 +171,12 @@ struct Cards : cardstest::Shell {
     // A card of another kind, in the index but not shown.
     vkCard* Other()
     {
-        OtherCard* card = new OtherCard;
-        card->SetTypeName("Other card");
-        card->SetId(qzNewId());
-        vkItem* special = (vkItem*)CreateItemByTypeName("Default item");
-        special->card = card;
-        special->SetId(qzNewId());
-        special->SetLabel("Special");
-        card->AddItem(special);
-        card->specialItem = special;
-        CardList.Append(card);
-        others.push_back(card);
-        return card;
+        others.push_back(cardstest::NewOtherCard());
+        return others.back();
     }
-    std::string Path(const std::string& name) const { return dir + "\\" + name; }
     std::string File(const std::string& name, const std::string& text = sampleFile) const
     {
-        REQUIRE(morvatest::WriteFile(Path(name), text));
-        return Path(name);
-    }
-    static std::string Read(const std::string& path)
-    {
-        return GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES ? "<none>" : morvatest::ReadFile(path);
+        return EditorFolder::File(name, text);
     }
     // The block ids of the card's hypertext items in item order.
     static std::vector<long> ItemBlocks(vkHyperTextCard* card)

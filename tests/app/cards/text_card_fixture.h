@@ -18,6 +18,7 @@
 #include "app/cards/TypeRegistry.h"
 #include "cards_fixture.h"
 #include "definition_fixture.h"
+#include "file_card_fixture.h"
 #include "support/test_paths.h"
 
 #include <dlgs.h>
@@ -30,7 +31,7 @@ namespace texttest {
 using morvatest::DialogAnswerer;
 using morvatest::SeenDialog;
 
-struct Cards : cardstest::Shell {
+struct Cards : cardstest::Shell, cardstest::EditorFolder {
     // The answers: the save question's button, the file a selector picks (empty: Cancel) and
     // the card type chosen.
     int answer = IDYES;
@@ -46,16 +47,8 @@ struct Cards : cardstest::Shell {
             return;
         }
         DialogAnswerer::DescribeWhenFilled(box, [this](HWND shown, const SeenDialog& d) {
-            if (GetDlgItem(shown, cmb13) || GetDlgItem(shown, edt1)) {
-                seen.push_back("selector: " + d.caption);
-                if (chosen.empty()) {
-                    DialogAnswerer::Press(shown, IDCANCEL);
-                } else {
-                    DialogAnswerer::SetText(shown, GetDlgItem(shown, cmb13) ? cmb13 : edt1, chosen);
-                    DialogAnswerer::Press(shown, IDOK);
-                }
+            if (cardstest::AnswerSelector(shown, d, chosen, seen))
                 return;
-            }
             seen.push_back(d.caption + ": " + d.text);
             if (d.caption == "Message")
                 DialogAnswerer::Press(shown, answer);
@@ -63,12 +56,8 @@ struct Cards : cardstest::Shell {
                 DialogAnswerer::Press(shown, GetDlgItem(shown, IDYES) ? IDYES : IDOK);
         });
     }};
-    std::string dir;
-    std::string savedEditor;
-    bool editorWasSet;
-
     // Each test program has a scratch folder of its own: they run side by side.
-    explicit Cards(const char* folder = "cards-text")
+    explicit Cards(const char* folder = "cards-text") : EditorFolder(folder)
     {
         RegisterStandardTypes();
         InstallItemAndLinkMakers();
@@ -77,13 +66,6 @@ struct Cards : cardstest::Shell {
         IndexModified = FALSE;
         EditLevel = 3;
         MdiMode = 0;
-        dir = morvatest::ScratchDir(folder);
-        char old[1024];
-        editorWasSet = GetEnvironmentVariableA("EDITOR", old, sizeof old) > 0;
-        savedEditor = editorWasSet ? old : "";
-        // Never the system's editor: it would stay open.
-        SetEnvironmentVariableA("EDITOR", "testeditor");
-        SetEnvironmentVariableA("MORVA_TESTEDITOR_LOG", (dir + "\\editor.log").c_str());
     }
     ~Cards()
     {
@@ -91,8 +73,6 @@ struct Cards : cardstest::Shell {
         ClearIndex();
         qzTheApp->DeletePendingObjects();
         IndexModified = FALSE;
-        SetEnvironmentVariableA("EDITOR", editorWasSet ? savedEditor.c_str() : nullptr);
-        SetEnvironmentVariableA("MORVA_TESTEDITOR_LOG", nullptr);
     }
 
     void Choose(HWND box)
@@ -120,13 +100,6 @@ struct Cards : cardstest::Shell {
         REQUIRE(card->GetFrame() != nullptr);
         return card;
     }
-    std::string Path(const std::string& name) const { return dir + "\\" + name; }
-    // A file in the scratch folder with the text, its full path.
-    std::string File(const std::string& name, const std::string& text) const
-    {
-        REQUIRE(morvatest::WriteFile(Path(name), text));
-        return Path(name);
-    }
     // The window's text as it holds it (lines end in CR LF).
     static std::string Text(vkTextCard* card)
     {
@@ -146,10 +119,6 @@ struct Cards : cardstest::Shell {
         window->SetInsertionPointEnd();
         window->WriteText(text);
         REQUIRE(card->IsModified());
-    }
-    static std::string Read(const std::string& path)
-    {
-        return GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES ? "<none>" : morvatest::ReadFile(path);
     }
 };
 

@@ -21,6 +21,7 @@ TEST_CASE("a program linking the application shell makes each of its classes by 
         {"vkTextCard", "vkCard", true},
         {"vkHyperTextCard", "vkCard", true},
         {"vkHyperTextItem", "vkItem", true},
+        {"vkMediaCard", "vkCard", true},
     };
     for (const auto& row : rows) {
         std::string name = row.name;

@@ -1,0 +1,763 @@
+#include "app/cards/MediaCard.h"
+
+// The controls' headers come before the engine's (through the event tables), whose macros clash
+// with their names.
+#include "controls/qzTextDialogs.h"
+
+#include "app/cards/CardFrame.h"
+#include "app/cards/EventHandlers.h"
+#include "app/cards/HelpForm.h"
+#include "app/cards/ItemSelection.h"
+#include "app/cards/MediaDefinition.h"
+#include "app/cards/MorvaGlobals.h"
+#include "app/cards/TextCard.h"
+#include "app/cards/TypeDefinition.h"
+#include "app/cards/TypeRegistry.h"
+#include "foundation/qzPathList.h"
+#include "foundation/qzProlog.h"
+#include "foundation/qzSysUtils.h"
+#include "foundation/qzUtilities.h"
+#include "graphics/qzBitmap.h"
+#include "graphics/qzCanvasDC.h"
+#include "graphics/qzStockObjects.h"
+#include "scripthost/ScriptObjectTable.h"
+#include "textwidgets/enhanced/qzFontMapping.h"
+#include "windows/qzCommonDialogs.h"
+#include "windows/qzMenu.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <unordered_map>
+#include <unordered_set>
+
+QZ_IMPLEMENT_DYNAMIC_CLASS(vkMediaCard, vkCard)
+
+namespace {
+
+const char* const mediaItemType = "Media item";
+const char* const defaultType = "Default media";
+const char* const saveQuestion = "Save edits (Yes), Discard edits (No)?";
+const char* const saveToPrompt = "Select a media file to save to";
+
+vkMediaItem* AsMediaItem(qzObject* object)
+{
+    vkItem* item = (vkItem*)object;
+    return item && item->kindCode == vkKIND_MEDIA_ITEM && item->HasType(mediaItemType) ? (vkMediaItem*)item : nullptr;
+}
+
+// A point size typed by the user: a whole number from 3 to 99, blanks around it allowed.
+bool ReadPointSize(const char* text, int* size)
+{
+    if (!text)
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    long value = strtol(text, &end, 10);
+    if (end == text || errno == ERANGE)
+        return false;
+    while (*end == ' ' || *end == '\t')
+        end++;
+    if (*end || value <= 2 || value >= 100)
+        return false;
+    *size = (int)value;
+    return true;
+}
+
+}  // namespace
+
+// ---- Items ----
+
+vkMediaItem::vkMediaItem() : blockId(-1) { kindCode = vkKIND_MEDIA_ITEM; }
+
+void vkMediaItem::WritePrologAttributes(PrologTerm* clause)
+{
+    vkItem::WritePrologAttributes(clause);
+    clause->AddAttributeValue("block_id", blockId);
+}
+
+void vkMediaItem::ReadPrologAttributes(PrologTerm* clause)
+{
+    vkItem::ReadPrologAttributes(clause);
+    clause->GetAttributeValue("block_id", blockId);
+}
+
+// ---- The window ----
+
+vkMediaCardWindow::vkMediaCardWindow(qzWindow* parent, vkMediaCard* owner)
+    : qzEnhTextWindow(parent, -1, -1, -1, -1, 0, "enhTextWindow"), card(owner)
+{
+    AddScriptObject(this, QZ_CLASSINFO(qzCanvas));
+}
+
+vkMediaCardWindow::~vkMediaCardWindow() { RemoveScriptObject(this); }
+
+vkMediaCard* vkMediaCardWindow::Card()
+{
+    vkCardFrame* frame = (vkCardFrame*)GetParent();
+    return card && frame && frame->GetCard() == card ? card : nullptr;
+}
+
+namespace {
+
+// "BlockLeftClick" or "BlockRightClick" of the card's type; TRUE when its handler vetoed.
+Bool BlockEventVetoed(vkMediaCard* card, const char* event, long blockId, int position, int shift, int control)
+{
+    if (!card || !card->GetDefinition())
+        return FALSE;
+    return RaiseScriptEvent(card->GetDefinition()->GetName(), event, "%ld %ld %ld %ld %ld", card->GetId(), blockId,
+                            (long)position, (long)shift, (long)control) &&
+           ScriptAnswerIs(0);
+}
+
+// The block action menu over the block's item, at the click; 1 (not handled) when the block has
+// no item.
+int BlockActionMenu(vkMediaCardWindow* window, vkMediaCard* owner, long blockId, float x, float y)
+{
+    vkMediaItem* item = owner ? owner->FindItemByBlock(blockId) : nullptr;
+    if (!item)
+        return 1;
+    // The click (window coordinates, before the view origin is added) in device units, plus the
+    // frame's place on the screen.
+    int frameX = 0, frameY = 0;
+    if (owner->GetFrame())
+        owner->GetFrame()->GetPosition(&frameX, &frameY);
+    qzCanvasDC* context = window->GetDC();
+    int deviceX = context ? context->LogicalToDeviceX(x) : (int)x;
+    int deviceY = context ? context->LogicalToDeviceY(y) : (int)y;
+    char* actions[] = {(char*)"Link block to selection", (char*)"Link new card", (char*)"Unlink block",
+                       (char*)"Select block"};
+    int chosen = qzGetSingleChoiceIndex("Pick a block action", "Menu", 4, actions, owner->DialogParent(),
+                                        frameX + deviceX, frameY + deviceY, FALSE, 200, 150);
+    // The card and its item may have gone while the box was up.
+    auto stillThere = [&] { return CardList.Member(owner) && owner->FindItemByBlock(blockId) == item; };
+    if (chosen < 0 || !stillThere())
+        return 0;
+    if (chosen == 3)
+        SelectItem(item);
+    else
+        RunBlockLinkAction(owner, item, chosen, stillThere);
+    return 0;
+}
+
+}  // namespace
+
+int vkMediaCardWindow::OnBlockClick(qzEnhTextBlock* block, int position, qzMouseEvent* event)
+{
+    vkMediaCard* owner = Card();
+    if (!event)
+        return 1;
+    float x = 0, y = 0;
+    event->Position(&x, &y);
+    int shift = event->ShiftDown() ? 1 : 0;
+    int control = event->ControlDown() ? 1 : 0;
+    long blockId = block ? block->id : -1;
+    if (event->LeftDown()) {
+        if (BlockEventVetoed(owner, "BlockLeftClick", blockId, position, shift, control))
+            return 0;
+        if (shift) {
+            // The handler may have changed the blocks.
+            if (qzEnhTextBlock* still = FindBlock((int)blockId))
+                SelectBlock(still, TRUE);
+            return 0;
+        }
+        vkMediaItem* item = control && owner ? owner->FindItemByBlock(blockId) : nullptr;
+        if (!item)
+            return 1;
+        qzBeginBusyCursor(StockWaitCursor);
+        qzCursor* previous = SetCursor(StockWaitCursor);
+        FollowLinkFromItem(item);
+        SetCursor(previous);
+        qzEndBusyCursor();
+        return 0;
+    }
+    if (event->RightDown()) {
+        if (BlockEventVetoed(owner, "BlockRightClick", blockId, position, shift, control))
+            return 0;
+        return BlockActionMenu(this, owner, blockId, x, y);
+    }
+    return 1;
+}
+
+// ---- The card ----
+
+vkMediaCard::vkMediaCard()
+    : mediaType(nullptr), definition(nullptr), blockTypes(qzGetDefaultFontMapping()), scale(1.0f),
+      menuIds(vkMED_STYLE_FIRST, vkMED_STYLE_LAST, vkMED_CUSTOM_FIRST, vkMED_CUSTOM_LAST, vkMED_MORE_IDS)
+{
+    kindCode = vkKIND_MEDIA_CARD;
+    SetTitle("A media card");
+}
+
+vkMediaCard::~vkMediaCard()
+{
+    // A window kept by the frame must not reach back to the card.
+    if (vkMediaCardWindow* window = Window())
+        window->card = nullptr;
+    delete[] mediaType;
+}
+
+vkMediaCardWindow* vkMediaCard::Window() { return (vkMediaCardWindow*)GetCanvas(); }
+
+void vkMediaCard::SetMediaType(const char* name)
+{
+    ReplaceOwnedText(mediaType, name);
+    definition = mediaType ? (vkMediaDefinition*)GlobalDefinitionList.FindDefinition(
+                                 mediaType, QZ_CLASSINFO(vkMediaDefinition))
+                           : nullptr;
+    blockTypes = definition && definition->GetBlockTypes() ? definition->GetBlockTypes() : qzGetDefaultFontMapping();
+    if (vkMediaCardWindow* window = Window())
+        window->SetFontMapping(blockTypes);
+}
+
+int vkMediaCard::OnCreate()
+{
+    SetMediaType(PendingMediaType);
+    return 1;
+}
+
+const char* vkMediaCard::GetHandlerTypeName() { return mediaType ? mediaType : "Media card"; }
+
+qzWindow* vkMediaCard::CreateCanvas(vkCardFrame* shownIn)
+{
+    vkMediaCardWindow* window = new vkMediaCardWindow(shownIn, this);
+    window->SetFontMapping(blockTypes);
+    window->Show(TRUE);
+    return window;
+}
+
+qzIcon* vkMediaCard::CreateIcon() { return new qzIcon("text", qzBITMAP_TYPE_ICO_RESOURCE | 1); }
+
+int vkMediaCard::ConfirmDelete(int force)
+{
+    if (force)
+        return 1;
+    return qzMessageBox("Delete media card?", "Message", qzOK | qzCANCEL, DialogParent()) == qzOK;
+}
+
+void vkMediaCard::GotoItem(vkItem* item, int iconic)
+{
+    vkCard::GotoItem(item, iconic);
+    vkMediaItem* block = AsMediaItem(item);
+    vkMediaCardWindow* window = Window();
+    if (!block || !window)
+        return;
+    int position = window->GetBlockPosition((int)block->blockId);
+    if (position >= 0)
+        window->ScrollToPosition(position);
+}
+
+// ---- Items of the blocks ----
+
+vkMediaItem* vkMediaCard::FindItemByBlock(long blockId)
+{
+    for (qzNode* node = items->First(); node; node = node->Next())
+        if (vkMediaItem* item = AsMediaItem(node->Data()))
+            if (item->blockId == blockId)
+                return item;
+    return nullptr;
+}
+
+vkMediaItem* vkMediaCard::MakeBlockItem(long blockId)
+{
+    vkMediaItem* item = AsMediaItem(CreateItemByTypeName(mediaItemType));
+    if (!item)
+        return nullptr;
+    item->card = this;
+    item->SetId(qzNewId());
+    item->blockId = blockId;
+    AddItem(item);
+    return item;
+}
+
+int vkMediaCard::DeleteBlockItem(long blockId)
+{
+    vkMediaItem* item = Window() ? FindItemByBlock(blockId) : nullptr;
+    if (!item || !DeleteUserLinksOfItem(this, item))
+        return 0;
+    DeleteItem(item);
+    IndexModified = TRUE;
+    SetModified(TRUE);
+    return 1;
+}
+
+// ---- The file ----
+
+int vkMediaCard::LoadFile(int)
+{
+    // A frame handed on from another card of the type keeps its window: it now serves this card.
+    vkMediaCardWindow* window = Window();
+    if (window) {
+        window->card = this;
+        window->SetFontMapping(blockTypes);
+    }
+    if (!LocateFile("Media") || !window)
+        return 1;
+    // The window has said why it could not read the file; without the file's blocks every item
+    // would look orphaned, so none is touched.
+    if (!window->LoadFile(fileName))
+        return 1;
+
+    // The items are found through an index made once, so that a load grows with the blocks.
+    std::unordered_map<long, vkMediaItem*> byBlock;
+    for (qzNode* node = items->First(); node; node = node->Next())
+        if (vkMediaItem* item = AsMediaItem(node->Data()))
+            byBlock.emplace(item->blockId, item);
+    for (int id = window->GetFirstBlock(); id != -1; id = window->GetNextBlock())
+        if (!byBlock.count(id))
+            if (vkMediaItem* item = MakeBlockItem(id))
+                byBlock.emplace(id, item);
+
+    // Blocks whose start mark is gone are not in the text order above, but still have their items.
+    std::unordered_set<long> blocks;
+    for (qzNode* node = window->GetBlockList()->First(); node; node = node->Next())
+        blocks.insert(((qzEnhTextBlock*)node->Data())->id);
+    DropItemsExcept(this, [&](vkItem* item) {
+        vkMediaItem* block = AsMediaItem(item);
+        return block && blocks.count(block->blockId);
+    });
+    return 1;
+}
+
+int vkMediaCard::SaveText()
+{
+    vkMediaCardWindow* window = Window();
+    if (!fileName || !window)
+        return 0;
+    // The window tells the user why a write failed.
+    return window->SaveFile(fileName) ? 1 : 0;
+}
+
+int vkMediaCard::SaveAsked()
+{
+    if (!fileName) {
+        if (!ChooseFile(saveToPrompt, "med", "*.med", TRUE, TRUE))
+            return 0;
+        IndexModified = TRUE;
+    }
+    return SaveText();
+}
+
+namespace {
+
+Bool WindowModified(vkMediaCard* card)
+{
+    vkMediaCardWindow* window = card->Window();
+    return window && window->IsModified();
+}
+
+void DiscardEdits(vkMediaCard* card)
+{
+    if (vkMediaCardWindow* window = card->Window())
+        window->SetModified(FALSE);
+}
+
+// The window emptied of the card's text and blocks, with no undo history and unmodified: a frame
+// handed on to another card must not show, or save, this card's text.
+void EmptyWindow(vkMediaCardWindow* window)
+{
+    window->Clear();
+    if (qzMediaTextBuffer* text = window->GetMediaBuffer()) {
+        text->Delete(0, text->GetLength(), FALSE);
+        text->ClearUndoRings();
+    }
+    window->SetModified(FALSE);
+}
+
+vkCardEdits EditsOf(vkMediaCard* card)
+{
+    return {[card] { return WindowModified(card) != 0; }, [card] { return card->SaveAsked(); },
+            [card] { DiscardEdits(card); }};
+}
+
+}  // namespace
+
+int vkMediaCard::CloseFile()
+{
+    if (WindowModified(this) && saveMode != 2) {
+        if (saveMode == 1 && fileName) {
+            SaveText();
+        } else {
+            Display(nullptr, FALSE, -1, -1, -1, -1, nullptr);
+            if (qzMessageBox(saveQuestion, "Message", qzYES_NO, DialogParent()) == qzYES)
+                SaveAsked();
+            else
+                DiscardEdits(this);
+        }
+    }
+    if (vkMediaCardWindow* window = Window())
+        EmptyWindow(window);
+    return 1;
+}
+
+int vkMediaCard::OnClose()
+{
+    if (saveMode == 2 || !WindowModified(this))
+        return 1;
+    if (saveMode == 1 && fileName)
+        return SaveText();
+    if (frame) {
+        frame->Iconize(FALSE);
+        frame->Show(TRUE);
+    }
+    return AskAndSaveEdits(this, EditsOf(this), "Save media edits (Yes), discard edits (No)?", "Media card", FALSE);
+}
+
+int vkMediaCard::SaveIfModified(int force)
+{
+    if (saveMode == 2 || !WindowModified(this))
+        return 1;
+    Display(nullptr, FALSE, -1, -1, -1, -1, nullptr);
+    if (saveMode == 1 && fileName)
+        return SaveText();
+    return AskAndSaveEdits(this, EditsOf(this), "Save edits (Yes), Discard edits (No)", "Message", force);
+}
+
+// ---- The external editor ----
+
+void vkMediaCard::RunEditor()
+{
+    RunEditorOnCard(
+        this, EditsOf(this),
+        [this] {
+            if (!ChooseFile("Select a media file to open", "med", "*.med", FALSE, FALSE))
+                return false;
+            IndexModified = TRUE;
+            return true;
+        },
+        [this](const std::string&) { LoadFile(0); });
+}
+
+// ---- Blocks ----
+
+void vkMediaCard::ClearAllBlocks()
+{
+    if (qzMessageBox("Clear all blocks?", "Warning", qzOK | qzCANCEL, DialogParent()) != qzOK)
+        return;
+    vkMediaCardWindow* window = Window();
+    if (!window)
+        return;
+    std::vector<int> blocks;
+    for (int id = window->GetFirstBlock(); id != -1; id = window->GetNextBlock())
+        blocks.push_back(id);
+    for (int id : blocks)
+        DeleteBlockItem(id);
+    // The warnings' boxes served messages: the card may have been closed meanwhile.
+    if ((window = Window()) != nullptr)
+        window->ClearAllBlocks();
+}
+
+void vkMediaCard::ApplyBlockType(int type)
+{
+    vkMediaCardWindow* window = Window();
+    qzFontMapping* types = window ? window->GetFontMapping() : nullptr;
+    const char* name = types ? types->GetTypeName(type) : nullptr;
+    if (!name)
+        return;
+    int block = window->ApplyBlockType(name, -1, -1, 1);
+    if (block != -1 && block != 0 && !FindItemByBlock(block)) {
+        MakeBlockItem(block);
+        IndexModified = TRUE;
+    }
+}
+
+// ---- Commands ----
+
+bool vkMediaCard::EditCommand(int commandId)
+{
+    vkMediaCardWindow* window = Window();
+    switch (commandId) {
+    case vkMED_UNDO:
+    case vkMED_REDO:
+    case vkMED_CUT:
+    case vkMED_COPY:
+    case vkMED_PASTE:
+    case vkMED_CLEAR:
+    case vkMED_SELECT_ALL:
+    case vkMED_INSERT_IMAGE:
+        break;
+    case vkMED_CLEAR_ALL_BLOCKS:
+    case vkMED_CLEAR_ALL_BLOCKS_TOO:
+        ClearAllBlocks();
+        return true;
+    case vkMED_FIND:
+        qzGenericMessageBox("Not yet implemented.", "Message", qzOK);
+        return true;
+    default:
+        return false;
+    }
+    if (!window)
+        return true;
+    switch (commandId) {
+    case vkMED_UNDO:
+        window->Undo();
+        break;
+    case vkMED_REDO:
+        window->Redo();
+        break;
+    case vkMED_CUT:
+        window->Cut();
+        break;
+    case vkMED_COPY:
+        window->Copy();
+        break;
+    case vkMED_PASTE:
+        window->Paste();
+        break;
+    case vkMED_CLEAR:
+        window->ClearSelection();
+        break;
+    case vkMED_SELECT_ALL:
+        window->SetSelection(0, window->GetLastPosition());
+        break;
+    default: {
+        const char* file = qzFileSelector("Insert bitmap file", nullptr, nullptr, nullptr, "*.bmp", qzOPEN, nullptr);
+        if (!file)
+            break;
+        // The selector's buffer serves its next call.
+        std::string chosen = file;
+        if ((window = Window()) != nullptr)
+            window->InsertImage(chosen.c_str(), -1);
+        break;
+    }
+    }
+    return true;
+}
+
+bool vkMediaCard::StyleCommand(int commandId)
+{
+    vkMediaCardWindow* window = Window();
+    int value = 0;
+    switch (commandId) {
+    case vkMED_POINT_SIZE: {
+        char* typed = qzGetTextFromUser("Point size", "Input Text", "", nullptr);
+        if (typed && ReadPointSize(typed, &value) && (window = Window()) != nullptr)
+            window->ApplyPointSize(value, -1, -1);
+        return true;
+    }
+    case vkMED_FAMILY_SWISS:
+        value = qzSWISS;
+        break;
+    case vkMED_FAMILY_ROMAN:
+        value = qzROMAN;
+        break;
+    case vkMED_FAMILY_MODERN:
+        value = qzMODERN;
+        break;
+    case vkMED_FAMILY_DECORATIVE:
+        value = qzDECORATIVE;
+        break;
+    case vkMED_STYLE_NORMAL:
+    case vkMED_WEIGHT_NORMAL:
+        value = qzNORMAL;
+        break;
+    case vkMED_STYLE_ITALIC:
+        value = qzITALIC;
+        break;
+    case vkMED_WEIGHT_BOLD:
+        value = qzBOLD;
+        break;
+    case vkMED_UNDERLINE_NONE:
+        value = 0;
+        break;
+    case vkMED_UNDERLINE_ON:
+        value = 1;
+        break;
+    default:
+        return false;
+    }
+    if (!window)
+        return true;
+    if (commandId <= vkMED_FAMILY_DECORATIVE)
+        window->ApplyFamily(value, -1, -1);
+    else if (commandId <= vkMED_STYLE_ITALIC)
+        window->ApplyStyle(value, -1, -1);
+    else if (commandId <= vkMED_WEIGHT_BOLD)
+        window->ApplyWeight(value, -1, -1);
+    else
+        window->ApplyUnderline(value, -1, -1);
+    return true;
+}
+
+void vkMediaCard::OnMenuCommand(int commandId)
+{
+    int value = 0;
+    switch (menuIds.Lookup(commandId, &value)) {
+    case vkTypeMenuIds::STYLE:
+        ApplyBlockType(value);
+        return;
+    case vkTypeMenuIds::CUSTOM:
+        if (definition)
+            menuIds.RunCustomEntry(value, definition->GetName(), id);
+        return;
+    default:
+        break;
+    }
+    if (EditCommand(commandId) || StyleCommand(commandId))
+        return;
+    switch (commandId) {
+    case 87: {
+        // The edits of the file shown are offered for saving before another takes its place.
+        std::string path;
+        if (!AskForFile("Select a media card filename to open", "med", "*.med", qzOPEN, path))
+            return;
+        SearchPath.AddFileDirectory(path.c_str());
+        IndexModified = TRUE;
+        ChangeFile(path.c_str());
+        return;
+    }
+    case 88:
+        if (fileName) {
+            SaveText();
+        } else if (ChooseFile(saveToPrompt, "med", "*.med", TRUE, TRUE)) {
+            IndexModified = TRUE;
+            SaveText();
+        }
+        return;
+    case 89:
+        // Cancelled, nothing is written.
+        if (ChooseFile("Select a text file to save to", "med", "*.med", TRUE, TRUE)) {
+            IndexModified = TRUE;
+            SaveText();
+        }
+        return;
+    case vkMED_RUN_EDITOR:
+        RunEditor();
+        return;
+    case vkMED_OPTIONS: {
+        vkOptionsDialog* dialog = new vkOptionsDialog(nullptr, "Media Options");
+        dialog->Fit();
+        dialog->Show(TRUE);
+        Bool accepted = dialog->accepted;
+        delete dialog;
+        if (accepted)
+            SetModified(TRUE);
+        return;
+    }
+    case vkMED_HELP:
+        ShowHelpKeyword("Media cards");
+        return;
+    default:
+        vkCard::OnMenuCommand(commandId);
+        return;
+    }
+}
+
+qzMenuBar* vkMediaCard::CreateMenuBar()
+{
+    menuIds.Clear();
+
+    qzMenu* file = new qzMenu;
+    file->Append(92, "&Goto Control Window");
+    file->AppendSeparator();
+    file->Append(87, "&Open File...");
+    file->Append(88, "&Save File");
+    file->Append(89, "Save &As...");
+    file->AppendSeparator();
+    file->Append(vkMED_RUN_EDITOR, "Run &Editor");
+    file->Append(vkMED_OPTIONS, "&Options...");
+    file->Append(85, "Card &Title...");
+    file->AppendSeparator();
+    file->Append(84, "&Delete Card");
+    file->Append(80, "&Quit Card");
+
+    qzMenuBar* bar = new qzMenuBar;
+    bar->Append(file, "&File");
+
+    if (EditLevel > 2) {
+        qzMenu* edit = new qzMenu;
+        edit->Append(vkMED_UNDO, "&Undo");
+        edit->Append(vkMED_REDO, "&Redo");
+        edit->AppendSeparator();
+        edit->Append(vkMED_CUT, "Cu&t");
+        edit->Append(vkMED_COPY, "&Copy");
+        edit->Append(vkMED_PASTE, "&Paste");
+        edit->Append(vkMED_CLEAR, "Cle&ar");
+        edit->Append(vkMED_CLEAR_ALL_BLOCKS, "Clear All &Blocks");
+        edit->Append(vkMED_SELECT_ALL, "Select A&ll");
+        edit->AppendSeparator();
+        edit->Append(vkMED_FIND, "&Find...");
+        edit->Append(vkMED_INSERT_IMAGE, "&Insert Image...");
+        bar->Append(edit, "&Edit");
+
+        qzMenu* style = new qzMenu;
+        style->Append(vkMED_POINT_SIZE, "&Point size...");
+        qzMenu* family = new qzMenu;
+        family->Append(vkMED_FAMILY_SWISS, "&Swiss");
+        family->Append(vkMED_FAMILY_ROMAN, "&Roman");
+        family->Append(vkMED_FAMILY_MODERN, "&Modern");
+        family->Append(vkMED_FAMILY_DECORATIVE, "&Decorative");
+        style->Append(vkMED_FAMILY_MENU, "&Family", family, nullptr);
+        qzMenu* italic = new qzMenu;
+        italic->Append(vkMED_STYLE_NORMAL, "&Normal");
+        italic->Append(vkMED_STYLE_ITALIC, "&Italic");
+        style->Append(vkMED_STYLE_MENU, "&Italic style", italic, nullptr);
+        qzMenu* weight = new qzMenu;
+        weight->Append(vkMED_WEIGHT_NORMAL, "&Normal");
+        weight->Append(vkMED_WEIGHT_BOLD, "&Bold");
+        style->Append(vkMED_WEIGHT_MENU, "&Weight", weight, nullptr);
+        qzMenu* underline = new qzMenu;
+        underline->Append(vkMED_UNDERLINE_NONE, "&Normal");
+        underline->Append(vkMED_UNDERLINE_ON, "&Underlined");
+        style->Append(vkMED_UNDERLINE_MENU, "&Underlining", underline, nullptr);
+        bool separated = false;
+        for (qzNode* node = blockTypes ? blockTypes->First() : nullptr; node; node = node->Next()) {
+            qzFontMappingStructure* entry = (qzFontMappingStructure*)node->Data();
+            if (!entry->name || strcmp(entry->name, "RESERVED") == 0)
+                continue;
+            if (!separated) {
+                style->AppendSeparator();
+                separated = true;
+            }
+            menuIds.AppendStyleEntry(style, entry->blockType, entry->name);
+        }
+        bar->Append(style, "&Style");
+    }
+
+    if (qzMenu* custom = menuIds.BuildCustomMenu(definition))
+        bar->Append(custom, definition->GetCustomMenuName());
+
+    bar->Append(CreateHyperlinksMenu(), "&Hyperlinks");
+
+    qzMenu* help = new qzMenu;
+    help->Append(vkMED_HELP, "&Help On Media Cards");
+    bar->Append(help, "&Help");
+    return bar;
+}
+
+// ---- Index clause ----
+
+void vkMediaCard::WritePrologAttributes(PrologTerm* clause)
+{
+    vkCard::WritePrologAttributes(clause);
+    clause->AddAttributeValue("scale", scale);
+    if (mediaType)
+        clause->AddAttributeValueString("media_type", mediaType);
+}
+
+void vkMediaCard::ReadPrologAttributes(PrologTerm* clause)
+{
+    vkCard::ReadPrologAttributes(clause);
+    clause->GetAttributeValue("scale", scale);
+    char* type = nullptr;
+    clause->GetAttributeValue("media_type", type);
+    SetMediaType(type && *type ? type : defaultType);
+    delete[] type;
+}
+
+void InstallMediaCardMakers()
+{
+    MediaCardDefinitionHook = [](vkCard* card) -> vkMediaDefinition* {
+        return card && card->IsKindOf(QZ_CLASSINFO(vkMediaCard)) ? ((vkMediaCard*)card)->GetDefinition() : nullptr;
+    };
+    KindMakers.mediaCard = [](const char* type) -> qzObject* {
+        vkMediaCard* card = new vkMediaCard;
+        card->SetTypeName(type);
+        return card;
+    };
+    KindMakers.mediaItem = [](const char* type) -> qzObject* {
+        vkMediaItem* item = new vkMediaItem;
+        item->SetTypeName(type);
+        return item;
+    };
+}

@@ -1,0 +1,176 @@
+// The media card: rich text with typed blocks, a media file (".med") shown and edited in an
+// enhanced text window in the card's frame. Each block of the text can anchor links through one
+// "Media item" that carries the block's id. The card's media type supplies the block types of the
+// Style menu, an optional custom menu and the event class of "BlockLeftClick", "BlockRightClick"
+// and "CustomMenu"; a card whose type is not loaded uses the shared default block types.
+//
+// A save that the user cancels, or whose writing fails (the window reports it), counts as Cancel:
+// the card stays open and modified.
+#ifndef MORVA_APP_CARDS_MEDIACARD_H
+#define MORVA_APP_CARDS_MEDIACARD_H
+
+#include "app/cards/Card.h"
+#include "app/cards/Items.h"
+#include "app/cards/TypeMenuIds.h"
+#include "textwidgets/enhanced/qzEnhTextWindow.h"
+
+#include <string>
+#include <vector>
+
+class qzFontMapping;
+class vkMediaCard;
+class vkMediaDefinition;
+
+// The card's own menu commands.
+enum {
+    vkMED_RUN_EDITOR = 600,
+    vkMED_CLEAR_ALL_BLOCKS_TOO = 601,
+    vkMED_CLEAR_ALL_BLOCKS = 603,
+    vkMED_OPTIONS = 605,
+    vkMED_HELP = 606,
+    vkMED_CUT = 607,
+    vkMED_COPY = 608,
+    vkMED_PASTE = 609,
+    vkMED_UNDO = 610,
+    vkMED_REDO = 611,
+    vkMED_INSERT_IMAGE = 612,
+    vkMED_CLEAR = 613,
+    vkMED_SELECT_ALL = 614,
+    vkMED_FIND = 615,
+    vkMED_POINT_SIZE = 616,
+    vkMED_FAMILY_SWISS = 618,
+    vkMED_FAMILY_ROMAN = 619,
+    vkMED_FAMILY_MODERN = 620,
+    vkMED_FAMILY_DECORATIVE = 621,
+    vkMED_FAMILY_MENU = 622,
+    vkMED_STYLE_NORMAL = 623,
+    vkMED_STYLE_ITALIC = 624,
+    vkMED_STYLE_MENU = 625,
+    vkMED_WEIGHT_NORMAL = 626,
+    vkMED_WEIGHT_BOLD = 627,
+    vkMED_WEIGHT_MENU = 628,
+    vkMED_UNDERLINE_NONE = 629,
+    vkMED_UNDERLINE_ON = 630,
+    vkMED_UNDERLINE_MENU = 631,
+    // Style entries of block types 0 to 49 (the id less 650 is the type; scripts send these).
+    vkMED_STYLE_FIRST = 650,
+    vkMED_STYLE_LAST = 699,
+    // The first 50 entries of the type's custom menu.
+    vkMED_CUSTOM_FIRST = 700,
+    vkMED_CUSTOM_LAST = 749,
+    // Style entries of other block types and custom entries past the 50th take ids from here on.
+    vkMED_MORE_IDS = 1000
+};
+
+// The anchor of one block: the item found by the block's id. Scripts see it as a plain item.
+class vkMediaItem : public vkItem
+{
+public:
+    vkMediaItem();
+    // The item's attributes, then "block_id".
+    void WritePrologAttributes(PrologTerm* clause) override;
+    void ReadPrologAttributes(PrologTerm* clause) override;
+
+    long blockId;  // -1 while new
+};
+
+// The window of an open media card; scripts address it as a canvas.
+class vkMediaCardWindow : public qzEnhTextWindow
+{
+public:
+    vkMediaCardWindow(qzWindow* parent, vkMediaCard* card);
+    ~vkMediaCardWindow() override;
+
+    // Left button: "BlockLeftClick" of the card's type may veto (the integer 0); Shift selects the
+    // block, Control follows a link of its item. Right button: "BlockRightClick" may veto;
+    // otherwise the block action menu. 0 when handled, 1 to let the window handle the click.
+    int OnBlockClick(qzEnhTextBlock* block, int position, qzMouseEvent* event) override;
+
+    // The card while its frame still shows it (a frame keeps its window after the card has gone),
+    // else null.
+    vkMediaCard* Card();
+
+    vkMediaCard* card;
+};
+
+class vkMediaCard : public vkCard
+{
+    QZ_DECLARE_DYNAMIC_CLASS(vkMediaCard)
+public:
+    vkMediaCard();
+    ~vkMediaCard() override;
+
+    qzWindow* CreateCanvas(vkCardFrame* frame) override;
+    // The type chosen for the card made now (PendingMediaType, left set) and its definition;
+    // without one the card has no type.
+    int OnCreate() override;
+    // Finds the file through the search path and shows it; gives every block without an item
+    // one, and deletes the items whose blocks are gone (their links move to the special item). A
+    // missing file is reported and leaves the card empty; a file the window cannot read changes
+    // no item. Always 1.
+    int LoadFile(int iconic) override;
+    // Offers to save unsaved edits (Yes or No), then clears the window.
+    int CloseFile() override;
+    void GotoItem(vkItem* item, int iconic) override;
+    void OnMenuCommand(int id) override;
+    int OnClose() override;
+    int ConfirmDelete(int force) override;
+    int SaveIfModified(int force) override;
+    qzMenuBar* CreateMenuBar() override;
+    qzIcon* CreateIcon() override;
+    int HasStatusLine() override { return 0; }
+    void WritePrologAttributes(PrologTerm* clause) override;
+    void ReadPrologAttributes(PrologTerm* clause) override;
+    const char* GetHandlerTypeName() override;
+
+    // The content window while the card is open, else null.
+    vkMediaCardWindow* Window();
+    // The first media item of the card for the block, or null.
+    vkMediaItem* FindItemByBlock(long blockId);
+    // Deletes the links of the block's item (stopping, with a warning, at one the user may not
+    // delete), then the item. 1 when the item went; 0 without a window or an item, or when a link
+    // stayed.
+    int DeleteBlockItem(long blockId);
+    // A new media item for the block, on this card and in the index.
+    vkMediaItem* MakeBlockItem(long blockId);
+
+    // Sets the type name (null: none) and finds its definition and block types.
+    void SetMediaType(const char* name);
+    const char* GetMediaType() const { return mediaType; }
+    vkMediaDefinition* GetDefinition() const { return definition; }
+    qzFontMapping* GetBlockTypes() const { return blockTypes; }
+    float GetScale() const { return scale; }
+
+    // Writes the window's text to the card's file. 0 when not written.
+    int SaveText();
+    // The "Yes" of a save question: asks for a file when the card has none, then saves. 0 when
+    // cancelled or not written.
+    int SaveAsked();
+    // Saves or discards unsaved edits (asking), runs the external editor on the card's file,
+    // waits for it and loads the file again.
+    void RunEditor();
+    // Asks before it clears every block's item (stopping at a link the user may not delete), then
+    // clears the blocks and styles of the text.
+    void ClearAllBlocks();
+    // The block type of the Style entry applied to the selection as a new block with its item.
+    void ApplyBlockType(int type);
+    // The labels of the custom menu as the handler gets them (menu codes removed).
+    const std::vector<std::string>& GetCustomMenuLabels() const { return menuIds.CustomLabels(); }
+
+    char* mediaType;
+    vkMediaDefinition* definition;
+    qzFontMapping* blockTypes;
+    float scale;
+    // The ids of the Style entries and the custom menu of the menu bar built last.
+    vkTypeMenuIds menuIds;
+
+private:
+    // The Edit and Style commands on the window; false for an id they do not name.
+    bool EditCommand(int id);
+    bool StyleCommand(int id);
+};
+
+// The media card and item as the type registry's makers of "Media card" and "Media item".
+void InstallMediaCardMakers();
+
+#endif

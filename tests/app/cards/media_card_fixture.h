@@ -1,0 +1,326 @@
+// Real media cards made through the type registry and shown in card frames, a media type
+// "Report" with a custom menu and a block type numbered past the fixed Style ids, handlers that
+// record what they are given, and every box, selector, text dialog and choice answered as the test
+// says and recorded.
+#ifndef MORVA_TESTS_APP_CARDS_MEDIA_CARD_FIXTURE_H
+#define MORVA_TESTS_APP_CARDS_MEDIA_CARD_FIXTURE_H
+
+// The controls' headers come before the script engine's, whose macros clash with their names.
+#include "controls/qzListBox.h"
+
+#include "app/cards/CardFrame.h"
+#include "app/cards/CardLifecycle.h"
+#include "app/cards/IndexFile.h"
+#include "app/cards/IndexObjects.h"
+#include "app/cards/ItemSelection.h"
+#include "app/cards/Items.h"
+#include "app/cards/MediaCard.h"
+#include "app/cards/MediaDefinition.h"
+#include "app/cards/MorvaGlobals.h"
+#include "app/cards/TypeRegistry.h"
+#include "cards_fixture.h"
+#include "definition_fixture.h"
+#include "file_card_fixture.h"
+#include "foundation/qzUtilities.h"
+#include "support/test_paths.h"
+#include "textwidgets/enhanced/qzFontMapping.h"
+#include "textwidgets/media/qzSnip.h"
+#include "windows/qzMenu.h"
+
+#include <dlgs.h>
+
+#include <string>
+#include <vector>
+
+namespace mediacard {
+
+using morvatest::DialogAnswerer;
+using morvatest::SeenDialog;
+
+// The text of the sample: "Title" becomes a "Large heading" block, "first" a "Red" one and
+// "second" a "Blue" one.
+const char* const sampleText = "Title\nIntro first and second.\nThe end.\n";
+
+using cardstest::ChildOf;
+using cardstest::FixedLink;
+
+struct Cards : cardstest::Shell, cardstest::EditorFolder {
+    // The answers: the Yes/No questions' button, the file a selector picks (empty: Cancel), the
+    // block action picked (empty: Cancel), the text typed into a text dialog (empty: Cancel) and
+    // whether the options are confirmed.
+    int answer = IDYES;
+    std::string chosen;
+    std::string action;
+    std::string typed;
+    bool optionsOk = true;
+    // "caption: text" of every box, "selector: caption", "menu: caption" with the entries after
+    // " | ", "choice: prompt", "text: caption: prompt" and "options: caption" for the rest, in
+    // order.
+    std::vector<std::string> seen;
+    DialogAnswerer answerer{[this](HWND box) {
+        std::string title = morvatest::WindowTitle(box);
+        if (title == "Menu" || title == "Choice" || title == "Media Options") {
+            Answer(box, title);
+            return;
+        }
+        DialogAnswerer::DescribeWhenFilled(box, [this](HWND shown, const SeenDialog& d) {
+            if (cardstest::AnswerSelector(shown, d, chosen, seen))
+                return;
+            if (HWND edit = FindWindowExA(shown, nullptr, "Edit", nullptr)) {
+                seen.push_back("text: " + d.caption + ": " + d.text);
+                if (!typed.empty())
+                    SetWindowTextA(edit, typed.c_str());
+                HWND button = DialogAnswerer::FindButton(shown, typed.empty() ? "Cancel" : "OK");
+                DialogAnswerer::Press(shown, GetDlgCtrlID(button));
+                return;
+            }
+            seen.push_back(d.caption + ": " + d.text);
+            if (GetDlgItem(shown, IDYES))
+                DialogAnswerer::Press(shown, answer);
+            else if (answer == IDCANCEL && DialogAnswerer::FindButton(shown, "Cancel"))
+                DialogAnswerer::Press(shown, GetDlgCtrlID(DialogAnswerer::FindButton(shown, "Cancel")));
+            else if (HWND ok = DialogAnswerer::FindButton(shown, "OK"))
+                DialogAnswerer::Press(shown, GetDlgCtrlID(ok));
+            else
+                DialogAnswerer::Press(shown, IDOK);
+        });
+    }};
+    vkMediaDefinition* report;
+    std::vector<vkCard*> others;
+
+    Cards() : EditorFolder("cards-media")
+    {
+        RegisterStandardTypes();
+        InstallItemAndLinkMakers();
+        InstallMediaCardMakers();
+        ClearIndex();
+        IndexModified = FALSE;
+        EditLevel = 3;
+        MdiMode = 0;
+        SetPendingType(&PendingMediaType, nullptr);
+
+        report = new vkMediaDefinition;
+        report->SetName("Report");
+        qzFontMapping* types = NewDefaultMediaBlockTypes();
+        types->AddMapping(60, -1, -1, -1, 92, nullptr, "Extra", -1, -1);
+        report->SetBlockTypes(types);
+        report->SetCustomMenuName("&Tools");
+        report->customMenuItems.Add("&Count");
+        report->customMenuItems.Add("Re&port");
+        GlobalDefinitionList.AddDefinition(report);
+        AddEventHandlerTable("Report");
+        EvaluateScriptCommand("(defglobal ?*got* = (create$) ?*answer* = 1)");
+        EvaluateScriptCommand("(deffunction record ($?args) (bind ?*got* ?args) ?*answer*)");
+        scripttest::scriptErrors.clear();
+    }
+    ~Cards()
+    {
+        DeselectAllItems();
+        ClearIndex();
+        for (vkCard* other : others)
+            if (CardList.Member(other))
+                DestroyCard(other, TRUE);
+        qzTheApp->DeletePendingObjects();
+        GlobalDefinitionList.RemoveDefinition(report);
+        delete report;
+        GlobalDefinitionList.modified = FALSE;
+        SetPendingType(&PendingMediaType, nullptr);
+        IndexModified = FALSE;
+        EditLevel = 3;
+    }
+
+    void Answer(HWND box, const std::string& title)
+    {
+        qzWindow* dialog = deftest::DialogWindow(box);
+        REQUIRE(dialog != nullptr);
+        if (title == "Choice") {
+            // A new card's type: a media card.
+            qzListBox* list = ChildOf<qzListBox>(dialog);
+            REQUIRE(list != nullptr);
+            seen.push_back("choice: " + morvatest::DialogAnswerer::Describe(box).text);
+            list->SetSelection(list->FindString("Media card"), TRUE);
+            deftest::Click(dialog, "OK");
+            return;
+        }
+        if (title == "Menu") {
+            qzListBox* list = ChildOf<qzListBox>(dialog);
+            REQUIRE(list != nullptr);
+            std::string shown = "menu: " + morvatest::DialogAnswerer::Describe(box).text;
+            for (int i = 0; i < list->Number(); i++)
+                shown += std::string(" | ") + list->GetString(i);
+            seen.push_back(shown);
+            if (action.empty()) {
+                deftest::Click(dialog, "Cancel");
+                return;
+            }
+            list->SetSelection(list->FindString(action.c_str()), TRUE);
+            deftest::Click(dialog, "OK");
+            return;
+        }
+        seen.push_back("options: " + title);
+        deftest::Click(dialog, optionsOk ? "OK" : "Cancel");
+    }
+
+    // A media card of the type (no type when empty), with the file given (none when empty), shown
+    // in a frame of its own.
+    vkMediaCard* Shown(const std::string& file = "", const char* type = "")
+    {
+        SetPendingType(&PendingMediaType, nullptr);
+        vkMediaCard* card = (vkMediaCard*)CreateNewCard(*type ? type : "Media card");
+        REQUIRE(card != nullptr);
+        SetPendingType(&PendingMediaType, nullptr);
+        if (!file.empty())
+            card->SetFilename(file.c_str());
+        card->Display(nullptr, FALSE, 10, 10, 400, 300, nullptr);
+        REQUIRE(card->GetFrame() != nullptr);
+        REQUIRE(card->Window() != nullptr);
+        return card;
+    }
+    // A card of another kind, in the index but not shown.
+    vkCard* Other()
+    {
+        others.push_back(cardstest::NewOtherCard());
+        return others.back();
+    }
+
+    // Selects the range and applies the block type from the Style menu; the new block's id.
+    static int Apply(vkMediaCard* card, int start, int end, int type)
+    {
+        std::vector<int> before = Blocks(card);
+        card->Window()->SetSelection(start, end);
+        card->SendCommand(vkMED_STYLE_FIRST + type);
+        std::vector<int> after = Blocks(card);
+        for (int id : after)
+            if (std::find(before.begin(), before.end(), id) == before.end())
+                return id;
+        return -1;
+    }
+    // The sample text with its three blocks, in the card's window: their ids.
+    static std::vector<int> Sample(vkMediaCard* card)
+    {
+        card->Window()->InsertText(sampleText, 0);
+        return {Apply(card, 0, 5, 5), Apply(card, 12, 17, 2), Apply(card, 22, 28, 3)};
+    }
+    // A media file holding the sample, written by a card of its own (gone again).
+    std::string SampleFile(const std::string& name, std::vector<int>* ids = nullptr)
+    {
+        vkMediaCard* maker = Shown();
+        std::vector<int> made = Sample(maker);
+        if (ids)
+            *ids = made;
+        REQUIRE(maker->Window()->SaveFile(Path(name).c_str()));
+        maker->Quit(2);
+        DestroyCard(maker, TRUE);
+        return Path(name);
+    }
+
+    static std::vector<int> Blocks(vkMediaCard* card)
+    {
+        std::vector<int> blocks;
+        for (int id = card->Window()->GetFirstBlock(); id != -1; id = card->Window()->GetNextBlock())
+            blocks.push_back(id);
+        return blocks;
+    }
+    // The block ids of the card's media items in item order.
+    static std::vector<long> ItemBlocks(vkMediaCard* card)
+    {
+        std::vector<long> blocks;
+        for (qzNode* node = card->GetItems()->First(); node; node = node->Next()) {
+            vkItem* item = (vkItem*)node->Data();
+            if (item->kindCode == vkKIND_MEDIA_ITEM)
+                blocks.push_back(((vkMediaItem*)item)->blockId);
+        }
+        return blocks;
+    }
+    static vkMediaItem* ItemOf(vkMediaCard* card, long block)
+    {
+        vkMediaItem* item = card->FindItemByBlock(block);
+        REQUIRE(item != nullptr);
+        return item;
+    }
+    // The link's ends as "from-card:from-label -> to-card:to-label" with block ids for labels.
+    static std::string Ends(vkLink* link)
+    {
+        auto end = [](vkItem* item) {
+            if (!item)
+                return std::string("?");
+            std::string name = item->card ? item->card->GetTitle() : "?";
+            if (item->kindCode == vkKIND_MEDIA_ITEM)
+                return name + ":" + std::to_string(((vkMediaItem*)item)->blockId);
+            return name + ":" + (item->IsSpecialItem() ? "special" : "item");
+        };
+        return end(link->GetFromItem()) + " -> " + end(link->GetToItem());
+    }
+    static std::vector<std::string> LinksOf(vkItem* item)
+    {
+        std::vector<std::string> out;
+        for (qzNode* node = item->GetLinks()->First(); node; node = node->Next())
+            out.push_back(Ends((vkLink*)node->Data()));
+        return out;
+    }
+    // The style of the text at the position.
+    static qzStyle* StyleAt(vkMediaCard* card, int position)
+    {
+        qzSnip* snip = card->Window()->GetMediaBuffer()->SnipAt(position, qzSNIP_AFTER);
+        REQUIRE(snip != nullptr);
+        return snip->style;
+    }
+    static std::string Text(vkMediaCard* card)
+    {
+        char* text = card->Window()->GetText(0, card->Window()->GetLastPosition());
+        std::string out = text ? text : "";
+        delete[] text;
+        return out;
+    }
+    std::string Got() { return scripttest::Text("(implode$ ?*got*)"); }
+};
+
+// The labels and ids of a menu of the card's bar, a submenu's entries after its own as
+// "  label".
+inline std::vector<std::pair<std::string, long>> MenuEntries(vkCard* card, const char* title)
+{
+    std::vector<std::pair<std::string, long>> entries;
+    qzMenuBar* bar = card->GetFrame()->GetMenuBar();
+    for (int i = 0; bar && i < bar->GetMenuCount(); i++) {
+        if (std::string(bar->GetMenuTitle(i)) != title)
+            continue;
+        for (qzNode* node = bar->GetMenu(i)->GetItems()->First(); node; node = node->Next()) {
+            qzMenuItem* item = (qzMenuItem*)node->Data();
+            if (item->IsSeparator()) {
+                entries.push_back({"----", 0});
+                continue;
+            }
+            entries.push_back({item->GetLabel(), item->GetId()});
+            if (qzMenu* sub = item->GetSubMenu())
+                for (qzNode* n = sub->GetItems()->First(); n; n = n->Next()) {
+                    qzMenuItem* subItem = (qzMenuItem*)n->Data();
+                    entries.push_back({std::string("  ") + subItem->GetLabel(), subItem->GetId()});
+                }
+        }
+    }
+    return entries;
+}
+
+inline std::vector<std::string> MenuTitles(vkCard* card)
+{
+    std::vector<std::string> titles;
+    qzMenuBar* bar = card->GetFrame()->GetMenuBar();
+    for (int i = 0; bar && i < bar->GetMenuCount(); i++)
+        titles.push_back(bar->GetMenuTitle(i));
+    return titles;
+}
+
+// A press of the button with the keys on the window, at its top left.
+inline qzMouseEvent Press(int type, bool shift, bool control)
+{
+    qzMouseEvent event(type);
+    event.x = 8;
+    event.y = 8;
+    event.shiftDown = shift;
+    event.controlDown = control;
+    return event;
+}
+
+}  // namespace mediacard
+
+#endif

@@ -309,6 +309,65 @@ TEST_CASE("a click range: highlighted while pressed, run on release inside, not 
     CHECK(ModelFault(s.b) == "");
 }
 
+TEST_CASE("text inserted or deleted while a click range is pressed: the highlight comes off where the range is then")
+{
+    MediaRun run;
+    const char* original = "see the link here";
+    struct Row {
+        const char* insert;  // none: delete start..end
+        int start, end;
+        const char* text;
+        int rangeStart, rangeEnd;
+    } rows[] = {
+        {"abc", 0, 0, "abcsee the link here", 11, 15},  // before the range
+        {nullptr, 0, 4, "the link here", 4, 8},
+        {"abc", 10, 10, "see the liabcnk here", 8, 15},  // inside
+        {"abc", 12, 12, "see the linkabc here", 8, 15},  // at its end
+        {"abc", 8, 8, "see the abclink here", 11, 15},   // at its start
+        {nullptr, 6, 10, "see thnk here", 6, 8},          // over its start
+        {nullptr, 10, 14, "see the liere", 8, 10},       // over its end
+        {nullptr, 9, 11, "see the lk here", 8, 10},      // inside
+        {"abc", 14, 14, "see the link habcere", 8, 12}, // after it
+    };
+    for (const Row& row : rows) {
+        CAPTURE(row.text);
+        Shown s(original);
+        Clicks clicks;
+        Delta underline(Delta::DeltaSetUnderline, 1);
+        s.b.AddClickRange(8, 12, Clicked, &clicks, &underline);
+        s.Press(9);
+        REQUIRE(s.b.SnipAt(9, qzSNIP_AFTER)->style->Underlined());
+        if (row.insert)
+            s.b.InsertText(row.insert, row.start);
+        else
+            s.b.Delete(row.start, row.end);
+        REQUIRE(Text(s.b) == row.text);
+        qzClickRange* range = s.b.FindClickRange(row.rangeStart);
+        REQUIRE(range);
+        CHECK(range->start == row.rangeStart);
+        CHECK(range->end == row.rangeEnd);
+        s.Release(row.rangeStart);
+        CHECK(clicks.count == 1);
+        CHECK(clicks.start == row.rangeStart);
+        CHECK(clicks.end == row.rangeEnd);
+        // Nothing stays underlined, and the text around the range kept its style.
+        qzStyle* plain = s.b.FirstSnip()->style;
+        for (int p = 0; p < s.b.GetLength(); p++) {
+            CAPTURE(p);
+            CHECK(s.b.SnipAt(p, qzSNIP_AFTER)->style == plain);
+        }
+        CHECK(Text(s.b) == row.text);
+        CHECK_FALSE(s.b.TemporarySelectionShown());
+        // The buffer was not modified when pressed, but is now: taking the highlight off must not
+        // say otherwise.
+        CHECK(s.b.IsModified());
+        // The edit itself undoes as it was made.
+        s.b.Undo();
+        CHECK(Text(s.b) == original);
+        CHECK(ModelFault(s.b) == "");
+    }
+}
+
 namespace {
 
 struct TestSnipClass : qzSnipClass {

@@ -43,6 +43,12 @@ typedef void (*qzWordBoundsFunction)(qzMediaTextBuffer* buffer, int* start, int*
 // What a click range runs when it is clicked.
 typedef void (*qzClickRangeFunction)(qzMediaTextBuffer* buffer, int start, int end, void* data);
 
+// How a span of positions follows an insertion or deletion at start..end that changed the length
+// by change (change = count for an insertion at start = end, start - end for a deletion). FALSE
+// when the edit leaves nothing of it; its positions are then as they were, for an undo that puts
+// the text back.
+Bool qzFollowEdit(int* spanStart, int* spanEnd, int start, int end, int change);
+
 // The file formats of the buffer's own files.
 #define qzMEDIA_FORMAT_STREAM 1
 #define qzMEDIA_FORMAT_TEXT 2
@@ -542,6 +548,8 @@ public:
     TextStyleRecord(int start, int end, int continues) : continues(continues), start(start), end(end) {}
     ~TextStyleRecord() override;
     int TakeBack(qzMediaBuffer* buffer) override;
+    // Ranges whose text is gone are dropped.
+    void FollowEdit(int editStart, int editEnd, int change) override;
     // A range that follows the last one with the same style joins it.
     void AddRange(int rangeStart, int rangeEnd, qzStyle* previous);
     Bool IsEmpty() const { return ranges.Number() == 0; }

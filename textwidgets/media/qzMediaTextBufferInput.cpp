@@ -238,24 +238,38 @@ void qzMediaTextBuffer::HighlightClickRange(qzClickRange* range, Bool on)
     EndBatch();
 }
 
+Bool qzFollowEdit(int* spanStart, int* spanEnd, int start, int end, int change)
+{
+    int& s = *spanStart;
+    int& e = *spanEnd;
+    if (s >= start && e <= end)
+        return FALSE;
+    if (s >= end) {
+        s += change;
+        e += change;
+    } else if (s <= start && e >= end) {
+        e += change;
+    } else if (s >= start) {
+        s = start;
+        e += change;
+    } else if (e > start) {
+        e = start;
+    }
+    return s < e;
+}
+
 void qzMediaTextBuffer::ShiftClickRanges(int start, int end, int change, TextDeleteRecord* record)
 {
     for (qzNode* node = clickRanges.First(); node;) {
         qzNode* next = node->Next();
         qzClickRange* range = (qzClickRange*)node->Data();
-        Bool removed = FALSE;
-        if (range->start >= start && range->end <= end)
-            removed = TRUE;
-        else if (range->start >= end) {
-            range->start += change;
-            range->end += change;
-        } else if (range->start <= start && range->end >= end)
-            range->end += change;
-        else if (range->start >= start)
-            range->start = start, range->end += change;
-        else if (range->end > start)
-            range->end = start;
-        if (removed || range->start >= range->end) {
+        if (qzFollowEdit(&range->start, &range->end, start, end, change)) {
+            // The highlight's records are taken back on release: they must find the range's text
+            // where it is then.
+            if (range->highlighted && range->records)
+                for (int i = 0; i < range->records->Number(); i++)
+                    range->records->Nth(i)->FollowEdit(start, end, change);
+        } else {
             if (range == trackedRange) {
                 trackingClick = FALSE;
                 trackedRange = nullptr;

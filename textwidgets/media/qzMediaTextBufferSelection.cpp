@@ -189,6 +189,19 @@ void TextStyleRecord::AddRange(int rangeStart, int rangeEnd, qzStyle* previous)
     ranges.Append(new StyledRange(rangeStart, rangeEnd, previous));
 }
 
+void TextStyleRecord::FollowEdit(int editStart, int editEnd, int change)
+{
+    for (qzNode* node = ranges.First(); node;) {
+        qzNode* next = node->Next();
+        StyledRange* r = (StyledRange*)node->Data();
+        if (!qzFollowEdit(&r->start, &r->end, editStart, editEnd, change))
+            ranges.DeleteNode(node);
+        node = next;
+    }
+    if (!qzFollowEdit(&start, &end, editStart, editEnd, change))
+        start = end = editStart;
+}
+
 int TextStyleRecord::TakeBack(qzMediaBuffer* buffer)
 {
     qzMediaTextBuffer* text = (qzMediaTextBuffer*)buffer;

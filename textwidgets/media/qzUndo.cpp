@@ -7,12 +7,16 @@
 
 int qzUndoRecord::TakeBack(qzMediaBuffer*) { return 0; }
 
+void qzUndoRecord::FollowEdit(int, int, int) {}
+
 int UnmodifyRecord::TakeBack(qzMediaBuffer* buffer)
 {
-    if (buffer)
+    if (buffer && !outdated)
         buffer->MarkModified(FALSE);
     return 0;
 }
+
+void UnmodifyRecord::FollowEdit(int, int, int) { outdated = TRUE; }
 
 // ---- The ring ----
 

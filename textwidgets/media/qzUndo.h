@@ -23,14 +23,24 @@ public:
     // Takes the change back; answers the continue flag (non-zero: the record before this one
     // belongs to the same action). The base does nothing and answers 0.
     virtual int TakeBack(qzMediaBuffer* buffer);
+    // For a record kept aside while the buffer goes on changing (a click range's highlight): the
+    // positions it holds follow an insertion or deletion at start..end that changed the length by
+    // change. The base does nothing.
+    virtual void FollowEdit(int start, int end, int change);
 };
 
 // Filed before the first change of an unmodified buffer: taking it back marks the buffer
-// unmodified again.
+// unmodified again, unless an edit kept aside from it came after it (the buffer is then no longer
+// as it was saved).
 class UnmodifyRecord : public qzUndoRecord
 {
 public:
+    UnmodifyRecord() : outdated(FALSE) {}
     int TakeBack(qzMediaBuffer* buffer) override;
+    void FollowEdit(int start, int end, int change) override;
+
+private:
+    Bool outdated;
 };
 
 // A ring of capacity n holds at most n - 1 records; equal start and end mean empty.

@@ -1,9 +1,11 @@
 // The enhanced text window with 1,000 blocks over 50,000 snips, against the same text (the same
 // snips and styles) without blocks: saving (which drops redundant blocks, finding both marks of
-// every block), a Shift-click that selects a block, and walking the blocks in text order. Each
-// should cost a small multiple of the plain case (ratios near 1 to 3), not a multiple of the
-// block count. For scale, the save also prints what finding each mark by its own walk over the
-// snips would cost.
+// every block), a Shift-click that selects a block, and walking the blocks in text order. Saving
+// and the walk in text order should stay near the plain case (ratios near 1), not grow with the
+// block count; for scale, the save also prints what finding each mark by its own walk over the
+// snips would cost. A Shift-click walks the text once (back to the block's start, and from the
+// start to the block's marks) where the plain text knows at once that there is no block: its
+// ratio grows with the text, not with the blocks.
 #include "bench/bench.h"
 
 #include "foundation/qzEvent.h"

@@ -11,10 +11,10 @@
 #include "textwidgets/media/qzSnip.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 QZ_IMPLEMENT_DYNAMIC_CLASS(qzEnhTextBlock, qzObject)
@@ -34,32 +34,53 @@ qzEnhTextBlock* BlockOf(qzNode* node) { return (qzEnhTextBlock*)node->Data(); }
 
 // The blocks by their marks, so that walks over many snips ask about each snip at a constant
 // cost. Made from the list when first needed after the list or a mark changed; the first block
-// in list order wins a mark that several share.
+// in list order wins a mark that several share. A bit per id (modulo the filter's size) answers
+// most snips, which are no mark, without a lookup.
 class qzEnhBlockIndex
 {
 public:
-    explicit qzEnhBlockIndex(qzList& blocks)
+    explicit qzEnhBlockIndex(qzList& blocks) : filter(kFilterBits / 64, 0)
     {
         for (qzNode* node = blocks.First(); node; node = node->Next()) {
             qzEnhTextBlock* block = BlockOf(node);
             starts.emplace(block->startMark, block);
             ends.emplace(block->endMark, block);
+            Note(block->startMark);
+            Note(block->endMark);
         }
+    }
+    // FALSE when no block has the id as a mark.
+    Bool MayBeMark(int id) const
+    {
+        unsigned bit = (unsigned)id % kFilterBits;
+        return (filter[bit / 64] >> (bit % 64)) & 1;
     }
     qzEnhTextBlock* Starting(int mark) const
     {
+        if (!MayBeMark(mark))
+            return nullptr;
         auto found = starts.find(mark);
         return found == starts.end() ? nullptr : found->second;
     }
     qzEnhTextBlock* Ending(int mark) const
     {
+        if (!MayBeMark(mark))
+            return nullptr;
         auto found = ends.find(mark);
         return found == ends.end() ? nullptr : found->second;
     }
 
 private:
+    static const unsigned kFilterBits = 1u << 16;
+    void Note(int id)
+    {
+        unsigned bit = (unsigned)id % kFilterBits;
+        filter[bit / 64] |= (uint64_t)1 << (bit % 64);
+    }
+
     std::unordered_map<int, qzEnhTextBlock*> starts;
     std::unordered_map<int, qzEnhTextBlock*> ends;
+    std::vector<uint64_t> filter;
 };
 
 // ---- The buffer ----
@@ -497,7 +518,9 @@ int qzEnhTextWindow::GetNextBlock()
     }
     int at = 0;
     for (qzSnip* s = text->SnipAt(blockCursor, qzSNIP_AFTER_OR_NONE, &at); s; at += s->count, s = s->next) {
-        qzEnhTextBlock* block = IsTextSnip(s) ? BlockStartingAt(s->id) : nullptr;
+        qzEnhTextBlock* block = BlockStartingAt(s->id);
+        if (block && !IsTextSnip(s))
+            block = nullptr;
         if (block) {
             blockCursor = at + s->count;
             return block->id;
@@ -519,7 +542,7 @@ void qzEnhTextWindow::SelectBlock(qzEnhTextBlock* block, Bool flag)
     // One walk finds both marks.
     int start = -1, end = -1, at = 0;
     for (qzSnip* s = text->FirstSnip(); s && (start < 0 || end < 0); at += s->count, s = s->next) {
-        if (!IsTextSnip(s))
+        if ((s->id != block->startMark && s->id != block->endMark) || !IsTextSnip(s))
             continue;
         if (start < 0 && s->id == block->startMark)
             start = at;
@@ -743,8 +766,9 @@ qzEnhTextBlock* qzEnhTextWindow::FindBlockForSnip(qzSnip* snip)
     // Back towards the start: a block that ends before the snip is left behind once its start is
     // passed too; the first start not balanced so is the innermost block around the snip.
     int count = 0;
+    qzEnhBlockIndex* marks = Index();
     for (qzSnip* s = snip; s; s = s->previous) {
-        if (!IsTextSnip(s))
+        if (!marks->MayBeMark(s->id) || !IsTextSnip(s))
             continue;
         if (BlockEndingAt(s->id))
             count--;
@@ -763,16 +787,18 @@ void qzEnhTextWindow::EliminateRedundantBlocks()
     if (!text || blocks.Number() == 0)
         return;
     // The marks present, from one walk over the text.
-    std::unordered_set<int> marks;
-    marks.reserve((size_t)text->CountSnips());
+    qzEnhBlockIndex* byMark = Index();
+    std::vector<int> present;
     for (qzSnip* s = text->FirstSnip(); s; s = s->next)
-        if (IsTextSnip(s))
-            marks.insert(s->id);
+        if ((byMark->Starting(s->id) || byMark->Ending(s->id)) && IsTextSnip(s))
+            present.push_back(s->id);
+    std::sort(present.begin(), present.end());
+    auto Found = [&](int mark) { return std::binary_search(present.begin(), present.end(), mark); };
     qzNode* node = blocks.First();
     while (node) {
         qzNode* next = node->Next();
         qzEnhTextBlock* block = BlockOf(node);
-        if (!marks.count(block->startMark) || !marks.count(block->endMark)) {
+        if (!Found(block->startMark) || !Found(block->endMark)) {
             qzDebugMsg("Eliminating redundant block %ld.\n", (long)block->id);
             if (CanDeleteBlock(block))
                 RemoveBlock(node);

@@ -59,6 +59,21 @@ install_printer() {
   fi
 }
 
+# The desktop held for the whole run by a program of the build, started here with no output:
+# otherwise the desktop's process is started again by whichever test needs it after a pause, and
+# keeps that test's output pipe open, so the test runner sees it time out (desktop_keeper.cpp).
+keep_desktop() {
+  local keeper="$BUILD/bin/desktop_keeper.exe" ready="$BUILD/.desktop-ready" i
+  [ -f "$keeper" ] || return 0
+  rm -f "$ready"
+  (run_loader "$keeper" "Z:$(echo "$ready" | tr / '\\')" </dev/null >/dev/null 2>&1 &)
+  for i in $(seq 600); do
+    [ -f "$ready" ] && return 0
+    sleep 0.1
+  done
+  echo "prefix: the desktop did not answer within a minute" >&2
+}
+
 case "$cmd" in
   create) create; install_printer ;;
   start)
@@ -66,7 +81,8 @@ case "$cmd" in
     install_printer
     # A warm prefix: its service processes up and a server that stays for the run.
     run_loader wineboot </dev/null >/dev/null 2>&1 || true
-    ("$WINESERVER" -p >/dev/null 2>&1 &) ;;
+    ("$WINESERVER" -p >/dev/null 2>&1 &)
+    keep_desktop ;;
   stop) "$WINESERVER" -k >/dev/null 2>&1 || true ;;
   *) echo "usage: prefix.sh create|start|stop BUILD_DIR" >&2; exit 2 ;;
 esac

@@ -10,6 +10,7 @@
 #include "graphics/qzBitmap.h"
 #include "support/test_paths.h"
 #include "textwidgets/media/qzMediaFile.h"
+#include "textwidgets/media/qzMediaGraphicBuffer.h"
 #include "textwidgets/media/qzMediaSnip.h"
 
 using namespace mediatest;
@@ -623,4 +624,58 @@ TEST_CASE("boxes nested more than 64 deep fail the read instead of exhausting th
             CHECK(Text(b) == "");
         }
     }
+}
+
+namespace {
+
+// A text buffer that calls itself another kind, to write boxes of any kind.
+struct OtherKind : qzMediaTextBuffer {
+    explicit OtherKind(int k) { kind = k; }
+};
+
+}  // namespace
+
+TEST_CASE("a box of any kind but 1 reads back as a pasteboard; the edit menu's graphic box holds one")
+{
+    MediaRun run;
+    for (int kind : {qzMEDIA_PASTEBOARD, 7, 0}) {
+        CAPTURE(kind);
+        TextBuffer b;
+        OtherKind* inner = new OtherKind(kind);
+        inner->InsertText("graphic");
+        b.InsertSnip(new qzMediaSnip(inner), 0);
+        std::string block = Written([&](qzMediaWriter& w) {
+            WriteStreamHeader(w);
+            b.WriteContent(w);
+            w.WriteCompact(0);
+            EndStreamWrite();
+        });
+        TextBuffer c;
+        int ok = -1;
+        CHECK(Boxes([&] { ok = c.ReadClipboardBlock(block.data(), (long)block.size(), nullptr); }).empty());
+        CHECK(ok == 1);
+        qzMediaSnip* box = FirstBox(c);
+        REQUIRE(box);
+        qzMediaBuffer* read = box->GetEmbeddedBuffer();
+        CHECK(read->IsKindOf(QZ_CLASSINFO(qzMediaGraphicBuffer)));
+        CHECK(read->GetKind() == qzMEDIA_PASTEBOARD);
+        char* text = read->GetPlainText();
+        CHECK(std::string(text) == "graphic");
+        delete[] text;
+    }
+
+    Boxed s;
+    s.b.GiveCaretToSnip(nullptr);
+    s.b.DoEditCommand(9, TRUE, 0);
+    qzMediaSnip* graphic = AsBox(s.b.GetCaretSnip());
+    REQUIRE(graphic);
+    CHECK(graphic != s.box);
+    CHECK(graphic->GetEmbeddedBuffer()->IsKindOf(QZ_CLASSINFO(qzMediaGraphicBuffer)));
+    CHECK(graphic->GetEmbeddedBuffer()->GetHost() == graphic->GetBufferHost());
+    CHECK(graphic->GetEmbeddedBuffer()->GetStyleList() == s.b.GetStyleList());
+    Extent e = Measure(graphic, &s.host.dc);
+    float w = 0, h = 0;
+    graphic->GetEmbeddedBuffer()->GetTotalSize(&w, &h);
+    CHECK(e.width == w + 10);
+    CHECK(e.height == h + 10);
 }

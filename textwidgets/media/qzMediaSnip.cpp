@@ -4,6 +4,7 @@
 #include "graphics/qzDC.h"
 #include "graphics/qzGDIObject.h"
 #include "textwidgets/media/qzMediaFile.h"
+#include "textwidgets/media/qzMediaGraphicBuffer.h"
 #include "textwidgets/media/qzMediaStream.h"
 #include "textwidgets/media/qzMediaTextBuffer.h"
 #include "textwidgets/media/qzSnipClass.h"
@@ -14,8 +15,6 @@
 
 QZ_IMPLEMENT_ABSTRACT_CLASS(qzSnipBufferHost, qzBufferHost)
 QZ_IMPLEMENT_DYNAMIC_CLASS(qzMediaSnip, qzSnip)
-
-qzMediaBuffer* (*qzMediaPasteboardHook)() = nullptr;
 
 static void qzGive(float* out, float value)
 {
@@ -420,7 +419,7 @@ qzMediaBuffer* qzNewBoxBuffer(int kind)
 {
     if (kind == qzMEDIA_TEXT_BUFFER)
         return new qzMediaTextBuffer(1.0f);
-    return qzMediaPasteboardHook ? qzMediaPasteboardHook() : nullptr;
+    return new qzMediaGraphicBuffer;
 }
 
 // The edit menu's boxes: a border, margins of 5, the border 1 in from the left and right.
@@ -428,8 +427,6 @@ static qzSnip* qzMakeMenuBox(int kind, qzMediaBuffer** inner)
 {
     qzMediaBuffer* buffer = qzNewBoxBuffer(kind);
     *inner = buffer;
-    if (!buffer)
-        return nullptr;
     return new qzMediaSnip(buffer, TRUE, 5, 5, 5, 5, 1, 0, 1, 0, -1.0f, -1.0f, -1.0f, -1.0f);
 }
 
@@ -454,10 +451,6 @@ qzSnip* qzMediaSnipClass::Read(qzMediaReader& reader)
     if (!reader.IsOk())
         return nullptr;
     qzMediaBuffer* buffer = qzNewBoxBuffer(kind);
-    if (!buffer) {
-        reader.Fail("Graphic boxes cannot be read.");
-        return nullptr;
-    }
     qzMediaSnip* snip = new qzMediaSnip(buffer, border != 0, lm, tm, rm, bm, li, ti, ri, bi, minW, maxW, minH, maxH);
     // The box has no host while it is read: its buffer takes the name of the one it is read into
     // now, as it would once the box is put in.

@@ -126,10 +126,8 @@ private:
 };
 
 // A new empty buffer of a box kind: a text buffer for qzMEDIA_TEXT_BUFFER, a pasteboard for any
-// other kind (none while the pasteboard maker is unset).
+// other kind.
 qzMediaBuffer* qzNewBoxBuffer(int kind);
-// Makes pasteboards for the boxes; set by the library of pasteboards.
-extern qzMediaBuffer* (*qzMediaPasteboardHook)();
 // Sets the buffers' box maker (qzMediaBoxSnipHook): the boxes of the edit menu.
 void qzInstallMediaBoxes();
 

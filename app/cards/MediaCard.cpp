@@ -703,7 +703,7 @@ qzMenuBar* vkMediaCard::CreateMenuBar()
         bool separated = false;
         for (qzNode* node = blockTypes ? blockTypes->First() : nullptr; node; node = node->Next()) {
             qzFontMappingStructure* entry = (qzFontMappingStructure*)node->Data();
-            if (!entry->name || strcmp(entry->name, "RESERVED") == 0)
+            if (!entry->name || strcmp(entry->name, qzRESERVED_BLOCK_NAME) == 0)
                 continue;
             if (!separated) {
                 style->AppendSeparator();

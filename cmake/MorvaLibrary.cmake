@@ -96,7 +96,9 @@ set(MORVA_DESKTOP_PATTERN "DialogAnswerer|CreateWindow|MessageBox|SetCursorPos|S
 # warning or error line fails the test that printed it, whatever its exit code: a free of memory
 # the heap never gave out, a double free, a block written past its end. The defaults are applied
 # once the folder's CMakeLists.txt is done, so they reach tests added after morva_tests too.
-set(MORVA_HEAP_DEBUG "-all,err+heap,warn+heap")
+# The system's exception errors are shown as well: a program that ends through the fatal-error
+# exit, or on an exception nobody handled, then says why instead of ending with no output.
+set(MORVA_HEAP_DEBUG "-all,err+heap,warn+heap,err+seh")
 set(MORVA_HEAP_FAIL_PATTERN "(err|warn):heap:")
 
 function(morva_test_defaults)

@@ -165,6 +165,8 @@ DWORD helpEnginePid()
 struct EngineWatch {
     BoxOf box{0, nullptr};
     morvatest::SeenDialog seen;
+    // Opened while the box shows: a process id alone may name another program once the engine ends.
+    HANDLE engine = nullptr;
     volatile LONG stop = 0;
 };
 
@@ -180,6 +182,7 @@ DWORD WINAPI watchEngine(LPVOID p)
             if (!seen.text.empty()) {  // else still being built
                 w->box = box;
                 w->seen = seen;
+                w->engine = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, box.pid);
                 morvatest::DialogAnswerer::Press(box.found, IDNO);
                 return 0;
             }
@@ -218,14 +221,10 @@ TEST_CASE("help: the real help engine is called with the top window")
     CHECK(watch.seen.text.find("help_engine\\missing.hlp") != std::string::npos);
 
     // End the engine this test started.
-    DWORD pid = watch.box.pid ? watch.box.pid : helpEnginePid();
-    if (pid && pid != GetCurrentProcessId()) {
-        HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid);
-        if (process) {
-            TerminateProcess(process, 0);
-            WaitForSingleObject(process, 5000);
-            CloseHandle(process);
-        }
+    if (watch.engine) {
+        TerminateProcess(watch.engine, 0);
+        WaitForSingleObject(watch.engine, 5000);
+        CloseHandle(watch.engine);
     }
     qzTopWindowHook = oldTop;
     topWindow = nullptr;
@@ -281,16 +280,30 @@ struct ViewerFixture {
     ~ViewerFixture()
     {
         for (DWORD pid : log.Pids()) {
-            HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid);
+            HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
             if (!process)
                 continue;
-            if (WaitForSingleObject(process, 0) != WAIT_OBJECT_0) {
+            // A viewer that ended long ago may have left its id to another program.
+            if (WaitForSingleObject(process, 0) != WAIT_OBJECT_0 && IsViewer(process)) {
                 TerminateProcess(process, 0);
                 WaitForSingleObject(process, 5000);
             }
             CloseHandle(process);
         }
         qzIPCCleanUp();
+    }
+    static bool IsViewer(HANDLE process)
+    {
+        // Looked up: the headers' target system predates the call.
+        typedef BOOL(WINAPI * ImageName)(HANDLE, DWORD, LPSTR, PDWORD);
+        static const ImageName query = reinterpret_cast<ImageName>(reinterpret_cast<void (*)()>(
+            GetProcAddress(GetModuleHandleA("kernel32.dll"), "QueryFullProcessImageNameA")));
+        char image[MAX_PATH];
+        DWORD size = sizeof image;
+        if (!query || !query(process, 0, image, &size))
+            return false;
+        std::string name(image, size);
+        return name.size() >= 10 && _stricmp(name.c_str() + name.size() - 10, "sorbel.exe") == 0;
     }
     bool StandInPresent() { return ddetest::FileExists(dir + "\\sorbel.exe"); }
     bool WaitEnded(DWORD pid)

@@ -319,6 +319,7 @@ void RecordFatal(const char* text) { fatalText += text; }
 TEST_CASE("a string search that meets a keyless node ends the program")
 {
     // The hook stands in for the fatal exit, which would end this test program.
+    void (*oldHook)(const char*) = qzFatalErrorHook;
     qzFatalErrorHook = RecordFatal;
     fatalText.clear();
     Tracked a(1), b(2);
@@ -326,7 +327,7 @@ TEST_CASE("a string search that meets a keyless node ends the program")
     list.Append(&a); // appended without key
     list.Append("b", &b);
     list.Find("b");
-    qzFatalErrorHook = nullptr;
+    qzFatalErrorHook = oldHook;
     CHECK(fatalText == "Vintrel Fatal Error: qzList: string key not present, probably did not Append correctly!");
 
     // An integer key is no string: passed over, never read as text.
@@ -337,6 +338,6 @@ TEST_CASE("a string search that meets a keyless node ends the program")
     ints.Append("b", &b);
     CHECK(ints.Find("b")->Data() == &b);
     CHECK(ints.Find((intptr_t)12345)->Data() == &a);
-    qzFatalErrorHook = nullptr;
+    qzFatalErrorHook = oldHook;
     CHECK(fatalText.empty());
 }

@@ -712,11 +712,12 @@ TEST_CASE("a native window that cannot be made is a fatal error naming its class
 {
     Running r;
     fatalText.clear();
+    void (*oldHook)(const char*) = qzFatalErrorHook;
     qzFatalErrorHook = CatchFatal;
     qzWindow window;
     qzWindowPeer* peer = new qzWindowPeer;
     peer->Create(nullptr, "qzNoSuchClass", &window, nullptr, 0, 0, 10, 10, WS_POPUP);
-    qzFatalErrorHook = nullptr;
+    qzFatalErrorHook = oldHook;
     CHECK(fatalText.find("Can't create window of class qzNoSuchClass! Weird.\nPossible Windows 3.x compatibility "
                          "problem?") != std::string::npos);
     CHECK(fatalText.find("Fatal Vintrel Error") != std::string::npos);

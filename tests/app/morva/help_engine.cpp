@@ -35,16 +35,17 @@ TEST_CASE_FIXTURE(morvarun::Morva, "the Help menu starts the help engine, which 
                          morvarun::patience);
     REQUIRE(box != nullptr);
     CHECK(seen.text.find("morva.hlp") != std::string::npos);
-    DWORD engine = morvatest::WindowProcess(box);
+    // The engine is a program of its own that this test had started: it is held while its box
+    // shows, for a process id alone may name another program once the engine has ended.
+    HANDLE engine = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, morvatest::WindowProcess(box));
     // Whatever its buttons, the box goes with its first: No or OK.
     if (!morvatest::PressButton(box, "No"))
         morvatest::PressButton(box, "OK");
     CHECK(morvatest::WaitGone(box, morvarun::patience));
     CHECK(Close());
-    // The engine is a program of its own that this test had started: it is ended by its id.
-    if (HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, engine)) {
-        if (WaitForSingleObject(process, 2000) != WAIT_OBJECT_0)
-            TerminateProcess(process, 0);
-        CloseHandle(process);
+    if (engine) {
+        if (WaitForSingleObject(engine, 2000) != WAIT_OBJECT_0)
+            TerminateProcess(engine, 0);
+        CloseHandle(engine);
     }
 }

@@ -83,7 +83,9 @@ TEST_CASE_FIXTURE(MediaCards, "a media card: typed text with a block type saved,
 
     Command(main, 22);
     ChooseMediaCard();
-    REQUIRE(morvatest::PumpUntil([&] { return MediaCardFrames().size() == 1; }, patience));
+    // The frame shows before its media window is made: wait for both.
+    REQUIRE(morvatest::PumpUntil([&] { return MediaCardFrames().size() == 1 && Canvas(MediaCardFrames()[0]); },
+                                 patience));
     HWND top = MediaCardFrames()[0];
     HWND canvas = Canvas(top);
     REQUIRE(canvas != nullptr);

@@ -135,6 +135,8 @@ TEST_CASE("sysutils child: fatal error")
     if (marker.empty())
         return;
     ChildAnswerer answer(marker + ".boxes");
+    // The real exit, box and all, is what the parent looks for.
+    qzFatalErrorHook = nullptr;
     qzFatalError("boom", qzFATAL_ERROR_TITLE);
     morvatest::WriteFile(marker, "returned");
 }

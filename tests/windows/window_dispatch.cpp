@@ -178,11 +178,24 @@ TEST_CASE("moving the pointer in and out of a window gives enter and leave event
     POINT band = {1, 1};  // inside the client area but within its 3-pixel edge
     ClientToScreen(r.Child(), &band);
 
-    MoveCursor(centre);
+    // The system's own motion messages arrive when they will (one comes when a window is made under
+    // the pointer): with the pointer in the edge band and those handled, the window is outside,
+    // whatever came before.
+    auto settle = [] {
+        for (int i = 0; i < 5; i++) {
+            Sleep(20);
+            Pump();
+        }
+    };
+    MoveCursor(band);
+    settle();
     r.child->seen.clear();
+    MoveCursor(centre);
+    settle();
     r.Post(WM_MOUSEMOVE, 0, At(client.right / 2, client.bottom / 2));
     r.Post(WM_MOUSEMOVE, 0, At(client.right / 2 + 1, client.bottom / 2));
     MoveCursor(band);
+    settle();
     r.Post(WM_MOUSEMOVE, 0, At(1, 1));
     r.Post(WM_MOUSEMOVE, 0, At(1, 1));
     // The system adds motion messages of its own when the pointer moves; whatever their number,

@@ -36,15 +36,6 @@ std::string Name(qzMediaBuffer& b)
     return name ? name : "";
 }
 
-// Each snip of the stack, top first, as "width x height at x,y".
-std::vector<std::string> Layout(qzMediaGraphicBuffer& b)
-{
-    std::vector<std::string> out;
-    for (qzSnip* s = b.GetFirstSnip(); s; s = s->GetNext())
-        out.push_back(Describe(b.FindLocation(s)));
-    return out;
-}
-
 // Refuses deletion while told to.
 struct Guarded : qzMediaGraphicBuffer {
     bool refuse = false;

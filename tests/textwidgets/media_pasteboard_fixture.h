@@ -124,18 +124,29 @@ inline std::string Describe(qzSnipPlacement* at)
     return text;
 }
 
-// A pasteboard shown in a host, focused, with presses whose time stamps are far apart unless asked.
-struct Board {
+// Each snip of the stack, top first, as "width x height at x,y".
+inline std::vector<std::string> Layout(qzMediaGraphicBuffer& b)
+{
+    std::vector<std::string> out;
+    for (qzSnip* s = b.GetFirstSnip(); s; s = s->GetNext())
+        out.push_back(Describe(b.FindLocation(s)));
+    return out;
+}
+
+// A pasteboard (of the kind given) shown in a host, focused, with presses whose time stamps are
+// far apart unless asked.
+template <class Buffer>
+struct BoardOf {
     BoardHost host;
-    qzMediaGraphicBuffer b;
+    Buffer b;
     long now = 1000;
 
-    explicit Board(int width = 300, int height = 200) : host(width, height)
+    explicit BoardOf(int width = 300, int height = 200) : host(width, height)
     {
         b.SetHost(&host);
         b.SetFocused(TRUE);
     }
-    ~Board() { b.SetHost(nullptr); }
+    ~BoardOf() { b.SetHost(nullptr); }
 
     BoxSnip* Add(float x, float y, float w, float h)
     {
@@ -189,6 +200,8 @@ struct Board {
         return out;
     }
 };
+
+using Board = BoardOf<qzMediaGraphicBuffer>;
 
 }  // namespace mediatest
 

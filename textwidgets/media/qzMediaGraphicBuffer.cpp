@@ -215,6 +215,22 @@ int qzMediaGraphicBuffer::NextContinues()
     return continues;
 }
 
+void qzMediaGraphicBuffer::FileChange(PasteboardRecord* record, Bool changes)
+{
+    if (!changes) {
+        PushUndoRecord(record);
+        return;
+    }
+    Bool wasModified = modified;
+    if (!wasModified) {
+        PushUndoRecord(new UnmodifyRecord);
+        record->Continue();
+    }
+    PushUndoRecord(record);
+    if (!wasModified)
+        MarkModified(TRUE);
+}
+
 void qzMediaGraphicBuffer::CentrePoint(float* x, float* y)
 {
     if (host) {
@@ -264,7 +280,7 @@ void qzMediaGraphicBuffer::InsertSnipAt(qzSnip* snip, qzSnip* before, float x, f
             style = styleList->FindByName("Standard");
         snip->style = style;
 
-        PushUndoRecord(new PasteboardInsertRecord(snip, NextContinues()));
+        FileChange(new PasteboardInsertRecord(snip, NextContinues()));
         snip->SetHost(GetSnipHost());
         snip->InvalidateSize();
         SnipInserted(snip, before, x, y);
@@ -368,7 +384,7 @@ static void qzRemoveWithRecord(qzMediaGraphicBuffer* board, int continues, Each 
     if (record->IsEmpty())
         delete record;
     else
-        board->PushUndoRecord(record);
+        board->FileChange(record);
 }
 
 void qzMediaGraphicBuffer::DeleteSelected()
@@ -408,8 +424,10 @@ void qzMediaGraphicBuffer::MoveSnipTo(qzSnip* snip, float x, float y)
     BeginBatch(TRUE);
     if (MayMoveSnip(snip, x, y, dragging)) {
         UpdateLocation(location);
+        // A move by nothing (a click on a snip ends in one) leaves the content as it was.
         if (!dragging)
-            PushUndoRecord(new PasteboardMoveRecord(snip, location->x, location->y, FALSE, NextContinues()));
+            FileChange(new PasteboardMoveRecord(snip, location->x, location->y, FALSE, NextContinues()),
+                       x != location->x || y != location->y);
         location->MoveTo(x, y);
         UpdateLocation(location);
         SnipMoved(snip, x, y, dragging);
@@ -441,11 +459,17 @@ int qzMediaGraphicBuffer::ResizeSnip(qzSnip* snip, float width, float height)
         EndBatch();
         return 0;
     }
+    // The size to go back to is the one shown.
+    if (location->sizeDirty)
+        MeasureLocation(location);
     float oldWidth = location->width, oldHeight = location->height;
     int resized = 0;
     if (snip->Resize(width, height)) {
+        // A resize to the size the snip has (a click on a handle ends in one) leaves the content
+        // as it was.
         if (!dragging)
-            PushUndoRecord(new PasteboardResizeRecord(snip, oldWidth, oldHeight, NextContinues()));
+            FileChange(new PasteboardResizeRecord(snip, oldWidth, oldHeight, NextContinues()),
+                       width != oldWidth || height != oldHeight);
         resized = 1;
     }
     SnipSizeChanged(snip, width, height, resized);
@@ -481,11 +505,15 @@ void qzMediaGraphicBuffer::ChangeStyle(qzStyle* style, qzStyleAdjustment* delta,
     if (style && !styleList->Holds(style))
         style = styleList->Adopt(style);
     PasteboardStyleRecord* record = new PasteboardStyleRecord(NextContinues());
+    Bool restyled = FALSE;
     BeginBatch(TRUE);
     auto change = [&](qzSnipPlacement* location) {
         qzSnip* s = location->snip;
         record->AddEntry(s, s->style);
+        qzStyle* old = s->style;
         s->style = style ? style : styleList->StyleFor(s->style, *delta);
+        if (s->style != old)
+            restyled = TRUE;
         s->InvalidateSize();
         location->sizeDirty = 1;
         sizesChanged = TRUE;
@@ -501,7 +529,7 @@ void qzMediaGraphicBuffer::ChangeStyle(qzStyle* style, qzStyleAdjustment* delta,
     if (record->IsEmpty())
         delete record;
     else
-        PushUndoRecord(record);
+        FileChange(record, restyled);
 }
 
 void qzMediaGraphicBuffer::ApplyStyle(qzStyleAdjustment* delta)

@@ -22,6 +22,7 @@ class qzBitmap;
 class qzLocationSnipData;
 class qzMemoryDC;
 class PasteboardDeleteRecord;
+class PasteboardRecord;
 
 // Where a snip lies on a pasteboard. Its box runs from (x, y) to (right, bottom), edges included.
 class qzSnipPlacement : public qzObject
@@ -155,6 +156,11 @@ public:
     void ChangeStyle(qzStyle* style, qzStyleAdjustment* delta, qzSnip* snip);
     void ChangeSnipStyle(qzStyle* style, qzSnip* snip) { ChangeStyle(style, nullptr, snip); }
     void ChangeSnipStyleDelta(qzStyleAdjustment* delta, qzSnip* snip) { ChangeStyle(nullptr, delta, snip); }
+    // Files the record of a change and, when the change altered the content, marks the pasteboard
+    // modified. The first such change of an unmodified pasteboard is filed after a record that
+    // marks it unmodified again, and continues into it: undoing back to the state last loaded or
+    // saved clears the flag.
+    void FileChange(PasteboardRecord* record, Bool changes = TRUE);
 
     // ---- The selection ----
 
@@ -262,53 +268,63 @@ protected:
     qzLocationSnipData* extraData;
 };
 
-// Taking an insertion back deletes the snip.
-class PasteboardInsertRecord : public qzUndoRecord
+// A change record of a pasteboard. Its continue flag says whether the record filed before it
+// belongs to the same action.
+class PasteboardRecord : public qzUndoRecord
 {
 public:
-    PasteboardInsertRecord(qzSnip* snip, int continues) : snip(snip), continues(continues) {}
+    explicit PasteboardRecord(int continues) : continues(continues) {}
+    // The record before this one is taken back with it.
+    void Continue() { continues = 1; }
+
+protected:
+    int continues;
+};
+
+// Taking an insertion back deletes the snip.
+class PasteboardInsertRecord : public PasteboardRecord
+{
+public:
+    PasteboardInsertRecord(qzSnip* snip, int continues) : PasteboardRecord(continues), snip(snip) {}
     int TakeBack(qzMediaBuffer* buffer) override;
 
 private:
     qzSnip* snip;
-    int continues;
 };
 
 // Taking a deletion back puts its snips in again where they stood. Until then the record owns them.
-class PasteboardDeleteRecord : public qzUndoRecord
+class PasteboardDeleteRecord : public PasteboardRecord
 {
 public:
-    explicit PasteboardDeleteRecord(int continues) : continues(continues), takenBack(FALSE) {}
+    explicit PasteboardDeleteRecord(int continues) : PasteboardRecord(continues), takenBack(FALSE) {}
     ~PasteboardDeleteRecord() override;
     int TakeBack(qzMediaBuffer* buffer) override;
     void AddEntry(qzSnip* snip, qzSnip* before, float x, float y);
     Bool IsEmpty() const { return entries.Number() == 0; }
 
 private:
-    int continues;
     qzList entries;
     Bool takenBack;
 };
 
 // Taking a style change back gives each snip its old style.
-class PasteboardStyleRecord : public qzUndoRecord
+class PasteboardStyleRecord : public PasteboardRecord
 {
 public:
-    explicit PasteboardStyleRecord(int continues) : continues(continues) { entries.DeleteContents(TRUE); }
+    explicit PasteboardStyleRecord(int continues) : PasteboardRecord(continues) { entries.DeleteContents(TRUE); }
     int TakeBack(qzMediaBuffer* buffer) override;
     void AddEntry(qzSnip* snip, qzStyle* style);
     Bool IsEmpty() const { return entries.Number() == 0; }
 
 private:
-    int continues;
     qzList entries;
 };
 
-class PasteboardMoveRecord : public qzUndoRecord
+class PasteboardMoveRecord : public PasteboardRecord
 {
 public:
     PasteboardMoveRecord(qzSnip* snip, float x, float y, Bool relative, int continues)
-        : snip(snip), x(x), y(y), relative(relative), continues(continues)
+        : PasteboardRecord(continues), snip(snip), x(x), y(y), relative(relative)
     {
     }
     int TakeBack(qzMediaBuffer* buffer) override;
@@ -317,14 +333,13 @@ private:
     qzSnip* snip;
     float x, y;
     Bool relative;
-    int continues;
 };
 
-class PasteboardResizeRecord : public qzUndoRecord
+class PasteboardResizeRecord : public PasteboardRecord
 {
 public:
     PasteboardResizeRecord(qzSnip* snip, float width, float height, int continues)
-        : snip(snip), width(width), height(height), continues(continues)
+        : PasteboardRecord(continues), snip(snip), width(width), height(height)
     {
     }
     int TakeBack(qzMediaBuffer* buffer) override;
@@ -332,7 +347,6 @@ public:
 private:
     qzSnip* snip;
     float width, height;
-    int continues;
 };
 
 #endif

@@ -250,32 +250,6 @@ void CALLBACK DialogAnswerer::Poll(HWND, UINT, UINT_PTR, DWORD)
             current->Answer(h);
 }
 
-namespace {
-struct TopFind {
-    HWND found = nullptr;
-};
-BOOL CALLBACK findTop(HWND h, LPARAM p)
-{
-    if (IsWindowVisible(h) && WindowClass(h) == "#32770") {
-        reinterpret_cast<TopFind*>(p)->found = h;
-        return FALSE;
-    }
-    return TRUE;
-}
-}  // namespace
-
-bool AnswerTopLevelDialog(int buttonId, SeenDialog* seenOut)
-{
-    TopFind f;
-    EnumWindows(findTop, reinterpret_cast<LPARAM>(&f));
-    if (!f.found)
-        return false;
-    if (seenOut)
-        *seenOut = DialogAnswerer::Describe(f.found);
-    DialogAnswerer::Press(f.found, buttonId);
-    return true;
-}
-
 std::string WindowClass(HWND window)
 {
     char buf[256];

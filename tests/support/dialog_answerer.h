@@ -70,10 +70,6 @@ private:
     DialogAnswerer* previous = nullptr;
 };
 
-// Finds a visible dialog of any process of the prefix (for boxes shown by another process)
-// and presses the button with the given id; answers TRUE when one was found.
-bool AnswerTopLevelDialog(int buttonId, SeenDialog* seen = nullptr);
-
 // A window's class name and its text.
 std::string WindowClass(HWND window);
 std::string WindowTitle(HWND window);

@@ -81,11 +81,6 @@ int EditHypertextBlockTypes(vkTypeDefinition* definition, qzWindow*)
     return 0;
 }
 
-Bool HypertextCardsOfDefinitionExist(vkTypeDefinition* definition)
-{
-    return HypertextCardsOfTypeExist(definition->GetName());
-}
-
 // Each manager closes the other through the main frame's hooks, as exit and reset do.
 int CloseMediaManager()
 {
@@ -121,11 +116,6 @@ int EditMediaBlockTypes(vkTypeDefinition* definition, qzWindow* parent)
     return 1;
 }
 
-Bool MediaCardsOfDefinitionExist(vkTypeDefinition* definition)
-{
-    return MediaCardsOfTypeExist(definition->GetName(), (vkMediaDefinition*)definition);
-}
-
 }  // namespace
 
 const vkCardTypeManagerKind HypertextTypeManagerKind = {
@@ -140,7 +130,7 @@ const vkCardTypeManagerKind HypertextTypeManagerKind = {
     "Editing hypertext type name",
     "Hypertext card types",
     "Delete existing hypertext cards before deleting their type definition.",
-    HypertextCardsOfDefinitionExist,
+    HypertextCardsOfTypeExist,
     MakeHypertextDefinition,
     EditHypertextBlockTypes,
     CloseBlockTypeEditor,
@@ -159,7 +149,7 @@ const vkCardTypeManagerKind MediaTypeManagerKind = {
     "Editing media type name",
     "Media card types",
     "Delete existing media cards before deleting their type definition.",
-    MediaCardsOfDefinitionExist,
+    MediaCardsOfTypeExist,
     MakeMediaDefinition,
     EditMediaBlockTypes,
     nullptr,
@@ -422,8 +412,8 @@ void vkCardTypeManager::DeleteType()
     vkTypeDefinition* selected = SelectedDefinition();
     if (!selected)
         return;
-    // Cards of the type hold the definition and its block types.
-    if (kind.cardsOfTypeExist && kind.cardsOfTypeExist(selected)) {
+    // Cards of the type hold the definition and its block types, also under a name it had before.
+    if (kind.cardsOfTypeExist && kind.cardsOfTypeExist(selected->GetName(), selected)) {
         ReportError(kind.deleteRefusal, frame);
         return;
     }

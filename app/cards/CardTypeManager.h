@@ -24,7 +24,8 @@ struct vkCardTypeManagerKind {
     const char* typeHelpKeyword;  // of the "New" and "Edit name" dialogs
     // Cards of the type still point at its definition: "Delete" refuses with this message.
     const char* deleteRefusal;
-    Bool (*cardsOfTypeExist)(vkTypeDefinition* definition);
+    // Cards of the type name, or holding the definition (a type renamed since they took it).
+    Bool (*cardsOfTypeExist)(const char* typeName, const vkTypeDefinition* definition);
     // A new definition of the kind; a new type also gets the kind's block types.
     vkTypeDefinition* (*makeDefinition)(Bool newType);
     // The kind's block-type editor on the definition; nonzero when it reports a change.

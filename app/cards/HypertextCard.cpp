@@ -765,6 +765,10 @@ void vkHyperTextCard::ReadPrologAttributes(PrologTerm* clause)
 
 void InstallHypertextCardMakers()
 {
+    HypertextCardDefinitionHook = [](vkCard* card) -> vkTypeDefinition* {
+        return card && card->IsKindOf(QZ_CLASSINFO(vkHyperTextCard)) ? ((vkHyperTextCard*)card)->GetDefinition()
+                                                                      : nullptr;
+    };
     KindMakers.hypertextCard = [](const char* type) -> qzObject* {
         vkHyperTextCard* card = new vkHyperTextCard;
         card->SetTypeName(type);

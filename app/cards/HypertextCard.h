@@ -162,7 +162,7 @@ public:
 qzHyperTextMapping* DefaultHypertextMapping();
 
 // The hypertext card and item as the type registry's makers of "Hypertext card" and
-// "Hypertext item".
+// "Hypertext item"; the type managers learn which definition a card holds.
 void InstallHypertextCardMakers();
 
 #endif

@@ -10,6 +10,8 @@
 
 QZ_IMPLEMENT_DYNAMIC_CLASS(vkHypertextDefinition, vkTypeDefinition)
 
+vkHeldDefinitionHook HypertextCardDefinitionHook = nullptr;
+
 namespace {
 
 const vkCardTypeFile hypertextFile = {
@@ -109,7 +111,7 @@ qzHyperTextMapping* DefaultHypertextBlockTypes()
     return mapping;
 }
 
-Bool HypertextCardsOfTypeExist(const char* typeName)
+Bool HypertextCardsOfTypeExist(const char* typeName, const vkTypeDefinition* definition)
 {
-    return FindCardOfType(vkKIND_HYPERTEXT_CARD, typeName) != nullptr;
+    return CardsOfTypeExist(vkKIND_HYPERTEXT_CARD, typeName, definition, HypertextCardDefinitionHook);
 }

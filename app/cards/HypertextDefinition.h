@@ -43,8 +43,13 @@ public:
 // hypertext type starts with.
 qzHyperTextMapping* DefaultHypertextBlockTypes();
 
+// The hypertext definition a hypertext card holds. The hypertext card installs this; until it does,
+// cards are matched by their type name only.
+extern vkHeldDefinitionHook HypertextCardDefinitionHook;
+
 // Whether a hypertext card of the index is of the type: a card of the hypertext kind whose event
-// class (vkCard::GetHandlerTypeName, the card's hypertext type name) is the name.
-Bool HypertextCardsOfTypeExist(const char* typeName);
+// class (vkCard::GetHandlerTypeName, the card's hypertext type name) is the name, or, when a
+// definition is given, one that holds that definition (a type renamed since the card took it).
+Bool HypertextCardsOfTypeExist(const char* typeName, const vkTypeDefinition* definition = nullptr);
 
 #endif

@@ -747,7 +747,7 @@ void vkMediaCard::ReadPrologAttributes(PrologTerm* clause)
 
 void InstallMediaCardMakers()
 {
-    MediaCardDefinitionHook = [](vkCard* card) -> vkMediaDefinition* {
+    MediaCardDefinitionHook = [](vkCard* card) -> vkTypeDefinition* {
         return card && card->IsKindOf(QZ_CLASSINFO(vkMediaCard)) ? ((vkMediaCard*)card)->GetDefinition() : nullptr;
     };
     KindMakers.mediaCard = [](const char* type) -> qzObject* {

@@ -170,7 +170,8 @@ private:
     bool StyleCommand(int id);
 };
 
-// The media card and item as the type registry's makers of "Media card" and "Media item".
+// The media card and item as the type registry's makers of "Media card" and "Media item"; the
+// type managers learn which definition a card holds.
 void InstallMediaCardMakers();
 
 #endif

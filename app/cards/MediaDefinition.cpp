@@ -1,7 +1,5 @@
 #include "app/cards/MediaDefinition.h"
 
-#include "app/cards/Card.h"
-#include "app/cards/MorvaGlobals.h"
 #include "app/cards/TypeRegistry.h"
 #include "foundation/qzProlog.h"
 #include "textwidgets/enhanced/qzFontMapping.h"
@@ -11,7 +9,7 @@
 
 QZ_IMPLEMENT_DYNAMIC_CLASS(vkMediaDefinition, vkTypeDefinition)
 
-vkMediaDefinition* (*MediaCardDefinitionHook)(vkCard* card) = nullptr;
+vkHeldDefinitionHook MediaCardDefinitionHook = nullptr;
 
 namespace {
 
@@ -19,7 +17,7 @@ const vkCardTypeFile mediaFile = {
     "media_definition",
     "Wrong file type for media definition!",
     "Delete existing media cards before reloading their type definition.",
-    [](const char* typeName) { return MediaCardsOfTypeExist(typeName); },
+    MediaCardsOfTypeExist,
 };
 
 // One block type of a definition file: what the clause leaves out stays -1 (no colour).
@@ -97,16 +95,7 @@ qzFontMapping* NewDefaultMediaBlockTypes()
     return copy;
 }
 
-Bool MediaCardsOfTypeExist(const char* typeName, const vkMediaDefinition* definition)
+Bool MediaCardsOfTypeExist(const char* typeName, const vkTypeDefinition* definition)
 {
-    if (FindCardOfType(vkKIND_MEDIA_CARD, typeName))
-        return TRUE;
-    if (!definition || !MediaCardDefinitionHook)
-        return FALSE;
-    for (qzNode* node = CardList.First(); node; node = node->Next()) {
-        vkCard* card = (vkCard*)node->Data();
-        if (IsObjectKindOf(card->kindCode, vkKIND_MEDIA_CARD) && MediaCardDefinitionHook(card) == definition)
-            return TRUE;
-    }
-    return FALSE;
+    return CardsOfTypeExist(vkKIND_MEDIA_CARD, typeName, definition, MediaCardDefinitionHook);
 }

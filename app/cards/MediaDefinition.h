@@ -14,7 +14,6 @@
 #include "app/cards/TypeDefinition.h"
 
 class qzFontMapping;
-class vkCard;
 
 class vkMediaDefinition : public vkTypeDefinition
 {
@@ -48,11 +47,11 @@ qzFontMapping* NewDefaultMediaBlockTypes();
 
 // The media definition a media card holds. The media card installs this; until it does, cards are
 // matched by their type name only.
-extern vkMediaDefinition* (*MediaCardDefinitionHook)(vkCard* card);
+extern vkHeldDefinitionHook MediaCardDefinitionHook;
 
 // Whether a media card of the index is of the type: its event class (the card's media type name) is
 // the name, or, when a definition is given, it holds that definition (a type renamed since the card
 // took it).
-Bool MediaCardsOfTypeExist(const char* typeName, const vkMediaDefinition* definition = nullptr);
+Bool MediaCardsOfTypeExist(const char* typeName, const vkTypeDefinition* definition = nullptr);
 
 #endif

@@ -1,8 +1,10 @@
 #include "app/cards/TypeDefinition.h"
 
 #include "app/cards/AppMessages.h"
+#include "app/cards/Card.h"
 #include "app/cards/EventHandlers.h"
 #include "app/cards/MorvaGlobals.h"
+#include "app/cards/TypeRegistry.h"
 #include "controls/qzListBox.h"
 #include "foundation/qzPathUtils.h"
 #include "foundation/qzProlog.h"
@@ -207,6 +209,21 @@ void TakeText(PrologTerm* clause, const char* attribute, void (vkTypeDefinition:
 
 }  // namespace
 
+Bool CardsOfTypeExist(int cardKind, const char* typeName, const vkTypeDefinition* definition,
+                      vkHeldDefinitionHook heldDefinition)
+{
+    if (FindCardOfType(cardKind, typeName))
+        return TRUE;
+    if (!definition || !heldDefinition)
+        return FALSE;
+    for (qzNode* node = CardList.First(); node; node = node->Next()) {
+        vkCard* card = (vkCard*)node->Data();
+        if (IsObjectKindOf(card->kindCode, cardKind) && heldDefinition(card) == definition)
+            return TRUE;
+    }
+    return FALSE;
+}
+
 PrologTerm* MakeCardTypeHeader(vkTypeDefinition* definition, const char* functor)
 {
     PrologTerm* header = new PrologTerm(functor);
@@ -237,7 +254,9 @@ Bool ParseCardTypeFile(vkTypeDefinition* definition, const vkCardTypeFile& forma
     }
     char* type = nullptr;
     header->GetAttributeValue("type", type);
-    Bool inUse = type && format.cardsOfTypeExist(type);
+    // A card may hold the definition being replaced under the name it had before a rename.
+    const vkTypeDefinition* replaced = GlobalDefinitionList.FindDefinition(type, definition->GetClassInfo());
+    Bool inUse = type && format.cardsOfTypeExist(type, replaced);
     delete[] type;
     if (inUse) {
         ReportError(format.cardsExistMessage);

@@ -18,6 +18,7 @@ class qzListBox;
 class qzMenu;
 class qzText;
 class qzWindow;
+class vkCard;
 
 // The abstract base of every type definition.
 class vkTypeDefinition : public qzObject
@@ -143,20 +144,33 @@ Bool WriteDefinitionFile(vkTypeDefinition* definition, const char* path);
 // write is reported (over the parent) and leaves the flag. FALSE then.
 Bool SaveDefinition(vkTypeDefinition* definition, qzWindow* parent);
 
+// The definition a card holds, for the kinds of card that keep one (null: none). Each such kind
+// installs its own when the program starts.
+typedef vkTypeDefinition* (*vkHeldDefinitionHook)(vkCard* card);
+
+// Whether a card of the kind is in the index of the type: its event class is the type name, or,
+// when a definition and the kind's hook are given, it holds that definition. Cards keep pointers
+// to their definition and its block types, and keep their type name when the type is renamed, so
+// a definition must not go while either test finds a card.
+Bool CardsOfTypeExist(int cardKind, const char* typeName, const vkTypeDefinition* definition,
+                      vkHeldDefinitionHook heldDefinition);
+
 // The files of hypertext and media types: a header clause (named after the kind) and one clause per
 // block type.
 struct vkCardTypeFile {
     const char* functor;            // of the header clause
     const char* wrongTypeMessage;   // a file without the header clause, or one that does not parse
     const char* cardsExistMessage;  // cards of the type named in the file are in the index
-    Bool (*cardsOfTypeExist)(const char* typeName);
+    // Cards of the type name, or holding the definition given (may be null).
+    Bool (*cardsOfTypeExist)(const char* typeName, const vkTypeDefinition* definition);
 };
 // The header clause: "type", "category" (when set), "morva_version", "custom_menu_name" (when set)
 // and "custom_menu_strings".
 PrologTerm* MakeCardTypeHeader(vkTypeDefinition* definition, const char* functor);
 // Finds the definition's file through the search path (the path found becomes its file name) and
 // parses it into the database. FALSE when the file is not found (silently), has no header clause
-// or names a type whose cards are in the index (both reported): nothing is read then.
+// or names a type whose cards are in the index, under that name or holding the definition of that
+// name which the read would replace (both reported): nothing is read then.
 Bool ParseCardTypeFile(vkTypeDefinition* definition, const vkCardTypeFile& format, PrologDatabase& database);
 // Takes a header clause: the name, category and custom menu name that it has, then its custom
 // menu items. A name in the list given is a type being replaced: the user is asked first, and 0

@@ -6,10 +6,13 @@
 
 #include "app/cards/FileBrowser.h"
 #include "app/cards/HypertextBlockTypeEditor.h"
+#include "app/cards/HypertextCard.h"
 #include "app/cards/MainFrame.h"
+#include "app/cards/TypeRegistry.h"
 #include "app/cards/UpperLayerHooks.h"
 #include "foundation/qzUtilities.h"
 #include "textwidgets/hypertext/qzHyperTextMapping.h"
+#include "windows/qzMenu.h"
 
 using namespace deftest;
 using namespace hypertest;
@@ -284,6 +287,93 @@ TEST_CASE_FIXTURE(Manager, "\"Delete\" is refused while cards of the type exist"
     CHECK(Names() == std::vector<std::string>{"Diary"});
     CHECK(Rows() == std::vector<std::string>{"No category", ">   Diary"});
     CHECK(Current() == "Diary");
+}
+
+// A real hypertext card holding a type, which the type's Style menu and custom menu come from.
+struct HeldType : Manager {
+    vkKindMakers savedMakers = KindMakers;
+    vkHeldDefinitionHook savedHook = HypertextCardDefinitionHook;
+    vkHypertextDefinition* notes;
+    vkHyperTextCard card;
+
+    HeldType()
+    {
+        InstallHypertextCardMakers();
+        Type("Diary");
+        notes = Type("Notes");
+        qzHyperTextMapping* blockTypes = DefaultHypertextBlockTypes();
+        blockTypes->AddMapping(10000, -1, -1, -1, -1, "RED", "Extra", -1, -1);
+        notes->SetBlockTypes(blockTypes);
+        notes->SetCustomMenuName("&Tools");
+        notes->customMenuItems.Add("&Count");
+        card.SetHypertextType("Notes");
+        CardList.Append(&card);
+    }
+    ~HeldType()
+    {
+        CardList.DeleteObject(&card);
+        KindMakers = savedMakers;
+        HypertextCardDefinitionHook = savedHook;
+    }
+    // The titles of the card's menu bar and the labels of its Style menu, as the card builds them
+    // from the definition it holds.
+    std::vector<std::string> Menus()
+    {
+        std::vector<std::string> out;
+        qzMenuBar* bar = card.CreateMenuBar();
+        for (int i = 0; i < bar->GetMenuCount(); i++) {
+            out.push_back(bar->GetMenuTitle(i));
+            if (out.back() == "&Style")
+                for (qzNode* node = bar->GetMenu(i)->GetItems()->First(); node; node = node->Next())
+                    out.push_back("  " + std::string(((qzMenuItem*)node->Data())->GetLabel()));
+        }
+        delete bar;
+        return out;
+    }
+};
+
+TEST_CASE_FIXTURE(HeldType, "a type renamed while a card holds it is neither deleted nor replaced until the card goes")
+{
+    REQUIRE(card.GetDefinition() == notes);
+    const std::vector<std::string> menus = Menus();
+    REQUIRE(menus.size() == 22);
+    REQUIRE(menus[18] == "  &Extra");
+    REQUIRE(menus[19] == "&Tools");
+    Open();
+    SelectRow(2);
+    typeNames = {{"Letter", nullptr, true}};
+    Press("Edit name");
+    REQUIRE(Names() == std::vector<std::string>{"Diary", "Letter"});
+    seen.clear();
+
+    SUBCASE("Delete")
+    {
+        Press("Delete");
+        CHECK(seen == std::vector<std::string>{
+                          "Morva Error: Delete existing hypertext cards before deleting their type definition."});
+    }
+    SUBCASE("Load type of a file of its new name")
+    {
+        LoadHypertextType(Write("letter.def", "hypertext_definition(type = \"Letter\").\n").c_str());
+        CHECK(seen == std::vector<std::string>{
+                          "Morva Error: Delete existing hypertext cards before reloading their type definition."});
+    }
+    CHECK(Names() == std::vector<std::string>{"Diary", "Letter"});
+    CHECK(GlobalDefinitionList.FindDefinition("Letter", QZ_CLASSINFO(vkHypertextDefinition)) == notes);
+    CHECK(Rows() == std::vector<std::string>{"No category", "   Diary", ">   Letter"});
+    // The card still draws its blocks and builds its menus with the definition's block types.
+    CHECK(card.GetDefinition() == notes);
+    CHECK(card.GetMapping() == notes->GetBlockTypes());
+    CHECK(Menus() == menus);
+
+    // Without the card the type goes as any other.
+    CardList.DeleteObject(&card);
+    seen.clear();
+    SelectRow(2);
+    Press("Delete");
+    CHECK(seen.empty());
+    CHECK(Names() == std::vector<std::string>{"Diary"});
+    CHECK(Rows() == std::vector<std::string>{"No category", ">   Diary"});
 }
 
 TEST_CASE_FIXTURE(Manager, "\"Save type\" writes the type and the list; a failed write is reported and stays modified")

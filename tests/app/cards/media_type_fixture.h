@@ -51,7 +51,7 @@ struct MediaTypes : hypertest::HypertextTypes {
     MediaTypes()
     {
         DefinitionKinds[vkDEFINITION_MEDIA].className = "vkMediaDefinition";
-        MediaCardDefinitionHook = [](vkCard* card) { return ((FakeMediaCard*)card)->definition; };
+        MediaCardDefinitionHook = [](vkCard* card) -> vkTypeDefinition* { return ((FakeMediaCard*)card)->definition; };
     }
     ~MediaTypes() { MediaCardDefinitionHook = nullptr; }
 };

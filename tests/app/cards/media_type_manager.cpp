@@ -224,9 +224,12 @@ TEST_CASE_FIXTURE(Manager, "\"Load type\" and \"Save type\" read and write media
         CHECK(Entries(loaded->GetBlockTypes()) == std::vector<Entry>{{2, "Red", -1, -1, -1, -1, "", 1, -1}});
         CHECK(Rows() == std::vector<std::string>{"Loaded", ">   Report"});
     }
-    SUBCASE("loading a type whose cards exist is refused")
+    SUBCASE("loading a type whose cards exist is refused, also when they hold it under an old name")
     {
-        FakeMediaCard card("Report", old);
+        const char* cardType = nullptr;
+        SUBCASE("the type's name") { cardType = "Report"; }
+        SUBCASE("renamed since") { cardType = "Minutes"; }
+        FakeMediaCard card(cardType, old);
         CardList.Append(&card);
         LoadMediaType(file.c_str());
         CHECK(seen == std::vector<std::string>{

@@ -235,7 +235,8 @@ bool vkCard::LocateFile(const char* kind)
 
 int vkCard::ChangeFile(const char* name)
 {
-    CloseFile();
+    if (!CloseFile())
+        return 0;
     SetFilename(name);
     return LoadFile(0);
 }

@@ -35,6 +35,8 @@ public:
     virtual int GetToolBarHeight(qzWindow* toolBar);
     virtual int OnCreate() { return 1; }
     virtual int LoadFile(int iconic) = 0;
+    // Offers to save the content, then lets go of it. 0 only when edits the user wanted saved
+    // could not be: the content stays, and the callers keep the card's file.
     virtual int CloseFile() = 0;
     virtual void AddItem(vkItem* item);
     virtual void OnDeleteAllItems() {}
@@ -69,7 +71,8 @@ public:
     // and its directory joins the search path. Null when cancelled (the old name stays).
     virtual const char* ChooseFile(const char* prompt, const char* extension, const char* wildcard,
                                    int overwritePrompt, int save);
-    // Closes the present file, takes the new name and loads it.
+    // Closes the present file, takes the new name and loads it. 0, with the file kept, when the
+    // present file's edits could not be saved.
     virtual int ChangeFile(const char* name);
     // Finds the card's file through the search path; the path found becomes the file name. One
     // that is not found is reported as "<kind> file <name> not found!". False without a file name

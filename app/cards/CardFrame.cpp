@@ -191,7 +191,8 @@ Bool vkCardFrame::OnClose()
         GetPosition(&card->x, &card->y);
         GetSize(&card->width, &card->height);
     }
-    card->CloseFile();
+    if (!card->CloseFile())
+        return FALSE;
     DetachCard(FALSE);
     OpenCardFrames.DeleteObject(this);
     return TRUE;

@@ -53,7 +53,8 @@ public:
     // Tool bar along the top, content window on the left two thirds, link panel on the right.
     void OnSize(int width, int height) override;
     // Asks the card; keeps its place and size (unless iconized), closes its file, lets it go and
-    // leaves OpenCardFrames.
+    // leaves OpenCardFrames. Edits that could not be saved as the card closes its file keep the
+    // frame open.
     Bool OnClose() override;
     // The content window gets the focus.
     void OnActivate(Bool active) override;

@@ -46,6 +46,21 @@ qzMenuBar* MenuBarFor(vkCard* card)
     return bar ? bar : card->CreateMenuBar();
 }
 
+// The card lets go of its file. Edits whose save did not happen keep a card that is not deleted
+// by force (0); a forced deletion cannot keep it, so the question comes again until the edits
+// are saved or thrown away.
+int CloseCardFile(vkCard* card, int force)
+{
+    while (!card->CloseFile()) {
+        if (!force)
+            return 0;
+        // Saving without asking has failed: from here on the user decides.
+        if (card->GetSaveMode() == 1)
+            card->SetSaveMode(0);
+    }
+    return 1;
+}
+
 // A frame whose card went, or that its card could not fill: out of OpenCardFrames and hidden now,
 // deleted once the program is idle, since its own menu command may be what is running.
 void RetireFrame(vkCardFrame* frame)
@@ -73,11 +88,10 @@ int ShowLoaded(vkCardFrame* frame)
     return 1;
 }
 
+// The frame, whose card has let go of its file, handed on to the card.
 int ReuseFrame(vkCard* card, int iconic, vkCardFrame* frame)
 {
-    vkCard* old = frame->GetCard();
     qzWindow* content = frame->GetCanvas();
-    old->CloseFile();
     frame->DetachCard(FALSE);
     frame->AttachCard(card, content);
     frame->SetTitle(card->GetTitle());
@@ -172,9 +186,12 @@ int DestroyCard(vkCard* card, int force)
     }
     if (!card->ConfirmDelete(force) && !force)
         return 0;
+    // The file goes first: a card whose edits could not be saved stays whole.
+    vkCardFrame* frame = card->GetFrame();
+    if (frame && !CloseCardFile(card, force))
+        return 0;
     card->DeleteAllItems();
-    if (vkCardFrame* frame = card->GetFrame()) {
-        card->CloseFile();
+    if (frame) {
         RetireFrame(frame);
         card->SetFrame(nullptr);
     }
@@ -197,8 +214,9 @@ int DisplayCard(vkCard* card, int iconic, int x, int y, int width, int height, v
         return 1;
     }
     vkCard* shown = reuse ? reuse->GetCard() : nullptr;
+    // A card whose edits could not be saved keeps the frame; the card gets a frame of its own.
     if (shown && shown->kindCode == card->kindCode && shown->GetHandlerTypeName() && card->GetHandlerTypeName() &&
-        Same(shown->GetHandlerTypeName(), card->GetHandlerTypeName()))
+        Same(shown->GetHandlerTypeName(), card->GetHandlerTypeName()) && shown->CloseFile())
         return ReuseFrame(card, iconic, reuse);
 
     vkCardFrame* frame = new vkCardFrame(iconic ? qzICONIZE : 0, card, x, y, width, height);

@@ -14,15 +14,17 @@ class vkCardFrame;
 vkCard* CreateNewCard(const char* typeName);
 
 // "DeleteCard" of the card's event class may refuse (the integer 0), and so may the card's
-// ConfirmDelete, unless forced. The card goes with its items and their links; its frame is
-// hidden at once and deleted when the program is idle (the frame's own menu may be running this).
-// 1 when the card was deleted.
+// ConfirmDelete, unless forced. An open card closes its file first: edits that could not be
+// saved keep it (unless forced, when the save question comes again until they are saved or
+// thrown away). The card goes with its items and their links; its frame is hidden at once and
+// deleted when the program is idle (the frame's own menu may be running this). 1 when the card
+// was deleted.
 int DestroyCard(vkCard* card, int force);
 
 // Shows the card in the frame given when that frame shows it already or shows a card of the same
-// kind and handler type, else in a new frame. -1 for a coordinate takes the card's own. 1 when
-// the card is shown; 0 when its file could not be loaded: the card is then reported and deleted
-// whole.
+// kind and handler type that lets go of its file, else in a new frame. -1 for a coordinate takes
+// the card's own. 1 when the card is shown; 0 when its file could not be loaded: the card is then
+// reported and deleted whole.
 int DisplayCard(vkCard* card, int iconic, int x, int y, int width, int height, vkCardFrame* reuse);
 
 // Asks before replacing a top card, then makes the new one with ChooseAndCreateCard.

@@ -45,7 +45,6 @@ namespace {
 
 const char* const hypertextItemType = "Hypertext item";
 const char* const defaultType = "Default hypertext";
-const char* const saveQuestion = "Save edits (Yes), Discard edits (No)?";
 
 vkHyperTextItem* AsHypertextItem(qzObject* object)
 {
@@ -446,32 +445,6 @@ void DiscardEdits(vkHyperTextCard* card)
         window->ClearModified();
 }
 
-}  // namespace
-
-int vkHyperTextCard::CloseFile()
-{
-    if (saveMode == 2)
-        return 2;
-    int result = 1;
-    if (WindowModified(this)) {
-        if (saveMode == 1 && fileName)
-            return SaveText();
-        Display(nullptr, FALSE, -1, -1, -1, -1, nullptr);
-        if (qzMessageBox(saveQuestion, "Message", qzYES_NO, DialogParent()) == qzYES)
-            result = SaveAsked();
-        else
-            DiscardEdits(this);
-    }
-    if (vkHyperTextCardWindow* window = Window()) {
-        window->ClearText();
-        window->ClearIndex();
-        window->Clear();
-    }
-    return result;
-}
-
-namespace {
-
 vkCardEdits EditsOf(vkHyperTextCard* card)
 {
     return {[card] { return WindowModified(card) != 0; }, [card] { return card->SaveAsked(); },
@@ -479,6 +452,23 @@ vkCardEdits EditsOf(vkHyperTextCard* card)
 }
 
 }  // namespace
+
+int vkHyperTextCard::CloseFile()
+{
+    if (saveMode == 2)
+        return 2;
+    if (WindowModified(this) && saveMode == 1 && fileName)
+        return SaveText();
+    // Edits whose save did not happen stay in the window.
+    if (!SaveOrDiscardEdits(this, EditsOf(this)))
+        return 0;
+    if (vkHyperTextCardWindow* window = Window()) {
+        window->ClearText();
+        window->ClearIndex();
+        window->Clear();
+    }
+    return 1;
+}
 
 int vkHyperTextCard::OnClose()
 {

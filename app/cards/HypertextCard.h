@@ -94,7 +94,7 @@ public:
     // and leaves the card empty. Always 1.
     int LoadFile(int iconic) override;
     // Offers to save unsaved edits (Yes or No), then clears the window. 2 when the card's save
-    // mode discards.
+    // mode discards; 0 when a save asked for did not happen: the window keeps the edits.
     int CloseFile() override;
     void GotoItem(vkItem* item, int iconic) override;
     void OnMenuCommand(int id) override;

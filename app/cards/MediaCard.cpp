@@ -37,7 +37,6 @@ namespace {
 
 const char* const mediaItemType = "Media item";
 const char* const defaultType = "Default media";
-const char* const saveQuestion = "Save edits (Yes), Discard edits (No)?";
 const char* const saveToPrompt = "Select a media file to save to";
 
 vkMediaItem* AsMediaItem(qzObject* object)
@@ -374,17 +373,9 @@ vkCardEdits EditsOf(vkMediaCard* card)
 
 int vkMediaCard::CloseFile()
 {
-    if (WindowModified(this) && saveMode != 2) {
-        if (saveMode == 1 && fileName) {
-            SaveText();
-        } else {
-            Display(nullptr, FALSE, -1, -1, -1, -1, nullptr);
-            if (qzMessageBox(saveQuestion, "Message", qzYES_NO, DialogParent()) == qzYES)
-                SaveAsked();
-            else
-                DiscardEdits(this);
-        }
-    }
+    // Edits whose save did not happen stay in the window.
+    if (!SaveOrDiscardEdits(this, EditsOf(this)))
+        return 0;
     if (vkMediaCardWindow* window = Window())
         EmptyWindow(window);
     return 1;

@@ -109,7 +109,8 @@ public:
     // missing file is reported and leaves the card empty; a file the window cannot read changes
     // no item. Always 1.
     int LoadFile(int iconic) override;
-    // Offers to save unsaved edits (Yes or No), then clears the window.
+    // Offers to save unsaved edits (Yes or No), then clears the window. 0 when a save asked for
+    // did not happen: the window keeps the edits.
     int CloseFile() override;
     void GotoItem(vkItem* item, int iconic) override;
     void OnMenuCommand(int id) override;

@@ -143,14 +143,11 @@ int vkTextCard::CloseFile()
 {
     if (saveMode == 2)
         return 1;
-    if (IsModified()) {
-        if (saveMode == 1 && fileName)
-            return SaveText();
-        if (AskToSave(this, qzYES_NO) == qzYES)
-            SaveAsked();
-        else
-            Discard(this);
-    }
+    if (IsModified() && saveMode == 1 && fileName)
+        return SaveText();
+    // Edits whose save did not happen stay in the window.
+    if (!SaveOrDiscardEdits(this, Edits()))
+        return 0;
     qzTextWindow* window = TextWindow();
     if (window)
         window->Clear();
@@ -202,6 +199,18 @@ void RunExternalEditor(const char* file)
     vector.push_back(nullptr);
     // No command interpreter: the program gets each argument as it stands.
     qzExecute(vector.data(), TRUE);
+}
+
+int SaveOrDiscardEdits(vkCard* card, const vkCardEdits& edits)
+{
+    if (card->GetSaveMode() == 2 || !edits.modified())
+        return 1;
+    if (card->GetSaveMode() == 1 && card->GetFilename())
+        return edits.saveAsked();
+    if (AskToSave(card, qzYES_NO) == qzYES)
+        return edits.saveAsked();
+    edits.discard();
+    return 1;
 }
 
 int AskAndSaveEdits(vkCard* card, const vkCardEdits& edits, const char* question, const char* caption, int force)

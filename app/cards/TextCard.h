@@ -43,7 +43,8 @@ public:
     // Finds the file through the search path; the path found becomes the file name. A missing
     // file is reported and leaves the card open and empty. Always 1.
     int LoadFile(int iconic) override;
-    // Offers to save unsaved edits (Yes or No, no Cancel), then empties the window.
+    // Offers to save unsaved edits (Yes or No, no Cancel), then empties the window. 0 when a save
+    // asked for did not happen: the window keeps the edits.
     int CloseFile() override;
     void OnMenuCommand(int id) override;
     int OnClose() override;
@@ -84,6 +85,11 @@ std::vector<std::string> EditorArguments(const char* editor, const char* fileNam
 // interpreter, and returns once it has ended; the program serves its messages meanwhile.
 void RunExternalEditor(const char* fileName);
 
+// The card's unsaved edits settled before its file goes: none, or the save mode 2, gives 1 at
+// once; the save mode 1 with a file saves; otherwise the card is shown and asked "Save edits (Yes),
+// Discard edits (No)?", Yes saving and No throwing the edits away. 0 when a save asked for did not
+// happen (cancelled or not written): the edits stay, and the caller keeps the file.
+int SaveOrDiscardEdits(vkCard* card, const vkCardEdits& edits);
 // The question with Yes, No and Cancel over the card (Yes without asking when forced): Yes saves,
 // No throws the edits away. 1 unless cancelled or a save asked for did not happen.
 int AskAndSaveEdits(vkCard* card, const vkCardEdits& edits, const char* question, const char* caption, int force);

@@ -46,6 +46,16 @@ qzMenuBar* MenuBarFor(vkCard* card)
     return bar ? bar : card->CreateMenuBar();
 }
 
+// The frame's menu bar made for the card shown in it (a handler's or the card's own), with the
+// commands of the edit level disabled; the bar it replaces is deleted. A frame handed on to
+// another card gets that card's bar, whose entries (Style, custom menu) are the new card's.
+void GiveMenuBar(vkCardFrame* frame, vkCard* card)
+{
+    qzMenuBar* bar = MenuBarFor(card);
+    DisableByEditLevel(bar);
+    frame->SetMenuBar(bar);
+}
+
 // The card lets go of its file. Edits whose save did not happen keep a card that is not deleted
 // by force (0); a forced deletion cannot keep it, so the question comes again until the edits
 // are saved or thrown away.
@@ -95,6 +105,7 @@ int ReuseFrame(vkCard* card, int iconic, vkCardFrame* frame)
     frame->DetachCard(FALSE);
     frame->AttachCard(card, content);
     frame->SetTitle(card->GetTitle());
+    GiveMenuBar(frame, card);
     if (card->HasStatusLine() && !frame->StatusLineExists())
         frame->CreateStatusLine(1, "status_line");
     if (card->statusText)
@@ -224,12 +235,7 @@ int DisplayCard(vkCard* card, int iconic, int x, int y, int width, int height, v
         frame->CreateLinkPanel();
     OpenCardFrames.Append(frame);
 
-    qzMenuBar* bar = MenuBarFor(card);
-    if (qzMenuBar* old = frame->GetMenuBar())
-        if (old != bar)
-            delete old;
-    DisableByEditLevel(bar);
-    frame->SetMenuBar(bar);
+    GiveMenuBar(frame, card);
 
     frame->SetTitle(card->GetTitle());
     if (card->HasStatusLine() && !frame->StatusLineExists())

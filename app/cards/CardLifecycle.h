@@ -22,9 +22,9 @@ vkCard* CreateNewCard(const char* typeName);
 int DestroyCard(vkCard* card, int force);
 
 // Shows the card in the frame given when that frame shows it already or shows a card of the same
-// kind and handler type that lets go of its file, else in a new frame. -1 for a coordinate takes
-// the card's own. 1 when the card is shown; 0 when its file could not be loaded: the card is then
-// reported and deleted whole.
+// kind and handler type that lets go of its file (the frame then gets the card's menu bar), else
+// in a new frame. -1 for a coordinate takes the card's own. 1 when the card is shown; 0 when its
+// file could not be loaded: the card is then reported and deleted whole.
 int DisplayCard(vkCard* card, int iconic, int x, int y, int width, int height, vkCardFrame* reuse);
 
 // Asks before replacing a top card, then makes the new one with ChooseAndCreateCard.

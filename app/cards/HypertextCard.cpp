@@ -353,13 +353,17 @@ int vkHyperTextCard::ClearBlock(long blockId)
 
 int vkHyperTextCard::LoadFile(int)
 {
-    if (!LocateFile("Hypertext"))
-        return 1;
+    // A frame handed on from another card of the type keeps its window: it now serves this card,
+    // with this card's block types and scale, also when the card has no file.
     vkHyperTextCardWindow* window = Window();
-    if (!window)
+    if (window) {
+        window->card = this;
+        window->SetMapping(mapping);
+        if (qzCanvasDC* context = window->GetDC())
+            context->SetUserScale(scale, scale);
+    }
+    if (!LocateFile("Hypertext") || !window)
         return 1;
-    window->card = this;
-    window->SetMapping(mapping);
     // Without the file's blocks every item would look orphaned: nothing is changed.
     if (!window->LoadFile(fileName)) {
         ReportError(qzString("Hypertext file %s could not be read!", fileName));

@@ -1,6 +1,6 @@
 // The cards that show a file (media, hypertext and text cards) letting go of it: on every road
 // that asks to save the card's edits first, a save that fails keeps the card, its frame and its
-// edits.
+// edits; and a frame handed on to another card of the same type carries that card's own menu.
 //
 // The controls' headers come before the script engine's, whose macros clash with their names.
 #include "controls/qzTextWindow.h"
@@ -8,15 +8,21 @@
 #include "app/cards/CardFrame.h"
 #include "app/cards/CardLifecycle.h"
 #include "app/cards/HypertextCard.h"
+#include "app/cards/HypertextDefinition.h"
 #include "app/cards/IndexFile.h"
 #include "app/cards/ItemSelection.h"
 #include "app/cards/MediaCard.h"
+#include "app/cards/MediaDefinition.h"
 #include "app/cards/MorvaGlobals.h"
 #include "app/cards/TextCard.h"
 #include "app/cards/TypeRegistry.h"
 #include "cards_fixture.h"
 #include "file_card_fixture.h"
+#include "textwidgets/enhanced/qzFontMapping.h"
+#include "textwidgets/hypertext/qzHyperTextMapping.h"
+#include "windows/qzMenu.h"
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <string>
@@ -160,6 +166,21 @@ struct Closing : cardstest::Shell, cardstest::EditorFolder {
     }
 };
 
+std::vector<std::string> MenuTitles(vkCardFrame* frame) { return cardstest::MenuTitles(frame->GetMenuBar()); }
+
+std::vector<std::pair<std::string, long>> MenuEntries(vkCardFrame* frame, const char* title)
+{
+    return cardstest::MenuEntries(frame->GetMenuBar(), title);
+}
+
+long EntryId(vkCardFrame* frame, const char* menu, const std::string& label)
+{
+    for (auto& entry : MenuEntries(frame, menu))
+        if (entry.first == label)
+            return entry.second;
+    return 0;
+}
+
 }  // namespace
 
 TEST_CASE_FIXTURE(Closing, "a save that fails as the card's file goes keeps the card, its frame and its edits")
@@ -252,5 +273,98 @@ TEST_CASE_FIXTURE(Closing, "a save that fails as the card's file goes keeps the 
             ClearIndex();
             qzTheApp->DeletePendingObjects();
         }
+    }
+}
+
+TEST_CASE_FIXTURE(Closing, "a frame handed on to another card of the type carries that card's menu, which reaches it")
+{
+    struct Typed {
+        const Kind& kind;
+        const char* typeName;
+        int firstCustomId;
+        // Applies the Style entry with the id to the card's text through its frame; whether the
+        // card gave the text that block type.
+        std::function<bool(vkCard*, long)> applied;
+    };
+    const Typed typed[] = {
+        {kinds[0], "Report", vkMED_CUSTOM_FIRST,
+         [](vkCard* card, long id) {
+             vkMediaCardWindow* window = ((vkMediaCard*)card)->Window();
+             window->SetSelection(0, 3);
+             card->GetFrame()->OnMenuCommand((int)id);
+             int block = window->GetFirstBlock();
+             return block != -1 && ((vkMediaCard*)card)->FindItemByBlock(block) != nullptr;
+         }},
+        {kinds[1], "Notes", vkHT_CUSTOM_FIRST,
+         [](vkCard* card, long id) {
+             vkHyperTextCardWindow* window = ((vkHyperTextCard*)card)->Window();
+             window->SelectBlock(12, TRUE);
+             card->GetFrame()->OnMenuCommand((int)id);
+             return window->GetBlockType(12) == 10000;
+         }},
+    };
+    EvaluateScriptCommand("(defglobal ?*got* = (create$))");
+    EvaluateScriptCommand("(deffunction record ($?args) (bind ?*got* ?args) 1)");
+    for (const Typed& t : typed) {
+        std::string name = t.kind.name;
+        CAPTURE(name);
+        // The first card was read before its type was loaded: no custom menu, no extra block type.
+        vkCard* first = Shown(t.kind, File("first", t.kind.content), t.typeName);
+        vkCardFrame* frame = first->GetFrame();
+        std::vector<std::string> plain = MenuTitles(frame);
+        CHECK(std::find(plain.begin(), plain.end(), "&Tools") == plain.end());
+
+        vkTypeDefinition* definition = nullptr;
+        if (t.kind.pendingType == &PendingMediaType) {
+            vkMediaDefinition* media = new vkMediaDefinition;
+            qzFontMapping* types = NewDefaultMediaBlockTypes();
+            types->AddMapping(60, -1, -1, -1, 92, nullptr, "Extra", -1, -1);
+            media->SetBlockTypes(types);
+            definition = media;
+        } else {
+            vkHypertextDefinition* hypertext = new vkHypertextDefinition;
+            qzHyperTextMapping* types = DefaultHypertextBlockTypes();
+            types->AddMapping(10000, -1, -1, -1, -1, "RED", "Extra", -1, -1);
+            hypertext->SetBlockTypes(types);
+            definition = hypertext;
+        }
+        definition->SetName(t.typeName);
+        definition->SetCustomMenuName("&Tools");
+        definition->customMenuItems.Add("&Count");
+        definition->customMenuItems.Add("Re&port");
+        GlobalDefinitionList.AddDefinition(definition);
+        AddEventHandlerTable(t.typeName);
+        FindEventHandlerTable(t.typeName)->RegisterHandler("CustomMenu", "record");
+
+        vkCard* second = CreateNewCard(t.typeName);
+        REQUIRE(second != nullptr);
+        second->SetFilename(File("second", t.kind.content).c_str());
+        CHECK(DisplayCard(second, FALSE, -1, -1, -1, -1, frame) == 1);
+        REQUIRE(second->GetFrame() == frame);
+        CHECK(first->GetFrame() == nullptr);
+
+        // The second card's menu: its custom menu and its Style entry past the fixed ids.
+        CHECK(MenuEntries(frame, "&Tools") == std::vector<std::pair<std::string, long>>{
+                                                  {"&Count", t.firstCustomId}, {"Re&port", t.firstCustomId + 1}});
+        long extra = EntryId(frame, "&Style", "&Extra");
+        CHECK(extra >= 1000);
+        frame->OnMenuCommand(t.firstCustomId + 1);
+        CHECK(scripttest::Text("(implode$ ?*got*)") == std::to_string(second->GetId()) + " \"Report\"");
+        CHECK(t.applied(second, extra));
+
+        // Handed back, the frame loses them again.
+        second->SetSaveMode(2);
+        CHECK(DisplayCard(first, FALSE, -1, -1, -1, -1, frame) == 1);
+        second->SetSaveMode(0);
+        REQUIRE(first->GetFrame() == frame);
+        CHECK(MenuTitles(frame) == plain);
+        CHECK(EntryId(frame, "&Style", "&Extra") == 0);
+
+        first->Quit(2);
+        ClearIndex();
+        qzTheApp->DeletePendingObjects();
+        GlobalDefinitionList.RemoveDefinition(definition);
+        delete definition;
+        GlobalDefinitionList.modified = FALSE;
     }
 }

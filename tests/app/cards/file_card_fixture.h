@@ -11,6 +11,7 @@
 #include "foundation/qzUtilities.h"
 #include "support/dialog_answerer.h"
 #include "support/test_paths.h"
+#include "windows/qzMenu.h"
 #include "windows/qzWindow.h"
 
 #include <dlgs.h>
@@ -72,6 +73,31 @@ inline bool AnswerSelector(HWND shown, const morvatest::SeenDialog& d, const std
         morvatest::DialogAnswerer::Press(shown, IDOK);
     }
     return true;
+}
+
+// The titles of the menu bar's menus.
+inline std::vector<std::string> MenuTitles(qzMenuBar* bar)
+{
+    std::vector<std::string> titles;
+    for (int i = 0; bar && i < bar->GetMenuCount(); i++)
+        titles.push_back(bar->GetMenuTitle(i));
+    return titles;
+}
+
+// The labels and ids of the entries of the bar's menu with the title, separators left out.
+inline std::vector<std::pair<std::string, long>> MenuEntries(qzMenuBar* bar, const char* title)
+{
+    std::vector<std::pair<std::string, long>> entries;
+    for (int i = 0; bar && i < bar->GetMenuCount(); i++) {
+        if (std::string(bar->GetMenuTitle(i)) != title)
+            continue;
+        for (qzNode* node = bar->GetMenu(i)->GetItems()->First(); node; node = node->Next()) {
+            qzMenuItem* item = (qzMenuItem*)node->Data();
+            if (!item->IsSeparator())
+                entries.push_back({item->GetLabel(), item->GetId()});
+        }
+    }
+    return entries;
 }
 
 // A card a link ends on, of a kind shown in a plain frame.

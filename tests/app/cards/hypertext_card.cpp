@@ -20,28 +20,12 @@ vkHyperTextItem* ItemOf(vkHyperTextCard* card, long block)
 
 std::vector<std::string> MenuTitles(vkHyperTextCard* card)
 {
-    std::vector<std::string> titles;
-    qzMenuBar* bar = card->GetFrame()->GetMenuBar();
-    for (int i = 0; bar && i < bar->GetMenuCount(); i++)
-        titles.push_back(bar->GetMenuTitle(i));
-    return titles;
+    return cardstest::MenuTitles(card->GetFrame()->GetMenuBar());
 }
 
-// The labels and ids of a menu of the card's bar.
 std::vector<std::pair<std::string, long>> MenuEntries(vkHyperTextCard* card, const char* title)
 {
-    std::vector<std::pair<std::string, long>> entries;
-    qzMenuBar* bar = card->GetFrame()->GetMenuBar();
-    for (int i = 0; bar && i < bar->GetMenuCount(); i++) {
-        if (std::string(bar->GetMenuTitle(i)) != title)
-            continue;
-        for (qzNode* node = bar->GetMenu(i)->GetItems()->First(); node; node = node->Next()) {
-            qzMenuItem* item = (qzMenuItem*)node->Data();
-            if (!item->IsSeparator())
-                entries.push_back({item->GetLabel(), item->GetId()});
-        }
-    }
-    return entries;
+    return cardstest::MenuEntries(card->GetFrame()->GetMenuBar(), title);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The pasteboard's modified flag: every change to its content (insertion, removal, move, resize,
 // style, cut and paste, and the undo and redo of them) marks a freshly saved or loaded pasteboard
 // modified through MarkModified, the selection and redraws do not, and undoing back to the saved
-// state clears the flag again, step for step as in a text buffer.
+// state clears the flag again while undoing past a save leaves it set, step for step as in a text
+// buffer.
 #include "media_clipboard_run.h"
 #include "media_pasteboard_fixture.h"
 
@@ -216,12 +217,14 @@ TEST_CASE("undo and redo around the saved state set the flag as they do in a tex
     MediaRun run;
     std::string dir = morvatest::ScratchDir("media_pasteboard_modified_like_text");
     std::string boardPath = dir + "\\board.med", textPath = dir + "\\text.med";
+    // Both as if just loaded.
     Board board;
     qzSnip* s = board.Add(10, 10, 20, 20);
     board.Settle();
+    board.b.MarkModified(FALSE);
     qzMediaTextBuffer text;
-    const char* steps[] = {"save", "edit", "edit", "undo", "undo", "undo", "redo", "redo", "undo",
-                           "edit", "undo", "undo", "redo"};
+    const char* steps[] = {"edit", "save", "edit", "undo", "undo", "undo", "redo",
+                           "redo", "undo", "save", "redo", "undo", "undo", "redo"};
     // A digit a step: 1 modified.
     std::string boardFlags, textFlags;
     for (const char* step : steps) {
@@ -243,6 +246,7 @@ TEST_CASE("undo and redo around the saved state set the flag as they do in a tex
         textFlags += text.IsModified() ? '1' : '0';
     }
     CHECK(boardFlags == textFlags);
-    // Back at the saved content exactly when the flag is clear.
-    CHECK(boardFlags == "0111001111101");
+    // Clear exactly when the content is the one last saved: undoing past a save leaves the
+    // pasteboard modified, and redoing back to the saved content clears the flag.
+    CHECK(boardFlags == "10101101001010");
 }

@@ -395,6 +395,12 @@ void qzMediaBuffer::ClearUndoRings()
     redoRing.Clear();
 }
 
+void qzMediaBuffer::ContentSaved()
+{
+    undoRing.ContentSaved();
+    redoRing.ContentSaved();
+}
+
 void qzMediaBuffer::StartRecording()
 {
     delete recordingList;

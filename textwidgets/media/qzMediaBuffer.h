@@ -274,6 +274,9 @@ public:
     void Undo();
     void Redo();
     void ClearUndoRings();
+    // The content was just saved: the records that would mark the buffer unmodified lead back to
+    // states that the file no longer holds, so they leave the flag alone from now on.
+    void ContentSaved();
     // Records the changes that follow into a private list instead of the rings.
     void StartRecording();
     // Ends the recording and hands the list over (none when not recording).

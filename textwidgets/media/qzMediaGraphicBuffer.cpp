@@ -901,8 +901,10 @@ int qzMediaGraphicBuffer::SaveFile(const char* name)
     }
     qzBeginBusyCursor();
     Bool error = !qzReplaceWithWritten(file, temporary, path, !WriteStreamFile(file));
-    if (!error)
+    if (!error) {
         SetFilePath(path.c_str(), FALSE);
+        ContentSaved();
+    }
     qzEndBusyCursor();
     MarkModified(error);
     return error ? 0 : 1;

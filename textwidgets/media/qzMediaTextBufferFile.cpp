@@ -156,6 +156,7 @@ int qzMediaTextBuffer::SaveFile(const char* name, int format)
         if (!current || strcmp(current, path.c_str()) != 0)
             SetFilePath(path.c_str(), FALSE);
         fileFormat = format;
+        ContentSaved();
     }
     qzEndBusyCursor();
     MarkModified(error);

@@ -16,7 +16,11 @@ int UnmodifyRecord::TakeBack(qzMediaBuffer* buffer)
     return 0;
 }
 
+void qzUndoRecord::ContentSaved() {}
+
 void UnmodifyRecord::FollowEdit(int, int, int) { outdated = TRUE; }
+
+void UnmodifyRecord::ContentSaved() { outdated = TRUE; }
 
 // ---- The ring ----
 
@@ -40,6 +44,12 @@ qzUndoRing::~qzUndoRing()
 {
     Clear();
     delete[] records;
+}
+
+void qzUndoRing::ContentSaved()
+{
+    for (int i = start; i != end; i = (i + 1) % capacity)
+        records[i]->ContentSaved();
 }
 
 int qzUndoRing::Count() const

@@ -27,17 +27,20 @@ public:
     // positions it holds follow an insertion or deletion at start..end that changed the length by
     // change. The base does nothing.
     virtual void FollowEdit(int start, int end, int change);
+    // The buffer's content was just saved to its file. The base does nothing.
+    virtual void ContentSaved();
 };
 
 // Filed before the first change of an unmodified buffer: taking it back marks the buffer
-// unmodified again, unless an edit kept aside from it came after it (the buffer is then no longer
-// as it was saved).
+// unmodified again, unless an edit kept aside from it came after it, or the buffer was saved
+// since (the state it leads back to is then not the one in the file).
 class UnmodifyRecord : public qzUndoRecord
 {
 public:
     UnmodifyRecord() : outdated(FALSE) {}
     int TakeBack(qzMediaBuffer* buffer) override;
     void FollowEdit(int start, int end, int change) override;
+    void ContentSaved() override;
 
 private:
     Bool outdated;
@@ -62,6 +65,8 @@ public:
     int Capacity() const { return capacity; }
     // Deletes every record.
     void Clear();
+    // Tells every record it holds that the content was saved.
+    void ContentSaved();
     // A new capacity keeping the newest records that fit (capacity - 1 of them); the older ones
     // are deleted.
     void SetCapacity(int n);

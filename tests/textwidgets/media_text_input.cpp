@@ -4,6 +4,7 @@
 #include "media_text_fixture.h"
 
 #include "foundation/qzEvent.h"
+#include "support/bitmap_dump.h"
 #include "windows/qzKeyCodes.h"
 
 #include <random>
@@ -78,9 +79,34 @@ struct Shown {
     void DragTo(int position) { Mouse(qzEVENT_TYPE_MOTION, position, TRUE); }
     void Release(int position) { Mouse(qzEVENT_TYPE_LEFT_UP, position); }
     std::pair<int, int> Selection() { return {b.SelectionStart(), b.SelectionEnd()}; }
+    // The whole view drawn as the canvas would draw it now, read back.
+    morvatest::Pixels Painted()
+    {
+        b.PaintArea(host.viewX, host.viewY, (float)host.viewWidth, (float)host.viewHeight, TRUE);
+        host.dc.SelectObject(nullptr);
+        morvatest::Pixels pixels = morvatest::ReadBitmap(host.bitmap.GetHBITMAP());
+        host.dc.SelectObject(&host.bitmap);
+        return pixels;
+    }
 };
 
 std::pair<int, int> Range(int start, int end) { return {start, end}; }
+
+// An edit made while a click range on "see the link here" at 8..12 is pressed, with the text and
+// the range it leaves.
+struct PressedEdit {
+    const char* insert;  // none: delete start..end
+    int start, end;
+    const char* text;
+    int rangeStart, rangeEnd;
+    void MakeIn(qzMediaTextBuffer& b) const
+    {
+        if (insert)
+            b.InsertText(insert, start);
+        else
+            b.Delete(start, end);
+    }
+};
 
 struct Clicks {
     int count = 0, start = -1, end = -1;
@@ -313,12 +339,7 @@ TEST_CASE("text inserted or deleted while a click range is pressed: the highligh
 {
     MediaRun run;
     const char* original = "see the link here";
-    struct Row {
-        const char* insert;  // none: delete start..end
-        int start, end;
-        const char* text;
-        int rangeStart, rangeEnd;
-    } rows[] = {
+    PressedEdit rows[] = {
         {"abc", 0, 0, "abcsee the link here", 11, 15},  // before the range
         {nullptr, 0, 4, "the link here", 4, 8},
         {"abc", 10, 10, "see the liabcnk here", 8, 15},  // inside
@@ -329,7 +350,7 @@ TEST_CASE("text inserted or deleted while a click range is pressed: the highligh
         {nullptr, 9, 11, "see the lk here", 8, 10},      // inside
         {"abc", 14, 14, "see the link habcere", 8, 12}, // after it
     };
-    for (const Row& row : rows) {
+    for (const PressedEdit& row : rows) {
         CAPTURE(row.text);
         Shown s(original);
         Clicks clicks;
@@ -337,10 +358,7 @@ TEST_CASE("text inserted or deleted while a click range is pressed: the highligh
         s.b.AddClickRange(8, 12, Clicked, &clicks, &underline);
         s.Press(9);
         REQUIRE(s.b.SnipAt(9, qzSNIP_AFTER)->style->Underlined());
-        if (row.insert)
-            s.b.InsertText(row.insert, row.start);
-        else
-            s.b.Delete(row.start, row.end);
+        row.MakeIn(s.b);
         REQUIRE(Text(s.b) == row.text);
         qzClickRange* range = s.b.FindClickRange(row.rangeStart);
         REQUIRE(range);
@@ -365,6 +383,41 @@ TEST_CASE("text inserted or deleted while a click range is pressed: the highligh
         s.b.Undo();
         CHECK(Text(s.b) == original);
         CHECK(ModelFault(s.b) == "");
+    }
+}
+
+TEST_CASE("text inserted or deleted before a pressed click range: its highlight is drawn where the range is now")
+{
+    MediaRun run;
+    PressedEdit rows[] = {
+        {"abc", 0, 0, "abcsee the link here", 11, 15},
+        {nullptr, 0, 4, "the link here", 4, 8},
+        {nullptr, 6, 10, "see thnk here", 6, 8},  // over its start
+        {"abc", 10, 10, "see the liabcnk here", 8, 15},
+        {"abc\n", 4, 4, "see abc\nthe link here", 12, 16},  // a line more above it
+    };
+    Delta underline(Delta::DeltaSetUnderline, 1);
+    for (const PressedEdit& row : rows) {
+        CAPTURE(row.text);
+        Shown s("see the link here");
+        Clicks clicks;
+        s.b.AddClickRange(8, 12, Clicked, &clicks, &underline);
+        s.Press(9);
+        row.MakeIn(s.b);
+        REQUIRE(Text(s.b) == row.text);
+        // The same text with the range pressed where it is now looks the same.
+        Shown pressed(row.text);
+        pressed.b.AddClickRange(row.rangeStart, row.rangeEnd, Clicked, &clicks, &underline);
+        pressed.Press(row.rangeStart);
+        REQUIRE(pressed.b.TemporarySelectionShown());
+        CHECK(s.Painted().rgb == pressed.Painted().rgb);
+        // Released there, both run with the same positions and show the same again.
+        s.Release(row.rangeStart);
+        pressed.Release(row.rangeStart);
+        CHECK(clicks.count == 2);
+        CHECK(Range(clicks.start, clicks.end) == Range(row.rangeStart, row.rangeEnd));
+        pressed.b.SetSelection(s.b.SelectionStart(), s.b.SelectionEnd());
+        CHECK(s.Painted().rgb == pressed.Painted().rgb);
     }
 }
 

@@ -289,6 +289,8 @@ public:
     void HighlightClickRange(qzClickRange* range, Bool on);
     // A range that a deletion took away comes back with its undo.
     void RestoreClickRange(qzClickRange* range);
+    // New positions for a range; while it is pressed, the highlight shown for it goes along.
+    void MoveClickRange(qzClickRange* range, int start, int end);
 
     // ---- Words (qzMediaTextBufferInput.cpp) ----
 

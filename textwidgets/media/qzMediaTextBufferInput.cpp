@@ -210,6 +210,17 @@ void qzMediaTextBuffer::RestoreClickRange(qzClickRange* range)
         clickRanges.Append(range);
 }
 
+void qzMediaTextBuffer::MoveClickRange(qzClickRange* range, int start, int end)
+{
+    // The temporary selection is the pressed range's highlight: it must not stay behind.
+    if (range->highlighted && tempOn && tempStart == range->start && tempEnd == range->end) {
+        tempStart = start;
+        tempEnd = end;
+    }
+    range->start = start;
+    range->end = end;
+}
+
 void qzMediaTextBuffer::HighlightClickRange(qzClickRange* range, Bool on)
 {
     on = on ? TRUE : FALSE;
@@ -263,12 +274,14 @@ void qzMediaTextBuffer::ShiftClickRanges(int start, int end, int change, TextDel
     for (qzNode* node = clickRanges.First(); node;) {
         qzNode* next = node->Next();
         qzClickRange* range = (qzClickRange*)node->Data();
-        if (qzFollowEdit(&range->start, &range->end, start, end, change)) {
+        int followedStart = range->start, followedEnd = range->end;
+        if (qzFollowEdit(&followedStart, &followedEnd, start, end, change)) {
             // The highlight's records are taken back on release: they must find the range's text
             // where it is then.
             if (range->highlighted && range->records)
                 for (int i = 0; i < range->records->Number(); i++)
                     range->records->Nth(i)->FollowEdit(start, end, change);
+            MoveClickRange(range, followedStart, followedEnd);
         } else {
             if (range == trackedRange) {
                 trackingClick = FALSE;

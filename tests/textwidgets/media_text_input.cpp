@@ -251,6 +251,73 @@ TEST_CASE("click ranges follow insertions and deletions; a deleted one comes bac
     CHECK(s.b.FindClickRange(2) == nullptr);
 }
 
+TEST_CASE("undoing a deletion gives the click ranges it shrank or moved their old positions back")
+{
+    MediaRun run;
+    const char* original = "0123456789abcdefghijklmno";
+    struct Row {
+        int deleteStart, deleteEnd;
+        int afterStart, afterEnd;  // the range 8..13 once the deletion is made
+    } rows[] = {
+        {4, 11, 4, 6},    // over its start
+        {10, 11, 8, 12},  // inside
+        {10, 20, 8, 10},  // over its end
+        {13, 20, 8, 13},  // right after it: the text put back must not join it
+        {2, 8, 2, 7},     // right before it
+        {0, 3, 5, 10},    // before it
+    };
+    for (const Row& row : rows) {
+        CAPTURE(row.deleteStart);
+        CAPTURE(row.deleteEnd);
+        Shown s(original);
+        qzClickRange* range = s.b.AddClickRange(8, 13, nullptr, nullptr);
+        // A neighbour on each side keeps its place through it all.
+        qzClickRange* left = s.b.AddClickRange(0, 2, nullptr, nullptr);
+        qzClickRange* right = s.b.AddClickRange(21, 24, nullptr, nullptr);
+        s.b.Delete(row.deleteStart, row.deleteEnd);
+        REQUIRE(s.b.FindClickRange(row.afterStart) == range);
+        CHECK(Range(range->start, range->end) == Range(row.afterStart, row.afterEnd));
+        for (int pass = 0; pass < 2; pass++) {
+            CAPTURE(pass);
+            s.b.Undo();
+            REQUIRE(Text(s.b) == original);
+            REQUIRE(s.b.FindClickRange(8) == range);
+            CHECK(Range(range->start, range->end) == Range(8, 13));
+            CHECK(Range(left->start, left->end) == Range(0, 2));
+            CHECK(Range(right->start, right->end) == Range(21, 24));
+            // Redone, the deletion moves it as it did the first time.
+            s.b.Redo();
+            REQUIRE(s.b.FindClickRange(row.afterStart) == range);
+            CHECK(Range(range->start, range->end) == Range(row.afterStart, row.afterEnd));
+        }
+    }
+
+    // One undo over several deletions puts each range back, newest first; a range added after
+    // the deletions is left where it is.
+    Shown s(original);
+    qzClickRange* range = s.b.AddClickRange(8, 13, nullptr, nullptr);
+    s.b.BeginBatch(TRUE);
+    s.b.Delete(10, 20);  // 8..10
+    s.b.Delete(6, 9);    // 6..7
+    s.b.EndBatch();
+    CHECK(Range(range->start, range->end) == Range(6, 7));
+    qzClickRange* later = s.b.AddClickRange(2, 4, nullptr, nullptr);
+    s.b.Undo();
+    REQUIRE(Text(s.b) == original);
+    CHECK(Range(range->start, range->end) == Range(8, 13));
+    CHECK(Range(later->start, later->end) == Range(2, 4));
+
+    // A range removed after the deletion is not brought back by its undo.
+    Shown gone(original);
+    gone.b.AddClickRange(8, 13, nullptr, nullptr);
+    gone.b.Delete(4, 11);
+    gone.b.RemoveClickRange(4, 6);
+    gone.b.Undo();
+    REQUIRE(Text(gone.b) == original);
+    for (int p = 0; p < gone.b.GetLength(); p++)
+        CHECK(gone.b.FindClickRange(p) == nullptr);
+}
+
 TEST_CASE("click ranges are found from their start up to their end, and removed by their positions")
 {
     MediaRun run;

@@ -28,6 +28,8 @@
 #include "textwidgets/media/qzMediaBuffer.h"
 #include "textwidgets/media/qzSnip.h"
 
+#include <vector>
+
 class qzBitmap;
 class qzClickRange;
 class qzMediaTextBuffer;
@@ -289,6 +291,8 @@ public:
     void HighlightClickRange(qzClickRange* range, Bool on);
     // A range that a deletion took away comes back with its undo.
     void RestoreClickRange(qzClickRange* range);
+    // The range with this serial number, none when it is gone.
+    qzClickRange* ClickRangeBySerial(int serial);
     // New positions for a range; while it is pressed, the highlight shown for it goes along.
     void MoveClickRange(qzClickRange* range, int start, int end);
 
@@ -534,12 +538,22 @@ public:
     // Snips come in the order they were removed: last first.
     void AddSnip(qzSnip* snip) { snips.Append(snip); }
     void AddClickback(qzObject* range) { clickbacks.Append(range); }
+    // A click range the deletion shrank or moved, with its positions before it: putting the text
+    // back alone would leave it as it is now (or grow it when it ends where the text goes in).
+    void AddMovedRange(qzClickRange* range, int rangeStart, int rangeEnd);
 
 private:
+    // Ranges are named by serial number: one can be removed before the undo comes.
+    struct MovedRange {
+        int serial;
+        int start, end;            // before the deletion
+        int afterStart, afterEnd;  // as the deletion left it
+    };
     int continues;
     int start, end;
     qzList snips;
     qzList clickbacks;
+    std::vector<MovedRange> moved;
     Bool takenBack;
 };
 
@@ -581,6 +595,8 @@ public:
     Bool highlighted;
     // While highlighted, the changes the highlight made (kept out of the undo history).
     qzUndoList* records;
+    // Never used twice: undo records name the range by it.
+    int serial;
 };
 
 #endif

@@ -33,9 +33,22 @@ TextDeleteRecord::~TextDeleteRecord()
     }
 }
 
+void TextDeleteRecord::AddMovedRange(qzClickRange* range, int rangeStart, int rangeEnd)
+{
+    moved.push_back({range->serial, rangeStart, rangeEnd, range->start, range->end});
+}
+
 int TextDeleteRecord::TakeBack(qzMediaBuffer* buffer)
 {
     qzMediaTextBuffer* text = (qzMediaTextBuffer*)buffer;
+    // Of the ranges the deletion moved, those still as it left them get their old positions back
+    // (one changed or removed since is the user's doing, and stays so).
+    std::vector<const MovedRange*> movedBack;
+    for (const MovedRange& m : moved) {
+        qzClickRange* range = text->ClickRangeBySerial(m.serial);
+        if (range && range->start == m.afterStart && range->end == m.afterEnd)
+            movedBack.push_back(&m);
+    }
     // The snips were taken last first: each goes in at the start, before the one put in before.
     for (qzNode* node = snips.First(); node; node = node->Next()) {
         qzSnip* snip = (qzSnip*)node->Data();
@@ -50,6 +63,12 @@ int TextDeleteRecord::TakeBack(qzMediaBuffer* buffer)
     for (qzNode* node = clickbacks.First(); node; node = node->Next())
         text->RestoreClickRange((qzClickRange*)node->Data());
     clickbacks.Clear();
+    // After the text: putting it back moved them by the rule for insertions.
+    for (const MovedRange* m : movedBack) {
+        qzClickRange* range = text->ClickRangeBySerial(m->serial);
+        if (range && m->end <= text->GetLength())
+            text->MoveClickRange(range, m->start, m->end);
+    }
     takenBack = TRUE;
     if (!continues)
         text->SetSelection(end, end, FALSE, TRUE);

@@ -157,9 +157,13 @@ void qzMediaTextBuffer::HandleKeyDefault(qzKeyEvent* event)
 
 QZ_IMPLEMENT_ABSTRACT_CLASS(qzClickRange, qzObject)
 
+// The ranges of every buffer draw their serial numbers from one count.
+static int qzClickRangeCount = 0;
+
 qzClickRange::qzClickRange(int start, int end, qzClickRangeFunction callback, void* data, qzStyleAdjustment* delta)
     : start(start), end(end), callback(callback), data(data),
-      delta(delta ? new qzStyleAdjustment(*delta) : new qzStyleAdjustment), highlighted(FALSE), records(nullptr)
+      delta(delta ? new qzStyleAdjustment(*delta) : new qzStyleAdjustment), highlighted(FALSE), records(nullptr),
+      serial(++qzClickRangeCount)
 {
 }
 
@@ -208,6 +212,16 @@ void qzMediaTextBuffer::RestoreClickRange(qzClickRange* range)
 {
     if (range)
         clickRanges.Append(range);
+}
+
+qzClickRange* qzMediaTextBuffer::ClickRangeBySerial(int serial)
+{
+    for (qzNode* node = clickRanges.First(); node; node = node->Next()) {
+        qzClickRange* range = (qzClickRange*)node->Data();
+        if (range->serial == serial)
+            return range;
+    }
+    return nullptr;
 }
 
 void qzMediaTextBuffer::MoveClickRange(qzClickRange* range, int start, int end)
@@ -281,7 +295,13 @@ void qzMediaTextBuffer::ShiftClickRanges(int start, int end, int change, TextDel
             if (range->highlighted && range->records)
                 for (int i = 0; i < range->records->Number(); i++)
                     range->records->Nth(i)->FollowEdit(start, end, change);
+            // The text a deletion's undo puts back would shift a range that starts after it,
+            // but not undo a cut-off start or end, and it would join a range ending where it goes in.
+            Bool undoMisses = record && range->start < end && range->end >= start;
+            int oldStart = range->start, oldEnd = range->end;
             MoveClickRange(range, followedStart, followedEnd);
+            if (undoMisses)
+                record->AddMovedRange(range, oldStart, oldEnd);
         } else {
             if (range == trackedRange) {
                 trackingClick = FALSE;

@@ -33,30 +33,35 @@ qzString ExpandProgramDirectory(const char* source)
 
 char** BuildArgumentVector(int* count, const char* commandText)
 {
-    // The words live here until the next call.
+    // The words live here until the next call, each ended by a null character.
     static std::vector<char> words;
     static char programName[] = "morva";
-    qzString expanded = ExpandProgramDirectory(commandText);
-    words.assign(expanded.Chars(), expanded.Chars() + expanded.Length() + 1);
-
-    std::vector<char*> arguments;
-    arguments.push_back(programName);
+    // Split before "{MORVADIR}" is expanded: a program directory holding blanks (as
+    // "C:\Program Files\Morva\" does) stays inside its one word.
     auto separator = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    for (size_t i = 0; words[i];) {
-        if (separator(words[i])) {
-            words[i++] = 0;
+    std::vector<size_t> starts;
+    words.clear();
+    for (const char* p = commandText ? commandText : ""; *p;) {
+        if (separator(*p)) {
+            p++;
             continue;
         }
-        arguments.push_back(&words[i]);
-        while (words[i] && !separator(words[i]))
-            i++;
+        const char* end = p;
+        while (*end && !separator(*end))
+            end++;
+        qzString expanded = ExpandProgramDirectory(std::string(p, end).c_str());
+        starts.push_back(words.size());
+        words.insert(words.end(), expanded.Chars(), expanded.Chars() + expanded.Length() + 1);
+        p = end;
     }
-    char** vector = new char*[arguments.size() + 1];
-    for (size_t i = 0; i < arguments.size(); i++)
-        vector[i] = arguments[i];
-    vector[arguments.size()] = nullptr;
+
+    char** vector = new char*[starts.size() + 2];
+    vector[0] = programName;
+    for (size_t i = 0; i < starts.size(); i++)
+        vector[i + 1] = &words[starts[i]];
+    vector[starts.size() + 1] = nullptr;
     if (count)
-        *count = (int)arguments.size();
+        *count = (int)starts.size() + 1;
     return vector;
 }
 

@@ -30,10 +30,11 @@ public:
     char** BuildArgumentVector(int* count);
 };
 
-// A new vector of the words of the command line (argument 0 "morva"), "{MORVADIR}" expanded,
-// split at blanks, tabs and line ends without quoting, ended by a null entry; *count gets the
-// number of arguments. The caller frees the vector with delete[]; the words live in one buffer
-// of this routine that the next call overwrites. Any length and any number of words.
+// A new vector of the words of the command line (argument 0 "morva"): the text split at blanks,
+// tabs and line ends without quoting, then "{MORVADIR}" expanded within each word, so blanks in
+// the program directory split nothing. Ended by a null entry; *count gets the number of
+// arguments. The caller frees the vector with delete[]; the words live in one buffer of this
+// routine that the next call overwrites. Any length and any number of words.
 char** BuildArgumentVector(int* count, const char* commandText);
 
 // The source with every "{MORVADIR}" (case as written) replaced by ProgramDirectory.

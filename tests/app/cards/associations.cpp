@@ -173,6 +173,48 @@ TEST_CASE("argument vectors: the program directory expanded, words split at blan
     ProgramDirectory = saved;
 }
 
+TEST_CASE("argument vectors: a program directory holding blanks stays within its one argument")
+{
+    using Words = std::vector<std::string>;
+    struct Case {
+        const char* directory;
+        const char* command;
+        Words expected;
+    };
+    const Case cases[] = {
+        {"C:\\Morva\\", "-clips {MORVADIR}s.clp -f t.ind", {"morva", "-clips", "C:\\Morva\\s.clp", "-f", "t.ind"}},
+        {"C:\\Program Files\\Morva\\", "-clips {MORVADIR}s.clp -f t.ind",
+         {"morva", "-clips", "C:\\Program Files\\Morva\\s.clp", "-f", "t.ind"}},
+        {"C:\\Program Files\\Morva\\", "-f {MORVADIR}t.ind", {"morva", "-f", "C:\\Program Files\\Morva\\t.ind"}},
+        // Runs of blanks, a tab and line ends inside the directory are kept as they are.
+        {"D:\\a  b\\\tc\r\n\\", "-f {MORVADIR}t.ind", {"morva", "-f", "D:\\a  b\\\tc\r\n\\t.ind"}},
+        {"C:\\My Apps\\", " \t-path {MORVADIR}\r\n-dir  {MORVADIR}work ",
+         {"morva", "-path", "C:\\My Apps\\", "-dir", "C:\\My Apps\\work"}},
+        {"C:\\My Apps\\", "-f {MORVADIR}{MORVADIR}t.ind", {"morva", "-f", "C:\\My Apps\\C:\\My Apps\\t.ind"}},
+        // Blanks of the command's own still separate words, wherever the placeholder stands.
+        {"C:\\My Apps\\", "-f x{MORVADIR} y", {"morva", "-f", "xC:\\My Apps\\", "y"}},
+        {"C:\\My Apps\\", "-f t.ind -nobanner", {"morva", "-f", "t.ind", "-nobanner"}},
+        {"", "-f {MORVADIR}t.ind", {"morva", "-f", "t.ind"}},
+        {"C:\\My Apps\\", "", {"morva"}},
+    };
+    char* saved = ProgramDirectory;
+    for (const Case& c : cases) {
+        ProgramDirectory = qzCopyString(c.directory);
+        CAPTURE(c.directory);
+        CAPTURE(c.command);
+        // Joined, so that a failure shows the words.
+        auto joined = [](const Words& words) {
+            std::string text;
+            for (const std::string& word : words)
+                text += "[" + word + "]";
+            return text;
+        };
+        CHECK(joined(Arguments(c.command)) == joined(c.expected));
+        delete[] ProgramDirectory;
+    }
+    ProgramDirectory = saved;
+}
+
 namespace {
 
 // The associations dialog shown, with the steps run inside its modal loop once it shows.

@@ -68,11 +68,15 @@ struct Opening : cardtest::Index {
         MainFrame = new vkMainFrame(nullptr, "Morva", 0, 0, 500, 300);
         dir = morvatest::ScratchDir("cards-opening-files");
         savedProgramDirectory = ProgramDirectory;
-        ProgramDirectory = qzCopyString((dir + "\\").c_str());
+        // The program directory holds a blank, as "C:\Program Files\Morva\" does: the
+        // association's "{MORVADIR}t.clp" must still reach the script as one argument.
+        std::string program = dir + "\\my app";
+        CreateDirectoryA(program.c_str(), nullptr);
+        ProgramDirectory = qzCopyString((program + "\\").c_str());
         REQUIRE(morvatest::WriteFile(dir + "\\list.def", "definitions(morva_version = 1.87).\n"));
         delete[] DefinitionListFile;
         DefinitionListFile = qzCopyString((dir + "\\list.def").c_str());
-        REQUIRE(morvatest::WriteFile(dir + "\\t.clp",
+        REQUIRE(morvatest::WriteFile(program + "\\t.clp",
                                      "(defglobal ?*loaded* = none ?*answer* = 0)\n"
                                      "(deffunction in-test-app () 1)\n"
                                      "(deffunction on-load (?file) (bind ?*loaded* ?file) ?*answer*)\n"

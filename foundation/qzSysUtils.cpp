@@ -9,6 +9,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <string>
+
 // ---- Hooks and the shared text buffer ----
 
 namespace {
@@ -658,8 +660,17 @@ Bool qzDirExists(const char* path)
 {
     if (!path || !*path)
         return FALSE;
+    // A directory written with a separator at the end ("C:\\dir\\") matches no entry: the
+    // separators go. A root ("C:\\", "\\") is no entry at all and is asked for as it stands.
+    std::string name(path);
+    while (name.size() > 1 && (name.back() == '\\' || name.back() == '/') && name[name.size() - 2] != ':')
+        name.pop_back();
+    if (name == "\\" || name == "/" || (name.size() <= 3 && name.size() >= 2 && name[1] == ':')) {
+        DWORD attributes = GetFileAttributesA(name.c_str());
+        return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    }
     WIN32_FIND_DATAA data;
-    HANDLE h = FindFirstFileA(path, &data);
+    HANDLE h = FindFirstFileA(name.c_str(), &data);
     if (h == INVALID_HANDLE_VALUE)
         return FALSE;
     FindClose(h);

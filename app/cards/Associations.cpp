@@ -20,10 +20,17 @@ qzString ExpandProgramDirectory(const char* source)
     static const char placeholder[] = "{MORVADIR}";
     const size_t length = sizeof placeholder - 1;
     qzString expanded;
+    const char* directory = ProgramDirectory ? ProgramDirectory : "";
+    size_t size = strlen(directory);
+    auto separator = [](char c) { return c == '\\' || c == '/'; };
     for (const char* p = source ? source : ""; *p;) {
         if (strncmp(p, placeholder, length) == 0) {
-            expanded += ProgramDirectory ? ProgramDirectory : "";
+            expanded += directory;
             p += length;
+            // The directory is joined to a name written straight after it ("{MORVADIR}t.ind"):
+            // the module's own directory, and often the MORVA variable, have no separator at the end.
+            if (size && !separator(directory[size - 1]) && *p && !separator(*p) && strncmp(p, placeholder, length) != 0)
+                expanded += '\\';
         } else {
             expanded += *p++;
         }

@@ -59,6 +59,14 @@ TEST_CASE("directory listing by flags")
     CHECK(qzDirExists((dir + "\\sub.txt").c_str()));
     CHECK_FALSE(qzDirExists((dir + "\\a.txt").c_str()));
     CHECK_FALSE(qzDirExists((dir + "\\missing").c_str()));
+    // Separators at the end, and roots, name the directory too; a file stays no directory.
+    CHECK(qzDirExists((dir + "\\sub.txt\\").c_str()));
+    CHECK(qzDirExists((dir + "\\sub.txt//").c_str()));
+    CHECK(qzDirExists((dir + "\\").c_str()));
+    CHECK(qzDirExists("C:\\"));
+    CHECK(qzDirExists("\\"));
+    CHECK_FALSE(qzDirExists((dir + "\\a.txt\\").c_str()));
+    CHECK_FALSE(qzDirExists((dir + "\\missing\\").c_str()));
     CHECK(qzRmdir((dir + "\\sub.txt").c_str()));
     CHECK_FALSE(qzDirExists((dir + "\\sub.txt").c_str()));
     CHECK(qzRemoveFile((dir + "\\a.txt").c_str()));

@@ -196,6 +196,11 @@ TEST_CASE("argument vectors: a program directory holding blanks stays within its
         {"C:\\My Apps\\", "-f t.ind -nobanner", {"morva", "-f", "t.ind", "-nobanner"}},
         {"", "-f {MORVADIR}t.ind", {"morva", "-f", "t.ind"}},
         {"C:\\My Apps\\", "", {"morva"}},
+        // A directory without a separator at the end (the module's own directory) is joined to the
+        // name after it with one; one written in the command is not doubled.
+        {"C:\\Program Files\\Morva", "-f {MORVADIR}t.ind", {"morva", "-f", "C:\\Program Files\\Morva\\t.ind"}},
+        {"C:\\Morva", "-f {MORVADIR}\\t.ind -path {MORVADIR}", {"morva", "-f", "C:\\Morva\\t.ind", "-path", "C:\\Morva"}},
+        {"C:/Morva/", "-f {MORVADIR}t.ind", {"morva", "-f", "C:/Morva/t.ind"}},
     };
     char* saved = ProgramDirectory;
     for (const Case& c : cases) {

@@ -30,11 +30,14 @@ void ReplaceString(char** slot, const char* value)
     *slot = value ? qzCopyString(value) : nullptr;
 }
 
+// The dialog of a button, while it is shown. An ended dialog waits hidden for deletion at idle
+// time: a press that reaches it late (a second click queued behind the first) must not write the
+// shared result that the next dialog is filling.
 qzGenericDialogBox* DialogOf(qzWindow& item)
 {
     for (qzWindow* w = item.GetParent(); w; w = w->GetParent())
         if (w->IsKindOf(QZ_CLASSINFO(qzDialogBox)))
-            return (qzGenericDialogBox*)w;
+            return w->IsShown() ? (qzGenericDialogBox*)w : nullptr;
     return nullptr;
 }
 

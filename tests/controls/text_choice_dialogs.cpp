@@ -292,6 +292,26 @@ TEST_CASE("multiple choice: preselection, the chosen indices written back, cance
     CHECK(kept[0] == 2);
 }
 
+TEST_CASE("a press that reaches an ended dialog late leaves the next dialog's answer alone")
+{
+    Running run;
+    int selection[4] = {0, 0, 0, 0};
+    {
+        // Two presses queued at once: the first ends the dialog, the second arrives while the
+        // next dialog runs.
+        DialogAnswerer answerer([&](HWND h) {
+            SelectOnly(Find(h).list, {});
+            PressLabel(h, "OK");
+            PressLabel(h, "OK");
+        });
+        CHECK(qzGetMultipleChoice("Pick some", "Several", 4, letters, 0, selection) == 0);
+    }
+    int kept[4] = {2, 1, 0, 0};
+    DialogAnswerer cancel([&](HWND h) { CloseBox(h); });
+    CHECK(qzGetMultipleChoice("Pick some", "Several", 4, letters, 1, kept) == -1);
+    CHECK(kept[0] == 2);
+}
+
 TEST_CASE("library-drawn message box: buttons by style, the default, every answer, the close box")
 {
     Running run;

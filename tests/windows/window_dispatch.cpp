@@ -177,6 +177,14 @@ TEST_CASE("moving the pointer in and out of a window gives enter and leave event
     ClientToScreen(r.Child(), &centre);
     POINT band = {1, 1};  // inside the client area but within its 3-pixel edge
     ClientToScreen(r.Child(), &band);
+    // Whether the pointer is over the window is asked of the desktop, which other test programs
+    // share: a window of theirs over this one would hide it. Kept on top, and seen to be.
+    SetWindowPos(GetAncestor(r.Child(), GA_ROOT), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    for (int i = 0; i < 100 && WindowFromPoint(centre) != r.Child(); i++) {
+        Sleep(20);
+        Pump();
+    }
+    REQUIRE(WindowFromPoint(centre) == r.Child());
 
     // The system's own motion messages arrive when they will (one comes when a window is made under
     // the pointer): with the pointer in the edge band and those handled, the window is outside,

@@ -104,6 +104,7 @@ struct ClassTable
             special[q][(unsigned char)(q == 0 ? '\'' : '"')] = 1;
             special[q][(unsigned char)'\\'] = special[q][0] = special[q][(unsigned char)'\r'] = 1;
         }
+        special[0][(unsigned char)'\n'] = 1;  // a quoted word ends on its line (see Quoted)
     }
 };
 
@@ -224,6 +225,13 @@ private:
     // are read as usual. A zero byte, which no term text can hold, ends the
     // search for the closing quote.
     //
+    // A quoted word ends on its own line: a quote that would close one on a
+    // later line is no closing quote. Otherwise one stray quote in a damaged
+    // word (lay'out) pairs up with a quote lines or clauses later, through
+    // the escaped quotes of strings, and every quote after it is read out of
+    // step: a damaged file lost all its later clauses. A word's own line
+    // ends are written as a backslash and n.
+    //
     // A search that fails stops at a point from which no later quote of the
     // same kind can find its closing quote either: each such quote it passed
     // was the second character of a backslash pair, so a search from there
@@ -248,10 +256,10 @@ private:
                 p = s + 1;
                 return;
             }
-            if (c == '\0')  // the end of the text, or a zero byte
+            if (c == '\0' || c == '\n')  // the end of the text or a zero byte; a quoted word's line end
                 break;
             if (c == '\\') {
-                if (s[1] == '\0') {
+                if (s[1] == '\0' || (which == 0 && s[1] == '\n')) {
                     ++s;
                     break;
                 }
@@ -316,8 +324,10 @@ inline void Link(PrologTerm* list, PrologTerm* element)
 }
 
 // The text of a quoted word or string: a backslash before the token's own
-// quote or before a backslash gives that character; before anything else it
-// stays with it. In a file's text a CR LF pair is one line end.
+// quote or before a backslash gives that character; in a quoted word, which
+// ends on its line, a backslash before n gives a line end. Before anything
+// else a backslash stays with it. In a file's text a CR LF pair is one line
+// end.
 PrologTerm* NewQuotedText(int type, const Token& t, bool fileText)
 {
     int kind;
@@ -329,6 +339,9 @@ PrologTerm* NewQuotedText(int type, const Token& t, bool fileText)
     while (s < end) {
         if (*s == '\\' && s + 1 < end && (s[1] == quote || s[1] == '\\')) {
             *out++ = s[1];
+            s += 2;
+        } else if (*s == '\\' && quote == '\'' && s + 1 < end && s[1] == 'n') {
+            *out++ = '\n';
             s += 2;
         } else if (*s == '\r' && fileText && s + 1 < end && s[1] == '\n') {
             *out++ = '\n';

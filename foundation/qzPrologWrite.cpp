@@ -181,7 +181,8 @@ bool PlainWord(const char* word)
 }
 
 // Between quotes, with a backslash before the quote character and before
-// every backslash.
+// every backslash. A quoted word ends on its line, so its line ends are
+// written as a backslash and n.
 void AppendQuoted(std::string& out, const char* text, char quote)
 {
     out += quote;
@@ -191,6 +192,10 @@ void AppendQuoted(std::string& out, const char* text, char quote)
             out.append(run, (size_t)(c - run));
             out += '\\';
             run = c;
+        } else if (*c == '\n' && quote == '\'') {
+            out.append(run, (size_t)(c - run));
+            out += "\\n";
+            run = c + 1;
         }
     }
     out += run;
@@ -217,7 +222,10 @@ bool AppendNumber(std::string& out, const PrologTerm* term)
     return true;
 }
 
-void AppendValue(std::string& out, const PrologTerm* term)
+// inArguments: the term stands where the reader takes an argument (an element of a clause or a
+// list). Only there does "name = value" read back as an attribute: the value of an attribute
+// is no argument, so an attribute-headed list in it is written as the list it is.
+void AppendValue(std::string& out, const PrologTerm* term, bool inArguments = true)
 {
     if (AppendNumber(out, term))
         return;
@@ -234,14 +242,14 @@ void AppendValue(std::string& out, const PrologTerm* term)
             out += "[]";
             break;
         }
-        // The attribute form only where it reads back as the same term: three
-        // elements and a word as the name; other lists headed by "=" are
-        // written as lists ('=' is quoted there).
-        if (first->type == PrologWord && strcmp(first->value.text, "=") == 0 && first->next &&
+        // The attribute form only where it reads back as the same term: in an argument, three
+        // elements and a word as the name; other lists headed by "=" are written as lists
+        // ('=' is quoted there).
+        if (inArguments && first->type == PrologWord && strcmp(first->value.text, "=") == 0 && first->next &&
             first->next->type == PrologWord && first->next->next && !first->next->next->next) {
             AppendValue(out, first->next);
             out += " = ";
-            AppendValue(out, first->next->next);
+            AppendValue(out, first->next->next, false);
             break;
         }
         out += '[';

@@ -199,10 +199,16 @@ TEST_CASE("a quote with no closing quote is one stray character: later clauses s
         // The second " is escaped as seen from the first, so it has no
         // closing quote either.
         {"an escaped quote after an open one", "a(x = \"abc\\\"). b(1). c(2).", 2, "b(1).\n\nc(2).\n\n"},
-        // Line ends are part of strings and quoted words.
+        // Line ends are part of strings; a quoted word ends on its own line.
         {"string closed on a later line", "a(x = \"two\nlines\"). b(1).", 0,
          "a(x = \"two\nlines\").\n\nb(1).\n\n"},
-        {"quoted word closed on a later line", "a(x = 'two\nlines'). b(1).", 0, "a(x = 'two\nlines').\n\nb(1).\n\n"},
+        {"quoted word closed on a later line", "a(x = 'two\nlines'). b(1).", 2, "b(1).\n\n"},
+        {"backslash pair before the line end", "a(1). b(x = 'p\\'q\nr'). c(2).", 2, "a(1).\n\nc(2).\n\n"},
+        // A stray quote in a word, then escaped quotes in a string: the quote no longer pairs
+        // with the next clause's quote through them.
+        // (e is the exponent mark: the last clause is an error of its own.)
+        {"stray quote before escaped ones", "a(x = 1).\nb(y = p'q, t = \"a\\\"b\").\nc(z = 3).\nd(w = 'k').\ne(v = 5).",
+         4, "a(x = 1).\n\nc(z = 3).\n\nd(w = k).\n\n"},
         // A later quote of the same kind closes an open one, whatever lies between.
         {"closed by the next clause's quote", "a(x = \"abc). b(y = \"def\"). c(z = 3).", 2, "c(z = 3).\n\n"},
     };
@@ -218,13 +224,18 @@ TEST_CASE("a quote with no closing quote is one stray character: later clauses s
 TEST_CASE("a file's CR LF pairs are line ends, in strings too; a lone CR is a stray character")
 {
     std::string path = morvatest::ScratchDir("clause_line_ends") + "\\lines.ind";
-    REQUIRE(morvatest::WriteFile(path, "a(s = \"one\r\ntwo\r\r\n\",\r\n  w = 'x\r\ny').\r\n\r\nb(1).\r\n"));
+    REQUIRE(morvatest::WriteFile(path, "a(s = \"one\r\ntwo\r\r\n\",\r\n  w = 'x\ry').\r\n\r\nb(1).\r\n"));
     PrologDatabase db;
     CHECK(db.Read(path.c_str()));
     REQUIRE(db.Number() == 2);
     PrologTerm* a = reinterpret_cast<PrologTerm*>(db.First()->Data());
     CHECK(std::string(a->AttributeValue("s")->StringValue()) == "one\ntwo\r\n");
-    CHECK(std::string(a->AttributeValue("w")->WordValue()) == "x\ny");
+    CHECK(std::string(a->AttributeValue("w")->WordValue()) == "x\ry");
+    // A quoted word ends at a CR LF line end as at a line feed.
+    REQUIRE(morvatest::WriteFile(path, "a(w = 'x\r\ny').\r\nb(1).\r\n"));
+    PrologDatabase split;
+    CHECK_FALSE(split.Read(path.c_str()));
+    CHECK(split.Number() == 1);
 
     REQUIRE(morvatest::WriteFile(path, "a(1).\r\nb(x = 1,\r  y = 2).\r\nc(3).\r\n"));
     PrologDatabase stray;
@@ -331,4 +342,74 @@ TEST_CASE("reals read as the C library converts their text")
         CHECK(element->RealValue() == (float)strtod(n.c_str(), nullptr));
         element = element->GetNext();
     }
+}
+
+TEST_CASE("a diagram file with one damaged byte loses only the clause that holds it")
+{
+    std::string file = R"(diagram(id = 1,
+  parent = 1,
+  title = "Pumps \"north\"",
+  scale = 1,
+  print_file = "C:\\out\\pumps.ps",
+  snap_to_grid = "true",
+  layout_width = 600,
+  layout_height = 600,
+  show_palette = 1).
+
+node(type = 'Process',
+  id = 2,
+  name = "Main \"A\" pump",
+  images = [3]).
+
+node_image(id = 3,
+  type = 'Process',
+  x = 100,
+  y = 50,
+  text = "C:\\models\\pump.txt").
+
+node(type = 'Tank',
+  id = 4,
+  images = [5]).
+
+node_image(id = 5,
+  type = 'Tank',
+  x = 200,
+  y = 50).
+
+arc(type = 'Flow',
+  id = 6,
+  connections = [2, 4],
+  images = [7]).
+
+arc_image(id = 7,
+  from = 3,
+  to = 5,
+  label = "to \"tank\"").
+
+node(type = 'Valve',
+  id = 8,
+  images = [9]).
+
+node_image(id = 9,
+  type = 'Valve',
+  x = 300,
+  y = 50).
+
+'Card Note'(id = 10,
+  text = "end").
+)";
+    PrologDatabase whole;
+    REQUIRE(whole.ReadFromBuffer(file.data(), file.size()));
+    REQUIRE(whole.Number() == 10);
+
+    size_t at = file.find("layout_height");
+    REQUIRE(at != std::string::npos);
+    file[at + 3] = '\'';  // lay'out_height
+    Result r = Parse(file);
+    CHECK_FALSE(r.ok);
+    CHECK(r.clauses == 9);
+    std::ostringstream rest;
+    for (qzNode* node = whole.First()->Next(); node; node = node->Next())
+        reinterpret_cast<PrologTerm*>(node->Data())->WriteClause(rest);
+    CHECK(r.written == rest.str());
 }

@@ -92,7 +92,7 @@ PrologDatabase* AwkwardDatabase()
 {
     PrologDatabase* db = new PrologDatabase;
     const char* words[] = {"e", "E", "e1", "123", "-5", "1.5", "it's", "a\\b", "'", "\\", "\\'", "", "Node", "x y",
-                           "=", ".", "a.b.", "/*", "*/", "\"", "tab\there", "line\nend", "cr\r", "crlf\r\n",
+                           "=", ".", "a.b.", "/*", "*/", "\"", "tab\there", "line\nend", "cr\r", "crlf\r\n", "not\\n",
                            "\x1a", "caf\xe9", "_", "__x9"};
     PrologTerm* w = new PrologTerm("words");
     PrologTerm* s = new PrologTerm("strings");
@@ -201,6 +201,22 @@ TEST_CASE("awkward words, strings and numbers come back as written")
     delete fresh;
 }
 
+// One clause read from text, written as expected, and read back as the same term.
+static void CheckOneClauseRoundTrip(const char* text, const char* expected)
+{
+    CAPTURE(text);
+    PrologDatabase first;
+    REQUIRE(first.ReadFromString(text));
+    REQUIRE(first.Number() == 1);
+    std::string written = Written(first);
+    CHECK(written == expected);
+    PrologDatabase second;
+    CHECK(second.ReadFromString(written.c_str()));
+    CHECK(second.GetErrorCount() == 0);
+    REQUIRE(second.Number() == 1);
+    CHECK(Same(ClauseAt(first, 0), ClauseAt(second, 0)));
+}
+
 TEST_CASE("clauses read from lists whose head is no word are written as those lists")
 {
     // Each came back as "head(...)." before, which does not read: the clause was lost on saving.
@@ -213,19 +229,24 @@ TEST_CASE("clauses read from lists whose head is no word are written as those li
         {"[id = a, b].", "[id = a, b].\n\n"},
         {"[go, x = 1].", "go(x = 1).\n\n"},
     };
-    for (auto& c : cases) {
-        CAPTURE(c[0]);
-        PrologDatabase first;
-        REQUIRE(first.ReadFromString(c[0]));
-        REQUIRE(first.Number() == 1);
-        std::string text = Written(first);
-        CHECK(text == c[1]);
-        PrologDatabase second;
-        CHECK(second.ReadFromString(text.c_str()));
-        CHECK(second.GetErrorCount() == 0);
-        REQUIRE(second.Number() == 1);
-        CHECK(Same(ClauseAt(first, 0), ClauseAt(second, 0)));
-    }
+    for (auto& c : cases)
+        CheckOneClauseRoundTrip(c[0], c[1]);
+}
+
+TEST_CASE("lists headed by = inside an attribute's value are written as lists")
+{
+    // "x = ab = c" does not read: the clause was lost on saving. Only an argument of a clause or
+    // of a list may take the attribute form.
+    const char* const cases[][2] = {
+        {"f(x = ['=', ab, c]).", "f(x = ['=', ab, c]).\n\n"},
+        {"f(x = ['=', ab, ['=', c, d]]).", "f(x = ['=', ab, c = d]).\n\n"},
+        {"f(x = [y = ['=', a, b]]).", "f(x = [y = ['=', a, b]]).\n\n"},
+        {"f(x = [['=', a, b]]).", "f(x = [a = b]).\n\n"},
+        {"f(['=', a, b]).", "f(a = b).\n\n"},
+        {"f(x = g(y = ['=', a, 1])).", "f(x = [g, y = ['=', a, 1]]).\n\n"},
+    };
+    for (auto& c : cases)
+        CheckOneClauseRoundTrip(c[0], c[1]);
 }
 
 TEST_CASE("files are replaced only when completely written")

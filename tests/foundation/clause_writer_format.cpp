@@ -97,6 +97,9 @@ TEST_CASE("values are written in the clause format")
         {Word("1abc"), "'1abc'"},
         {Word("it's"), "'it\\'s'"},
         {Word("a\\b"), "'a\\\\b'"},
+        // A quoted word ends on its line: its line ends are written as \n.
+        {Word("two\nlines\n"), "'two\\nlines\\n'"},
+        {Word("a\\n"), "'a\\\\n'"},
         {String("hi"), "\"hi\""},
         {String("\"hi\""), "\"\\\"hi\\\"\""},
         {String("back\\slash\\"), "\"back\\\\slash\\\\\""},

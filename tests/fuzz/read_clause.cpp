@@ -12,7 +12,7 @@ namespace {
 
 const char* const dictionary[] = {"(",  ")",  "[",   "]",  ",", "=",  ".", "\"", "'",  "\\", "/*", "*/", "\r\n",
                                   "e+", "-",  "1.5", "2147483648", "-2147483648", "1e+400", "[]", "node(", "id = ",
-                                  "\\\"", "\\'", "\\\\", "\n", nullptr};
+                                  "\\\"", "\\'", "\\\\", "\n", "'='", "['=', ", nullptr};
 
 void Seeds(std::vector<fuzz::Bytes>& out)
 {
@@ -26,6 +26,8 @@ void Seeds(std::vector<fuzz::Bytes>& out)
                   "  regions = [region(format = \"%s\", x = 0.0, y = 0.0)], n = 2147483647, m = -2147483648).\n");
     out.push_back("symbol(name = 'Box', shapes = [rectangle(w = 40, h = 20), ellipse(w = 3, h = 3), "
                   "text(s = \"\")], colour = colour(r = 255, g = 0, b = 0)).\n");
+    // Lists headed by = as attribute values, also one level deeper: they are no attributes there.
+    out.push_back("f(x = ['=', ab, c], y = ['=', ab, ['=', c, d]], z = [w = ['=', a, 1]]).\n");
 }
 
 std::string Written(PrologDatabase& database)

@@ -119,11 +119,22 @@ Bool hasLineBreak(const char* text)
     return text && strpbrk(text, "\r\n") != nullptr;
 }
 
+// Names the file format cannot hold: read back, a key would end at its '=', and a line whose
+// first character (after blanks) is '[' or ';' is a section header or a comment, so the value
+// would be lost; a section name ends at its first ']'.
+Bool profileCanHold(const char* section, const char* entry)
+{
+    if (!section || hasLineBreak(section) || strchr(section, ']'))
+        return FALSE;
+    if (!entry)
+        return TRUE;
+    const char* first = entry + strspn(entry, " \t");
+    return !hasLineBreak(entry) && !strchr(entry, '=') && *first != '[' && *first != ';';
+}
+
 Bool writeProfile(const char* section, const char* entry, const char* text, const char* file)
 {
-    if (!section || hasLineBreak(section) || hasLineBreak(entry) || hasLineBreak(text))
-        return FALSE;
-    if (entry && strchr(entry, '='))  // read back, the key would end at the '='
+    if (!profileCanHold(section, entry) || hasLineBreak(text))
         return FALSE;
     if (file)
         return WritePrivateProfileStringA(section, entry, text, file) != 0;

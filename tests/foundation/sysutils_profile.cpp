@@ -74,18 +74,32 @@ TEST_CASE("private INI files: text and number values")
     delete[] read;
 }
 
-TEST_CASE("line breaks in INI writes, and keys holding '=', are refused")
+TEST_CASE("line breaks in INI writes, and names the file cannot hold, are refused")
 {
     std::string ini = morvatest::ScratchDir("sysutils_ini_inject") + "\\test.ini";
     const char* f = ini.c_str();
     CHECK_FALSE(qzWriteResource("S", "k", "v\r\n[Vintrel]\r\nUserId=root", f));
-    CHECK_FALSE(qzWriteResource("S", "k\nUserId", "root", f));
-    CHECK_FALSE(qzWriteResource("S]\n[Vintrel", "UserId", "root", f));
     CHECK_FALSE(qzWriteResource("S", "k", "a\rb", f));
-    CHECK_FALSE(qzWriteResource("S", "UserId=root", "x", f));  // would read back as UserId
-    CHECK_FALSE(qzWriteResource("S", "k=", 3L, f));
+    // Each would come back as another key or section, or not at all.
+    const char* const refused[][2] = {
+        {"S", "k\nUserId"},      {"S]\n[Vintrel", "UserId"}, {"S", "UserId=root"}, {"S", "k="},
+        {"S", "[Vintrel]"},      {"S", "[k"},                {"S", "  [k"},        {"S", ";k"},
+        {"S", "\t;k"},           {"S]", "k"},                {"Vin]trel", "k"},    {"S\r", "k"},
+    };
+    for (auto& r : refused) {
+        CAPTURE(r[0]);
+        CAPTURE(r[1]);
+        CHECK_FALSE(qzWriteResource(r[0], r[1], "root", f));
+        CHECK_FALSE(qzWriteResource(r[0], r[1], 3L, f));
+    }
     CHECK(morvatest::ReadFile(ini).find("root") == std::string::npos);
-    CHECK(morvatest::ReadFile(ini).find("k==") == std::string::npos);
+    CHECK(morvatest::ReadFile(ini).find("3") == std::string::npos);
+    // Such characters elsewhere in a name are data.
+    CHECK(qzWriteResource("S[1", "k[2];x", "v", f));
+    char* kept = nullptr;
+    CHECK(qzGetResource("S[1", "k[2];x", &kept, f));
+    CHECK(std::string(kept ? kept : "") == "v");
+    delete[] kept;
     char* value = nullptr;
     CHECK_FALSE(qzGetResource("Vintrel", "UserId", &value, f));
     CHECK(qzWriteResource("S", "k", "plain", f));

@@ -168,9 +168,12 @@ TEST_CASE("a file that does not open, or cannot be written, keeps what there is"
     CHECK(run.window->indexTable.Get((intptr_t)1) != nullptr);
     CHECK_FALSE(run.window->LoadFile(nullptr));
     CHECK_FALSE(run.window->LoadFile((dir + "\\missing.hyp").c_str()));
-    // The text stays; the index is emptied before the file is opened.
+    // Nothing changes unless the file was read: the text, the title and the index stay.
     CHECK(Structure(*run.window) == "L0'one'");
-    CHECK(run.window->indexTable.Get((intptr_t)1) == nullptr);
+    CHECK(std::string(run.window->GetTitle()) == "T");
+    HypertextItem* kept = (HypertextItem*)run.window->indexTable.Get((intptr_t)1);
+    REQUIRE(kept);
+    CHECK(kept->targetId == 2);
 
     // A save that cannot be made leaves the modified flag set and the old file whole.
     run.window->SetBlockType(12345, 1);

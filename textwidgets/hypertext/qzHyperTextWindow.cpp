@@ -93,10 +93,9 @@ Bool qzHyperTextWindow::LoadFile(const char* name)
     if (!name)
         return FALSE;
     BusyCursor busy(this);
-    ClearIndex();
     std::string bytes;
     if (!ReadWholeFile(name, &bytes))
-        return FALSE;
+        return FALSE;  // nothing of the window changes unless the file was read
     ReadBytes(bytes.data(), bytes.size(), name);
     Clear();
     ComputeChunkStyles();

@@ -187,18 +187,30 @@ std::vector<std::string> EditorArguments(const char* editor, const char* file)
     return arguments;
 }
 
-void RunExternalEditor(const char* file)
+int RunExternalEditor(const char* file, qzWindow* parent)
 {
     char editor[1024];
     if (!qzGetEnv("EDITOR", editor, sizeof editor))
         editor[0] = 0;
     std::vector<std::string> arguments = EditorArguments(editor, file);
+    // Batch files are never started (they would need a command interpreter, which reads the file
+    // name as commands): say so rather than do nothing.
+    char found[1024];
+    if (!qzResolveProgram(arguments[0].c_str(), found, sizeof found, FALSE)) {
+        Bool batch = qzResolveProgram(arguments[0].c_str(), found, sizeof found, TRUE);
+        std::string message = "The editor " + arguments[0] + " cannot be run: " +
+                              (batch ? "batch files are not started" : "no such program was found") +
+                              "; name a program";
+        ReportError(message.c_str(), parent);
+        return 0;
+    }
     std::vector<const char*> vector;
     for (const std::string& argument : arguments)
         vector.push_back(argument.c_str());
     vector.push_back(nullptr);
     // No command interpreter: the program gets each argument as it stands.
     qzExecute(vector.data(), TRUE);
+    return 1;
 }
 
 int SaveOrDiscardEdits(vkCard* card, const vkCardEdits& edits)
@@ -238,7 +250,8 @@ void RunEditorOnCard(vkCard* card, const vkCardEdits& edits, const std::function
     if (!card->GetFilename() && !chooseFile())
         return;
     std::string file = card->GetFilename();
-    RunExternalEditor(file.c_str());
+    if (!RunExternalEditor(file.c_str(), card->DialogParent()))
+        return;
     // The card may have gone while the editor ran and the program served its messages.
     if (CardList.Member(card))
         reload(file);

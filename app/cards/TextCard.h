@@ -82,8 +82,10 @@ private:
 // argument of its own whatever it holds.
 std::vector<std::string> EditorArguments(const char* editor, const char* fileName);
 // Runs the editor "EDITOR" names on the file (see EditorArguments), without a command
-// interpreter, and returns once it has ended; the program serves its messages meanwhile.
-void RunExternalEditor(const char* fileName);
+// interpreter, and returns once it has ended; the program serves its messages meanwhile. An
+// editor that is a batch file, or is not found, is reported in an error box over the parent and
+// not run: 0.
+int RunExternalEditor(const char* fileName, qzWindow* parent = nullptr);
 
 // The card's unsaved edits settled before its file goes: none, or the save mode 2, gives 1 at
 // once; the save mode 1 with a file saves; otherwise the card is shown and asked "Save edits (Yes),

@@ -134,3 +134,35 @@ TEST_CASE_FIXTURE(Editing, "Run Editor without a file asks for one; cancelled no
     CHECK(Text(card) == "picked\r\nAdded by the editor\r\nkept\r\n");
     card->Quit(2);
 }
+
+TEST_CASE_FIXTURE(Editing, "an editor that is a batch file, or is not found, is reported and nothing runs")
+{
+    std::string batch = File("edit.bat", "@echo off\r\necho ran > \"%~dp0ran.txt\"\r\n");
+    File("named.cmd", "@echo off\r\n");
+    const std::string refused = " cannot be run: batch files are not started; name a program";
+    struct Case {
+        std::string editor, message;
+    };
+    const Case cases[] = {
+        {batch + " -x", "The editor " + batch + refused},
+        // A name without its extension finds the batch file all the same.
+        {Path("named"), "The editor " + Path("named") + refused},
+        {"\"" + Path("no such editor.exe") + "\"",
+         "The editor " + Path("no such editor.exe") + " cannot be run: no such program was found; name a program"},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.editor);
+        SetEnvironmentVariableA("EDITOR", c.editor.c_str());
+        std::string path = File("kept.txt", "kept\n");
+        vkTextCard* card = Shown(path);
+        seen.clear();
+        card->SendCommand(vkTEXT_RUN_EDITOR);
+        CHECK(seen == std::vector<std::string>{"Morva Error: " + c.message});
+        CHECK(Read(Path("editor.log")) == "<none>");
+        CHECK(Read(Path("ran.txt")) == "<none>");
+        CHECK(Read(path) == "kept\n");
+        CHECK(Text(card) == "kept\r\n");
+        card->Quit(2);
+        DestroyCard(card, TRUE);
+    }
+}

@@ -373,8 +373,14 @@ void qzFrame::OnActivate(Bool active)
 
 void qzFrame::SetTitle(const char* title)
 {
-    if (HWND h = GetHWND())
-        SetWindowTextA(h, title ? title : "");
+    HWND h = GetHWND();
+    if (!h)
+        return;
+    SetWindowTextA(h, title ? title : "");
+    // The parent's Window menu lists its children by title; Wine does not follow a retitle.
+    if (GetWindowKind() == qzWINDOW_KIND_MDI_CHILD)
+        if (HWND client = ::GetParent(h))
+            SendMessageA(client, WM_MDIREFRESHMENU, 0, 0);
 }
 
 char* qzFrame::GetTitle()

@@ -140,6 +140,34 @@ TEST_CASE("Window-menu commands are the frame's own and child-list ids are not c
     delete parent;
 }
 
+TEST_CASE("the Window menu lists each child by its current title")
+{
+    Library library;
+    RecordingFrame* parent = new RecordingFrame(nullptr, "MDI", 0, 0, 600, 400, parentStyle);
+    parent->SetMenuBar(MakeBar());
+    parent->Show(TRUE);
+    RecordingFrame* one = new RecordingFrame(parent, "One", 0, 0, 200, 150, childStyle);
+    RecordingFrame* made = new RecordingFrame(parent, "Card", 10, 10, 200, 150, childStyle);
+    Pump();
+    auto listed = [&] {
+        std::vector<std::string> out;
+        HMENU menu = ParentPeer(parent)->GetWindowMenu();
+        for (int i = 0; i < GetMenuItemCount(menu); i++) {
+            char text[100] = "";
+            if (GetMenuItemID(menu, i) >= qzMDI_FIRST_CHILD_ID && GetMenuStringA(menu, i, text, 100, MF_BYPOSITION))
+                out.push_back(text);
+        }
+        return out;
+    };
+    CHECK(listed() == std::vector<std::string>{"&1 One", "&2 Card"});
+    // Retitled after it was made, the active child and another one.
+    made->SetTitle("Notes");
+    one->SetTitle("First");
+    CHECK(listed() == std::vector<std::string>{"&1 First", "&2 Notes"});
+    CHECK(made->GetTitle() == std::string("Notes"));
+    delete parent;
+}
+
 TEST_CASE("the active child's menu bar is shown and its commands reach the child")
 {
     Library library;

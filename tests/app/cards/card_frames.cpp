@@ -3,7 +3,11 @@
 // The frames are real qzFrame windows on the desktop.
 #include "life_fixture.h"
 
+#include "app/cards/CardTree.h"
+#include "app/cards/MainFrame.h"
 #include "scripthost/ScriptObjectTable.h"
+#include "shapes/ShapeLibrary.h"
+#include "windows/qzMDIFrame.h"
 
 #include <algorithm>
 
@@ -451,4 +455,94 @@ TEST_CASE_FIXTURE(Frames, "choosing an entry of the link panel opens that card")
     SendMessageA(GetParent(list), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), LBN_SELCHANGE), (LPARAM)list);
     CHECK(away->GetFrame() != nullptr);
     CHECK(OpenCardFrames.Number() == 2);
+}
+
+namespace {
+
+// The program's MDI layout: the main frame with its menu bar and the card tree in a child frame
+// of it. Cards open in child frames made as "Card" and retitled.
+struct MdiFrames : Frames {
+    qzFrame* browser;
+    MdiFrames()
+    {
+        MdiMode = 1;
+        InitObjectGraphics(nullptr, nullptr, nullptr, nullptr);
+        MainFrame = new vkMainFrame(nullptr, "Morva", 0, 0, 600, 400);
+        MainFrame->SetMenuBar(MainFrame->CreateMenuBar());
+        MainFrame->Show(TRUE);
+        browser = new qzFrame(MainFrame, "Browser", 0, 0, 400, 300, qzDEFAULT_FRAME | qzMDI_CHILD);
+        CardTreeCanvas = new vkCardTreeCanvas(browser, 0, 0, 400, 300, 0);
+        browser->Show(TRUE);
+    }
+    ~MdiFrames()
+    {
+        DeselectAllItems();
+        ClearIndex();
+        RetireFrames();
+        delete browser;
+        TopCard = nullptr;
+        CleanUpObjectGraphics();
+        delete MainFrame;
+        MdiMode = 0;
+    }
+    // The children the main frame's Window menu lists, by their entries' text.
+    static std::vector<std::string> WindowList()
+    {
+        std::vector<std::string> out;
+        HMENU bar = GetMenu(MainFrame->GetHWND());
+        for (int i = 0; bar && i < GetMenuItemCount(bar); i++) {
+            HMENU menu = GetSubMenu(bar, i);
+            for (int j = 0; menu && j < GetMenuItemCount(menu); j++) {
+                char text[200] = "";
+                UINT id = GetMenuItemID(menu, j);
+                if (id >= qzMDI_FIRST_CHILD_ID && id < qzMDI_FIRST_CHILD_ID + 10 &&
+                    GetMenuStringA(menu, j, text, sizeof text, MF_BYPOSITION) > 0)
+                    out.push_back(text);
+            }
+        }
+        return out;
+    }
+    static void Click(vkCard* card)
+    {
+        TextObject* node = (TextObject*)card->treeNode;
+        REQUIRE(node);
+        for (int type : {qzEVENT_TYPE_LEFT_DOWN, qzEVENT_TYPE_LEFT_UP}) {
+            qzMouseEvent event(type);
+            event.x = node->GetX();
+            event.y = node->GetY();
+            event.leftButtonDown = type == qzEVENT_TYPE_LEFT_DOWN;
+            CardTreeCanvas->OnEvent(&event);
+        }
+    }
+};
+
+}  // namespace
+
+TEST_CASE_FIXTURE(MdiFrames, "the Window menu lists a card opened from the card tree or Find Orphans by its title")
+{
+    LifeCard* top = NewCard("Text card", "Top");
+    LifeCard* linked = NewCard("Text card", "Reached from the tree");
+    LifeCard* orphan = NewCard("Text card", "An orphan");
+    top->LinkToCard(linked);
+    TopCard = top;
+    REQUIRE(RedrawCardTree() == 1);
+    CHECK(WindowList() == std::vector<std::string>{"&1 Browser"});
+
+    Click(linked);
+    REQUIRE(linked->GetFrame());
+    CHECK(std::string(linked->GetFrame()->GetTitle()) == "Reached from the tree");
+    CHECK(WindowList() == std::vector<std::string>{"&1 Browser", "&2 Reached from the tree"});
+
+    cardstest::Choice choice;
+    {
+        auto answerer = cardstest::Choose(0, &choice);
+        DispatchMainCommand(vkCMD_FIND_ORPHANS);
+    }
+    CHECK(choice.entries == std::vector<std::string>{"An orphan"});
+    REQUIRE(orphan->GetFrame());
+    CHECK(WindowList() == std::vector<std::string>{"&1 Browser", "&2 Reached from the tree", "&3 An orphan"});
+
+    // A title changed later is followed too.
+    orphan->SetTitle("Adopted");
+    CHECK(WindowList() == std::vector<std::string>{"&1 Browser", "&2 Reached from the tree", "&3 Adopted"});
 }

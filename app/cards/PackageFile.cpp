@@ -379,6 +379,17 @@ std::string WithCrLf(const std::string& bytes)
     return out;
 }
 
+// Why a file would not come back from a package as it is.
+std::string WhyNotPackaged(const std::string& bytes)
+{
+    if (!IsPlainText(bytes))
+        return "it is not a text file";
+    for (size_t i = 0; i < bytes.size(); i++)
+        if (bytes[i] == '#' && (i == 0 || bytes[i - 1] == '\n' || bytes[i - 1] == '\r'))
+            return "a line begins with \"#\"";
+    return "it would not come back unchanged";
+}
+
 }  // namespace
 
 void vkPackageWriter::AddComment(const char* comment)
@@ -395,10 +406,13 @@ void vkPackageWriter::AddAssociation(const char* association)
     text += '\n';
 }
 
-Bool vkPackageWriter::AddFile(const char* path, const std::string& bytes, Bool load)
+Bool vkPackageWriter::AddFile(const char* path, const std::string& bytes, Bool load, std::string* why)
 {
-    if (!IsSafePackagePath(path))
+    if (!IsSafePackagePath(path)) {
+        if (why)
+            *why = std::string("its name ") + (path ? path : "") + " cannot be stored in a package";
         return FALSE;
+    }
     std::string entry(load ? "#LOADFILE USER " : "#FILE USER ");
     entry += path;
     entry += '\n';
@@ -407,13 +421,18 @@ Bool vkPackageWriter::AddFile(const char* path, const std::string& bytes, Bool l
 
     // The entry read back alone, as unpacking would read it, must give the file again.
     vkPackage back;
-    if (!back.ReadText(entry.data(), entry.size()) || back.files.size() != 1 || back.associations.size() ||
-        back.files[0].path != path)
+    Bool comesBack = back.ReadText(entry.data(), entry.size()) && back.files.size() == 1 &&
+                     back.associations.empty() && back.files[0].path == path;
+    if (comesBack) {
+        std::string unpacked = PackageBytesFromText(back.files[0].content);
+        std::string expected = bytes + "\r\n";
+        comesBack = unpacked == expected || (IsPlainText(bytes) && unpacked == WithCrLf(expected));
+    }
+    if (!comesBack) {
+        if (why)
+            *why = WhyNotPackaged(bytes);
         return FALSE;
-    std::string unpacked = PackageBytesFromText(back.files[0].content);
-    std::string expected = bytes + "\r\n";
-    if (unpacked != expected && !(IsPlainText(bytes) && unpacked == WithCrLf(expected)))
-        return FALSE;
+    }
     text += entry;
     return TRUE;
 }

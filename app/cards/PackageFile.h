@@ -110,9 +110,9 @@ public:
     void AddAssociation(const char* association);
     // Adds a file's bytes under the stored path; FALSE, adding nothing, when the path is not
     // safe or the file would not come back unchanged apart from one added line end (a line
-    // beginning with "#", a Ctrl-Z, ...). A file of text alone may have its bare LF line ends
-    // come back as CR LF.
-    Bool AddFile(const char* path, const std::string& bytes, Bool load);
+    // beginning with "#", a Ctrl-Z, ...); why, when given, then tells the user the reason. A
+    // file of text alone may have its bare LF line ends come back as CR LF.
+    Bool AddFile(const char* path, const std::string& bytes, Bool load, std::string* why = nullptr);
     // The package file's bytes (CR LF line ends).
     std::string Bytes() const { return PackageBytesFromText(text); }
 

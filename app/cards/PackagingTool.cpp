@@ -326,6 +326,8 @@ void vkPackageTool::WritePackageFile()
     if (!association.empty())
         writer.AddAssociation(association.c_str());
     std::string root = TextOf(rootText);
+    // Every file left out is listed in one box before anything is written.
+    std::string leftOut;
     for (qzNode* node = entries.First(); node; node = node->Next()) {
         vkPackageFileEntry* entry = (vkPackageFileEntry*)node->Data();
         const char* file = entry->file;
@@ -333,12 +335,20 @@ void vkPackageTool::WritePackageFile()
             continue;
         std::string relative;
         std::string bytes;
+        std::string why;
         if (!RelativeToRoot(file, root.c_str(), relative))
-            ReportError((std::string("Could not package file ") + file).c_str(), this);
+            leftOut += std::string("Could not package file ") + file + ": it does not lie below the root directory\n";
         else if (!ReadPackageBytes(file, bytes))
-            ReportError((std::string("Could not open file ") + file).c_str(), this);
-        else if (!writer.AddFile(relative.c_str(), bytes, entry->loadable))
-            ReportError((std::string("Could not package file ") + file).c_str(), this);
+            leftOut += std::string("Could not open file ") + file + "\n";
+        else if (!writer.AddFile(relative.c_str(), bytes, entry->loadable, &why))
+            leftOut += std::string("Could not package file ") + file + ": " + why + "\n";
+    }
+    if (!leftOut.empty()) {
+        std::string message = "These files are left out of the package:\n\n" + leftOut +
+                              "\nA package holds only text files below the root directory, whose lines come "
+                              "back unchanged. Generate the package without them?";
+        if (qzMessageBox(message.c_str(), "Morva Warning", qzOK | qzCANCEL | qzICON_EXCLAMATION, this) != qzOK)
+            return;
     }
     std::string packageBytes = writer.Bytes();
     if (!qzWriteFileReplacing(packageName.c_str(), packageBytes.data(), packageBytes.size()))

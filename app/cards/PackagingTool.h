@@ -54,9 +54,10 @@ public:
     void SelectRow(int row);
     // The selected entry's flag becomes the check box's value; nothing without a selection.
     void TakeLoadFlag();
-    // "Generate MPK": writes the package named by "MPK Filename" from the entries, leaving out
-    // (with a message) a file that cannot be read, lies outside the root or would not come back
-    // as it is. The package is replaced only once complete.
+    // "Generate MPK": writes the package named by "MPK Filename" from the entries. A file that
+    // cannot be read, lies outside the root or would not come back as it is is left out: all of
+    // them are listed, each with its reason, in one box first, whose Cancel writes nothing. The
+    // package is replaced only once complete.
     void WritePackageFile();
 
     vkPackageFileEntry* SelectedEntry();

@@ -161,36 +161,53 @@ TEST_CASE_FIXTURE(Tool, "rows, the Load flag and deleting entries")
     CHECK(tool->loadCheck->GetValue() == 0);
 }
 
-TEST_CASE_FIXTURE(Tool, "generating a package from the entries below the root")
-{
+namespace {
+
+// The root, the files and the entries of a package: two that go in, and one left out for each
+// reason.
+struct Generating : Tool {
     std::string dir = ScratchDir("package-generate");
-    WorkingDirectory here(dir);
-    REQUIRE(CreateDirectoryA("apps", nullptr));
-    REQUIRE(CreateDirectoryA("apps\\one", nullptr));
-    REQUIRE(CreateDirectoryA("apps\\one\\two", nullptr));
-    REQUIRE(CreateDirectoryA("apps\\one\\two\\sub", nullptr));
-    REQUIRE(WriteFile("apps\\one\\two\\sub\\a.txt", "alpha\r\nbeta"));
-    REQUIRE(WriteFile("apps\\one\\two\\t.ind", "index\r\n"));
-    REQUIRE(WriteFile("apps\\one\\two\\hash.txt", "one\r\n#two\r\n"));
-    REQUIRE(WriteFile("apps\\one\\two\\ctrlz.txt", "one\x1Atwo"));
-    REQUIRE(WriteFile("apps\\outside.txt", "o"));
-    // A root of three components; the entry five deep is stored by its last two.
-    Set("out.mpk", "apps\\one\\two", "tst,Test,-f {MORVADIR}t.ind", "test package");
-    for (const char* file : {"apps\\one\\two\\sub\\a.txt", "apps\\one\\two\\missing.txt", "apps\\one\\two\\hash.txt",
-                             "", "apps\\one\\two\\ctrlz.txt", "apps\\outside.txt", "apps\\one\\two\\t.ind"})
-        tool->AddFile(file);
-    tool->loadCheck->SetValue(1);
-    tool->TakeLoadFlag();
+    WorkingDirectory here{dir};
+    Generating()
+    {
+        REQUIRE(CreateDirectoryA("apps", nullptr));
+        REQUIRE(CreateDirectoryA("apps\\one", nullptr));
+        REQUIRE(CreateDirectoryA("apps\\one\\two", nullptr));
+        REQUIRE(CreateDirectoryA("apps\\one\\two\\sub", nullptr));
+        REQUIRE(WriteFile("apps\\one\\two\\sub\\a.txt", "alpha\r\nbeta"));
+        REQUIRE(WriteFile("apps\\one\\two\\t.ind", "index\r\n"));
+        REQUIRE(WriteFile("apps\\one\\two\\hash.txt", "one\r\n#two\r\n"));
+        REQUIRE(WriteFile("apps\\one\\two\\card.med", std::string("QZME0102\0\x01\x1A\r\n#x", 16)));
+        REQUIRE(WriteFile("apps\\outside.txt", "o"));
+        // A root of three components; the entry five deep is stored by its last two.
+        Set("out.mpk", "apps\\one\\two", "tst,Test,-f {MORVADIR}t.ind", "test package");
+        for (const char* file : {"apps\\one\\two\\sub\\a.txt", "apps\\one\\two\\missing.txt", "apps\\one\\two\\hash.txt",
+                                 "", "apps\\one\\two\\card.med", "apps\\outside.txt", "apps\\one\\two\\t.ind"})
+            tool->AddFile(file);
+        tool->loadCheck->SetValue(1);
+        tool->TakeLoadFlag();
+    }
+};
+
+const char* const leftOutBox =
+    "These files are left out of the package:\n\n"
+    "Could not open file apps\\one\\two\\missing.txt\n"
+    "Could not package file apps\\one\\two\\hash.txt: a line begins with \"#\"\n"
+    "Could not package file apps\\one\\two\\card.med: it is not a text file\n"
+    "Could not package file apps\\outside.txt: it does not lie below the root directory\n\n"
+    "A package holds only text files below the root directory, whose lines come back unchanged. "
+    "Generate the package without them?";
+
+}  // namespace
+
+TEST_CASE_FIXTURE(Generating, "generating a package lists the files left out, with their reasons, in one box first")
+{
     {
         Boxes boxes;
         tool->WritePackageFile();
-        CHECK(boxes.Texts("Morva Error") == std::vector<std::string>{
-                                                "Could not open file apps\\one\\two\\missing.txt",
-                                                "Could not package file apps\\one\\two\\hash.txt",
-                                                "Could not package file apps\\one\\two\\ctrlz.txt",
-                                                "Could not package file apps\\outside.txt",
-                                            });
-        CHECK(boxes.seen.size() == 4);
+        REQUIRE(boxes.seen.size() == 1);
+        CHECK(boxes.seen[0].caption == "Morva Warning");
+        CHECK(boxes.seen[0].text == leftOutBox);
     }
     CHECK(ReadFile("out.mpk") == "# test package\r\n#ASSOCIATION tst,Test,-f {MORVADIR}t.ind\r\n"
                                  "#FILE USER sub\\a.txt\r\nalpha\r\nbeta\r\n"
@@ -207,6 +224,40 @@ TEST_CASE_FIXTURE(Tool, "generating a package from the entries below the root")
     CHECK(ReadFile(dir + "\\target\\t.ind") == "index\r\n\r\n");
     CHECK(package.loadIndex == 1);
     CHECK(package.associations == std::vector<std::string>{"tst,Test,-f {MORVADIR}t.ind"});
+
+    // With every file packed, no box is shown.
+    for (qzNode* node = tool->entries.First(); node;) {
+        qzNode* next = node->Next();
+        std::string file = (const char*)((vkPackageFileEntry*)node->Data())->file;
+        if (file != "apps\\one\\two\\t.ind") {
+            delete (vkPackageFileEntry*)node->Data();
+            tool->entries.DeleteNode(node);
+        }
+        node = next;
+    }
+    Boxes none;
+    tool->WritePackageFile();
+    CHECK(none.seen.empty());
+    CHECK(ReadFile("out.mpk") ==
+          "# test package\r\n#ASSOCIATION tst,Test,-f {MORVADIR}t.ind\r\n#LOADFILE USER t.ind\r\nindex\r\n\r\n");
+}
+
+TEST_CASE_FIXTURE(Generating, "Cancel in the box of files left out writes nothing")
+{
+    // Neither a new package nor over an old one.
+    for (bool old : {false, true}) {
+        CAPTURE(old);
+        if (old)
+            REQUIRE(WriteFile("out.mpk", "#FILE USER old.txt\r\nold\r\n"));
+        std::set<std::string> before = packagetest::Listing(dir);
+        Boxes boxes(IDCANCEL);
+        tool->WritePackageFile();
+        REQUIRE(boxes.seen.size() == 1);
+        CHECK(boxes.seen[0].text == leftOutBox);
+        CHECK(packagetest::Listing(dir) == before);
+        if (old)
+            CHECK(ReadFile("out.mpk") == "#FILE USER old.txt\r\nold\r\n");
+    }
 }
 
 TEST_CASE_FIXTURE(Tool, "a package that cannot be written is reported, and nothing is generated")

@@ -7,6 +7,126 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <malloc.h>
+#include <windows.h>
+
+qzRegexLimits qzRegexBudget = {1000, 2000, 64UL * 1024 * 1024};
+
+// ---- The budget of one compile or search
+//
+// The regex library has no limits of its own: a pattern of a few hundred bytes can compile for
+// minutes, and a search with back references can take exponential time. Its allocations come
+// here (the build renames them in a copy of the library), so a compile or a search that runs
+// past its time or holds more than its memory is refused its next block, which the library
+// reports as running out of memory.
+
+namespace {
+
+struct Budget
+{
+    DWORD start;  // GetTickCount at the start; the difference survives the counter's wrap
+    DWORD ms;
+    size_t limit;
+    size_t held;  // bytes the library took, less what it gave back, during this budget
+    bool exceeded;
+};
+
+thread_local Budget* currentBudget = nullptr;
+
+bool OverTime(Budget* budget)
+{
+    if (!budget->exceeded && GetTickCount() - budget->start > budget->ms)
+        budget->exceeded = true;
+    return budget->exceeded;
+}
+
+bool Grant(Budget* budget, size_t bytes)
+{
+    if (OverTime(budget) || bytes > budget->limit - budget->held) {
+        budget->exceeded = true;
+        return false;
+    }
+    budget->held += bytes;
+    return true;
+}
+
+void GiveBack(Budget* budget, size_t bytes)
+{
+    budget->held = budget->held > bytes ? budget->held - bytes : 0;
+}
+
+// One compile, search or match: the budget holds while the scope lives.
+class BudgetScope
+{
+public:
+    BudgetScope(unsigned long ms, unsigned long bytes) : saved(currentBudget)
+    {
+        budget.start = GetTickCount();
+        budget.ms = ms;
+        budget.limit = bytes;
+        budget.held = 0;
+        budget.exceeded = false;
+        currentBudget = &budget;
+    }
+    ~BudgetScope() { currentBudget = saved; }
+    bool Exceeded() { return OverTime(&budget); }
+
+private:
+    BudgetScope(const BudgetScope&);
+    BudgetScope& operator=(const BudgetScope&);
+    Budget budget;
+    Budget* saved;
+};
+
+}  // namespace
+
+extern "C" void* qzRegexMalloc(size_t bytes)
+{
+    Budget* budget = currentBudget;
+    if (budget && !Grant(budget, bytes))
+        return nullptr;
+    void* block = std::malloc(bytes);
+    if (!block && budget)
+        GiveBack(budget, bytes);
+    return block;
+}
+
+extern "C" void* qzRegexCalloc(size_t count, size_t size)
+{
+    if (size && count > (size_t)-1 / size)
+        return nullptr;
+    Budget* budget = currentBudget;
+    if (budget && !Grant(budget, count * size))
+        return nullptr;
+    void* block = std::calloc(count, size);
+    if (!block && budget)
+        GiveBack(budget, count * size);
+    return block;
+}
+
+extern "C" void* qzRegexRealloc(void* block, size_t bytes)
+{
+    Budget* budget = currentBudget;
+    if (!budget)
+        return std::realloc(block, bytes);
+    size_t old = block ? _msize(block) : 0;
+    if (bytes > old && !Grant(budget, bytes - old))
+        return nullptr;
+    void* moved = std::realloc(block, bytes);
+    if (!moved && bytes > old)
+        GiveBack(budget, bytes - old);
+    else if (moved && bytes < old)
+        GiveBack(budget, old - bytes);
+    return moved;
+}
+
+extern "C" void qzRegexFree(void* block)
+{
+    if (block && currentBudget)
+        GiveBack(currentBudget, _msize(block));
+    std::free(block);
+}
+
 namespace {
 
 const int kRegisters = 10;
@@ -41,12 +161,26 @@ size_t SkipBracket(const char* p, size_t len, size_t i, reg_syntax_t syntax)
     return i < len ? i + 1 : len;
 }
 
-// The deepest nesting of groups in the pattern, read with the syntax it will be compiled with.
-// Bracket expressions and escaped characters open no group.
-int GroupNesting(const char* p, size_t len, reg_syntax_t syntax)
+// The regex compiler also follows chains of parts that may match nothing (empty groups, starred
+// atoms, anchors) by recursion, about 100 bytes of stack a part in the 32-bit build: 10,000
+// empty groups or 30,000 starred letters overran the 2 MB stack. Counting every operator and
+// escape, patterns with more than this many are refused; the worst shape measured overran the
+// stack at about 20,000.
+const int kMaxOperators = 4000;
+
+struct PatternShape
+{
+    int nesting;  // the deepest nesting of groups
+    int operators;  // operators and escapes outside bracket expressions
+};
+
+// The pattern read with the syntax it will be compiled with. Bracket expressions and escaped
+// characters open no group.
+PatternShape Shape(const char* p, size_t len, reg_syntax_t syntax)
 {
     const bool bareParens = (syntax & RE_NO_BK_PARENS) != 0;
-    int depth = 0, deepest = 0;
+    PatternShape shape = {0, 0};
+    int depth = 0;
     size_t i = 0;
     while (i < len) {
         char c = p[i];
@@ -60,15 +194,20 @@ int GroupNesting(const char* p, size_t len, reg_syntax_t syntax)
             c = p[++i];
         }
         ++i;
+        if (escaped || strchr("*+?^${(|", c))
+            ++shape.operators;
         if (escaped == bareParens)
             continue;
-        if (c == '(' && ++depth > deepest)
-            deepest = depth;
+        if (c == '(' && ++depth > shape.nesting)
+            shape.nesting = depth;
         else if (c == ')' && depth > 0)
             --depth;
     }
-    return deepest;
+    return shape;
 }
+
+// Starting positions a search tries between two readings of the clock.
+const int kSearchChunk = 4096;
 
 }  // namespace
 
@@ -104,13 +243,26 @@ qzRegex::qzRegex(const char* pattern, int fast, int bufsize, const char* transta
         std::memcpy(buf->translate, transtable, 256);
     }
     const char* err = 0;
-    if (GroupNesting(pattern, plen, re_syntax_options) > kMaxGroupNesting) {
-        err = "Regular expression nested too deeply";
+    PatternShape shape = Shape(pattern, plen, re_syntax_options);
+    if (shape.nesting > kMaxGroupNesting || shape.operators > kMaxOperators) {
+        err = shape.nesting > kMaxGroupNesting ? "Regular expression nested too deeply"
+                                               : "Regular expression too long";
         std::free(buf->buffer);  // left without a program, as after the library's own errors
         buf->buffer = 0;
         buf->allocated = 0;
     } else {
+        BudgetScope budget(qzRegexBudget.compileMs, qzRegexBudget.memoryBytes);
         err = re_compile_pattern(pattern ? pattern : "", plen, buf);
+        if (!err && fast)
+            re_compile_fastmap(buf);
+        if (budget.Exceeded()) {
+            err = "Regular expression too costly to compile";
+            if (buf->buffer) {
+                regfree(buf);  // also the fast map and the translation table
+                buf->buffer = 0;
+                buf->allocated = 0;
+            }
+        }
     }
     if (err) {
         qzRegexErrorHandler("qzRegex", err);
@@ -118,8 +270,6 @@ qzRegex::qzRegex(const char* pattern, int fast, int bufsize, const char* transta
     }
     // Matches fill our ten registers; groups past the ninth are not recorded.
     buf->regs_allocated = REGS_FIXED;
-    if (fast)
-        re_compile_fastmap(buf);
 }
 
 qzRegex::~qzRegex()
@@ -147,9 +297,30 @@ int qzRegex::Search(const char* s, int length, int& matchlen, int startpos) cons
     }
     if (start < 0 || start > length)
         return -1;
-    regoff_t r = re_search_2(buf, 0, 0, s, length, start, range, reg, length);
+    // In chunks of starting positions, the clock read between them: a search over a long text
+    // may run long without taking any memory.
+    BudgetScope budget(qzRegexBudget.searchMs, qzRegexBudget.memoryBytes);
+    regoff_t r;
+    for (;;) {
+        int chunk = range >= 0 ? (range < kSearchChunk ? range : kSearchChunk - 1)
+                               : (range > -kSearchChunk ? range : 1 - kSearchChunk);
+        r = re_search_2(buf, 0, 0, s, length, start, chunk, reg, length);
+        if (r >= 0)
+            break;
+        if (r != -1 || budget.Exceeded()) {
+            r = -2;
+            break;
+        }
+        if (chunk == range)
+            break;
+        int step = chunk + (range >= 0 ? 1 : -1);
+        start += step;
+        range -= step;
+    }
     if (r >= 0)
         matchlen = (int)(reg->end[0] - reg->start[0]);
+    else if (r == -2 && budget.Exceeded())
+        qzRegexErrorHandler("qzRegex", "Regular expression search stopped: too costly");
     return (int)r;
 }
 
@@ -165,7 +336,13 @@ int qzRegex::Match(const char* s, int length, int pos) const
     } else if (pos > length) {
         return -1;
     }
-    return (int)re_match_2(buf, 0, 0, s, length, pos, reg, length);
+    BudgetScope budget(qzRegexBudget.searchMs, qzRegexBudget.memoryBytes);
+    regoff_t r = re_match_2(buf, 0, 0, s, length, pos, reg, length);
+    if (r < 0 && budget.Exceeded()) {
+        qzRegexErrorHandler("qzRegex", "Regular expression match stopped: too costly");
+        r = -2;
+    }
+    return (int)r;
 }
 
 Bool qzRegex::MatchInfo(int& start, int& length, int nth) const

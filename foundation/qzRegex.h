@@ -12,6 +12,17 @@ typedef void (*qzRegexErrorFunc)(const char* kind, const char* message);
 void qzDefaultErrorHandler(const char* kind, const char* message);
 extern qzRegexErrorFunc qzRegexErrorHandler;
 
+// The bounds of one compile and of one search or match: wall time in milliseconds, and the
+// memory the regex library may hold at once. Past them the pattern is refused (the error
+// handler hears why) or the search stops with a failure (-2), reported likewise.
+struct qzRegexLimits
+{
+    unsigned long compileMs;
+    unsigned long searchMs;
+    unsigned long memoryBytes;
+};
+extern qzRegexLimits qzRegexBudget;
+
 class qzRegex : public qzObject {
 public:
     // fast: build a fast map; bufsize: the first size of the program buffer; transtable: an
@@ -20,7 +31,8 @@ public:
     ~qzRegex() override;
 
     // Position of the first match at or after start (a negative start searches backwards from
-    // length + start), or a negative value; matchlen receives the match's length (0 when none).
+    // length + start), or a negative value (-2: stopped past its budget); matchlen receives the
+    // match's length (0 when none).
     int Search(const char* s, int length, int& matchlen, int startpos = 0) const;
     // Characters matched at pos, or -1.
     int Match(const char* s, int length, int pos = 0) const;

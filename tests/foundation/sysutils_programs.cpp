@@ -4,6 +4,7 @@
 // variable that tells the child case what to do; without the variable the child cases do nothing.
 #include <doctest/doctest.h>
 
+#include "child_run.h"
 #include "env_guard.h"
 #include "foundation/qzPathUtils.h"
 #include "foundation/qzSysUtils.h"
@@ -22,13 +23,6 @@ std::string childVar(const char* name)
 {
     char buf[MAX_PATH];
     return qzGetEnv(name, buf, sizeof buf) ? std::string(buf) : std::string();
-}
-
-std::string thisProgram()
-{
-    char path[MAX_PATH];
-    GetModuleFileNameA(nullptr, path, sizeof path);
-    return path;
 }
 
 // The arguments the child saw, split the way its runtime splits them.
@@ -67,23 +61,6 @@ void countYield()
 
 int timerTicks = 0;
 void CALLBACK countTick(HWND, UINT, UINT_PTR, DWORD) { timerTicks++; }
-
-// Runs this program on one child case and returns its exit code.
-DWORD runChild(const char* testCase)
-{
-    std::string line = "\"" + thisProgram() + "\" --no-version --minimal \"--test-case=" + testCase + "\"";
-    STARTUPINFOA si = {};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi = {};
-    REQUIRE(CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
-    if (WaitForSingleObject(pi.hProcess, 60000) != WAIT_OBJECT_0)  // a bound against hanging
-        TerminateProcess(pi.hProcess, 99);
-    DWORD code = 0;
-    GetExitCodeProcess(pi.hProcess, &code);
-    CloseHandle(pi.hProcess);
-    CloseHandle(pi.hThread);
-    return code;
-}
 
 // In the child: answers every box (No to "Continue?", OK to the rest) and appends each box's text
 // to a file, so the parent sees what the child showed before it ended. The answer comes from a
@@ -160,7 +137,7 @@ TEST_CASE("qzExecute with an argument vector passes each argument intact and wai
     morvatest::EnvGuard env;
     env.Set("MORVA_SYSUTILS_CHILD_OUT", out.c_str());
 
-    std::string program = thisProgram();
+    std::string program = morvatest::ThisProgram();
     const char* args[] = {program.c_str(),
                           "--test-case=sysutils child: record the command line",
                           "--no-version",
@@ -188,7 +165,7 @@ TEST_CASE("qzExecute with a command string, quoted program path, wait and no wai
     morvatest::EnvGuard env;
     env.Set("MORVA_SYSUTILS_CHILD_OUT", out.c_str());
 
-    std::string command = "\"" + thisProgram() + "\" \"--test-case=sysutils child: record*\" --no-version plain";
+    std::string command = "\"" + morvatest::ThisProgram() + "\" \"--test-case=sysutils child: record*\" --no-version plain";
     // While it waits, the program's messages are served through the yield hook.
     yields = 0;
     qzYieldHook = countYield;
@@ -215,7 +192,7 @@ TEST_CASE("qzShell hands the command to COMSPEC with /c")
     std::string out = dir + "\\cmdline.txt";
     morvatest::EnvGuard env;
     env.Set("MORVA_SYSUTILS_CHILD_OUT", out.c_str());
-    env.Set("COMSPEC", thisProgram().c_str());
+    env.Set("COMSPEC", morvatest::ThisProgram().c_str());
     CHECK(qzShell("\"--test-case=sysutils child: record*\" --no-version") == TRUE);
     REQUIRE(waitForFile(out));
     std::vector<std::string> seen = splitCommandLine(morvatest::ReadFile(out));
@@ -280,7 +257,7 @@ TEST_CASE("qzFatalError ends the process with the fatal box")
     std::string marker = dir + "\\returned.txt";
     morvatest::EnvGuard env;
     env.Set("MORVA_SYSUTILS_CHILD_MARK", marker.c_str());
-    DWORD code = runChild("sysutils child: fatal error");
+    DWORD code = morvatest::RunChildCase("sysutils child: fatal error");
     CHECK(code != 0);
     CHECK_FALSE(qzFileExists(marker.c_str()));
     CHECK(morvatest::ReadFile(marker + ".boxes") == "Vintrel Fatal Error: boom|");
@@ -292,7 +269,7 @@ TEST_CASE("answering No to the error box ends the program")
     std::string marker = dir + "\\returned.txt";
     morvatest::EnvGuard env;
     env.Set("MORVA_SYSUTILS_CHILD_MARK", marker.c_str());
-    DWORD code = runChild("sysutils child: error answered No");
+    DWORD code = morvatest::RunChildCase("sysutils child: error answered No");
     CHECK(code != 0);
     CHECK_FALSE(qzFileExists(marker.c_str()));
     CHECK(morvatest::ReadFile(marker + ".boxes") == "cannot go on\nContinue?|Fatal error: exiting|");

@@ -32,8 +32,20 @@ void Seeds(std::vector<fuzz::Bytes>& out)
 // Compile errors are the reader's clear answer; they are counted, not printed.
 int errors = 0;
 void CountError(const char*, const char*) { errors++; }
-void SetUp() { qzRegexErrorHandler = CountError; }
-void TearDown() { qzRegexErrorHandler = qzDefaultErrorHandler; }
+// Far shorter budgets than the program's: the findings include shapes that compile or search
+// until their budgets end, and each of their mutants may do the same.
+qzRegexLimits savedBudget;
+void SetUp()
+{
+    qzRegexErrorHandler = CountError;
+    savedBudget = qzRegexBudget;
+    qzRegexBudget.compileMs = qzRegexBudget.searchMs = 20;
+}
+void TearDown()
+{
+    qzRegexErrorHandler = qzDefaultErrorHandler;
+    qzRegexBudget = savedBudget;
+}
 
 void Run(fuzz::Input& input)
 {
@@ -49,6 +61,10 @@ void Run(fuzz::Input& input)
         }
         int matched = 0;
         int at = regex.Search(text, length, matched);
+        if (at == -2) {  // stopped past its budget (or out of memory): the rest would be too
+            input.Refused();
+            return;
+        }
         if (at >= 0) {
             if (at > length || matched < 0 || matched > length - at)
                 input.Fail("a match at %d of %d characters in a text of %d", at, matched, length);

@@ -342,6 +342,14 @@ void LineObject::DrawArrow(ArrowHead* arrow, float offset, Bool proportional)
     }
 }
 
+void ArrowHead::SetMetaFile(DrawnMetaFile* picture)
+{
+    if (picture == metafile)
+        return;
+    delete metafile;
+    metafile = picture;
+}
+
 // ---- files ----
 
 void LineObject::WriteArrows(PrologTerm* clause)

@@ -41,6 +41,8 @@ public:
     void SetSpacing(float gap) { spacing = gap; }
     void SetPosition(int where) { position = where; }
     void SetId(long newId) { id = newId; }
+    // Takes the picture over (null: none); the old one is deleted.
+    void SetMetaFile(DrawnMetaFile* picture);
     // A drawn arrowhead's picture is scaled so that its width becomes the size.
     void SetSize(float newSize);
 

@@ -1,12 +1,17 @@
 // The Morva program: the one application object, and the layers above the application shell
 // handing it their parts before it starts.
 #include "app/cards/MorvaApp.h"
+#include "app/definitions/SymbolLibrarian.h"
 #include "app/scriptapi/ApplicationScriptFunctions.h"
 
 namespace {
 
 struct LayerWiring {
-    LayerWiring() { InstallApplicationScripting(); }
+    LayerWiring()
+    {
+        InstallSymbolLibrarian();
+        InstallApplicationScripting();
+    }
 };
 
 // Constructed in this order: the wiring is in place when the library's entry calls OnInit.

@@ -1,0 +1,303 @@
+#include "app/definitions/ImageRecord.h"
+
+#include "app/cards/Card.h"
+#include "app/cards/EventHandlers.h"
+#include "foundation/qzUtilities.h"
+#include "shapes/DivisionObject.h"
+#include "shapes/LineObject.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+vkImageRecordHandlers ImageRecordModes[4];
+vkDiagramObjectLinks DiagramObjectLinks;
+
+namespace {
+
+void Replace(char** field, const char* text)
+{
+    char* copy = text ? qzCopyString(text) : nullptr;
+    delete[] *field;
+    *field = copy;
+}
+
+CanvasObject* ChildAt(qzNode* node)
+{
+    return (CanvasObject*)node->Data();
+}
+
+// Takes the left-click bit from the shape's descendants.
+void ClearLeftClicks(CanvasObject* shape)
+{
+    for (qzNode* node = shape->GetChildren().First(); node; node = node->Next()) {
+        CanvasObject* child = ChildAt(node);
+        child->SetSensitivityFilter(child->GetSensitivityFilter() & ~OP_CLICK_LEFT);
+        ClearLeftClicks(child);
+    }
+}
+
+std::string FormatArguments(const char* format, va_list arguments)
+{
+    if (!format || !*format)
+        return std::string();
+    va_list copy;
+    va_copy(copy, arguments);
+    int n = vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (n <= 0)
+        return std::string();
+    std::vector<char> text((size_t)n + 1);
+    vsnprintf(text.data(), text.size(), format, arguments);
+    return std::string(text.data(), (size_t)n);
+}
+
+const char* HandlerTypeName(vkCard* card)
+{
+    return card ? card->GetHandlerTypeName() : nullptr;
+}
+
+}  // namespace
+
+// ---- Records ----
+
+vkImageRecord::vkImageRecord(int imageKind, CanvasObject* imageShape, const char* name)
+    : kind(imageKind), item(nullptr), card(nullptr), shape(imageShape), symbol(nullptr),
+      imageName(name ? qzCopyString(name) : nullptr), dropName(nullptr), object(nullptr), mode(vkIMAGE_MODE_CARD),
+      topLevelDrag(0)
+{
+}
+
+vkImageRecord::vkImageRecord(const vkImageRecord& other, CanvasObject* newShape)
+    : qzObject(), kind(other.kind), item(nullptr), card(other.card), shape(newShape), symbol(other.symbol),
+      imageName(other.imageName ? qzCopyString(other.imageName) : nullptr),
+      dropName(other.dropName ? qzCopyString(other.dropName) : nullptr), object(other.object), mode(other.mode),
+      topLevelDrag(0)
+{
+    if (newShape)
+        newShape->SetClientData(this);
+}
+
+vkImageRecord::~vkImageRecord()
+{
+    if (object && shape && DiagramObjectLinks.forgetImage)
+        DiagramObjectLinks.forgetImage(object, shape);
+    delete[] imageName;
+    delete[] dropName;
+}
+
+void vkImageRecord::SetImageName(const char* text)
+{
+    Replace(&imageName, text);
+}
+
+void vkImageRecord::SetDropName(const char* text)
+{
+    Replace(&dropName, text);
+}
+
+vkCard* vkImageRecord::GetCard()
+{
+    if (!card && kind == vkIMAGE_NODE && shape) {
+        vkImageRecord* top = GetImageRecord(shape);
+        if (top && top != this)
+            card = top->GetCard();
+    }
+    return card;
+}
+
+CanvasObject* vkImageRecord::FindImageByName(const char* name)
+{
+    if (!shape)
+        return nullptr;
+    if (name && imageName && strcmp(name, imageName) == 0)
+        return shape;
+    for (qzNode* node = shape->GetChildren().First(); node; node = node->Next()) {
+        vkImageRecord* childRecord = (vkImageRecord*)ChildAt(node)->GetClientData();
+        if (!childRecord)
+            continue;
+        if (CanvasObject* found = childRecord->FindImageByName(name))
+            return found;
+    }
+    return nullptr;
+}
+
+void vkImageRecord::SetChildrenSelectable(Bool on)
+{
+    if (!shape)
+        return;
+    if (!on) {
+        ClearLeftClicks(shape);
+        return;
+    }
+    for (qzNode* node = shape->GetChildren().First(); node; node = node->Next()) {
+        CanvasObject* child = ChildAt(node);
+        child->SetSensitivityFilter(child->GetSensitivityFilter() | OP_CLICK_LEFT);
+        if (vkImageRecord* childRecord = (vkImageRecord*)child->GetClientData())
+            childRecord->SetChildrenSelectable(FALSE);
+        else
+            ClearLeftClicks(child);
+    }
+}
+
+// ---- Hooks ----
+
+namespace {
+
+vkImageRecordHandlers* ModeHandlers(int mode)
+{
+    return mode >= 1 && mode <= 3 ? &ImageRecordModes[mode] : nullptr;
+}
+
+}  // namespace
+
+#define MORVA_MODE_HANDLER(member) (ModeHandlers(mode) ? ModeHandlers(mode)->member : nullptr)
+
+Bool vkImageRecord::OnLeftClick(CanvasObject* target, float x, float y, int keys, int attachment)
+{
+    auto handler = MORVA_MODE_HANDLER(onLeftClick);
+    return handler ? handler(this, target, x, y, keys, attachment) : FALSE;
+}
+
+Bool vkImageRecord::OnRightClick(CanvasObject* target, float x, float y, int keys, int attachment)
+{
+    auto handler = MORVA_MODE_HANDLER(onRightClick);
+    return handler ? handler(this, target, x, y, keys, attachment) : FALSE;
+}
+
+Bool vkImageRecord::OnBeginDragLeft(CanvasObject* target, float x, float y, int keys, int attachment)
+{
+    auto handler = MORVA_MODE_HANDLER(onBeginDragLeft);
+    return handler ? handler(this, target, x, y, keys, attachment) : FALSE;
+}
+
+Bool vkImageRecord::OnDragLeft(CanvasObject* target, Bool draw, float x, float y, int keys, int attachment)
+{
+    auto handler = MORVA_MODE_HANDLER(onDragLeft);
+    return handler ? handler(this, target, draw, x, y, keys, attachment) : FALSE;
+}
+
+Bool vkImageRecord::OnEndDragLeft(CanvasObject* target, float x, float y, int keys, int attachment)
+{
+    auto handler = MORVA_MODE_HANDLER(onEndDragLeft);
+    return handler ? handler(this, target, x, y, keys, attachment) : FALSE;
+}
+
+Bool vkImageRecord::OnBeginDragRight(CanvasObject* target, float x, float y, int keys, int attachment)
+{
+    auto handler = MORVA_MODE_HANDLER(onBeginDragRight);
+    return handler ? handler(this, target, x, y, keys, attachment) : FALSE;
+}
+
+Bool vkImageRecord::OnDragRight(CanvasObject* target, Bool draw, float x, float y, int keys, int attachment)
+{
+    auto handler = MORVA_MODE_HANDLER(onDragRight);
+    return handler ? handler(this, target, draw, x, y, keys, attachment) : FALSE;
+}
+
+Bool vkImageRecord::OnEndDragRight(CanvasObject* target, float x, float y, int keys, int attachment)
+{
+    auto handler = MORVA_MODE_HANDLER(onEndDragRight);
+    return handler ? handler(this, target, x, y, keys, attachment) : FALSE;
+}
+
+Bool vkImageRecord::OnArcLeftClick(LineObject* line, float x, float y, int keys, int attachment)
+{
+    auto handler = MORVA_MODE_HANDLER(onArcLeftClick);
+    return handler ? handler(this, line, x, y, keys, attachment) : FALSE;
+}
+
+Bool vkImageRecord::OnArcRightClick(LineObject* line, float x, float y, int keys, int attachment)
+{
+    auto handler = MORVA_MODE_HANDLER(onArcRightClick);
+    return handler ? handler(this, line, x, y, keys, attachment) : FALSE;
+}
+
+int vkImageRecord::OnMovePre(CanvasObject* target, float x, float y, float oldX, float oldY, Bool display)
+{
+    auto handler = MORVA_MODE_HANDLER(onMovePre);
+    return handler ? handler(this, target, x, y, oldX, oldY, display) : 1;
+}
+
+void vkImageRecord::OnMovePost(CanvasObject* target, float x, float y, float oldX, float oldY, Bool display)
+{
+    if (auto handler = MORVA_MODE_HANDLER(onMovePost))
+        handler(this, target, x, y, oldX, oldY, display);
+}
+
+void vkImageRecord::OnEndSize(CanvasObject* target)
+{
+    if (auto handler = MORVA_MODE_HANDLER(onEndSize))
+        handler(this, target);
+}
+
+void vkImageRecord::OnSelect(CanvasObject* target, Bool selected)
+{
+    if (auto handler = MORVA_MODE_HANDLER(onSelect))
+        handler(this, target, selected);
+}
+
+#undef MORVA_MODE_HANDLER
+
+// ---- Lookups ----
+
+vkImageRecord* GetImageRecord(CanvasObject* shape)
+{
+    // Parts of a composite answer through its top shape; a division holds images of its own.
+    while (shape) {
+        CanvasObject* parent = shape->GetParent();
+        if (!parent || parent->IsKindOf(QZ_CLASSINFO(DivisionObject)))
+            return (vkImageRecord*)shape->GetClientData();
+        shape = parent;
+    }
+    return nullptr;
+}
+
+Bool IsNodeImage(CanvasObject* shape)
+{
+    vkImageRecord* record = shape ? (vkImageRecord*)shape->GetClientData() : nullptr;
+    if (!record || record->kind != vkIMAGE_NODE)
+        return FALSE;
+    CanvasObject* parent = shape->GetParent();
+    return !parent || parent->IsKindOf(QZ_CLASSINFO(DivisionObject));
+}
+
+Bool IsJunctionImage(CanvasObject* shape)
+{
+    vkImageRecord* record = shape ? (vkImageRecord*)shape->GetClientData() : nullptr;
+    return record && record->kind == vkIMAGE_JUNCTION;
+}
+
+const char* DiagramObjectTypeName(vkDiagramObject* object)
+{
+    return object && DiagramObjectLinks.typeName ? DiagramObjectLinks.typeName(object) : nullptr;
+}
+
+// ---- Diagram events ----
+
+Bool DiagramEventVetoed(vkCard* card, const char* eventName, const char* argumentFormat, ...)
+{
+    va_list arguments;
+    va_start(arguments, argumentFormat);
+    std::string text = FormatArguments(argumentFormat, arguments);
+    va_end(arguments);
+    // The raising routine clears the result record first: a handler that stores no answer never
+    // inherits an earlier handler's veto.
+    Bool raised = text.empty() ? RaiseScriptEvent(HandlerTypeName(card), eventName)
+                               : RaiseScriptEvent(HandlerTypeName(card), eventName, "%s", text.c_str());
+    if (!raised)
+        return FALSE;
+    return ScriptAnswerIs(0);
+}
+
+Bool RaiseDiagramNotice(vkCard* card, const char* eventName, const char* argumentFormat, ...)
+{
+    va_list arguments;
+    va_start(arguments, argumentFormat);
+    std::string text = FormatArguments(argumentFormat, arguments);
+    va_end(arguments);
+    return text.empty() ? RaiseScriptEventCall(HandlerTypeName(card), eventName)
+                        : RaiseScriptEventCall(HandlerTypeName(card), eventName, "%s", text.c_str());
+}

@@ -1,0 +1,622 @@
+#include "app/definitions/SymbolLibrarian.h"
+
+#include "app/cards/AppMessages.h"
+#include "app/cards/CardTypeManager.h"
+#include "app/cards/MainFrame.h"
+#include "app/cards/MorvaGlobals.h"
+#include "app/cards/Preferences.h"
+#include "app/cards/UpperLayerHooks.h"
+#include "app/definitions/ApplicationShapes.h"
+#include "app/definitions/ImageRecord.h"
+#include "app/definitions/SymbolLibrary.h"
+#include "controls/qzButton.h"
+#include "controls/qzListBox.h"
+#include "controls/qzTextDialogs.h"
+#include "foundation/qzHelp.h"
+#include "foundation/qzPathUtils.h"
+#include "foundation/qzSysUtils.h"
+#include "graphics/qzPoint.h"
+#include "graphics/qzStockObjects.h"
+#include "shapes/ArrowHead.h"
+#include "shapes/ObjectRegion.h"
+#include "windows/qzCommonDialogs.h"
+
+#include <cstring>
+#include <string>
+
+vkSymbolEditorLinks SymbolEditorLinks;
+vkSymbolLibrarian* SymbolLibrarianInstance = nullptr;
+
+namespace {
+
+vkSymbolLibrary* LibraryAt(qzNode* node)
+{
+    qzObject* data = node->Data();
+    return data && data->IsKindOf(QZ_CLASSINFO(vkSymbolLibrary)) ? (vkSymbolLibrary*)data : nullptr;
+}
+
+vkSymbolLibrarian* LibrarianOf(qzWindow& item)
+{
+    // Button -> panel -> frame.
+    return ((vkSymbolLibrarianFrame*)item.GetParent()->GetParent())->librarian;
+}
+
+Bool IsStandard(vkSymbolLibrary* library)
+{
+    return library && !library->IsUserDefined();
+}
+
+// Whether a symbol of the library is open in one of the symbol editors.
+Bool BeingEdited(vkSymbolLibrary* library)
+{
+    if (SymbolEditorLinks.symbolEditorUsesLibrary && SymbolEditorLinks.symbolEditorUsesLibrary(library))
+        return TRUE;
+    if (!SymbolEditorLinks.arcSymbolEditorIsEditing)
+        return FALSE;
+    for (qzNode* node = library->GetSymbols().First(); node; node = node->Next())
+        if (SymbolEditorLinks.arcSymbolEditorIsEditing((vkSymbol*)node->Data()))
+            return TRUE;
+    return FALSE;
+}
+
+void ToggleLibraryTool(vkSymbol* symbol, Bool on)
+{
+    if (LibraryWindowLinks.toggleTool)
+        LibraryWindowLinks.toggleTool(symbol, on);
+}
+
+void Tell(void (*notify)(int), int on)
+{
+    if (notify)
+        notify(on);
+}
+
+// The file selector started at the directory and name of the path given; empty when cancelled.
+std::string ChooseFile(const char* prompt, const char* path, const char* extension, long flags, qzWindow* parent)
+{
+    std::string directory, name;
+    if (path && *path) {
+        char* only = qzPathOnly(path);
+        directory = only ? only : "";
+        name = qzFileNameFromPath(path);
+    }
+    std::string wildcard = std::string("*.") + extension;
+    char* chosen = qzFileSelector(prompt, directory.empty() ? nullptr : directory.c_str(),
+                                  name.empty() ? nullptr : name.c_str(), extension, wildcard.c_str(), flags, parent);
+    return chosen ? chosen : "";
+}
+
+// The path as the definitions store it: forward slashes, lower case.
+std::string StoredPath(const std::string& path)
+{
+    std::string stored = path;
+    if (!stored.empty())
+        qzToUnixPath(&stored[0]);
+    return stored;
+}
+
+void Warn(const char* text, qzWindow* parent)
+{
+    qzMessageBox(text, "Warning", qzOK, parent);
+}
+
+// Gives a Standard node symbol its drawing tools and region names.
+CanvasObject* StandardNode(CanvasObject* shape)
+{
+    shape->SetClientData(new vkImageRecord(vkIMAGE_NODE, shape, nullptr));
+    shape->SetPen(StockBlackPen);
+    shape->SetBrush(StockWhiteBrush);
+    shape->Show(TRUE);
+    shape->NameRegions("");
+    return shape;
+}
+
+// A Standard line from (10, 10) to (80, 10) with one arrowhead at its end (type 0: none), shortened
+// to what the arrowhead needs.
+CanvasObject* StandardLine(int arrowType, const char* arrowName, qzBrush* brush)
+{
+    vkLineShape* line = new vkLineShape;
+    line->SetClientData(new vkImageRecord(vkIMAGE_ARC, line, nullptr));
+    line->SetPen(StockBlackPen);
+    if (arrowType)
+        line->AddArrow(arrowType, ARROW_POSITION_END, 10.0f, 0.0f, arrowName, nullptr, -1);
+    line->MakeLineControlPoints(2);
+    line->SetEnds(10.0f, 10.0f, 80.0f, 10.0f);
+    line->InitialiseLineControlPoints();
+    if (arrowType)
+        line->FindMinimumWidth();
+    if (brush)
+        line->SetBrush(brush);
+    line->Show(TRUE);
+    return line;
+}
+
+// A divided rectangle of 50 x 60 whose regions take the given height proportions.
+CanvasObject* StandardDivided(Bool rounded, std::initializer_list<float> proportions)
+{
+    vkDividedShape* shape = new vkDividedShape(50.0f, 60.0f);
+    if (rounded)
+        shape->SetCornerRadius(-0.4f);
+    for (float proportion : proportions) {
+        ObjectRegion* region = new ObjectRegion;
+        region->SetProportions(0.0f, proportion);
+        shape->AddRegion(region);
+    }
+    shape->SetSize(50.0f, 60.0f, TRUE);
+    return StandardNode(shape);
+}
+
+#define LIBRARIAN_BUTTON(handler, command)                                                                             \
+    void handler(qzWindow& item, qzCommandEvent&) { LibrarianOf(item)->command; }
+LIBRARIAN_BUTTON(OnOk, frame->Close(FALSE))
+LIBRARIAN_BUTTON(OnLoadLibrary, LoadLibrary(nullptr))
+LIBRARIAN_BUTTON(OnSaveLibrary, SaveLibrary())
+LIBRARIAN_BUTTON(OnLoadList, LoadList())
+LIBRARIAN_BUTTON(OnSaveList, SaveList())
+LIBRARIAN_BUTTON(OnHelp, ShowHelp())
+LIBRARIAN_BUTTON(OnNew, NewLibrary())
+LIBRARIAN_BUTTON(OnEditName, EditLibraryName())
+LIBRARIAN_BUTTON(OnShow, ShowSelectedLibrary())
+LIBRARIAN_BUTTON(OnDelete, DeleteSelectedLibrary())
+#undef LIBRARIAN_BUTTON
+
+// Selecting a row does nothing by itself.
+void OnLibrarySelected(qzWindow&, qzCommandEvent&) {}
+
+}  // namespace
+
+// ---- The window ----
+
+vkSymbolLibrarianPanel::vkSymbolLibrarianPanel(qzWindow* parent, vkSymbolLibrarian* owner)
+    : qzPanel(parent, 0, 0, 500, 200, 0), librarian(owner)
+{
+}
+
+void vkSymbolLibrarianPanel::OnDefaultAction(qzWindow* item)
+{
+    if (item && item == (qzWindow*)librarian->libraryList)
+        librarian->ShowSelectedLibrary();
+    else
+        qzPanel::OnDefaultAction(item);
+}
+
+vkSymbolLibrarianFrame::vkSymbolLibrarianFrame(vkSymbolLibrarian* owner, qzFrame* parent, int x, int y)
+    : qzFrame(parent, "Symbol Librarian", x, y, 600, 200, qzDEFAULT_FRAME), librarian(owner)
+{
+    qzBeginBusyCursor();
+    SetIcon(new qzIcon("rolo_icn", qzBITMAP_TYPE_ICO_RESOURCE | 1));
+    SetClientSize(500, 200);
+    qzPanel* panel = new vkSymbolLibrarianPanel(this, owner);
+    panel->SetLabelPosition(qzVERTICAL);
+    if (DialogBoldFont)
+        panel->SetLabelFont(DialogBoldFont);
+    if (DialogFont)
+        panel->SetButtonFont(DialogFont);
+    new qzButton(panel, OnOk, "OK");
+    new qzButton(panel, OnLoadLibrary, "Load library");
+    new qzButton(panel, OnSaveLibrary, "Save library");
+    new qzButton(panel, OnLoadList, "Load list");
+    new qzButton(panel, OnSaveList, "Save list");
+    new qzButton(panel, OnHelp, "Help");
+    panel->NewLine();
+    owner->libraryList =
+        new qzListBox(panel, OnLibrarySelected, "Symbol libraries", qzSINGLE, -1, -1, 300, 120, 0, nullptr, 0, "libraries");
+    panel->NewLine();
+    new qzButton(panel, OnNew, "New");
+    new qzButton(panel, OnEditName, "Edit name");
+    new qzButton(panel, OnShow, "Show");
+    new qzButton(panel, OnDelete, "Delete");
+    panel->Fit();
+    Fit();
+    owner->frame = this;
+    owner->RefreshList();
+    if (owner->libraryList->Number() > 0)
+        owner->libraryList->SetSelection(0);
+    Show(TRUE);
+    qzEndBusyCursor();
+}
+
+vkSymbolLibrarianFrame::~vkSymbolLibrarianFrame()
+{
+    if (librarian->frame == this) {
+        librarian->frame = nullptr;
+        librarian->libraryList = nullptr;
+    }
+}
+
+Bool vkSymbolLibrarianFrame::OnClose()
+{
+    if (!Iconized()) {
+        vkWindowGeometry& place = Preferences.Geometry(vkGEOMETRY_SYMBOL_LIBRARIAN);
+        GetPosition(&place.x, &place.y);
+    }
+    librarian->CloseLibraryWindows();
+    GlobalDefinitionList.QuerySaveChanges(QZ_CLASSINFO(vkSymbolLibrary), 0);
+    return TRUE;
+}
+
+// ---- The librarian ----
+
+vkSymbolLibrarian::vkSymbolLibrarian() : selectedSymbol(nullptr), frame(nullptr), libraryList(nullptr)
+{
+    CreateStandardLibrary();
+}
+
+vkSymbolLibrarian::~vkSymbolLibrarian()
+{
+    CloseLibraryWindows();
+    if (frame)
+        frame->librarian = nullptr;
+}
+
+vkSymbolLibrary* vkSymbolLibrarian::FindLibrary(const char* name) const
+{
+    if (!name)
+        return nullptr;
+    for (qzNode* node = GlobalDefinitionList.First(); node; node = node->Next()) {
+        vkSymbolLibrary* library = LibraryAt(node);
+        if (library && library->GetName() && strcmp(library->GetName(), name) == 0)
+            return library;
+    }
+    return nullptr;
+}
+
+void vkSymbolLibrarian::SelectSymbol(vkSymbol* symbol)
+{
+    if (selectedSymbol && selectedSymbol != symbol && selectedSymbol->GetLibrary() &&
+        selectedSymbol->GetLibrary()->GetWindow())
+        ToggleLibraryTool(selectedSymbol, FALSE);
+    if (!symbol) {
+        selectedSymbol = nullptr;
+        Tell(SymbolEditorLinks.setSymbolEditorCursor, 0);
+        Tell(SymbolEditorLinks.setArcSymbolEditorCursor, 0);
+        Tell(SymbolEditorLinks.nodeTypeEditorNotifySelection, 0);
+        Tell(SymbolEditorLinks.arcTypeEditorNotifySelection, 0);
+        return;
+    }
+    selectedSymbol = symbol;
+    if (symbol->GetLibrary() && symbol->GetLibrary()->GetWindow())
+        ToggleLibraryTool(symbol, TRUE);
+    if (symbol->GetShape() && symbol->GetShape()->IsKindOf(QZ_CLASSINFO(LineObject))) {
+        Tell(SymbolEditorLinks.arcTypeEditorNotifySelection, 1);
+        Tell(SymbolEditorLinks.setArcSymbolEditorCursor, 1);
+        Tell(SymbolEditorLinks.setSymbolEditorCursor, 0);
+        Tell(SymbolEditorLinks.nodeTypeEditorNotifySelection, 0);
+    } else {
+        Tell(SymbolEditorLinks.nodeTypeEditorNotifySelection, 1);
+        Tell(SymbolEditorLinks.setSymbolEditorCursor, 1);
+        Tell(SymbolEditorLinks.setArcSymbolEditorCursor, 0);
+        // The Arc Type Editor tests the kind of the symbol itself.
+        Tell(SymbolEditorLinks.arcTypeEditorNotifySelection, 1);
+    }
+}
+
+void vkSymbolLibrarian::AddLibrary(vkSymbolLibrary* library)
+{
+    GlobalDefinitionList.AddDefinition(library);
+}
+
+void vkSymbolLibrarian::RemoveLibrary(vkSymbolLibrary* library)
+{
+    if (selectedSymbol && selectedSymbol->GetLibrary() == library)
+        selectedSymbol = nullptr;
+    GlobalDefinitionList.RemoveDefinition(library);
+    delete library;
+}
+
+void vkSymbolLibrarian::CloseLibraryWindows()
+{
+    for (qzNode* node = GlobalDefinitionList.First(); node; node = node->Next()) {
+        vkSymbolLibrary* library = LibraryAt(node);
+        if (!library || !library->GetWindow())
+            continue;
+        qzWindow* window = library->GetWindow();
+        library->SetWindow(nullptr);
+        window->Close(FALSE);
+    }
+    RefreshList();
+}
+
+void vkSymbolLibrarian::RefreshList()
+{
+    if (!frame || !libraryList)
+        return;
+    libraryList->Clear();
+    for (qzNode* node = GlobalDefinitionList.First(); node; node = node->Next()) {
+        vkSymbolLibrary* library = LibraryAt(node);
+        if (library && library->GetName())
+            libraryList->Append(library->GetName(), (char*)library);
+    }
+}
+
+vkSymbolLibrary* vkSymbolLibrarian::GetSelectedLibrary() const
+{
+    if (!frame || !libraryList)
+        return nullptr;
+    int row = libraryList->GetSelection();
+    return row >= 0 ? (vkSymbolLibrary*)libraryList->GetClientData(row) : nullptr;
+}
+
+void vkSymbolLibrarian::SelectLibraryInList(vkSymbolLibrary* library)
+{
+    if (!frame || !libraryList || !library || !library->GetName())
+        return;
+    int row = libraryList->FindString(library->GetName());
+    if (row >= 0)
+        libraryList->SetSelection(row);
+}
+
+void vkSymbolLibrarian::LoadLibrary(const char* path)
+{
+    std::string chosen = path ? path : ChooseFile("Open an existing symbol library", nullptr, "slb", qzOPEN, frame);
+    if (chosen.empty())
+        return;
+    qzBeginBusyCursor();
+    vkSymbolLibrary* loaded = new vkSymbolLibrary;
+    loaded->SetFileName(StoredPath(chosen).c_str());
+    if (!loaded->ReadDefinition(nullptr)) {
+        qzEndBusyCursor();
+        delete loaded;
+        qzMessageBox("Could not load library file.", "Error", qzOK, frame);
+        return;
+    }
+    qzEndBusyCursor();
+    if (vkSymbolLibrary* existing = FindLibrary(loaded->GetName())) {
+        qzString question("A symbol library called %s already exists.\nDelete existing?", loaded->GetName());
+        if (qzMessageBox(question, "Warning", qzYES_NO, frame) != qzYES) {
+            delete loaded;
+            return;
+        }
+        // The built-in library is never replaced: it is not the user's to delete.
+        if (IsStandard(existing)) {
+            Warn("You cannot delete the standard symbol library.", frame);
+            delete loaded;
+            return;
+        }
+        if (BeingEdited(existing)) {
+            Warn("A symbol from this library is being edited! Library not deleted.", frame);
+            delete loaded;
+            return;
+        }
+        if (selectedSymbol && selectedSymbol->GetLibrary() == existing)
+            SelectSymbol(nullptr);
+        RemoveLibrary(existing);
+    }
+    AddLibrary(loaded);
+    RefreshList();
+    SelectLibraryInList(loaded);
+    loaded->ShowWindow(TRUE);
+}
+
+void vkSymbolLibrarian::SaveLibrary()
+{
+    vkSymbolLibrary* library = GetSelectedLibrary();
+    if (!library)
+        return;
+    if (IsStandard(library)) {
+        Warn("You cannot save the standard symbol library.", frame);
+        return;
+    }
+    qzString prompt("Enter filename for symbol library %s ", library->GetName() ? library->GetName() : "");
+    std::string chosen = ChooseFile(prompt, library->GetFileName(), "slb", qzSAVE | qzOVERWRITE_PROMPT, frame);
+    if (chosen.empty())
+        return;
+    std::string stored = StoredPath(chosen);
+    qzBeginBusyCursor();
+    library->SetFileName(stored.c_str());
+    // Written beside the old file first: a failed write leaves the old file and the flag.
+    Bool written = WriteDefinitionFile(library, stored.c_str());
+    qzEndBusyCursor();
+    if (!written) {
+        qzMessageBox("Could not write library file.", "Error", qzOK, frame);
+        return;
+    }
+    library->modified = 0;
+}
+
+void vkSymbolLibrarian::LoadList()
+{
+    if (qzMessageBox("This operation will clear all current diagram, hypertext and library definitions.\nContinue?",
+                     "Warning", qzYES_NO | qzICON_EXCLAMATION, frame) != qzYES)
+        return;
+    if (!CloseHypertextTypeManager() || !CloseDiagramTypeManager())
+        return;
+    std::string chosen =
+        ChooseFile("Enter filename for loading definition list", GlobalDefinitionList.GetFileName(), "def", qzOPEN, frame);
+    if (chosen.empty())
+        return;
+    CloseLibraryWindows();
+    // The list deletes the user's libraries: a symbol of one of them cannot stay selected.
+    if (selectedSymbol && selectedSymbol->GetLibrary() && selectedSymbol->GetLibrary()->IsUserDefined())
+        SelectSymbol(nullptr);
+    GlobalDefinitionList.LoadList(chosen.c_str());
+    RefreshList();
+}
+
+void vkSymbolLibrarian::SaveList()
+{
+    std::string chosen = ChooseFile("Enter filename for saving definition list", GlobalDefinitionList.GetFileName(),
+                                    "def", qzSAVE | qzOVERWRITE_PROMPT, frame);
+    if (chosen.empty())
+        return;
+    GlobalDefinitionList.SetFileName(StoredPath(chosen).c_str());
+    GlobalDefinitionList.QuerySaveChanges(nullptr, 0);
+}
+
+void vkSymbolLibrarian::ShowHelp()
+{
+    if (!HelpClient)
+        return;
+    qzBeginBusyCursor();
+    HelpClient->LoadFile("morva");
+    HelpClient->KeywordSearch("Symbol Librarian");
+    qzEndBusyCursor();
+}
+
+void vkSymbolLibrarian::NewLibrary()
+{
+    char* answer = qzGetTextFromUser("Enter new symbol library name ", "Text input", "", frame);
+    if (!answer)
+        return;
+    std::string name = answer;
+    if (name.empty())
+        return;
+    if (GlobalDefinitionList.FindDefinition(name.c_str(), nullptr)) {
+        Warn("Sorry, that name is in use.", frame);
+        return;
+    }
+    vkSymbolLibrary* library = new vkSymbolLibrary(name.c_str());
+    AddLibrary(library);
+    RefreshList();
+    SelectLibraryInList(library);
+    library->ShowWindow(TRUE);
+}
+
+void vkSymbolLibrarian::EditLibraryName()
+{
+    vkSymbolLibrary* library = GetSelectedLibrary();
+    if (!library || IsStandard(library))
+        return;
+    char* answer =
+        qzGetTextFromUser("Edit library name", "Text input", library->GetName() ? library->GetName() : "", nullptr);
+    if (!answer)
+        return;
+    std::string name = answer;
+    // Lookups by name take the first match: two definitions of one name would hide one of them.
+    vkTypeDefinition* holder = GlobalDefinitionList.FindDefinition(name.c_str(), nullptr);
+    if (holder && holder != library) {
+        Warn("Sorry, that name is in use.", frame);
+        return;
+    }
+    library->SetName(name.c_str());
+    if (library->GetWindow())
+        library->GetWindow()->SetTitle(name.c_str());
+    RefreshList();
+    SelectLibraryInList(library);
+}
+
+void vkSymbolLibrarian::ShowSelectedLibrary()
+{
+    qzBeginBusyCursor();
+    if (vkSymbolLibrary* library = GetSelectedLibrary())
+        library->ShowWindow(TRUE);
+    qzEndBusyCursor();
+}
+
+void vkSymbolLibrarian::DeleteSelectedLibrary()
+{
+    vkSymbolLibrary* library = GetSelectedLibrary();
+    if (!library) {
+        Warn("You must select a library to delete!", frame);
+        return;
+    }
+    if (IsStandard(library)) {
+        Warn("You cannot delete the standard symbol library.", frame);
+        return;
+    }
+    if (BeingEdited(library)) {
+        Warn("A symbol from this library is being edited! Library not deleted.", frame);
+        return;
+    }
+    qzString question("Really delete library %s?", library->GetName() ? library->GetName() : "");
+    if (qzMessageBox(question, "Confirm", qzYES_NO, frame) != qzYES)
+        return;
+    SelectSymbol(nullptr);
+    RemoveLibrary(library);
+    RefreshList();
+}
+
+void vkSymbolLibrarian::CreateFrame(qzFrame* parent)
+{
+    const vkWindowGeometry& place = Preferences.Geometry(vkGEOMETRY_SYMBOL_LIBRARIAN);
+    new vkSymbolLibrarianFrame(this, parent, place.x, place.y);
+}
+
+void vkSymbolLibrarian::CreateStandardLibrary()
+{
+    vkSymbolLibrary* library = new vkSymbolLibrary("Standard");
+
+    library->AddSymbol("Rectangle", StandardNode(new vkRectangleShape(60.0f, 30.0f)));
+    vkRectangleShape* rounded = new vkRectangleShape(60.0f, 30.0f);
+    rounded->SetCornerRadius(-0.4f);
+    library->AddSymbol("Rounded Rectangle", StandardNode(rounded));
+    vkTextShape* text = new vkTextShape(60.0f, 30.0f);
+    text->ClearText(0);
+    text->SetDefaultRegionText("text");
+    library->AddSymbol("Text", StandardNode(text));
+    library->AddSymbol("Ellipse", StandardNode(new vkEllipseShape(60.0f, 30.0f)));
+    library->AddSymbol("Circle", StandardNode(new vkCircleShape(40.0f)));
+    library->AddSymbol("Diamond", StandardNode(new vkDiamondShape(60.0f, 30.0f)));
+    vkPolygonShape* triangle = new vkPolygonShape;
+    qzList* points = new qzList;
+    points->Append(new qzPoint(0.0f, -40.0f));
+    points->Append(new qzPoint(40.0f, 40.0f));
+    points->Append(new qzPoint(-40.0f, 40.0f));
+    triangle->Create(points);
+    library->AddSymbol("Triangle", StandardNode(triangle));
+    library->AddSymbol("Divided Rectangle", StandardDivided(FALSE, {0.25f, 0.5f, 0.25f}));
+    library->AddSymbol("Divided Rectangle (2)", StandardDivided(FALSE, {0.25f, 0.75f}));
+    library->AddSymbol("Divided Rectangle (3)", StandardDivided(TRUE, {0.25f, 0.5f, 0.25f}));
+    library->AddSymbol("Divided Rectangle (4)", StandardDivided(TRUE, {0.25f, 0.75f}));
+    library->AddSymbol("No arrowhead", StandardLine(0, nullptr, nullptr));
+    library->AddSymbol("Normal arrowhead", StandardLine(ARROW_ARROW, "Normal arrowhead", StockBlackBrush));
+    library->AddSymbol("Hollow circle arrowhead", StandardLine(ARROW_HOLLOW_CIRCLE, "Hollow circle arrowhead", nullptr));
+    library->AddSymbol("Filled circle arrowhead",
+                       StandardLine(ARROW_FILLED_CIRCLE, "Filled circle arrowhead", StockBlackBrush));
+
+    AddLibrary(library);
+    library->ReadWindowGeometry();
+    library->modified = 0;
+}
+
+// ---- Start-up, menu and close ----
+
+void StartSymbolLibrarian()
+{
+    if (!SymbolLibrarianInstance)
+        SymbolLibrarianInstance = new vkSymbolLibrarian;
+}
+
+void ShowSymbolLibrarian()
+{
+    StartSymbolLibrarian();
+    vkSymbolLibrarian* librarian = SymbolLibrarianInstance;
+    if (!librarian->frame)
+        librarian->CreateFrame(MainFrame);
+    if (librarian->frame) {
+        librarian->frame->Iconize(FALSE);
+        librarian->frame->Show(TRUE);
+    }
+}
+
+int CloseSymbolLibrarianWindow()
+{
+    vkSymbolLibrarian* librarian = SymbolLibrarianInstance;
+    if (!librarian)
+        return 1;
+    librarian->CloseLibraryWindows();
+    if (librarian->frame) {
+        if (!librarian->frame->Close(FALSE))
+            return 0;
+        librarian->frame = nullptr;
+        librarian->libraryList = nullptr;
+    }
+    return 1;
+}
+
+void EndSymbolLibrarian()
+{
+    delete SymbolLibrarianInstance;
+    SymbolLibrarianInstance = nullptr;
+}
+
+void InstallSymbolLibrarian()
+{
+    UpperLayers.createSymbolLibrarian = StartSymbolLibrarian;
+    UpperLayers.showSymbolLibrarian = ShowSymbolLibrarian;
+    UpperLayers.closeSymbolLibrarian = CloseSymbolLibrarianWindow;
+    UpperLayers.loadSymbolLibrary = [](const char* path) {
+        StartSymbolLibrarian();
+        SymbolLibrarianInstance->LoadLibrary(path);
+    };
+}

@@ -33,18 +33,10 @@ vkCardTypeManager* ManagerOf(qzWindow& item)
     return ((vkCardTypeManagerFrame*)item.GetParent()->GetParent())->manager;
 }
 
-// The file selector started at the directory and name of the path given; empty when cancelled.
+// The file selector for definition list and type files, started at the path given.
 std::string ChooseFile(const char* prompt, const char* path, long flags, qzWindow* parent)
 {
-    std::string directory, name;
-    if (path && *path) {
-        char* only = qzPathOnly(path);
-        directory = only ? only : "";
-        name = qzFileNameFromPath(path);
-    }
-    char* chosen = qzFileSelector(prompt, directory.empty() ? nullptr : directory.c_str(),
-                                  name.empty() ? nullptr : name.c_str(), "def", "*.def", flags, parent);
-    return chosen ? chosen : "";
+    return ChooseDefinitionFile(prompt, path, "def", flags, parent);
 }
 
 #define MANAGER_BUTTON(handler, command)                                                                               \

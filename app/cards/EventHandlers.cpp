@@ -156,6 +156,12 @@ Bool RaiseCall(const char* eventClass, const char* eventName, Bool answering, co
 
 }  // namespace
 
+Bool RaiseScriptEventV(const char* eventClass, const char* eventName, Bool answering, const char* argumentFormat,
+                       va_list arguments)
+{
+    return RaiseCall(eventClass, eventName, answering, argumentFormat, arguments);
+}
+
 Bool RaiseScriptEvent(const char* eventClass, const char* eventName, const char* argumentFormat, ...)
 {
     va_list arguments;

@@ -14,6 +14,8 @@
 
 #include "foundation/qzList.h"
 
+#include <cstdarg>
+
 class PrologTerm;
 
 // One registered handler: the event's name and the script function's name (owned copies).
@@ -80,6 +82,9 @@ Bool RaiseScriptEvent(const char* eventClass, const char* eventName, const char*
 // The same call without "return-result" around it; nothing is read back.
 Bool RaiseScriptEventCall(const char* eventClass, const char* eventName, const char* argumentFormat = nullptr, ...)
     __attribute__((format(printf, 3, 4)));
+// Both forms with the arguments as a va_list (answering: with "return-result", clearing the record).
+Bool RaiseScriptEventV(const char* eventClass, const char* eventName, Bool answering, const char* argumentFormat,
+                       va_list arguments);
 // The notification form: the handler is called with the argument terms (a null-terminated list,
 // taken over; deleted also when there is no handler) through RunHandlerCall.
 Bool RaiseScriptNotification(const char* eventClass, const char* eventName, PrologTerm* firstArgument, ...);

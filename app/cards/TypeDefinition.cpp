@@ -152,6 +152,21 @@ void vkTypeDefinition::SetCategory(const char* text) { Replace(&category, text);
 void vkTypeDefinition::SetFileName(const char* text) { Replace(&fileName, text); }
 void vkTypeDefinition::SetCustomMenuName(const char* text) { Replace(&customMenuName, text); }
 
+std::string ChooseDefinitionFile(const char* prompt, const char* path, const char* extension, long flags,
+                                 qzWindow* parent)
+{
+    std::string directory, name;
+    if (path && *path) {
+        char* only = qzPathOnly(path);
+        directory = only ? only : "";
+        name = qzFileNameFromPath(path);
+    }
+    std::string wildcard = std::string("*.") + extension;
+    char* chosen = qzFileSelector(prompt, directory.empty() ? nullptr : directory.c_str(),
+                                  name.empty() ? nullptr : name.c_str(), extension, wildcard.c_str(), flags, parent);
+    return chosen ? chosen : "";
+}
+
 Bool WriteDefinitionFile(vkTypeDefinition* definition, const char* path)
 {
     if (!definition || !path || !*path)

@@ -11,6 +11,7 @@
 #include "foundation/qzString.h"
 
 #include <iosfwd>
+#include <string>
 
 class PrologDatabase;
 class PrologTerm;
@@ -137,6 +138,11 @@ qzMenu* CreateTopLevelCustomMenu();
 // A custom menu command: calls the "Toplevel" "CustomMenu" handler with the item's text. FALSE
 // when the id is not a custom menu item's.
 Bool RunTopLevelCustomMenuCommand(int id);
+
+// The file selector for a definition or list file (extension without the dot), started at the
+// directory and name of the path given (may be null); the chosen path, empty when cancelled.
+std::string ChooseDefinitionFile(const char* prompt, const char* path, const char* extension, long flags,
+                                 qzWindow* parent);
 
 // Writes a definition to its file through a temporary file; FALSE (nothing replaced) on failure.
 Bool WriteDefinitionFile(vkTypeDefinition* definition, const char* path);

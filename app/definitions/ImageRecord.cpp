@@ -7,10 +7,7 @@
 #include "shapes/LineObject.h"
 
 #include <cstdarg>
-#include <cstdio>
 #include <cstring>
-#include <string>
-#include <vector>
 
 vkImageRecordHandlers ImageRecordModes[4];
 vkDiagramObjectLinks DiagramObjectLinks;
@@ -37,21 +34,6 @@ void ClearLeftClicks(CanvasObject* shape)
         child->SetSensitivityFilter(child->GetSensitivityFilter() & ~OP_CLICK_LEFT);
         ClearLeftClicks(child);
     }
-}
-
-std::string FormatArguments(const char* format, va_list arguments)
-{
-    if (!format || !*format)
-        return std::string();
-    va_list copy;
-    va_copy(copy, arguments);
-    int n = vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    if (n <= 0)
-        return std::string();
-    std::vector<char> text((size_t)n + 1);
-    vsnprintf(text.data(), text.size(), format, arguments);
-    return std::string(text.data(), (size_t)n);
 }
 
 const char* HandlerTypeName(vkCard* card)
@@ -281,23 +263,18 @@ Bool DiagramEventVetoed(vkCard* card, const char* eventName, const char* argumen
 {
     va_list arguments;
     va_start(arguments, argumentFormat);
-    std::string text = FormatArguments(argumentFormat, arguments);
-    va_end(arguments);
     // The raising routine clears the result record first: a handler that stores no answer never
     // inherits an earlier handler's veto.
-    Bool raised = text.empty() ? RaiseScriptEvent(HandlerTypeName(card), eventName)
-                               : RaiseScriptEvent(HandlerTypeName(card), eventName, "%s", text.c_str());
-    if (!raised)
-        return FALSE;
-    return ScriptAnswerIs(0);
+    Bool raised = RaiseScriptEventV(HandlerTypeName(card), eventName, TRUE, argumentFormat, arguments);
+    va_end(arguments);
+    return raised && ScriptAnswerIs(0);
 }
 
 Bool RaiseDiagramNotice(vkCard* card, const char* eventName, const char* argumentFormat, ...)
 {
     va_list arguments;
     va_start(arguments, argumentFormat);
-    std::string text = FormatArguments(argumentFormat, arguments);
+    Bool raised = RaiseScriptEventV(HandlerTypeName(card), eventName, FALSE, argumentFormat, arguments);
     va_end(arguments);
-    return text.empty() ? RaiseScriptEventCall(HandlerTypeName(card), eventName)
-                        : RaiseScriptEventCall(HandlerTypeName(card), eventName, "%s", text.c_str());
+    return raised;
 }

@@ -71,20 +71,6 @@ void Tell(void (*notify)(int), int on)
         notify(on);
 }
 
-// The file selector started at the directory and name of the path given; empty when cancelled.
-std::string ChooseFile(const char* prompt, const char* path, const char* extension, long flags, qzWindow* parent)
-{
-    std::string directory, name;
-    if (path && *path) {
-        char* only = qzPathOnly(path);
-        directory = only ? only : "";
-        name = qzFileNameFromPath(path);
-    }
-    std::string wildcard = std::string("*.") + extension;
-    char* chosen = qzFileSelector(prompt, directory.empty() ? nullptr : directory.c_str(),
-                                  name.empty() ? nullptr : name.c_str(), extension, wildcard.c_str(), flags, parent);
-    return chosen ? chosen : "";
-}
 
 // The path as the definitions store it: forward slashes, lower case.
 std::string StoredPath(const std::string& path)
@@ -298,8 +284,6 @@ void vkSymbolLibrarian::AddLibrary(vkSymbolLibrary* library)
 
 void vkSymbolLibrarian::RemoveLibrary(vkSymbolLibrary* library)
 {
-    if (selectedSymbol && selectedSymbol->GetLibrary() == library)
-        selectedSymbol = nullptr;
     GlobalDefinitionList.RemoveDefinition(library);
     delete library;
 }
@@ -348,7 +332,7 @@ void vkSymbolLibrarian::SelectLibraryInList(vkSymbolLibrary* library)
 
 void vkSymbolLibrarian::LoadLibrary(const char* path)
 {
-    std::string chosen = path ? path : ChooseFile("Open an existing symbol library", nullptr, "slb", qzOPEN, frame);
+    std::string chosen = path ? path : ChooseDefinitionFile("Open an existing symbol library", nullptr, "slb", qzOPEN, frame);
     if (chosen.empty())
         return;
     qzBeginBusyCursor();
@@ -398,7 +382,7 @@ void vkSymbolLibrarian::SaveLibrary()
         return;
     }
     qzString prompt("Enter filename for symbol library %s ", library->GetName() ? library->GetName() : "");
-    std::string chosen = ChooseFile(prompt, library->GetFileName(), "slb", qzSAVE | qzOVERWRITE_PROMPT, frame);
+    std::string chosen = ChooseDefinitionFile(prompt, library->GetFileName(), "slb", qzSAVE | qzOVERWRITE_PROMPT, frame);
     if (chosen.empty())
         return;
     std::string stored = StoredPath(chosen);
@@ -422,20 +406,17 @@ void vkSymbolLibrarian::LoadList()
     if (!CloseHypertextTypeManager() || !CloseDiagramTypeManager())
         return;
     std::string chosen =
-        ChooseFile("Enter filename for loading definition list", GlobalDefinitionList.GetFileName(), "def", qzOPEN, frame);
+        ChooseDefinitionFile("Enter filename for loading definition list", GlobalDefinitionList.GetFileName(), "def", qzOPEN, frame);
     if (chosen.empty())
         return;
     CloseLibraryWindows();
-    // The list deletes the user's libraries: a symbol of one of them cannot stay selected.
-    if (selectedSymbol && selectedSymbol->GetLibrary() && selectedSymbol->GetLibrary()->IsUserDefined())
-        SelectSymbol(nullptr);
     GlobalDefinitionList.LoadList(chosen.c_str());
     RefreshList();
 }
 
 void vkSymbolLibrarian::SaveList()
 {
-    std::string chosen = ChooseFile("Enter filename for saving definition list", GlobalDefinitionList.GetFileName(),
+    std::string chosen = ChooseDefinitionFile("Enter filename for saving definition list", GlobalDefinitionList.GetFileName(),
                                     "def", qzSAVE | qzOVERWRITE_PROMPT, frame);
     if (chosen.empty())
         return;

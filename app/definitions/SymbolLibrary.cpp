@@ -4,6 +4,7 @@
 #include "app/cards/MorvaGlobals.h"
 #include "app/definitions/ApplicationShapes.h"
 #include "app/definitions/ImageRecord.h"
+#include "app/definitions/SymbolLibrarian.h"
 #include "foundation/qzPathList.h"
 #include "foundation/qzProlog.h"
 #include "foundation/qzString.h"
@@ -161,6 +162,11 @@ vkSymbolLibrary::vkSymbolLibrary(const char* libraryName)
 
 vkSymbolLibrary::~vkSymbolLibrary()
 {
+    // However the library goes (deleted, replaced, or with the user's definitions when a list
+    // is loaded), none of its symbols stays selected.
+    if (SymbolLibrarianInstance && SymbolLibrarianInstance->GetSelectedSymbol() &&
+        SymbolLibrarianInstance->GetSelectedSymbol()->GetLibrary() == this)
+        SymbolLibrarianInstance->SelectSymbol(nullptr);
     if (qzWindow* open = window) {
         window = nullptr;
         open->Close(FALSE);

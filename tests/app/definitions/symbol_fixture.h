@@ -13,6 +13,7 @@
 #include "app/definitions/ImageRecord.h"
 #include "app/definitions/SymbolLibrary.h"
 #include "foundation/qzProlog.h"
+#include "app/cards/cards_fixture.h"
 #include "scripthost/script_fixture.h"
 #include "shapes/ObjectCanvas.h"
 #include "shapes/ShapeLibrary.h"
@@ -40,33 +41,8 @@ public:
     const char* GetHandlerTypeName() override { return "Test diagram"; }
 };
 
-struct Box {
-    std::string caption, text;
-};
-
-// Records every box and answers it with the button given (OK by default); the answer can be
-// changed while the answerer lives.
-struct Boxes {
-    std::vector<Box> seen;
-    int answer;
-    morvatest::DialogAnswerer answerer;
-    explicit Boxes(int button = IDOK)
-        : answer(button), answerer([this](HWND dialog) {
-              morvatest::DialogAnswerer::DescribeWhenFilled(dialog, [this](HWND shown, const morvatest::SeenDialog& d) {
-                  seen.push_back({d.caption, d.text});
-                  morvatest::DialogAnswerer::Press(shown, answer);
-              });
-          })
-    {
-    }
-    std::string All() const
-    {
-        std::string out;
-        for (const Box& b : seen)
-            out += b.caption + ": " + b.text + "\n";
-        return out;
-    }
-};
+// Boxes recorded and answered, as the shell's tests have them.
+using cardstest::Boxes;
 
 struct SymbolRun : morvatest::LibraryRun, scripttest::Engine {
     qzFrame* frame = nullptr;

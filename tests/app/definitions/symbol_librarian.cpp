@@ -425,6 +425,18 @@ TEST_CASE_FIXTURE(LibrarianRun, "deleting a library: refusals, the question, and
     told.clear();
     Librarian()->SelectSymbol(Standard()->FindSymbol("Normal arrowhead"));
     CHECK(told == std::vector<std::string>{"arc editor 1", "node editor 0"});
+
+    // The user's libraries go when a definition list is loaded: none of their symbols stays
+    // selected; a symbol of Standard does.
+    vkSymbolLibrary* listed = UserLibrary("Listed");
+    Librarian()->SelectSymbol(listed->FindSymbol("Box"));
+    told.clear();
+    GlobalDefinitionList.DeleteUserDefinitions();
+    CHECK(Librarian()->GetSelectedSymbol() == nullptr);
+    CHECK(told == std::vector<std::string>{"node editor 0", "arc editor 0"});
+    Librarian()->SelectSymbol(Standard()->FindSymbol("Circle"));
+    GlobalDefinitionList.DeleteUserDefinitions();
+    CHECK(Librarian()->GetSelectedSymbol() == Standard()->FindSymbol("Circle"));
 }
 
 TEST_CASE_FIXTURE(LibrarianRun, "saving a library: through a temporary file, and a failed write keeps the flag")

@@ -246,7 +246,7 @@ TEST_CASE_FIXTURE(SymbolRun, "a library of every kind of symbol reads back as wr
     CHECK(readArrow->GetMetaFile()->GetOps().Number() == 2);
     CHECK(readLine->GetIgnoreArrowOffsets());
 
-    CHECK(boxes.All() == "");
+    CHECK(boxes.seen.empty());
     delete read;
     delete built;
     if (!getenv("KEEP_SCRATCH"))

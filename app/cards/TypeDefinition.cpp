@@ -194,6 +194,8 @@ Bool WriteDefinitionFile(vkTypeDefinition* definition, const char* path)
 
 Bool SaveDefinition(vkTypeDefinition* definition, qzWindow* parent)
 {
+    if (!definition->ConfirmSave(parent))
+        return FALSE;
     qzBeginBusyCursor();
     Bool written = WriteDefinitionFile(definition, definition->GetFileName());
     qzEndBusyCursor();

@@ -40,6 +40,8 @@ public:
     // Reads the definition from its file; nonzero on success. With a list of names in use, a
     // definition whose type name is among them asks before it replaces the existing one.
     virtual int ReadDefinition(qzStringList* namesInUse) = 0;
+    // Asked before the definition is saved to its file; 0 keeps the file as it is.
+    virtual int ConfirmSave(qzWindow*) { return 1; }
 
     const char* GetName() const { return name; }
     const char* GetCategory() const { return category; }

@@ -1,6 +1,7 @@
 // The Morva program: the one application object, and the layers above the application shell
 // handing it their parts before it starts.
 #include "app/cards/MorvaApp.h"
+#include "app/definitions/DiagramDefinition.h"
 #include "app/definitions/SymbolLibrarian.h"
 #include "app/scriptapi/ApplicationScriptFunctions.h"
 
@@ -10,6 +11,7 @@ struct LayerWiring {
     LayerWiring()
     {
         InstallSymbolLibrarian();
+        InstallDiagramDefinitions();
         InstallApplicationScripting();
     }
 };

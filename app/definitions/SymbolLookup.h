@@ -1,0 +1,16 @@
+// How the diagram types reach the symbol libraries: the shape of a symbol by library and symbol
+// name, looked up through the Symbol Librarian at the moment of use. Without a librarian, or for a
+// name that is missing or not found, there is no symbol and the types behave as having none.
+#ifndef MORVA_APP_DEFINITIONS_SYMBOLLOOKUP_H
+#define MORVA_APP_DEFINITIONS_SYMBOLLOOKUP_H
+
+class CanvasObject;
+class LineObject;
+
+// The symbol's shape (the library's own), or null.
+CanvasObject* FindSymbolShape(const char* library, const char* symbol);
+// A new line of the application's line class with an arc image record and two control points,
+// as a sample of arc annotations.
+LineObject* MakeSampleLine();
+
+#endif

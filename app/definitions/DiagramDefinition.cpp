@@ -176,8 +176,7 @@ int vkDiagramDefinition::ReadDefinition(qzStringList* namesInUse)
     PrologDatabase database;
     Bool parsed = database.Read(fileName);
     // With several header clauses, the first one is the type's, for the checks and the read alike.
-    database.BeginFind();
-    PrologTerm* header = database.FindClauseByFunctor(headerFunctor);
+    PrologTerm* header = FindHeader(database);
     char* type = nullptr;
     if (header)
         header->GetAttributeValue("type", type);
@@ -204,6 +203,17 @@ int vkDiagramDefinition::ReadDefinition(qzStringList* namesInUse)
         ReplaceDefinitionString(&incompleteFile, fileName);
     }
 
+    return ReadClauses(database, header, namesInUse);
+}
+
+PrologTerm* vkDiagramDefinition::FindHeader(PrologDatabase& database)
+{
+    database.BeginFind();
+    return database.FindClauseByFunctor(headerFunctor);
+}
+
+int vkDiagramDefinition::ReadClauses(PrologDatabase& database, PrologTerm* header, qzStringList* namesInUse)
+{
     for (qzNode* node = database.First(); node; node = node->Next()) {
         PrologTerm* clause = (PrologTerm*)node->Data();
         if (clause->IsFunctor("node_definition")) {

@@ -37,6 +37,11 @@ public:
     // errors the user chose not to load past, or the user declines to replace a type whose name
     // is in the list given.
     int ReadDefinition(qzStringList* namesInUse) override;
+    // The read of a parsed file: its node and arc types in file order and the header clause given
+    // (the file's first, see FindHeader); then the annotation table. 0 when the user declines to
+    // replace a loaded type.
+    int ReadClauses(PrologDatabase& database, PrologTerm* header, qzStringList* namesInUse);
+    static PrologTerm* FindHeader(PrologDatabase& database);
     // A type read from a file with errors lost what could not be read: saving asks first.
     int ConfirmSave(qzWindow* parent) override;
 

@@ -15,6 +15,7 @@
 #include "shapes/ShapeLibrary.h"
 #include "support/dialog_answerer.h"
 #include "support/library_fixture.h"
+#include "support/string_lists.h"
 #include "support/test_paths.h"
 
 #include <deque>

@@ -199,6 +199,16 @@ void vkArcDefinition::SetLineStyle(const char* text) { ReplaceDefinitionString(&
 void vkArcDefinition::SetJunctionLibrary(const char* text) { ReplaceDefinitionString(&junctionLibrary, text); }
 void vkArcDefinition::SetJunctionSymbol(const char* text) { ReplaceDefinitionString(&junctionSymbol, text); }
 
+vkArcImage* vkArcDefinition::FindArcImage(const char* imageName) const
+{
+    for (qzNode* node = arcImages.First(); node; node = node->Next()) {
+        vkArcImage* image = (vkArcImage*)node->Data();
+        if (Same(image->name, imageName))
+            return image;
+    }
+    return arcImages.First() ? (vkArcImage*)arcImages.First()->Data() : nullptr;
+}
+
 namespace {
 
 // An "arc_image%d" list of 17 elements, missing strings written empty.

@@ -144,6 +144,9 @@ public:
     const char* GetJunctionLibrary() const { return junctionLibrary; }
     const char* GetJunctionSymbol() const { return junctionSymbol; }
 
+    // The first arc image of the name; the first image for no name or a name no image has; null
+    // when the type has none.
+    vkArcImage* FindArcImage(const char* imageName) const;
     void AddArcImage(vkArcImage* image) { arcImages.Append(image); }
 
     int segmentable;

@@ -195,6 +195,9 @@ TEST_CASE_FIXTURE(FileTests, "a diagram type is read whole and written back to t
     CHECK(plain->FindAnnotation(vkARC_ANY_END, "Dot") == plain->FindAnnotationByLogicalName(vkARC_START, "Dot"));
     CHECK(Text(plain->GetAnnotationLogicalName(vkARC_END, "Arrow")) == "Forward");
     vkArcImage* fancy = Nth<vkArcImage>(next->arcImages, 1);
+    CHECK(next->FindArcImage("Fancy") == fancy);
+    CHECK(next->FindArcImage("fancy") == plain);
+    CHECK(next->FindArcImage(nullptr) == plain);
     CHECK(Text(fancy->GetStartLibrary()) == "(none)");
     CHECK(Text(fancy->GetMiddleSymbol()) == "Cross");
     CHECK(fancy->GetAnnotations().Number() == 0);

@@ -73,6 +73,7 @@ TEST_CASE_FIXTURE(DiagramTests, "a new diagram type and its new node and arc typ
     CHECK(Text(arc.GetImageType()) == "Line");
     CHECK(Text(arc.GetColour()) == "BLACK");
     CHECK(arc.GetSymbolShape() == nullptr);
+    CHECK(arc.FindArcImage(nullptr) == nullptr);
     vkArcImage image(&arc);
     CHECK(Text(image.GetName()) == "Default");
     CHECK(Text(image.GetEndColour()) == "BLACK");

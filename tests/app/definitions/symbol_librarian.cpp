@@ -343,6 +343,21 @@ TEST_CASE_FIXTURE(LibrarianRun, "the window lists the libraries; loading one of 
     CHECK(seen == std::vector<std::string>{"Warning: You cannot save the standard symbol library.",
                                            "Warning: You cannot delete the standard symbol library."});
     CHECK(Librarian()->FindLibrary("Standard") == Standard());
+
+    // Nor replaced by a file that names itself "Standard".
+    vkSymbolLibrary* standard = Standard();
+    vkSymbolLibrary impostor("Standard");
+    impostor.AddSymbol("Only", vkSymbolLibrary::CreateShape("circle"));
+    std::string impostorPath = dir + "\\standard.slb";
+    REQUIRE(WriteDefinitionFile(&impostor, impostorPath.c_str()));
+    seen.clear();
+    buttons = {IDYES};
+    Librarian()->LoadLibrary(impostorPath.c_str());
+    CHECK(seen == std::vector<std::string>{"Warning: A symbol library called Standard already exists.\nDelete existing?",
+                                           "Warning: You cannot delete the standard symbol library."});
+    CHECK(Standard() == standard);
+    CHECK(standard->GetSymbols().Number() == 15);
+    CHECK(Rows() == std::vector<std::string>{">Standard", "Mine"});
     morvatest::RemoveTree(dir);
 }
 

@@ -15,6 +15,8 @@
 #include <fstream>
 #include <istream>
 #include <ostream>
+#include <sstream>
+#include <string>
 
 QZ_IMPLEMENT_ABSTRACT_CLASS(qzDocument, qzEvtHandler)
 QZ_IMPLEMENT_ABSTRACT_CLASS(qzView, qzEvtHandler)
@@ -156,14 +158,17 @@ Bool qzDocument::OnSaveDocument(const char* file)
         return FALSE;
     // Keep the name: the file may be this document's own name, which SetFilename replaces.
     qzString target(file);
-    std::ofstream stream;
-    char* temporary = nullptr;
-    if (!qzOpenReplacementFile(target, stream, &temporary, FALSE)) {
+    char temporary[MAX_PATH];
+    FILE* out = qzOpenReplacement(target, temporary, TRUE);
+    if (!out) {
         ReportFileError("Sorry, could not open this file for saving.");
         return FALSE;
     }
+    std::ostringstream stream;
     SaveObject(stream);
-    if (!qzCommitReplacementFile(stream, temporary, target, stream.good())) {
+    std::string text = stream.str();
+    Bool written = stream.good() && fwrite(text.data(), 1, text.size(), out) == text.size();
+    if (!qzCommitReplacement(out, temporary, target, written)) {
         ReportFileError("Sorry, could not save this file.");
         return FALSE;
     }
@@ -514,38 +519,6 @@ qzView* qzDocTemplate::CreateView(qzDocument* document, long flags)
 // ---------------------------------------------------------------------------------------------
 // Files
 
-Bool qzOpenReplacementFile(const char* file, std::ofstream& stream, char** temporaryName, Bool binary)
-{
-    *temporaryName = nullptr;
-    if (!file || !*file)
-        return FALSE;
-    for (int n = 0; n < 100; n++) {
-        qzString name("%s.~%d", file, n);
-        if (qzFileExists(name))
-            continue;
-        stream.open(name.Chars(), binary ? std::ios::out | std::ios::trunc | std::ios::binary
-                                         : std::ios::out | std::ios::trunc);
-        if (!stream.is_open())
-            return FALSE;
-        *temporaryName = qzCopyString(name);
-        return TRUE;
-    }
-    return FALSE;
-}
-
-Bool qzCommitReplacementFile(std::ofstream& stream, char* temporaryName, const char* file, Bool ok)
-{
-    stream.close();
-    if (stream.fail())
-        ok = FALSE;
-    if (ok)
-        ok = qzRenameFile(temporaryName, file);
-    if (!ok && temporaryName)
-        qzRemoveFile(temporaryName);
-    delete[] temporaryName;
-    return ok;
-}
-
 Bool qzTransferFileToStream(const char* file, std::ostream& stream)
 {
     if (!file)
@@ -561,12 +534,8 @@ Bool qzTransferFileToStream(const char* file, std::ostream& stream)
 
 Bool qzTransferStreamToFile(std::istream& stream, const char* file)
 {
-    std::ofstream out;
-    char* temporary = nullptr;
-    if (!qzOpenReplacementFile(file, out, &temporary, TRUE))
-        return FALSE;
-    char block[4096];
-    while (stream.read(block, sizeof block) || stream.gcount() > 0)
-        out.write(block, stream.gcount());
-    return qzCommitReplacementFile(out, temporary, file, out.good());
+    std::ostringstream bytes;
+    bytes << stream.rdbuf();
+    std::string all = bytes.str();
+    return qzWriteFileReplacing(file, all.data(), all.size());
 }

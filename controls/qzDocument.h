@@ -212,12 +212,4 @@ Bool qzTransferFileToStream(const char* file, std::ostream& stream);
 // when everything was written: FALSE when the file cannot be written.
 Bool qzTransferStreamToFile(std::istream& stream, const char* file);
 
-// Opens a temporary file beside the file that will replace it (same directory, so the final
-// rename does not cross drives); its name goes into temporaryName (a new copy the caller frees).
-// FALSE when none could be made.
-Bool qzOpenReplacementFile(const char* file, std::ofstream& stream, char** temporaryName, Bool binary);
-// Closes the temporary stream and, when it was written without error, moves it over the file;
-// otherwise removes it. Frees the temporary name. TRUE when the file was replaced.
-Bool qzCommitReplacementFile(std::ofstream& stream, char* temporaryName, const char* file, Bool ok);
-
 #endif

@@ -74,41 +74,6 @@ Bool ReadLines(const char* file, std::vector<std::string>* lines)
     return TRUE;
 }
 
-// Writes the whole text to a temporary file beside the target and then puts it in the target's
-// place, so that a failed save leaves the old file as it was.
-Bool WriteReplacing(const char* file, const std::string& text)
-{
-    std::string folder = file;
-    size_t slash = folder.find_last_of("\\/");
-    if (slash == std::string::npos)
-        folder = ".";
-    else
-        folder.erase(slash == 0 ? 1 : slash);
-    char temporary[MAX_PATH];
-    if (!GetTempFileNameA(folder.c_str(), "txw", 0, temporary))
-        return FALSE;
-    HANDLE handle = CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-        DeleteFileA(temporary);
-        return FALSE;
-    }
-    Bool written = TRUE;
-    size_t done = 0;
-    while (written && done < text.size()) {
-        DWORD wrote = 0;
-        DWORD part = (DWORD)std::min<size_t>(text.size() - done, 1 << 20);
-        written = WriteFile(handle, text.data() + done, part, &wrote, nullptr) && wrote == part;
-        done += wrote;
-    }
-    written = FlushFileBuffers(handle) && written;
-    written = CloseHandle(handle) && written;
-    if (!written || !MoveFileExA(temporary, file, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        DeleteFileA(temporary);
-        return FALSE;
-    }
-    return TRUE;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -540,7 +505,8 @@ Bool qzTextWindow::SaveFile(const char* file)
             text += '\n';
         }
     }
-    if (!WriteReplacing(fileName, text))
+    // A failed save leaves the old file as it was.
+    if (!qzWriteFileReplacing(fileName, text.data(), text.size()))
         return FALSE;
     if (IsNative() && handle_)
         SendMessageA(handle_, EM_SETMODIFY, FALSE, 0);

@@ -3,6 +3,9 @@
 #include "foundation/qzSysUtils.h"
 #include "foundation/qzUtilities.h"
 
+#include <fcntl.h>
+#include <io.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -356,19 +359,104 @@ Bool copyStream(FILE* from, FILE* to)
 
 }  // namespace
 
-Bool qzTempFileBeside(const char* destination, char* out)
+namespace {
+char* replacementDevice = nullptr;
+}
+
+Bool qzReplacementName(const char* destination, char* out)
 {
-    if (!destination || !*destination)
+    static const char suffix[] = ".$$$";
+    if (!destination || !*destination || strlen(destination) + sizeof suffix > MAX_PATH)
         return FALSE;
-    char* directory = qzPathOnly(destination);
-    char where[MAX_PATH];
-    if (directory && *directory && strlen(directory) < sizeof where)
-        strcpy(where, directory);
-    else if (directory && !*directory)
-        strcpy(where, "\\");
-    else
-        strcpy(where, ".");
-    return GetTempFileNameA(where, "qz", 0, out) != 0;
+    strcpy(out, destination);
+    strcat(out, suffix);
+    for (char* c = out; *c; c++)
+        if (*c == '/')
+            *c = '\\';
+    return TRUE;
+}
+
+void qzRemoveLeftoverReplacement(const char* destination)
+{
+    char name[MAX_PATH];
+    if (qzReplacementName(destination, name))
+        DeleteFileA(name);
+}
+
+void qzSetReplacementDevice(const char* path)
+{
+    delete[] replacementDevice;
+    replacementDevice = path ? qzCopyString(path) : nullptr;
+}
+
+FILE* qzOpenReplacement(const char* destination, char* temporary, Bool text)
+{
+    if (!qzReplacementName(destination, temporary))
+        return nullptr;
+    // A read-only file is not replaced behind the user's back.
+    DWORD attributes = GetFileAttributesA(destination);
+    if (attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
+        return nullptr;
+    qzRemoveLeftoverReplacement(destination);
+    // Made new and shared with no other writer, so two saves never write into one replacement.
+    HANDLE handle = CreateFileA(temporary, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return nullptr;
+    if (replacementDevice) {
+        CloseHandle(handle);
+        handle = CreateFileA(replacementDevice, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) {
+            DeleteFileA(temporary);
+            return nullptr;
+        }
+    }
+    int descriptor = _open_osfhandle((intptr_t)handle, text ? _O_TEXT : _O_BINARY);
+    if (descriptor == -1) {
+        CloseHandle(handle);
+        DeleteFileA(temporary);
+        return nullptr;
+    }
+    FILE* file = _fdopen(descriptor, text ? "wt" : "wb");
+    if (!file) {
+        _close(descriptor);
+        DeleteFileA(temporary);
+    }
+    return file;
+}
+
+Bool qzFinishReplacement(FILE* file, const char* temporary, Bool ok)
+{
+    if (!file || !temporary)
+        return FALSE;
+    // The runtime's fclose can answer success although writing its last buffered bytes failed
+    // (a full disk): the flush is asked for and checked on its own first.
+    if (fflush(file) != 0 || ferror(file))
+        ok = FALSE;
+    if (ok && _commit(_fileno(file)) != 0)
+        ok = FALSE;
+    if (fclose(file) != 0)
+        ok = FALSE;
+    if (replacementDevice)
+        ok = FALSE;
+    if (!ok)
+        DeleteFileA(temporary);
+    return ok;
+}
+
+Bool qzPlaceReplacement(const char* temporary, const char* destination)
+{
+    if (MoveFileExA(temporary, destination, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return TRUE;
+    DeleteFileA(temporary);
+    return FALSE;
+}
+
+Bool qzCommitReplacement(FILE* file, const char* temporary, const char* destination, Bool ok)
+{
+    return qzFinishReplacement(file, temporary, ok) && qzPlaceReplacement(temporary, destination);
 }
 
 Bool qzCopyFile(const char* source, const char* destination)
@@ -379,73 +467,42 @@ Bool qzCopyFile(const char* source, const char* destination)
     if (!from)
         return FALSE;
     char temporary[MAX_PATH];
-    if (!qzTempFileBeside(destination, temporary)) {
-        fclose(from);
-        return FALSE;
-    }
-    FILE* to = fopen(temporary, "wb");
+    FILE* to = qzOpenReplacement(destination, temporary);
     if (!to) {
         fclose(from);
-        DeleteFileA(temporary);
         return FALSE;
     }
     Bool ok = copyStream(from, to);
     fclose(from);
-    if (fclose(to) != 0)
-        ok = FALSE;
-    if (ok)
-        ok = MoveFileExA(temporary, destination, MOVEFILE_REPLACE_EXISTING);
-    if (!ok)
-        DeleteFileA(temporary);
-    return ok;
+    return qzCommitReplacement(to, temporary, destination, ok);
 }
 
-Bool qzWriteFileReplacing(const char* destination, const char* data, size_t length)
+Bool qzWriteFileReplacing(const char* destination, const char* data, size_t length, Bool text)
 {
     if (!destination || !*destination || (!data && length))
         return FALSE;
     char temporary[MAX_PATH];
-    if (!qzTempFileBeside(destination, temporary))
+    FILE* to = qzOpenReplacement(destination, temporary, text);
+    if (!to)
         return FALSE;
-    FILE* to = fopen(temporary, "wb");
-    if (!to) {
-        DeleteFileA(temporary);
-        return FALSE;
-    }
     Bool ok = length == 0 || fwrite(data, 1, length, to) == length;
-    if (fclose(to) != 0)
-        ok = FALSE;
-    if (ok)
-        ok = MoveFileExA(temporary, destination, MOVEFILE_REPLACE_EXISTING);
-    if (!ok)
-        DeleteFileA(temporary);
-    return ok;
+    return qzCommitReplacement(to, temporary, destination, ok);
 }
 
 Bool qzConcatFiles(const char* first, const char* second, const char* destination)
 {
     if (!first || !second || !destination)
         return FALSE;
-    char temporary[MAX_PATH];
-    if (!qzGetTempFileName("cat", temporary))
-        return FALSE;
     FILE* a = fopen(first, "rb");
     FILE* b = fopen(second, "rb");
-    FILE* to = fopen(temporary, "wb");
-    Bool ok = a && b && to;
-    if (ok)
-        ok = copyStream(a, to) && copyStream(b, to);
+    char temporary[MAX_PATH];
+    FILE* to = a && b ? qzOpenReplacement(destination, temporary) : nullptr;
+    Bool ok = to && copyStream(a, to) && copyStream(b, to);
     if (a)
         fclose(a);
     if (b)
         fclose(b);
-    if (to && fclose(to) != 0)
-        ok = FALSE;
-    if (ok)
-        ok = qzRenameFile(temporary, destination);
-    if (!ok)
-        DeleteFileA(temporary);
-    return ok;
+    return to && qzCommitReplacement(to, temporary, destination, ok);
 }
 
 Bool qzRenameFile(const char* from, const char* to)

@@ -10,6 +10,7 @@
 #include "foundation/qzDefs.h"
 
 #include <stddef.h>
+#include <stdio.h>
 
 const int qzPATH_BUFFER_SIZE = 500;
 
@@ -40,15 +41,37 @@ char* qzGetAbsolutePath(const char* name);
 // "~" or "~user". Static buffer; null for null or a path too long for it.
 char* qzContractPath(const char* path, const char* envVar = nullptr, const char* user = nullptr);
 
+// Replacing files. A file is replaced by writing its new contents under its replacement name (its
+// own name with ".$$$" added) and renaming that over it once every byte is on disk, so a failed or
+// killed save leaves the old file whole. Only this library makes such names, so one found beside a
+// file is what a killed save left: opening the next replacement removes it first.
+//
+// The replacement name of the destination in out (MAX_PATH characters); FALSE when it does not fit.
+Bool qzReplacementName(const char* destination, char* out);
+// Removes a leftover replacement of the destination; one another writer still holds stays.
+void qzRemoveLeftoverReplacement(const char* destination);
+// Opens a new replacement of the destination for writing (text mode: line ends become CR LF),
+// its name in temporary (MAX_PATH characters). Null when it cannot be made (a read-only
+// destination, a missing or read-only directory, a replacement another writer holds).
+FILE* qzOpenReplacement(const char* destination, char* temporary, Bool text = FALSE);
+// Finishes writing a replacement: flushes it, checks that every write and the close succeeded and
+// commits it to disk. When anything failed, or ok is FALSE, the replacement is removed. FALSE then.
+Bool qzFinishReplacement(FILE* file, const char* temporary, Bool ok = TRUE);
+// Renames a finished replacement over the destination; removes it when that fails (FALSE).
+Bool qzPlaceReplacement(const char* temporary, const char* destination);
+// Finishes a replacement and places it: flushes it, checks that every write and the close succeeded and commits it
+// to disk, then renames it over the destination. When anything failed, or ok is FALSE, the
+// replacement is removed and the destination stays as it was. FALSE on failure.
+Bool qzCommitReplacement(FILE* file, const char* temporary, const char* destination, Bool ok = TRUE);
+// For tests: the bytes of every replacement opened from now on go to this file (a device that
+// refuses writes imitates a full disk) while the replacement itself stays empty; null ends it.
+void qzSetReplacementDevice(const char* path);
+
 // Copies a file; the destination is replaced only once the copy is complete. FALSE on any error.
 Bool qzCopyFile(const char* source, const char* destination);
-// Writes the bytes to a new file beside the destination and puts it in the destination's place
-// only once it is complete, so a failed write leaves the old file as it was. FALSE on any error.
-Bool qzWriteFileReplacing(const char* destination, const char* data, size_t length);
-// A new empty file beside the destination, its name in out (MAX_PATH characters): a replacement
-// written there takes the destination's place in one step (qzRenameFile). FALSE when none could
-// be made in the destination's directory.
-Bool qzTempFileBeside(const char* destination, char* out);
+// Writes the bytes (text: with CR LF line ends) as a replacement of the destination. FALSE on any
+// error, the destination then as it was.
+Bool qzWriteFileReplacing(const char* destination, const char* data, size_t length, Bool text = FALSE);
 // The destination becomes the first file followed by the second.
 Bool qzConcatFiles(const char* first, const char* second, const char* destination);
 // Renames (replacing an existing destination), copying and removing the source when a plain

@@ -6,9 +6,11 @@
 #include <cstring>
 #include <fstream>
 #include <ostream>
+#include <sstream>
 #include <string>
 
 #include "foundation/qzHashTable.h"
+#include "foundation/qzPathUtils.h"
 #include "foundation/qzProlog.h"
 #include "foundation/qzUtilities.h"
 
@@ -574,34 +576,11 @@ Bool PrologDatabase::WriteToFile(const char* path)
 {
     if (!path || !*path)
         return FALSE;
-    std::string target = path;
-    for (char& c : target)
-        if (c == '/')
-            c = '\\';
-    std::string temporary = target + ".$$$";
-    {
-        // Text mode: line ends are written as the platform's (CR LF on Windows).
-        std::ofstream file(temporary.c_str(), std::ios::out | std::ios::trunc);
-        if (!file)
-            return FALSE;
-        Write(file);
-        file.flush();
-        if (!file) {
-            file.close();
-            remove(temporary.c_str());
-            return FALSE;
-        }
-    }
-#ifdef _WIN32
-    if (!MoveFileExA(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        DeleteFileA(temporary.c_str());
+    std::ostringstream text;
+    Write(text);
+    if (!text)
         return FALSE;
-    }
-#else
-    if (rename(temporary.c_str(), target.c_str()) != 0) {
-        remove(temporary.c_str());
-        return FALSE;
-    }
-#endif
-    return TRUE;
+    // Text mode: line ends are written as the platform's (CR LF on Windows).
+    std::string bytes = text.str();
+    return qzWriteFileReplacing(path, bytes.data(), bytes.size(), TRUE);
 }

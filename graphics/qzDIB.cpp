@@ -5,6 +5,8 @@
 #include <cstring>
 #include <new>
 
+#include "foundation/qzPathUtils.h"
+
 namespace {
 
 const DWORD kChunk = 32768;
@@ -100,21 +102,6 @@ DWORD ReadChunked(HANDLE file, void* buffer, DWORD length)
         left -= kChunk;
     }
     if (!ReadFile(file, p, left, &moved, nullptr) || moved != left)
-        return 0;
-    return length;
-}
-
-DWORD WriteChunked(HANDLE file, const void* buffer, DWORD length)
-{
-    const char* p = static_cast<const char*>(buffer);
-    DWORD left = length, moved = 0;
-    while (left > kChunk) {
-        if (!WriteFile(file, p, kChunk, &moved, nullptr) || moved != kChunk)
-            return 0;
-        p += kChunk;
-        left -= kChunk;
-    }
-    if (!WriteFile(file, p, left, &moved, nullptr) || moved != left)
         return 0;
     return length;
 }
@@ -490,20 +477,12 @@ BOOL WriteDIBFile(const char* path, HGLOBAL dib)
     fh[6] = fh[7] = fh[8] = fh[9] = 0;
 
     // A failed or interrupted write must not cost the user the previous file.
-    char temp[MAX_PATH + 16];
-    if (std::strlen(path) + 8 >= sizeof temp)
+    char temp[MAX_PATH];
+    FILE* f = qzOpenReplacement(path, temp);
+    if (!f)
         return FALSE;
-    std::snprintf(temp, sizeof temp, "%s.~tmp", path);
-    HANDLE f = CreateFileA(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (f == INVALID_HANDLE_VALUE)
-        return FALSE;
-    bool ok = WriteChunked(f, fh, sizeof fh) == sizeof fh && WriteChunked(f, p.get(), DWORD(total)) == DWORD(total);
-    ok = CloseHandle(f) && ok;
-    if (ok)
-        ok = MoveFileExA(temp, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-    if (!ok)
-        DeleteFileA(temp);
-    return ok;
+    bool ok = fwrite(fh, 1, sizeof fh, f) == sizeof fh && fwrite(p.get(), 1, total, f) == total;
+    return qzCommitReplacement(f, temp, path, ok);
 }
 
 // --- icon and cursor files ---------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/qzPathUtils.h"
 #include "foundation/qzUtilities.h"
 #include "graphics/qzClipboard.h"
 #include "graphics/qzFont.h"
@@ -419,9 +420,9 @@ void qzMetaFileDC::Init(const char* file)
     deviceKind = qzDEVICE_WINDOWS;
     minX = minY = 10000;
     maxX = maxY = -10000;
-    if (file && GetFileAttributesA(file) != INVALID_FILE_ATTRIBUTES)
-        DeleteFileA(file);
-    nativeDC = CreateMetaFileA(file);
+    // Recorded in memory and written whole when closed, so a failed write leaves the old file.
+    fileName = file && *file ? qzCopyString(file) : nullptr;
+    nativeDC = CreateMetaFileA(nullptr);
     ok = TRUE;
 }
 
@@ -434,6 +435,7 @@ qzMetaFileDC::~qzMetaFileDC()
             DeleteMetaFile(unfinished);
         nativeDC = nullptr;
     }
+    delete[] fileName;
 }
 
 qzMetaFile* qzMetaFileDC::Close()
@@ -445,6 +447,15 @@ qzMetaFile* qzMetaFileDC::Close()
     nativeDC = nullptr;
     if (!made)
         return nullptr;
+    if (fileName) {
+        UINT size = GetMetaFileBitsEx(made, 0, nullptr);
+        std::string bytes(size, '\0');
+        if (!size || GetMetaFileBitsEx(made, size, &bytes[0]) != size ||
+            !qzWriteFileReplacing(fileName, bytes.data(), bytes.size())) {
+            DeleteMetaFile(made);
+            return nullptr;
+        }
+    }
     qzMetaFile* result = new qzMetaFile;
     result->SetHMETAFILE(made);
     result->SetWindowsMappingMode(metafileMappingMode);
@@ -508,35 +519,6 @@ void qzMetaFileDC::GetTextExtent(const char* text, float* width, float* height, 
 // ---------------------------------------------------------------------------------------------
 // Placeable metafiles
 
-namespace {
-
-// The folder part of a path ("." without one).
-std::string FolderOf(const char* path)
-{
-    std::string p(path);
-    size_t cut = p.find_last_of("\\/");
-    if (cut == std::string::npos)
-        return ".";
-    if (cut == 0 || (cut == 2 && p[1] == ':'))
-        return p.substr(0, cut + 1);
-    return p.substr(0, cut);
-}
-
-Bool WriteAll(HANDLE file, const std::string& bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        DWORD chunk = (DWORD)((bytes.size() - done) > 0x100000 ? 0x100000 : (bytes.size() - done));
-        DWORD wrote = 0;
-        if (!WriteFile(file, bytes.data() + done, chunk, &wrote, nullptr) || wrote != chunk)
-            return FALSE;
-        done += chunk;
-    }
-    return TRUE;
-}
-
-}  // namespace
-
 Bool qzMakeMetaFilePlaceable(const char* file, int x1, int y1, int x2, int y2, float scale,
                              Bool useOriginAndExtent)
 {
@@ -595,22 +577,7 @@ Bool qzMakeMetaFilePlaceable(const char* file, int x1, int y1, int x2, int y2, f
     out.append(input, kMetaHeaderSize, std::string::npos);
 
     // Written beside the file, so that the finished copy replaces it in one step.
-    char temporary[MAX_PATH];
-    if (!GetTempFileNameA(FolderOf(file).c_str(), "mf", 0, temporary))
-        return FALSE;
-    HANDLE handle = CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-        DeleteFileA(temporary);
-        return FALSE;
-    }
-    Bool written = WriteAll(handle, out) && FlushFileBuffers(handle);
-    written = CloseHandle(handle) && written;
-    if (!written || !MoveFileExA(temporary, file, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        DeleteFileA(temporary);
-        return FALSE;
-    }
-    return TRUE;
+    return qzWriteFileReplacing(file, out.data(), out.size());
 }
 
 Bool qzMakeMetaFilePlaceable(const char* file, float scale)

@@ -51,7 +51,8 @@ class qzMetaFileDC : public qzMetaFileDCBase
 {
     QZ_DECLARE_ABSTRACT_CLASS(qzMetaFileDC)
 public:
-    // Records to the file (deleted first when it exists), or in memory without a name.
+    // Records in memory; Close writes the file named (replacing it only once written whole) and
+    // answers null when that fails.
     explicit qzMetaFileDC(const char* file = nullptr);
     // The same, with the recording's window origin and extent set: an anisotropic picture.
     qzMetaFileDC(const char* file, int xext, int yext, int xorg, int yorg);
@@ -70,6 +71,7 @@ public:
 private:
     void Init(const char* file);
     int32_t metafileMappingMode;
+    char* fileName = nullptr;
 };
 
 // Rewrites a metafile file in place as a placeable metafile with the bounding box, the units per

@@ -74,31 +74,6 @@ void PutCommentText(FILE* out, const char* text)
         fputc(*p < 32 || *p == 127 ? ' ' : *p, out);
 }
 
-// The directory part of a path with its separator, "" for a bare name.
-void DirectoryOf(const char* path, char* out, size_t size)
-{
-    const char* cut = nullptr;
-    for (const char* p = path; *p; ++p)
-        if (*p == '\\' || *p == '/' || *p == ':')
-            cut = p + 1;
-    size_t n = cut ? (size_t)(cut - path) : 0;
-    if (n >= size)
-        n = 0;
-    memcpy(out, path, n);
-    out[n] = 0;
-}
-
-// A new empty file beside the given one (so that the final rename stays on one drive). Falls back
-// to the temporary directory when the directory cannot be written.
-Bool TempFileBeside(const char* path, char* out)
-{
-    char dir[MAX_PATH];
-    DirectoryOf(path, dir, sizeof dir);
-    if (GetTempFileNameA(dir[0] ? dir : ".", "ps", 0, out))
-        return TRUE;
-    return FALSE;
-}
-
 double ExtremeOfQuadratic(double a, double control, double b, double* t)
 {
     double d = a - 2 * control + b;
@@ -1036,15 +1011,16 @@ Bool qzPostScriptDC::StartDoc(const char* message)
         settings->SetPrinterFile(fileName);
         ok = TRUE;
     }
-    // The body goes to a new file beside the output file; the output file itself is replaced only
-    // by the finished document, so an old one survives a failed or abandoned document.
+    // The body goes to a new file beside the output file (the replacement of the output file's
+    // own replacement, so a leftover of a killed document goes with the next); the output file
+    // itself is replaced only by the finished document, so an old one survives a failed or
+    // abandoned document.
     char body[MAX_PATH];
+    char bodyOf[MAX_PATH];
     Bool opened = FALSE;
-    if (fileName && TempFileBeside(fileName, body)) {
-        outputStream = fopen(body, "wb");
+    if (fileName && qzReplacementName(fileName, bodyOf)) {
+        outputStream = qzOpenReplacement(bodyOf, body);
         opened = outputStream != nullptr;
-        if (!opened)
-            qzRemoveFile(body);
     }
     // An existing output file that cannot be replaced fails here rather than at the end.
     if (opened) {
@@ -1213,7 +1189,7 @@ Bool qzPostScriptDC::WriteHeader(const char* path)
     Put(kEllipticArcProc);
     Put(kSplineProc);
     outputStream = body;
-    Bool written = !ferror(out);
+    Bool written = fflush(out) == 0 && !ferror(out);
     if (fclose(out) != 0)
         written = FALSE;
     return written;
@@ -1227,9 +1203,8 @@ void qzPostScriptDC::EndDoc()
         clipping = FALSE;
         Put("grestore\n");
     }
-    Bool bodyOk = !ferror(outputStream);
-    if (fclose(outputStream) != 0)
-        bodyOk = FALSE;
+    // A body that could not be written whole is removed here.
+    Bool bodyOk = qzFinishReplacement(outputStream, bodyFile);
     outputStream = nullptr;
 
     qzPostScriptSettings* settings = qzGetPostScriptSettings();
@@ -1239,16 +1214,17 @@ void qzPostScriptDC::EndDoc()
     Bool headerOk = bodyOk && qzGetTempFileName("ps", header) && WriteHeader(header);
     // The parts are joined into a new file beside the destination, which then replaces it. Until
     // that has worked nothing is removed, so a failure loses no part of the document.
-    char joined[MAX_PATH] = "";
-    Bool done = headerOk && TempFileBeside(destination, joined) && qzConcatFiles(header, bodyFile, joined);
-    if (done && !MoveFileExA(joined, destination, MOVEFILE_REPLACE_EXISTING))
-        done = FALSE;
+    Bool done = headerOk && qzConcatFiles(header, bodyFile, destination);
     if (done) {
         qzRemoveFile(header);
         qzRemoveFile(bodyFile);
+    } else if (!bodyOk) {
+        if (header[0])
+            qzRemoveFile(header);
+        char message[MAX_PATH + 64];
+        snprintf(message, sizeof message, "Cannot write the PostScript file %s.", destination);
+        Report(message);
     } else {
-        if (joined[0])
-            qzRemoveFile(joined);
         char message[3 * MAX_PATH + 128];
         snprintf(message, sizeof message,
                  "Cannot write the PostScript file %s.\nThe drawing is kept in %s%s%s.", destination, bodyFile,

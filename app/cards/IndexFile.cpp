@@ -18,7 +18,7 @@
 
 #include <windows.h>
 
-#include <fstream>
+#include <sstream>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -98,23 +98,27 @@ bool Writable(const std::string& path)
     return true;
 }
 
-// Puts the written temporary file in place of the index file, the old index going to the
-// backup. Every step that can fail comes before the first that changes a file the user has,
-// so a failure leaves the index file and the backup as they were.
-bool ReplaceIndexFile(const std::string& temporary, const std::string& target, const std::string& backup)
+// Writes the new index text beside the index file and, once it is whole on disk, puts it in the
+// index file's place, the old index going to the backup first. Every step that can fail comes
+// before the first that changes a file the user has, so a failure leaves the index file and the
+// backup as they were.
+bool ReplaceIndexFile(const std::string& text, const std::string& target, const std::string& backup,
+                      char* temporary)
 {
-    std::string staged = target + ".$$$";
-    std::string stagedBackup = backup + ".$$$";
     bool exists = qzFileExists(target.c_str());
-    bool done = qzCopyFile(temporary.c_str(), staged.c_str()) && (!exists || Writable(target)) &&
-                (!exists || qzCopyFile(target.c_str(), stagedBackup.c_str())) &&
-                (!exists || qzRenameFile(stagedBackup.c_str(), backup.c_str())) &&
-                qzRenameFile(staged.c_str(), target.c_str());
-    if (!done) {
-        qzRemoveFile(staged.c_str());
-        qzRemoveFile(stagedBackup.c_str());
+    if (exists && !Writable(target))
+        return false;
+    FILE* file = qzOpenReplacement(target.c_str(), temporary, TRUE);
+    if (!file)
+        return false;
+    bool written = fwrite(text.data(), 1, text.size(), file) == text.size();
+    if (!qzFinishReplacement(file, temporary, written))
+        return false;
+    if (exists && !qzCopyFile(target.c_str(), backup.c_str())) {
+        qzRemoveFile(temporary);
+        return false;
     }
-    return done;
+    return qzPlaceReplacement(temporary, target.c_str());
 }
 
 }  // namespace
@@ -133,15 +137,30 @@ int ReadIndexFile(const char* path)
     long topCardId = 0;
     header->GetAttributeValue("top_card", topCardId);
     ClausesById cardsById, itemsById;
+    long cardClauses = 0, linkClauses = 0;
     for (qzNode* node = database.First(); node; node = node->Next()) {
         PrologTerm* clause = (PrologTerm*)node->Data();
-        if (clause->IsFunctor("card"))
+        if (clause->IsFunctor("card")) {
             cardsById.Add(clause);
-        else if (clause->IsFunctor("item"))
+            cardClauses++;
+        } else if (clause->IsFunctor("item")) {
             itemsById.Add(clause);
+        } else if (clause->IsFunctor("link")) {
+            linkClauses++;
+        }
     }
+    // A file cut off after a whole clause still reads: the counts of the header, and its top
+    // card, tell that clauses are missing. Such an index is refused rather than loaded as the
+    // fragment (or nothing) that a later save would write over the whole file.
+    long headerCards = -1, headerLinks = -1;
+    if (header->AttributeValue("no_cards"))
+        header->GetAttributeValue("no_cards", headerCards);
+    if (header->AttributeValue("no_links"))
+        header->GetAttributeValue("no_links", headerLinks);
+    if (cardClauses < headerCards || linkClauses < headerLinks || (topCardId && !cardsById.Clause(topCardId)))
+        return 0;
 
-    std::vector<PrologTerm*> cardClauses;
+    std::vector<PrologTerm*> cardsRead;
     for (qzNode* node = database.First(); node; node = node->Next()) {
         PrologTerm* clause = (PrologTerm*)node->Data();
         if (!clause->IsFunctor("card"))
@@ -153,7 +172,7 @@ int ReadIndexFile(const char* path)
         card->ReadPrologAttributes(clause);
         CardList.Append(card);
         clause->SetClientData(card);
-        cardClauses.push_back(clause);
+        cardsRead.push_back(clause);
     }
 
     std::string previousType;
@@ -205,7 +224,7 @@ int ReadIndexFile(const char* path)
         link->Attach(from, to);
     }
 
-    for (PrologTerm* clause : cardClauses) {
+    for (PrologTerm* clause : cardsRead) {
         vkCard* card = (vkCard*)clause->GetClientData();
         card->specialItem = (vkItem*)itemsById.Object(card->specialItemId);
         if (PrologTerm* sorted = clause->AttributeValue("sorted_items")) {
@@ -307,26 +326,12 @@ int WriteIndexReplacing(const char* path, const char* backup)
     char localBuffer[512];
     char* buffer = ScratchPathBuffer ? ScratchPathBuffer : localBuffer;
     buffer[0] = 0;
-    if (!qzGetTempFileName("indx", buffer) || !buffer[0]) {
-        ReportError(("Could not write index file " + target).c_str());
-        return 0;
-    }
-    std::string temporary = buffer;
     ShowStatus("Saving index...");
     qzBeginBusyCursor(StockWaitCursor);
     Bool modified = IndexModified;
-    int written = 0;
-    bool complete = false;
-    {
-        std::ofstream stream(temporary.c_str(), std::ios::out | std::ios::trunc);
-        if (stream) {
-            written = WriteIndexFile(stream);
-            stream.flush();
-            complete = written && stream.good();
-        }
-    }
-    bool placed = complete && ReplaceIndexFile(temporary, target, backup);
-    qzRemoveFile(temporary.c_str());
+    std::ostringstream text;
+    int written = WriteIndexFile(text);
+    bool placed = written && text && ReplaceIndexFile(text.str(), target, backup, buffer);
     qzEndBusyCursor();
     ShowStatus("");
     if (!written)

@@ -15,7 +15,7 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 #include <string>
 
 QZ_IMPLEMENT_ABSTRACT_CLASS(vkTypeDefinition, qzObject)
@@ -171,25 +171,11 @@ Bool WriteDefinitionFile(vkTypeDefinition* definition, const char* path)
 {
     if (!definition || !path || !*path)
         return FALSE;
-    std::string target = WindowsPath(path);
-    std::string temporary = target + ".$$$";
-    {
-        std::ofstream file(temporary.c_str(), std::ios::out | std::ios::trunc);
-        if (!file)
-            return FALSE;
-        int written = definition->WriteDefinition(file);
-        file.flush();
-        if (!file || !written) {
-            file.close();
-            remove(temporary.c_str());
-            return FALSE;
-        }
-    }
-    if (!MoveFileExA(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        DeleteFileA(temporary.c_str());
+    std::ostringstream text;
+    if (!definition->WriteDefinition(text) || !text)
         return FALSE;
-    }
-    return TRUE;
+    std::string bytes = text.str();
+    return qzWriteFileReplacing(WindowsPath(path).c_str(), bytes.data(), bytes.size(), TRUE);
 }
 
 Bool SaveDefinition(vkTypeDefinition* definition, qzWindow* parent)

@@ -5,6 +5,7 @@
 
 #include "controls/qzTextWindow.h"
 #include "foundation/qzEvent.h"
+#include "foundation/qzPathUtils.h"
 #include "graphics/qzFont.h"
 #include "windows/qzPanel.h"
 #include "support/test_paths.h"
@@ -245,6 +246,15 @@ TEST_CASE("files: lines of any length load and save unchanged, through a tempora
     REQUIRE(w->SaveFile(two.c_str()));
     CHECK(morvatest::ReadFile(two) == "one\ntwo");
     CHECK(w->SaveFile(nullptr) == TRUE);
+
+    // Onto a disk with no room: the save fails and the file stays as it was.
+    w->WriteText(" three");
+    before = FilesIn(folder).size();
+    qzSetReplacementDevice(morvatest::FullDevice());
+    CHECK(w->SaveFile(two.c_str()) == FALSE);
+    qzSetReplacementDevice(nullptr);
+    CHECK(morvatest::ReadFile(two) == "one\ntwo");
+    CHECK(FilesIn(folder).size() == before);
 }
 
 TEST_CASE("dropping files loads the first one")

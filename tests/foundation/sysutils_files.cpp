@@ -2,10 +2,12 @@
 #include <doctest/doctest.h>
 
 #include "foundation/qzPathUtils.h"
+#include "foundation/qzProlog.h"
 #include "foundation/qzSysUtils.h"
 #include "support/test_paths.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -113,6 +115,76 @@ TEST_CASE("copying, joining and renaming files")
         CHECK(morvatest::ReadFile(two) == binary);
         CHECK_FALSE(qzRenameFile(one.c_str(), (dir + "\\three.bin").c_str()));
     }
+}
+
+TEST_CASE("a replacement that cannot be written whole leaves the file as it was, and no other file")
+{
+    std::string dir = morvatest::ScratchDir("sysutils_replace");
+    std::string target = dir + "\\target.txt", source = dir + "\\source.txt";
+    REQUIRE(morvatest::WriteFile(source, std::string(100000, 's')));
+    // The device fails writes as a full disk does; the runtime's close alone would not tell.
+    {
+        FILE* full = fopen(morvatest::FullDevice(), "wb");
+        REQUIRE(full);
+        fputs("x", full);
+        CHECK(fflush(full) != 0);
+        fclose(full);
+    }
+    PrologDatabase clauses;
+    clauses.Append(new PrologTerm("fact"));
+    struct Writer {
+        const char* name;
+        std::function<Bool()> write;
+    };
+    const Writer writers[] = {
+        {"bytes", [&] { return qzWriteFileReplacing(target.c_str(), "new", 3); }},
+        {"text", [&] { return qzWriteFileReplacing(target.c_str(), "new\n", 4, TRUE); }},
+        {"copy", [&] { return qzCopyFile(source.c_str(), target.c_str()); }},
+        {"join", [&] { return qzConcatFiles(source.c_str(), source.c_str(), target.c_str()); }},
+        {"clauses", [&] { return clauses.WriteToFile(target.c_str()); }},
+    };
+    for (const Writer& writer : writers) {
+        CAPTURE(writer.name);
+        REQUIRE(morvatest::WriteFile(target, "old"));
+        qzSetReplacementDevice(morvatest::FullDevice());
+        CHECK_FALSE(writer.write());
+        qzSetReplacementDevice(nullptr);
+        CHECK(morvatest::ReadFile(target) == "old");
+        CHECK(listAll(dir + "\\*", qzFILE).size() == 2);
+        // Written again with room, it replaces the file.
+        CHECK(writer.write());
+        CHECK(morvatest::ReadFile(target) != "old");
+        CHECK(listAll(dir + "\\*", qzFILE).size() == 2);
+    }
+}
+
+TEST_CASE("a replacement left by a killed save goes with the next save, and only that file")
+{
+    std::string dir = morvatest::ScratchDir("sysutils_leftover");
+    std::string target = dir + "\\index.ind";
+    REQUIRE(morvatest::WriteFile(target, "old"));
+    REQUIRE(morvatest::WriteFile(target + ".$$$", "half a save"));
+    REQUIRE(morvatest::WriteFile(dir + "\\other.ind.$$$", "someone else's"));
+    REQUIRE(morvatest::WriteFile(dir + "\\index.tmp", "not ours"));
+    char name[MAX_PATH];
+    REQUIRE(qzReplacementName(target.c_str(), name));
+    CHECK(std::string(name) == target + ".$$$");
+    CHECK(qzWriteFileReplacing(target.c_str(), "new", 3));
+    CHECK(morvatest::ReadFile(target) == "new");
+    CHECK(listAll(dir + "\\*", qzFILE) ==
+          std::vector<std::string>{dir + "\\index.ind", dir + "\\index.tmp", dir + "\\other.ind.$$$"});
+
+    // A replacement another writer is still writing is not taken from it.
+    HANDLE busy = CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, 0, nullptr);
+    REQUIRE(busy != INVALID_HANDLE_VALUE);
+    CHECK_FALSE(qzWriteFileReplacing(target.c_str(), "newer", 5));
+    CloseHandle(busy);
+    CHECK(morvatest::ReadFile(target) == "new");
+    // A read-only file is not replaced.
+    REQUIRE(SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_READONLY));
+    CHECK_FALSE(qzWriteFileReplacing(target.c_str(), "newer", 5));
+    SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+    CHECK(morvatest::ReadFile(target) == "new");
 }
 
 TEST_CASE("temporary file names")

@@ -89,7 +89,7 @@ void RecordFixtureFile(const std::string& path)
 bool HasTemporaryFiles(const std::string& dir)
 {
     WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((dir + "\\mf*").c_str(), &found);
+    HANDLE search = FindFirstFileA((dir + "\\*.$$$").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE)
         return false;
     FindClose(search);

@@ -51,6 +51,27 @@ std::string ScratchDir(const std::string& name)
     return dir;
 }
 
+std::string SmallVolume(std::string* why)
+{
+    std::string unixPath = envOr("MORVA_SMALL_VOLUME", "");
+    if (unixPath.empty()) {
+        *why = "no small volume was set up for this test (MORVA_SMALL_VOLUME)";
+        return "";
+    }
+    std::string path = "Z:" + unixPath;
+    for (char& c : path)
+        if (c == '/')
+            c = '\\';
+    if (GetFileAttributesA((path + "\\mounted").c_str()) != INVALID_FILE_ATTRIBUTES)
+        return path;
+    *why = ReadFile(path + "\\skipped");
+    if (why->empty())
+        *why = "the small volume is not mounted";
+    return "";
+}
+
+const char* FullDevice() { return "Z:\\dev\\full"; }
+
 std::string PrinterOutputPath() { return envOr("MORVA_PRINTER_OUT", "printer-out.ps"); }
 
 std::string ReadFile(const std::string& path)

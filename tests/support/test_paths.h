@@ -15,6 +15,11 @@ std::string PrinterOutputPath();
 // Reads a whole file; empty when it cannot be read.
 std::string ReadFile(const std::string& path);
 bool WriteFile(const std::string& path, const std::string& contents);
+// The small volume (64 KB) the full-disk tests fill: its Windows path, or empty with the reason
+// it is not there (it is mounted for the test run only where the tests run as root).
+std::string SmallVolume(std::string* why);
+// A device every write to fails on, as on a full disk.
+const char* FullDevice();
 // Waits until the file exists (a signal from another process), dispatching this thread's
 // messages meanwhile; false after about a minute.
 bool WaitForFile(const std::string& path);

@@ -3,6 +3,7 @@
 #include "hypertext_fixture.h"
 
 #include "foundation/qzHashTable.h"
+#include "foundation/qzPathUtils.h"
 #include "foundation/qzUtilities.h"
 
 using namespace hypertest;
@@ -184,6 +185,14 @@ TEST_CASE("a file that does not open, or cannot be written, keeps what there is"
     REQUIRE(run.window->SaveFile(good.c_str()));
     CHECK_FALSE(run.window->IsModified());
     CHECK(morvatest::ReadFile(good) == "one");
+    // Nor does a save onto a disk with no room.
+    run.window->SetBlockType(12345, 1);
+    qzSetReplacementDevice(morvatest::FullDevice());
+    CHECK_FALSE(run.window->SaveFile(good.c_str()));
+    qzSetReplacementDevice(nullptr);
+    CHECK(run.window->IsModified());
+    CHECK(morvatest::ReadFile(good) == "one");
+    CHECK(GetFileAttributesA((good + ".$$$").c_str()) == INVALID_FILE_ATTRIBUTES);
 }
 
 TEST_CASE("any bytes read: what is written once reads back and writes the same")

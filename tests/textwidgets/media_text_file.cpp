@@ -4,6 +4,7 @@
 // the buffer's name as it was, an empty buffer saves as a stream that loads back.
 #include "media_text_fixture.h"
 
+#include "foundation/qzPathUtils.h"
 #include "support/test_paths.h"
 #include "textwidgets/media/qzMediaFile.h"
 
@@ -330,6 +331,17 @@ TEST_CASE("a write that fails leaves the old file whole and the buffer's name as
     CHECK(FilesIn(dir) == std::vector<std::string>{"precious.med"});
     CHECK(Name(good) == target);
     CHECK_FALSE(good.IsModified());
+
+    // A disk with no room: the runtime's close alone would not tell that the last bytes failed.
+    good.InsertText(" and more");
+    qzSetReplacementDevice(morvatest::FullDevice());
+    Loaded full = Save(good, target, qzMEDIA_FORMAT_TEXT);
+    qzSetReplacementDevice(nullptr);
+    CHECK(full.result == 0);
+    CHECK(Texts(full.boxes) == std::vector<std::string>{"Error: There was an error writing the file."});
+    CHECK(morvatest::ReadFile(target) == "replaced");
+    CHECK(FilesIn(dir) == std::vector<std::string>{"precious.med"});
+    CHECK(good.IsModified());
 }
 
 TEST_CASE("an empty buffer saves as a stream without snips, which loads back with its empty snip in \"Standard\"")

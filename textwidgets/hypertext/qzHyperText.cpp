@@ -1,5 +1,6 @@
 #include "textwidgets/hypertext/qzHyperText.h"
 
+#include "foundation/qzPathUtils.h"
 #include "foundation/qzUtilities.h"
 #include "graphics/qzDC.h"
 #include "graphics/qzFont.h"
@@ -1034,17 +1035,22 @@ Bool qzHyperTextBase::TranslatorOpenFile(int which, const char* name)
     TranslatorCloseFile(which);
     if (!name || !*name)
         return FALSE;
-    translatorFiles[which - 1] = fopen(name, "w");
+    char temporary[MAX_PATH];
+    translatorFiles[which - 1] = qzOpenReplacement(name, temporary, TRUE);
+    translatorNames[which - 1] = name;
     return translatorFiles[which - 1] != nullptr;
 }
 
-void qzHyperTextBase::TranslatorCloseFile(int which)
+Bool qzHyperTextBase::TranslatorCloseFile(int which)
 {
-    if (which != 1 && which != 2)
-        return;
-    if (translatorFiles[which - 1])
-        fclose(translatorFiles[which - 1]);
+    if ((which != 1 && which != 2) || !translatorFiles[which - 1])
+        return FALSE;
+    const std::string& name = translatorNames[which - 1];
+    char temporary[MAX_PATH];
+    qzReplacementName(name.c_str(), temporary);
+    Bool done = qzCommitReplacement(translatorFiles[which - 1], temporary, name.c_str());
     translatorFiles[which - 1] = nullptr;
+    return done;
 }
 
 void qzHyperTextBase::TranslatorOutput(int which, const char* text)

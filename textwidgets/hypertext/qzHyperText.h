@@ -180,8 +180,10 @@ public:
 
     // ---- Translation ----
     // Opens translator file 1 or 2 for writing (text mode), closing one open under that number.
+    // The file is written beside its name and takes the place of a file of that name when closed
+    // (FALSE when it could not be written whole; the old file then stays).
     Bool TranslatorOpenFile(int which, const char* name);
-    void TranslatorCloseFile(int which);
+    Bool TranslatorCloseFile(int which);
     // To file 1, 2 or both (-1), those that are open.
     void TranslatorOutput(int which, const char* text);
     // Walks the text once, telling OnTranslate of each block boundary and copying the text to the
@@ -206,6 +208,7 @@ public:
     int displayFirst, displayLast;  // the lines on show
     int savedSectionId;             // the section kept by SaveViewPosition, -1 for none
     FILE* translatorFiles[2];
+    std::string translatorNames[2];  // the files they replace when closed
 
 protected:
     // The line start of the line, null when there is none.

@@ -581,31 +581,13 @@ FILE* qzOpenFileToLoad(const std::string& path)
 
 FILE* qzOpenFileBeside(const std::string& target, Bool text, char* temporary)
 {
-    if (qzFileExists(target.c_str())) {
-        FILE* probe = fopen(target.c_str(), "r+b");
-        if (!probe)
-            return nullptr;
-        fclose(probe);
-    }
-    if (!qzTempFileBeside(target.c_str(), temporary))
-        return nullptr;
-    FILE* file = fopen(temporary, text ? "wt" : "wb");
-    if (!file)
-        qzRemoveFile(temporary);
-    return file;
+    return qzOpenReplacement(target.c_str(), temporary, text);
 }
 
 Bool qzReplaceWithWritten(FILE* file, const char* temporary, const std::string& target, Bool error)
 {
-    if (fclose(file) != 0) {
-        qzMediaMessage("There was an error closing the file.", "Error", qzOK | qzCENTRE);
-        error = TRUE;
-    }
-    if (!error && !qzRenameFile(temporary, target.c_str()))
-        error = TRUE;
-    if (!error)
+    if (qzCommitReplacement(file, temporary, target.c_str(), !error))
         return TRUE;
-    qzRemoveFile(temporary);
     qzMediaMessage("There was an error writing the file.", "Error", qzOK | qzCENTRE);
     return FALSE;
 }

@@ -38,12 +38,12 @@ Bool qzChooseMediaFileName(qzMediaBuffer* buffer, const char* name, Bool saving,
 // The file to load, opened for binary reading; none, with the user told, for a folder ("Can't
 // load a directory.") or a file that does not open ("Couldn't open the file.").
 FILE* qzOpenFileToLoad(const std::string& path);
-// A file to write in place of the target: a new one beside it (its name in temporary, MAX_PATH
-// bytes), which qzRenameFile puts in the target's place once complete. None when the target
-// could not be written: a directory, a read-only file, a folder that is not there.
+// A file to write in place of the target: its replacement (qzOpenReplacement; its name in
+// temporary, MAX_PATH bytes). None when the target could not be written: a directory, a
+// read-only file, a folder that is not there.
 FILE* qzOpenFileBeside(const std::string& target, Bool text, char* temporary);
-// Closes the file written beside the target and puts it in the target's place. After an error
-// (given, or in closing or replacing) the file beside is removed and the user told ("There was
+// Finishes the replacement and puts it in the target's place. After an error (given, or in
+// flushing, closing or replacing) the file beside is removed and the user told ("There was
 // an error writing the file."); FALSE then.
 Bool qzReplaceWithWritten(FILE* file, const char* temporary, const std::string& target, Bool error);
 

@@ -3,12 +3,17 @@
 #include "life_fixture.h"
 
 #include "app/cards/CommandLine.h"
+#include "foundation/qzPathUtils.h"
+#include "foundation/qzProlog.h"
 #include "foundation/qzSysUtils.h"
 #include "support/test_paths.h"
 
 #include <windows.h>
 
+#include <algorithm>
 #include <sstream>
+#include <string>
+#include <vector>
 
 using namespace lifetest;
 
@@ -232,6 +237,101 @@ TEST_CASE_FIXTURE(IndexFiles, "an index file that cannot be replaced keeps its t
     CHECK(SaveIndex(nowhere.c_str(), FALSE) == 0);
     CHECK(more.Texts("Morva Error") == std::vector<std::string>{"Could not write index file " + nowhere});
     CHECK(morvatest::ReadFile(backup) == "old backup\n");
+}
+
+// The files of a folder with their sizes, by name: "a 12, b 3".
+static std::string FilesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return "";
+    do
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            names.push_back(std::string(found.cFileName) + " " + std::to_string(found.nFileSizeLow));
+    while (FindNextFileA(search, &found));
+    FindClose(search);
+    std::sort(names.begin(), names.end());
+    std::string all;
+    for (const std::string& name : names)
+        all += (all.empty() ? "" : ", ") + name;
+    return all;
+}
+
+TEST_CASE_FIXTURE(IndexFiles, "a save onto a full disk says so and keeps the old index and backup; a killed save's leftover goes")
+{
+    REQUIRE(morvatest::WriteFile(path, "old index\n"));
+    REQUIRE(morvatest::WriteFile(backup, "old backup\n"));
+    Fixture();
+    IndexModified = TRUE;
+    {
+        cardstest::Boxes boxes;
+        qzSetReplacementDevice(morvatest::FullDevice());
+        CHECK(SaveIndex(path.c_str(), FALSE) == 0);
+        qzSetReplacementDevice(nullptr);
+        CHECK(boxes.Texts("Morva Error") == std::vector<std::string>{"Could not write index file " + path});
+        CHECK(FilesIn(dir) == "index.bak 11, test.ind 10");
+        CHECK(IndexModified);
+    }
+    // What a save killed half-way leaves beside the index goes with the next save.
+    REQUIRE(morvatest::WriteFile(path + ".$$$", "card(id = 1"));
+    CHECK(SaveIndex(path.c_str(), FALSE) == 1);
+    CHECK(morvatest::ReadFile(backup) == "old index\n");
+    std::string files = FilesIn(dir);
+    CHECK(files.find("index.bak 10, test.ind ") == 0);
+    CHECK(files.find(",", files.find("test.ind")) == std::string::npos);
+}
+
+TEST_CASE_FIXTURE(IndexFiles, "an index that does not fit on its small volume is not saved, and the old one stays whole")
+{
+    std::string why;
+    std::string volume = morvatest::SmallVolume(&why);
+    if (volume.empty()) {
+        MESSAGE("skipped: " << why);
+        return;
+    }
+    std::string full = volume + "\\full.ind";
+    // An old index of some 32 KB leaves less room than the new one needs.
+    std::string old = "header(top_card = 0).\n" + std::string(31872, '%') + "\n";
+    REQUIRE(morvatest::WriteFile(full, old));
+    Fixture();
+    for (int i = 0; i < 300; i++)
+        NewCard("Text card", std::string(100, 'a' + i % 26).c_str());
+    cardstest::Boxes boxes;
+    CHECK(SaveIndex(full.c_str(), FALSE) == 0);
+    CHECK(boxes.Texts("Morva Error") == std::vector<std::string>{"Could not write index file " + full});
+    CHECK(morvatest::ReadFile(full) == old);
+    CHECK(FilesIn(volume) == "full.ind " + std::to_string(old.size()) + ", mounted 0");
+    DeleteFileA(full.c_str());
+}
+
+TEST_CASE_FIXTURE(IndexFiles, "an index cut short is reported, not loaded as an empty index")
+{
+    Fixture();
+    REQUIRE(SaveIndex(path.c_str(), FALSE) == 1);
+    std::string text = morvatest::ReadFile(path);
+    size_t second = text.find("card(", text.find("card(") + 1);
+    size_t link = text.find("link(");
+    REQUIRE(second != std::string::npos);
+    REQUIRE(link != std::string::npos);
+    // In the middle of the second card's clause and of its title; and after a whole clause: the
+    // first card's items, and all cards without the link.
+    for (size_t cut : {second + 10, text.find("Second", second) + 3, second, link}) {
+        CAPTURE(cut);
+        REQUIRE(morvatest::WriteFile(path, text.substr(0, cut)));
+        cardstest::Boxes boxes;
+        CHECK(LoadIndex(path.c_str(), FALSE) == 1);
+        CHECK(boxes.Texts("Morva Error") == std::vector<std::string>{"Could not read index file " + path});
+        CHECK(CardList.Number() == 0);
+        CHECK(TopCard == nullptr);
+    }
+    // Whole, it loads.
+    REQUIRE(morvatest::WriteFile(path, text));
+    cardstest::Boxes boxes;
+    CHECK(LoadIndex(path.c_str(), FALSE) == 1);
+    CHECK(boxes.seen.empty());
+    CHECK(CardList.Number() == 3);
 }
 
 TEST_CASE_FIXTURE(IndexFiles, "\"-f\" reads the index into the present one; the top card is shown now, or at start-up")

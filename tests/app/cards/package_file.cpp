@@ -2,6 +2,7 @@
 // written, unpacking below a target, and the writer that leaves out files that would not come
 // back as they were.
 #include "app/cards/PackageFile.h"
+#include "foundation/qzPathUtils.h"
 #include "package_fixture.h"
 
 #include <doctest/doctest.h>
@@ -204,6 +205,38 @@ TEST_CASE("unpacking stops at a file it cannot write; the files before it stay")
     // No temporary file is left behind.
     std::set<std::string> expected = {"first.txt 3", "sub\\", "sub\\a.txt 3", "last.txt\\"};
     CHECK(Listing(target) == expected);
+}
+
+TEST_CASE("unpacking onto a full disk says which file failed and leaves no empty or cut file")
+{
+    std::string big(40000, 'b');
+    std::string text = "#FILE USER small.txt\nsmall\n#FILE USER big.txt\n" + big + "\n#FILE USER after.txt\na\n";
+    vkPackage package;
+    REQUIRE(package.ReadText(text.data(), text.size()) == 1);
+    std::string message;
+
+    // Every write failing, as on a disk with no room at all; an old file stays as it was.
+    std::string target = ScratchDir("package-full");
+    REQUIRE(WriteFile(target + "\\small.txt", "mine"));
+    qzSetReplacementDevice(morvatest::FullDevice());
+    CHECK(UnpackPackage(package, target.c_str(), TRUE, message) == 0);
+    qzSetReplacementDevice(nullptr);
+    CHECK(message == "Could not create file " + target + "\\small.txt");
+    CHECK(Listing(target) == std::set<std::string>{"small.txt 4"});
+
+    // A volume with room for the small file but not the big one.
+    std::string why;
+    std::string volume = morvatest::SmallVolume(&why);
+    if (volume.empty()) {
+        MESSAGE("skipped the small volume: " << why);
+        return;
+    }
+    REQUIRE(WriteFile(volume + "\\filler", std::string(40000, 'f')));
+    CHECK(UnpackPackage(package, volume.c_str(), TRUE, message) == 0);
+    CHECK(message == "Could not create file " + volume + "\\big.txt");
+    CHECK(Listing(volume) == std::set<std::string>{"filler 40000", "mounted 0", "small.txt 7"});
+    DeleteFileA((volume + "\\filler").c_str());
+    DeleteFileA((volume + "\\small.txt").c_str());
 }
 
 TEST_CASE("the writer keeps only files that come back as they were, with one line end added")

@@ -49,3 +49,12 @@ TEST_CASE_FIXTURE(morvarun::Morva, "the topic \"STDIO\" is served only with \"-p
     CHECK(Eval("(* 6 7)") == "42");
     CHECK(Quit());
 }
+
+TEST_CASE_FIXTURE(morvarun::Morva, "\"-server\" without \"-port\" serves on 4242")
+{
+    Start("-nobanner -server");
+    service = "4242";
+    REQUIRE(Connect());
+    CHECK(Eval("(+ 1 2)") == "3");
+    CHECK(Quit());
+}

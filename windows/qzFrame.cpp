@@ -397,7 +397,9 @@ void qzFrame::Fit()
     int right = 0, bottom = 0;
     for (qzNode* node = GetChildren()->First(); node; node = node->Next()) {
         qzWindow* child = (qzWindow*)node->Data();
-        if (!child || !qzIsPlainPanel(child))
+        // Every panel is a canvas too: only dialog boxes and text windows are left out.
+        if (!child || !qzIsKindOfClass(child, "qzPanel") || qzIsKindOfClass(child, "qzDialogBox") ||
+            qzIsKindOfClass(child, "qzTextWindow"))
             continue;
         int x, y, width, height;
         child->GetPosition(&x, &y);

@@ -45,6 +45,17 @@ TEST_CASE_FIXTURE(Manager, "main menu command 42 shows the manager with the hype
     REQUIRE(frame != nullptr);
     CHECK(std::string(frame->GetTitle()) == "Hypertext Type Manager");
     CHECK(frame->IsShown());
+    // The frame is fitted round its panel: the list and the row of buttons below it show.
+    {
+        qzWindow* panel = (qzWindow*)frame->GetChildren()->First()->Data();
+        int panelWidth = 0, panelHeight = 0, clientWidth = 0, clientHeight = 0;
+        panel->GetSize(&panelWidth, &panelHeight);
+        frame->GetClientSize(&clientWidth, &clientHeight);
+        CHECK(panelHeight > 120);
+        CHECK(panelWidth > 300);
+        CHECK(clientWidth == panelWidth);
+        CHECK(clientHeight == panelHeight);
+    }
     CHECK(Rows() == std::vector<std::string>{"Writing", ">   Notes", "   Letters", "No category", "   Diary"});
     CHECK(Current() == "Notes");
     // Shown again: the same frame.

@@ -328,6 +328,11 @@ Bool qzFrame::Show(Bool show)
     if (show) {
         if (h)
             BringWindowToTop(h);
+        // An MDI child shown is the one the user works in: its client makes it the active child
+        // (raising it alone leaves another child active, and that one comes back on top).
+        HWND client = h && IsMDIChild() ? ::GetParent(h) : nullptr;
+        if (client && (HWND)SendMessageA(client, WM_MDIGETACTIVE, 0, 0) != h)
+            SendMessageA(client, WM_MDIACTIVATE, (WPARAM)h, 0);
         OnActivate(TRUE);
     }
     SetShown(show);

@@ -89,6 +89,11 @@ TEST_CASE_FIXTURE(TextCards, "the top card and a linked card are text cards; Run
 
     Command(top, 81);
     ChooseTextCard();
-    CHECK(morvatest::PumpUntil([&] { return TextCardFrames().size() == 2; }, patience));
+    REQUIRE(morvatest::PumpUntil([&] { return TextCardFrames().size() == 2; }, patience));
+    // The new linked card is the active one, on top of the old.
+    HWND linked = TextCardFrames()[0] == top ? TextCardFrames()[1] : TextCardFrames()[0];
+    HWND client = GetParent(top);
+    CHECK(morvatest::PumpUntil([&] { return (HWND)SendMessageA(client, WM_MDIGETACTIVE, 0, 0) == linked; }, patience));
+    CHECK(GetWindow(client, GW_CHILD) == linked);
     CHECK(Quit());
 }

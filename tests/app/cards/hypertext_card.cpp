@@ -213,12 +213,25 @@ TEST_CASE_FIXTURE(Cards, "the block action menu links, unlinks and clears; Block
     CHECK(Got() == std::to_string(card->GetId()) + " 11 1 0 0 0");
 
     EvaluateScriptCommand("(bind ?*answer* 1)");
+    if (!card->displayLinkPanel)
+        card->OnMenuCommand(93);
+    REQUIRE(card->GetFrame() != nullptr);
+    qzListBox* links = card->GetFrame()->GetLinksList();
+    REQUIRE(links != nullptr);
+    std::vector<std::string> listed;
+    for (int i = 0; i < links->Number(); i++)
+        listed.push_back(links->GetString(i));
     SelectItem(other->GetSpecialItem());
     action = "Link block to selection";
     window->OnBlockRightClick(5, 5, 1, 0, 11, 0);
     CHECK(seen == std::vector<std::string>{"menu: Pick a block action"});
     CHECK(LinksOf(ItemOf(card, 11)) == std::vector<std::string>{"A hypertext card:11 -> Other:special"});
     CHECK(card->IsModified());
+    // The card's link panel lists the new link at once.
+    listed.push_back("Other");
+    REQUIRE(links->Number() == (int)listed.size());
+    for (int i = 0; i < links->Number(); i++)
+        CHECK(links->GetString(i) == listed[i]);
 
     action = "Unlink block";
     window->OnBlockRightClick(5, 5, 1, 0, 11, 0);

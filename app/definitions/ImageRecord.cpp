@@ -128,100 +128,98 @@ void vkImageRecord::SetChildrenSelectable(Bool on)
 
 namespace {
 
-vkImageRecordHandlers* ModeHandlers(int mode)
+// The handlers of a mode; a mode nobody installed (or no mode) has none.
+const vkImageRecordHandlers& ModeHandlers(int mode)
 {
-    return mode >= 1 && mode <= 3 ? &ImageRecordModes[mode] : nullptr;
+    static const vkImageRecordHandlers none;
+    return mode >= 1 && mode <= 3 ? ImageRecordModes[mode] : none;
 }
 
 }  // namespace
 
-#define MORVA_MODE_HANDLER(member) (ModeHandlers(mode) ? ModeHandlers(mode)->member : nullptr)
-
 Bool vkImageRecord::OnLeftClick(CanvasObject* target, float x, float y, int keys, int attachment)
 {
-    auto handler = MORVA_MODE_HANDLER(onLeftClick);
+    auto handler = ModeHandlers(mode).onLeftClick;
     return handler ? handler(this, target, x, y, keys, attachment) : FALSE;
 }
 
 Bool vkImageRecord::OnRightClick(CanvasObject* target, float x, float y, int keys, int attachment)
 {
-    auto handler = MORVA_MODE_HANDLER(onRightClick);
+    auto handler = ModeHandlers(mode).onRightClick;
     return handler ? handler(this, target, x, y, keys, attachment) : FALSE;
 }
 
 Bool vkImageRecord::OnBeginDragLeft(CanvasObject* target, float x, float y, int keys, int attachment)
 {
-    auto handler = MORVA_MODE_HANDLER(onBeginDragLeft);
+    auto handler = ModeHandlers(mode).onBeginDragLeft;
     return handler ? handler(this, target, x, y, keys, attachment) : FALSE;
 }
 
 Bool vkImageRecord::OnDragLeft(CanvasObject* target, Bool draw, float x, float y, int keys, int attachment)
 {
-    auto handler = MORVA_MODE_HANDLER(onDragLeft);
+    auto handler = ModeHandlers(mode).onDragLeft;
     return handler ? handler(this, target, draw, x, y, keys, attachment) : FALSE;
 }
 
 Bool vkImageRecord::OnEndDragLeft(CanvasObject* target, float x, float y, int keys, int attachment)
 {
-    auto handler = MORVA_MODE_HANDLER(onEndDragLeft);
+    auto handler = ModeHandlers(mode).onEndDragLeft;
     return handler ? handler(this, target, x, y, keys, attachment) : FALSE;
 }
 
 Bool vkImageRecord::OnBeginDragRight(CanvasObject* target, float x, float y, int keys, int attachment)
 {
-    auto handler = MORVA_MODE_HANDLER(onBeginDragRight);
+    auto handler = ModeHandlers(mode).onBeginDragRight;
     return handler ? handler(this, target, x, y, keys, attachment) : FALSE;
 }
 
 Bool vkImageRecord::OnDragRight(CanvasObject* target, Bool draw, float x, float y, int keys, int attachment)
 {
-    auto handler = MORVA_MODE_HANDLER(onDragRight);
+    auto handler = ModeHandlers(mode).onDragRight;
     return handler ? handler(this, target, draw, x, y, keys, attachment) : FALSE;
 }
 
 Bool vkImageRecord::OnEndDragRight(CanvasObject* target, float x, float y, int keys, int attachment)
 {
-    auto handler = MORVA_MODE_HANDLER(onEndDragRight);
+    auto handler = ModeHandlers(mode).onEndDragRight;
     return handler ? handler(this, target, x, y, keys, attachment) : FALSE;
 }
 
 Bool vkImageRecord::OnArcLeftClick(LineObject* line, float x, float y, int keys, int attachment)
 {
-    auto handler = MORVA_MODE_HANDLER(onArcLeftClick);
+    auto handler = ModeHandlers(mode).onArcLeftClick;
     return handler ? handler(this, line, x, y, keys, attachment) : FALSE;
 }
 
 Bool vkImageRecord::OnArcRightClick(LineObject* line, float x, float y, int keys, int attachment)
 {
-    auto handler = MORVA_MODE_HANDLER(onArcRightClick);
+    auto handler = ModeHandlers(mode).onArcRightClick;
     return handler ? handler(this, line, x, y, keys, attachment) : FALSE;
 }
 
 int vkImageRecord::OnMovePre(CanvasObject* target, float x, float y, float oldX, float oldY, Bool display)
 {
-    auto handler = MORVA_MODE_HANDLER(onMovePre);
+    auto handler = ModeHandlers(mode).onMovePre;
     return handler ? handler(this, target, x, y, oldX, oldY, display) : 1;
 }
 
 void vkImageRecord::OnMovePost(CanvasObject* target, float x, float y, float oldX, float oldY, Bool display)
 {
-    if (auto handler = MORVA_MODE_HANDLER(onMovePost))
+    if (auto handler = ModeHandlers(mode).onMovePost)
         handler(this, target, x, y, oldX, oldY, display);
 }
 
 void vkImageRecord::OnEndSize(CanvasObject* target)
 {
-    if (auto handler = MORVA_MODE_HANDLER(onEndSize))
+    if (auto handler = ModeHandlers(mode).onEndSize)
         handler(this, target);
 }
 
 void vkImageRecord::OnSelect(CanvasObject* target, Bool selected)
 {
-    if (auto handler = MORVA_MODE_HANDLER(onSelect))
+    if (auto handler = ModeHandlers(mode).onSelect)
         handler(this, target, selected);
 }
-
-#undef MORVA_MODE_HANDLER
 
 // ---- Lookups ----
 

@@ -323,11 +323,15 @@ vkSymbolLibrary* vkSymbolLibrarian::GetSelectedLibrary() const
 
 void vkSymbolLibrarian::SelectLibraryInList(vkSymbolLibrary* library)
 {
-    if (!frame || !libraryList || !library || !library->GetName())
+    if (!frame || !libraryList || !library)
         return;
-    int row = libraryList->FindString(library->GetName());
-    if (row >= 0)
-        libraryList->SetSelection(row);
+    // By the row's library, not its text: the list box compares texts without case, and
+    // "Shapes" and "shapes" are two libraries.
+    for (int row = 0; row < libraryList->Number(); row++)
+        if (libraryList->GetClientData(row) == (char*)library) {
+            libraryList->SetSelection(row);
+            return;
+        }
 }
 
 void vkSymbolLibrarian::LoadLibrary(const char* path)

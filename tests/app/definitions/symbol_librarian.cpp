@@ -403,6 +403,15 @@ TEST_CASE_FIXTURE(LibrarianRun, "names in use are refused by New and by Edit nam
     CHECK(mine->modified == 0);
     CHECK(Rows() == std::vector<std::string>{"Standard", ">My Shapes", "Shapes"});
     CHECK(Librarian()->FindLibrary("Mine") == nullptr);
+
+    // Names differing only in case are two libraries, each found and selected as itself.
+    texts = {"shapes"};
+    Librarian()->NewLibrary();
+    vkSymbolLibrary* lower = Librarian()->FindLibrary("shapes");
+    REQUIRE(lower != nullptr);
+    CHECK(lower != made);
+    CHECK(Librarian()->GetSelectedLibrary() == lower);
+    CHECK(Rows() == std::vector<std::string>{"Standard", "My Shapes", "Shapes", ">shapes"});
 }
 
 TEST_CASE_FIXTURE(LibrarianRun, "deleting a library: refusals, the question, and the selection cleared")
@@ -498,4 +507,46 @@ TEST_CASE_FIXTURE(LibrarianRun, "closing the window offers to save a changed lib
     // Shown again, the window is built afresh.
     Open();
     CHECK(Rows() == std::vector<std::string>{">Standard", "Mine"});
+}
+
+TEST_CASE_FIXTURE(LibrarianRun, "the definition list is saved with the libraries it names, and loaded back")
+{
+    std::string dir = morvatest::ScratchDir("librarian_lists");
+    vkSymbolLibrary* mine = UserLibrary("Mine");
+    Open();
+    std::string list = dir + "\\types.def", library = dir + "\\mine.slb";
+    files = {list, library};
+    buttons = {IDYES, IDYES};
+    Librarian()->SaveList();
+    CHECK(seen == std::vector<std::string>{"file: Enter filename for saving definition list",
+                                           "Confirm: Save edits to Mine?", "file: Enter filename for definition Mine ",
+                                           "Confirm: Save changes to list of definitions?"});
+    CHECK(mine->modified == 0);
+    CHECK(morvatest::ReadFile(library).find("symbol_name = \"Box\"") != std::string::npos);
+    CHECK(morvatest::ReadFile(list).find("symbol_library(") != std::string::npos);
+
+    // Loading the list asks first; No changes nothing.
+    seen.clear();
+    buttons = {IDNO};
+    Librarian()->LoadList();
+    CHECK(seen == std::vector<std::string>{
+                      "Warning: This operation will clear all current diagram, hypertext and library definitions.\n"
+                      "Continue?"});
+    CHECK(Librarian()->FindLibrary("Mine") == mine);
+
+    // Yes: the user's libraries are read again from their files; Standard stays.
+    Librarian()->SelectSymbol(mine->FindSymbol("Box"));
+    vkSymbolLibrary* standard = Standard();
+    seen.clear();
+    buttons = {IDYES};
+    files = {list};
+    Librarian()->LoadList();
+    CHECK(seen.size() == 2);
+    vkSymbolLibrary* reloaded = Librarian()->FindLibrary("Mine");
+    REQUIRE(reloaded != nullptr);
+    CHECK(reloaded->FindSymbol("Box") != nullptr);
+    CHECK(Standard() == standard);
+    CHECK(Librarian()->GetSelectedSymbol() == nullptr);
+    CHECK(Rows().size() == 2);
+    morvatest::RemoveTree(dir);
 }

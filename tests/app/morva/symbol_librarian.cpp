@@ -45,7 +45,11 @@ TEST_CASE_FIXTURE(morvarun::Morva, "a listed library loads beside Standard and t
     HWND librarian = morvatest::WaitForWindow(Pid(), "Symbol Librarian", morvarun::patience);
     REQUIRE(librarian != nullptr);
     CHECK(ListRows(librarian) == std::vector<std::string>{"Standard", "My Shapes"});
-    // Nothing changed: the program closes without a question.
+    // Nothing changed: the program closes without a question, and ends cleanly (the libraries
+    // and their shapes go with the definition list at the very end).
     client.Disconnect();
-    CHECK(Close());
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    DWORD code = 99;
+    CHECK(run->WaitExit(morvarun::patience, &code));
+    CHECK(code == 0);
 }

@@ -173,3 +173,64 @@ function(morva_tests folder)
     endif()
   endforeach()
 endfunction()
+
+# One precompiled <windows.h> for every C++ target of the tree, those of folders added later
+# included: the targets are walked once every folder has been read. The header is made by small
+# targets of its own, so the others wait for it alone, not for a library.
+# The test programs' own sources (everything under tests/) are compiled with -Og: they are
+# mostly checks, which -O2 takes twice as long to compile, and the code they test keeps the
+# libraries' optimisation. Their precompiled header is made with the same flags.
+function(morva_precompile_headers)
+  add_library(morva_pch OBJECT ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  target_precompile_headers(morva_pch PRIVATE <windows.h>)
+  add_library(morva_test_pch OBJECT ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  target_precompile_headers(morva_test_pch PRIVATE <windows.h>)
+  target_compile_options(morva_test_pch PRIVATE -Og)
+  cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL _morva_reuse_pch ${PROJECT_SOURCE_DIR})
+endfunction()
+
+function(_morva_reuse_pch dir)
+  get_property(_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(t ${_targets})
+    get_target_property(_type ${t} TYPE)
+    get_target_property(_own ${t} PRECOMPILE_HEADERS)
+    get_target_property(_reuse ${t} PRECOMPILE_HEADERS_REUSE_FROM)
+    if(t MATCHES "^morva_(test_)?pch$" OR NOT _type MATCHES "^(STATIC|SHARED|MODULE|OBJECT)_LIBRARY$|^EXECUTABLE$"
+       OR _own OR _reuse)
+      continue()
+    endif()
+    get_target_property(_dir ${t} SOURCE_DIR)
+    if(_dir MATCHES "^${PROJECT_SOURCE_DIR}/tests(/|$)")
+      target_compile_options(${t} PRIVATE -Og)
+      target_precompile_headers(${t} REUSE_FROM morva_test_pch)
+    else()
+      target_precompile_headers(${t} REUSE_FROM morva_pch)
+    endif()
+    _morva_pch_skip_engine_sources(${t})
+  endforeach()
+  get_property(_subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub ${_subdirs})
+    _morva_reuse_pch(${sub})
+  endforeach()
+endfunction()
+
+# The script engine's header declares a GetFocus of its own; scripthost/ClipsEngine.h renames it
+# around the include, after the platform headers. A source that includes the engine's header
+# directly, without them, is compiled without the precompiled platform headers.
+function(_morva_pch_skip_engine_sources t)
+  get_target_property(_sources ${t} SOURCES)
+  get_target_property(_dir ${t} SOURCE_DIR)
+  foreach(f ${_sources})
+    if(f MATCHES "^\\$<" OR NOT f MATCHES "\\.(cpp|cc|cxx)$")
+      continue()
+    endif()
+    get_filename_component(_path ${f} ABSOLUTE BASE_DIR ${_dir})
+    if(NOT EXISTS ${_path})
+      continue()
+    endif()
+    file(STRINGS ${_path} _engine REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]clips\\.h[>\"]")
+    if(_engine)
+      set_source_files_properties(${_path} TARGET_DIRECTORY ${t} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
+  endforeach()
+endfunction()

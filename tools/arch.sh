@@ -16,11 +16,14 @@ esac
 export MORVA_TEST_ARCH MORVA_WINE
 
 # Configures and builds build/ARCH of the checkout SRC (MORVA_DEPS_ROOT, when set, lets several
-# checkouts share one target build of the dependencies). Usage: morva_build SRC ARCH
+# checkouts share one target build of the dependencies). The test programs and benchmarks are
+# built only in the tree whose programs this machine runs (MORVA_TEST_ARCH): elsewhere they
+# could not run. Usage: morva_build SRC ARCH
 morva_build() {
   local src=$1 arch=$2
-  local deps=()
-  [ -n "${MORVA_DEPS_ROOT:-}" ] && deps=(-DMORVA_DEPS_DIR="$MORVA_DEPS_ROOT/$arch/deps")
+  local deps=(-DMORVA_TESTS=OFF)
+  [ "$arch" = "$MORVA_TEST_ARCH" ] && deps=(-DMORVA_TESTS=ON)
+  [ -n "${MORVA_DEPS_ROOT:-}" ] && deps+=(-DMORVA_DEPS_DIR="$MORVA_DEPS_ROOT/$arch/deps")
   # Paths inside the checkout are hashed relative to it, so checkouts share compiled objects.
   export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$src} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
   cmake -S "$src" -B "$src/build/$arch" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$src/cmake/toolchain-$arch.cmake" \

@@ -9,9 +9,10 @@ set -euo pipefail
 SRC=$(cd "$(dirname "$0")/.." && pwd)
 # Checkouts that share one build of the dependencies (MORVA_DEPS_ROOT) also share a record of the
 # source trees whose whole run passed, so that a tree already tested (a branch whose commits are
-# all on the branch it was rebased on) is not run again.
+# all on the branch it was rebased on) is not run again. Under CI (CI set) every run builds and
+# tests: the record is for developers' checkouts only.
 tested="" tree=""
-if [ -n "${MORVA_DEPS_ROOT:-}" ] && [ $# -eq 0 ] && [ -z "$(git -C "$SRC" status --porcelain 2>/dev/null || echo dirty)" ]; then
+if [ -z "${CI:-}" ] && [ -n "${MORVA_DEPS_ROOT:-}" ] && [ $# -eq 0 ] && [ -z "$(git -C "$SRC" status --porcelain 2>/dev/null || echo dirty)" ]; then
   tree=$(git -C "$SRC" rev-parse 'HEAD^{tree}')
   tested="$MORVA_DEPS_ROOT/tested-trees"
   if grep -qx "$tree" "$tested" 2>/dev/null; then

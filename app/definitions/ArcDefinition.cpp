@@ -1,19 +1,41 @@
 #include "app/definitions/ArcDefinition.h"
 
+#include "app/cards/AppMessages.h"
+#include "app/cards/Card.h"
+#include "app/cards/IndexObjects.h"
+#include "app/cards/Items.h"
+#include "app/cards/TypeRegistry.h"
 #include "app/definitions/DefinitionClauses.h"
+#include "app/definitions/ImageRecord.h"
+#include "app/definitions/NodeDefinition.h"
+#include "app/definitions/SymbolLibrarian.h"
+#include "app/definitions/SymbolLibrary.h"
 #include "app/definitions/SymbolLookup.h"
 #include "foundation/qzProlog.h"
 #include "foundation/qzString.h"
 #include "foundation/qzUtilities.h"
+#include "graphics/qzBrush.h"
+#include "graphics/qzColour.h"
+#include "graphics/qzGDIObject.h"
+#include "graphics/qzPen.h"
+#include "graphics/qzStockObjects.h"
+#include "scripthost/ScriptCallbacks.h"
 #include "shapes/ArrowHead.h"
+#include "shapes/DrawnObject.h"
 #include "shapes/LineObject.h"
 #include "shapes/ShapeLibrary.h"
+#include "shapes/ShapePropertyForm.h"
+#include "controls/qzTextDialogs.h"
+#include "windows/qzCommonDialogs.h"
 
 #include <cstring>
 #include <ostream>
+#include <vector>
 
 QZ_IMPLEMENT_DYNAMIC_CLASS(vkArcDefinition, vkObjectDefinition)
 QZ_IMPLEMENT_ABSTRACT_CLASS(vkArcImage, qzObject)
+
+vkArcCardLinks ArcCardLinks;
 
 const char* ArcEndName(int end)
 {
@@ -103,6 +125,18 @@ const char* vkArcImage::GetEndSymbolName(int end) const
 CanvasObject* vkArcImage::GetEndSymbolShape(int end) const
 {
     return FindSymbolShape(GetEndLibraryName(end), GetEndSymbolName(end));
+}
+
+ArrowHead* vkArcImage::FindAnnotationArrow(int end, const char* arrowName) const
+{
+    if (end == vkARC_ANY_END) {
+        for (int each : {vkARC_END, vkARC_START, vkARC_MIDDLE})
+            if (ArrowHead* arrow = FindAnnotationArrow(each, arrowName))
+                return arrow;
+        return nullptr;
+    }
+    CanvasObject* symbol = GetEndSymbolShape(end);
+    return SymbolArrows(symbol) && arrowName ? ((LineObject*)symbol)->FindArrowHead(-1, arrowName) : nullptr;
 }
 
 vkArcImageAnnotation* vkArcImage::FindAnnotation(int end, const char* arrowName) const
@@ -207,6 +241,276 @@ vkArcImage* vkArcDefinition::FindArcImage(const char* imageName) const
             return image;
     }
     return arcImages.First() ? (vkArcImage*)arcImages.First()->Data() : nullptr;
+}
+
+// ---- Connecting and drawing arcs ----
+
+Bool vkArcDefinition::CanConnect(const char* sourceType, const char* targetType) const
+{
+    qzNode* from = canConnectFrom.First();
+    qzNode* to = canConnectTo.First();
+    for (; from && to; from = from->Next(), to = to->Next()) {
+        const char* fromName = qzStringList::StringAt(from);
+        const char* toName = qzStringList::StringAt(to);
+        if ((Same(fromName, "*") || Same(fromName, sourceType)) && (Same(toName, "*") || Same(toName, targetType)))
+            return TRUE;
+    }
+    return FALSE;
+}
+
+LineObject* vkArcDefinition::CreateLineShape(const char* imageName, Bool apply)
+{
+    vkArcImage* image = FindArcImage(imageName);
+    if (!image)
+        return nullptr;
+    LineObject* line = MakeSampleLine();
+    line->SetSpline(image->spline);
+    if (apply)
+        ApplyArcImage(image, line);
+    return line;
+}
+
+namespace {
+
+// Copies of the arrowheads at the end of an end symbol's line, appended to the line at the
+// position, in the symbol's order or reversed; the line's old ones at the position go first.
+void CopySymbolArrows(LineObject* line, CanvasObject* symbol, int position, Bool reversed)
+{
+    line->ClearArrowsAtPosition(position);
+    qzList* arrows = SymbolArrows(symbol);
+    if (!arrows)
+        return;
+    for (qzNode* node = reversed ? arrows->Last() : arrows->First(); node;
+         node = reversed ? node->Previous() : node->Next()) {
+        ArrowHead* arrow = (ArrowHead*)node->Data();
+        if (arrow->GetPosition() != ARROW_POSITION_END)
+            continue;
+        ArrowHead* copy = new ArrowHead(*arrow);
+        copy->SetPosition(position);
+        line->GetArrows().Append(copy);
+    }
+}
+
+}  // namespace
+
+void vkArcDefinition::ApplyArcImage(vkArcImage* image, LineObject* line)
+{
+    int style = PenStyleFromName(image->lineStyle);
+    qzPen* pen = image->lineColour ? GlobalPenList->FindOrCreatePen(image->lineColour, image->lineWidth, style) : nullptr;
+    qzBrush* brush = image->lineColour ? GlobalBrushList->FindOrCreateBrush(image->lineColour, qzSOLID) : nullptr;
+    line->SetPen(pen ? pen : StockBlackPen);
+    line->SetBrush(brush ? brush : StockBlackBrush);
+    CopySymbolArrows(line, image->GetEndSymbolShape(vkARC_END), vkARC_END, FALSE);
+    CopySymbolArrows(line, image->GetEndSymbolShape(vkARC_START), vkARC_START, TRUE);
+    CopySymbolArrows(line, image->GetEndSymbolShape(vkARC_MIDDLE), vkARC_MIDDLE, TRUE);
+    for (qzNode* node = regions.First(); node; node = node->Next()) {
+        vkRegionDefinition* region = (vkRegionDefinition*)node->Data();
+        int regionId = 0;
+        CanvasObject* holder = region->name ? line->FindRegion(region->name, &regionId) : nullptr;
+        if (!holder)
+            continue;
+        holder->SetFont(region->font ? region->font : NormalFont, regionId);
+        holder->SetTextColour(region->textColour ? region->textColour : "BLACK", regionId);
+        holder->SetFormatMode(region->formatMode, regionId);
+    }
+}
+
+void vkArcDefinition::ReadArcImageFromLine(vkArcImage* image, LineObject* line)
+{
+    qzPen* pen = line->GetPen();
+    image->SetLineWidth(pen ? pen->GetWidth() : 1);
+    if (pen && GlobalColourDatabase)
+        if (const char* name = GlobalColourDatabase->FindName(pen->GetColour()))
+            image->SetLineColour(name);
+}
+
+// ---- Junctions ----
+
+CanvasObject* vkArcDefinition::CreateJunctionImage(vkCard* card, CanvasObject* shape)
+{
+    CanvasObject* symbol = FindSymbolShape(junctionLibrary, junctionSymbol);
+    if (!symbol)
+        return nullptr;
+    if (!shape) {
+        shape = symbol->CreateNewCopy(nullptr);
+        if (card)
+            shape->SetId(qzNewId());
+        shape->SetSize((float)junctionWidth, (float)junctionHeight, TRUE);
+    }
+    vkImageRecord* record = (vkImageRecord*)shape->GetClientData();
+    if (!record) {
+        record = new vkImageRecord(vkIMAGE_JUNCTION, shape, nullptr);
+        shape->SetClientData(record);
+    }
+    record->kind = vkIMAGE_JUNCTION;
+    record->card = card;
+    record->mode = vkIMAGE_MODE_CARD;
+    if (!card)
+        return shape;
+    if (vkItem* item = (vkItem*)CreateItemByTypeName("Diagram item")) {
+        item->card = card;
+        item->SetId(qzNewId());
+        record->item = item;
+        card->AddItem(item);
+        if (ArcCardLinks.setItemImage)
+            ArcCardLinks.setItemImage(item, shape);
+    }
+    if (ArcCardLinks.registerNodeImage)
+        ArcCardLinks.registerNodeImage(card, shape);
+    else
+        AddIndexObject((int32_t)card->GetId(), (int32_t)shape->GetId(), shape, vkKIND_NODE_IMAGE);
+    return shape;
+}
+
+void vkArcDefinition::RefreshJunctionImage(CanvasObject* junction)
+{
+    const char* type = typeName ? typeName : "";
+    vkSymbolLibrary* library = nullptr;
+    vkSymbol* symbol = nullptr;
+    qzString problem;
+    if (!junctionLibrary)
+        problem = qzString("Junction library name missing from arc type definition %s", type);
+    else if (!junctionSymbol)
+        problem = qzString("Junction symbol name missing from arc type definition %s", type);
+    else if (!SymbolLibrarianInstance)
+        problem = qzString("No symbol librarian!");
+    else if (!(library = SymbolLibrarianInstance->FindLibrary(junctionLibrary)))
+        problem = qzString("Library %s not found for junction, arc type definition %s", junctionLibrary, type);
+    else if (!(symbol = library->FindSymbol(junctionSymbol)) || !symbol->GetShape())
+        problem = qzString("Symbol %s not found for junction, arc type definition %s", junctionSymbol, type);
+    else if (!symbol->GetShape()->IsKindOf(QZ_CLASSINFO(DrawnObject)))
+        problem = qzString("Symbol %s not the right kind of symbol (metafile) for junction type definition %s",
+                           junctionSymbol, type);
+    if (problem.Length() > 0) {
+        ReportError(problem);
+        return;
+    }
+    if (junction && junction->IsKindOf(QZ_CLASSINFO(DrawnObject)))
+        CopyDrawnPicture((DrawnObject*)symbol->GetShape(), (DrawnObject*)junction);
+}
+
+// ---- Arc annotations ----
+
+namespace {
+
+// The card whose diagram type hears of a line's annotations, or null when its events are off.
+vkCard* AnnotationEventCard(LineObject* line)
+{
+    vkImageRecord* record = GetImageRecord(line);
+    vkCard* card = record ? record->GetCard() : nullptr;
+    if (card && ArcCardLinks.annotationEventsSuppressed && ArcCardLinks.annotationEventsSuppressed(card))
+        return nullptr;
+    return card;
+}
+
+Bool IsMandatory(vkArcImage* image, int end, const char* name)
+{
+    vkArcImageAnnotation* properties = image->FindAnnotation(end, name);
+    return properties && properties->IsMandatory();
+}
+
+// The end among the candidates: the only one, or the user's choice; -1 when there is none or the
+// user cancels.
+int ChooseEnd(const std::vector<int>& candidates, const char* question, const char* name, qzWindow* parent)
+{
+    if (candidates.empty())
+        return -1;
+    if (candidates.size() == 1)
+        return candidates[0];
+    std::vector<char*> names;
+    for (int end : candidates)
+        names.push_back((char*)ArcEndName(end));
+    qzString message(question, name);
+    int chosen = qzGetSingleChoiceIndex(message, "Choice", (int)names.size(), names.data(), parent, -1, -1, TRUE,
+                                        200, 150);
+    return chosen >= 0 ? candidates[(size_t)chosen] : -1;
+}
+
+const int annotationEnds[] = {vkARC_START, vkARC_MIDDLE, vkARC_END};
+
+}  // namespace
+
+Bool vkArcDefinition::HasAnnotationSymbol(LineObject*, const char* name, const char* imageName, int end)
+{
+    vkArcImage* image = FindArcImage(imageName);
+    return image && image->FindAnnotationArrow(end, name);
+}
+
+ArrowHead* vkArcDefinition::AddArcAnnotation(LineObject* line, const char* name, const char* imageName, int end,
+                                             Bool byLogicalName, qzWindow* parent)
+{
+    vkArcImage* image = FindArcImage(imageName);
+    if (!image || !line || !name)
+        return nullptr;
+    if (byLogicalName)
+        if (vkArcImageAnnotation* properties = image->FindAnnotationByLogicalName(end, name))
+            if (properties->GetName())
+                name = properties->GetName();
+    if (end == vkARC_ANY_END) {
+        std::vector<int> candidates;
+        for (int each : annotationEnds)
+            if (image->FindAnnotationArrow(each, name) && !IsMandatory(image, each, name))
+                candidates.push_back(each);
+        end = ChooseEnd(candidates, "At which end should %s be placed?", name, parent);
+        if (end < 0)
+            return nullptr;
+    }
+    ArrowHead* arrow = image->FindAnnotationArrow(end, name);
+    if (!arrow || line->FindArrowHead(end, name))
+        return nullptr;
+    ArrowHead* copy = new ArrowHead(*arrow);
+    copy->SetPosition(end);
+    // The line keeps the order of the symbol's arrowheads.
+    if (!line->AddArrowOrdered(copy, *SymbolArrows(image->GetEndSymbolShape(end)), end)) {
+        delete copy;
+        return nullptr;
+    }
+    if (vkCard* card = AnnotationEventCard(line)) {
+        const char* logical = image->GetAnnotationLogicalName(end, name);
+        long copyId = copy->GetId();
+        if (DiagramEventVetoed(card, "AddArcAnnotation", "%ld %ld %ld \"%s\" \"%s\"", card->GetId(), line->GetId(),
+                               copyId, (const char*)QuoteScriptText(logical ? logical : ""), ArcEndName(end))) {
+            line->DeleteArrowHeadById(copyId);
+            return nullptr;
+        }
+    }
+    return copy;
+}
+
+int vkArcDefinition::DeleteArcAnnotation(LineObject* line, const char* name, const char* imageName, int end,
+                                         qzWindow* parent)
+{
+    vkArcImage* image = FindArcImage(imageName);
+    if (!image || !line || !name)
+        return 0;
+    if (end == vkARC_ANY_END) {
+        std::vector<int> candidates;
+        for (int each : annotationEnds)
+            if (line->FindArrowHead(each, name) && !IsMandatory(image, each, name))
+                candidates.push_back(each);
+        end = ChooseEnd(candidates, "From which end should %s be deleted?", name, parent);
+        if (end < 0)
+            return 0;
+    } else if (IsMandatory(image, end, name)) {
+        return 0;
+    }
+    ArrowHead* arrow = line->FindArrowHead(end, name);
+    if (!arrow)
+        return 0;
+    long arrowId = arrow->GetId();
+    if (vkCard* card = AnnotationEventCard(line))
+        if (DiagramEventVetoed(card, "DeleteArcAnnotation", "%ld %ld %ld", card->GetId(), line->GetId(), arrowId))
+            return 0;
+    // The handler may have changed the line: the arrowhead goes by its id.
+    return line->DeleteArrowHeadById(arrowId) ? 1 : 0;
+}
+
+Bool vkArcDefinition::ConfirmConstraints(qzWindow* editor)
+{
+    if (canConnectTo.Number() > 0)
+        return TRUE;
+    return qzMessageBox("You added no constraints, so no arcs can be created.\nContinue?", "Warning", qzYES_NO,
+                        editor) != qzNO;
 }
 
 namespace {

@@ -7,6 +7,12 @@
 
 #include "app/definitions/ObjectDefinition.h"
 
+class ArrowHead;
+class LineObject;
+class qzWindow;
+class vkCard;
+class vkItem;
+
 // End codes of an arc.
 enum { vkARC_START = 0, vkARC_END = 1, vkARC_MIDDLE = 2, vkARC_ANY_END = -1 };
 // "Start", "End", "Middle" for 0, 1, 2; null for another code.
@@ -91,6 +97,9 @@ public:
     const char* GetEndSymbolName(int end) const;
     // The shape of an end's symbol, or null.
     CanvasObject* GetEndSymbolShape(int end) const;
+    // The first arrowhead of the name on an end's symbol, at any position on it; for -1 the end's,
+    // else the start's, else the middle's. Null when the symbol cannot be resolved.
+    ArrowHead* FindAnnotationArrow(int end, const char* arrowName) const;
     // The first properties of the end (any end for -1) and arrowhead name; null when none.
     vkArcImageAnnotation* FindAnnotation(int end, const char* arrowName) const;
     vkArcImageAnnotation* FindAnnotationByLogicalName(int end, const char* logicalName) const;
@@ -149,6 +158,38 @@ public:
     vkArcImage* FindArcImage(const char* imageName) const;
     void AddArcImage(vkArcImage* image) { arcImages.Append(image); }
 
+    // Whether an arc of the type may go from a node of the source type to one of the target type:
+    // some pair of the can-connect-from and can-connect-to lists, taken together from the start,
+    // allows it ("*" or the exact name on each side). No pairs connect nothing.
+    Bool CanConnect(const char* sourceType, const char* targetType) const;
+    // A new line of the application's line class with two control points and the image's spline
+    // flag, styled by ApplyArcImage when apply is set; null when the type has no arc image.
+    LineObject* CreateLineShape(const char* imageName, Bool apply);
+    // Pen and brush from the image's line colour, width and style name; the arrowheads of the end
+    // symbols (position 1 of each symbol's line: in order at the end, reversed at the start and the
+    // middle); the fonts, colours and format modes of the type's regions.
+    void ApplyArcImage(vkArcImage* image, LineObject* line);
+    // Line width from the line's pen, and its colour when the colour database names it.
+    void ReadArcImageFromLine(vkArcImage* image, LineObject* line);
+    // A junction image: a copy of the junction symbol sized to the junction (or the shape given),
+    // with a junction record in card mode; on a card also a "Diagram item" and an entry in the
+    // object table. Null, silently, when the junction symbol cannot be resolved.
+    CanvasObject* CreateJunctionImage(vkCard* card, CanvasObject* shape);
+    // Copies the junction symbol's current picture into a junction image, scaled and rotated to
+    // it; a symbol that cannot be used is reported.
+    void RefreshJunctionImage(CanvasObject* junction);
+    // Whether the named arc image's end symbol (any end for -1) has an arrowhead of the name.
+    Bool HasAnnotationSymbol(LineObject* line, const char* name, const char* imageName, int end);
+    // Adds an optional annotation to an arc's line, asking for the end when several fit; offers
+    // "AddArcAnnotation", whose integer 0 takes it off again. The new arrowhead, or null.
+    ArrowHead* AddArcAnnotation(LineObject* line, const char* name, const char* imageName, int end,
+                                Bool byLogicalName, qzWindow* parent);
+    // Removes an annotation that is not mandatory, asking for the end when several fit; offers
+    // "DeleteArcAnnotation", whose integer 0 keeps it. 1 when an arrowhead went.
+    int DeleteArcAnnotation(LineObject* line, const char* name, const char* imageName, int end, qzWindow* parent);
+    // The Arc Type Editor's OK: true with constraints, else when the user goes on without.
+    Bool ConfirmConstraints(qzWindow* editor);
+
     int segmentable;
     qzStringList canConnectTo;
     qzStringList canConnectFrom;
@@ -168,5 +209,18 @@ public:
     int junctionAttachmentThree;
     int junctionAutoDogleg;
 };
+
+// What arc types ask of the diagram cards, installed by the diagram layer. Until then a card has
+// no suppressed events, an item takes no image and a junction is entered in the object table as
+// a node image (kind 44) under the card's id.
+struct vkArcCardLinks {
+    // Whether scripts adding annotations themselves have turned the card's annotation events off.
+    int (*annotationEventsSuppressed)(vkCard* card) = nullptr;
+    // The diagram item shows the shape.
+    void (*setItemImage)(vkItem* item, CanvasObject* shape) = nullptr;
+    // The card enters a node or junction image in the object table.
+    void (*registerNodeImage)(vkCard* card, CanvasObject* shape) = nullptr;
+};
+extern vkArcCardLinks ArcCardLinks;
 
 #endif

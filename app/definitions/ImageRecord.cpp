@@ -3,6 +3,7 @@
 #include "app/cards/Card.h"
 #include "app/cards/EventHandlers.h"
 #include "foundation/qzUtilities.h"
+#include "shapes/CompositeObject.h"
 #include "shapes/DivisionObject.h"
 #include "shapes/LineObject.h"
 
@@ -248,6 +249,21 @@ Bool IsJunctionImage(CanvasObject* shape)
 {
     vkImageRecord* record = shape ? (vkImageRecord*)shape->GetClientData() : nullptr;
     return record && record->kind == vkIMAGE_JUNCTION;
+}
+
+CanvasObject* GetNodeBodyShape(CanvasObject* shape)
+{
+    if (!shape || !shape->IsKindOf(QZ_CLASSINFO(CompositeObject)))
+        return shape;
+    CompositeObject* composite = (CompositeObject*)shape;
+    if (composite->GetDivisions().Number() == 0)
+        return shape;
+    for (qzNode* node = composite->GetChildren().First(); node; node = node->Next()) {
+        CanvasObject* child = ChildAt(node);
+        if (!composite->GetDivisions().Member(child))
+            return child;
+    }
+    return shape;
 }
 
 const char* DiagramObjectTypeName(vkDiagramObject* object)

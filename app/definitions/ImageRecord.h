@@ -93,6 +93,9 @@ vkImageRecord* GetImageRecord(CanvasObject* shape);
 // A node image: a record of kind 1 and no parent, or a division as parent.
 Bool IsNodeImage(CanvasObject* shape);
 Bool IsJunctionImage(CanvasObject* shape);
+// The body of a node image: for a container (a composite with divisions) its first child that is
+// not a division, the node's own symbol; otherwise the shape itself.
+CanvasObject* GetNodeBodyShape(CanvasObject* shape);
 
 // The handlers of one mode. A null entry leaves the event to the shape library.
 struct vkImageRecordHandlers {

@@ -1,14 +1,25 @@
 #include "app/definitions/NodeDefinition.h"
 
+#include "app/cards/AppMessages.h"
 #include "app/definitions/DefinitionClauses.h"
+#include "app/definitions/DiagramDefinition.h"
+#include "app/definitions/ImageRecord.h"
+#include "app/definitions/SymbolLibrarian.h"
+#include "app/definitions/SymbolLibrary.h"
 #include "app/definitions/SymbolLookup.h"
 #include "foundation/qzProlog.h"
 #include "foundation/qzString.h"
 #include "foundation/qzUtilities.h"
 #include "graphics/qzBrush.h"
+#include "graphics/qzColour.h"
 #include "graphics/qzGDIObject.h"
+#include "graphics/qzPen.h"
 #include "graphics/qzStockObjects.h"
+#include "shapes/BitmapObject.h"
 #include "shapes/CanvasObject.h"
+#include "shapes/DividedObject.h"
+#include "shapes/DrawnObject.h"
+#include "shapes/ShapeLibrary.h"
 
 #include <cstring>
 #include <ostream>
@@ -17,6 +28,79 @@ QZ_IMPLEMENT_DYNAMIC_CLASS(vkNodeDefinition, vkObjectDefinition)
 
 const char* const ContainerRegionName = "Container region";
 vkNodeDefinition* ContainerRegionDefinition = nullptr;
+vkNodeTypeEditorLinks NodeTypeEditorLinks;
+
+namespace {
+
+// The colour database's name of a pen's or brush's colour, or null when it has none.
+const char* ColourName(qzColour& colour)
+{
+    return GlobalColourDatabase ? GlobalColourDatabase->FindName(colour) : nullptr;
+}
+
+void ShapeSize(CanvasObject* shape, double* width, double* height)
+{
+    float w = 0, h = 0;
+    shape->GetOwnSize(&w, &h);
+    *width = w;
+    *height = h;
+}
+
+}  // namespace
+
+// ---- Style names ----
+
+const char* const BrushStyleNames[] = {"Solid",       "Transparent",      "Forward diagonal hatch",
+                                       "Backward diagonal hatch", "Cross hatch", "Horizontal hatch",
+                                       "Vertical hatch", nullptr};
+
+namespace {
+
+const int brushStyles[] = {qzSOLID,         qzTRANSPARENT,      qzFDIAGONAL_HATCH, qzBDIAGONAL_HATCH,
+                           qzCROSS_HATCH,   qzHORIZONTAL_HATCH, qzVERTICAL_HATCH};
+
+}  // namespace
+
+const char* BrushStyleName(int style)
+{
+    for (int i = 0; BrushStyleNames[i]; i++)
+        if (brushStyles[i] == style)
+            return BrushStyleNames[i];
+    return "Solid";
+}
+
+int BrushStyleCode(const char* name)
+{
+    for (int i = 0; name && BrushStyleNames[i]; i++)
+        if (strcmp(BrushStyleNames[i], name) == 0)
+            return brushStyles[i];
+    return qzSOLID;
+}
+
+// ---- Images ----
+
+void SetNodeImageSensitivity(CanvasObject* shape)
+{
+    if (!shape->GetParent())
+        shape->SetSensitivityFilter(OP_ALL);
+    else if (shape->IsKindOf(QZ_CLASSINFO(DividedObject)))
+        shape->SetSensitivityFilter(OP_CLICK_RIGHT | OP_DRAG_RIGHT);
+    else
+        shape->SetSensitivityFilter(OP_DRAG_RIGHT);
+    for (qzNode* node = shape->GetChildren().First(); node; node = node->Next())
+        SetNodeImageSensitivity((CanvasObject*)node->Data());
+}
+
+void CopyDrawnPicture(DrawnObject* source, DrawnObject* target)
+{
+    DrawnMetaFile& picture = target->GetMetaFile();
+    float width = 0, height = 0;
+    target->GetOwnSize(&width, &height);
+    picture.ClearOps();
+    source->GetMetaFile().CopyInto(picture);
+    picture.SetSize(width, height);
+    picture.Rotate(0, 0, target->GetRotation());
+}
 
 // ---- vkDropSite ----
 
@@ -48,6 +132,27 @@ void vkDropSite::ApplyToShape(CanvasObject* shape) const
     qzBrush* brush = colour ? GlobalBrushList->FindOrCreateBrush(colour, qzSOLID) : nullptr;
     shape->SetBrush(brush ? brush : StockWhiteBrush);
     shape->SetSize((float)width, (float)height, TRUE);
+}
+
+void vkDropSite::ReadFromShape(CanvasObject* shape)
+{
+    attachmentMode = shape->GetAttachmentMode();
+    spaceAttachments = shape->GetSpaceAttachments();
+    if (qzBrush* brush = shape->GetBrush())
+        if (const char* name = ColourName(brush->GetColour()))
+            SetColour(name);
+    ShapeSize(shape, &width, &height);
+}
+
+CanvasObject* vkDropSite::CreateAnnotationImage() const
+{
+    CanvasObject* symbol = FindSymbolShape(libraryName, symbolName);
+    if (!symbol)
+        return nullptr;
+    CanvasObject* image = symbol->CreateNewCopy(nullptr);
+    ApplyToShape(image);
+    image->Show(TRUE);
+    return image;
 }
 
 namespace {
@@ -147,6 +252,111 @@ void vkNodeDefinition::DeleteAllDropSites()
         delete (vkDropSite*)node->Data();
         dropSites.DeleteNode(node);
     }
+}
+
+void vkNodeDefinition::ApplyToImage(CanvasObject* image)
+{
+    SetNodeImageSensitivity(image);
+    CanvasObject* body = GetNodeBodyShape(image);
+    qzPen* pen = outlineColour ? GlobalPenList->FindOrCreatePen(outlineColour, outlineWidth, outlineStyle) : nullptr;
+    body->SetPen(pen ? pen : StockBlackPen);
+    body->SetAttachmentMode(useAttachments);
+    body->SetSpaceAttachments(spaceAttachments);
+    for (qzNode* node = regions.First(); node; node = node->Next()) {
+        vkRegionDefinition* region = (vkRegionDefinition*)node->Data();
+        if (!region->name)
+            continue;
+        int regionId = 0;
+        CanvasObject* holder = body->FindRegion(region->name, &regionId);
+        if (!holder) {
+            // The type editor drops such regions; until then the type needs saving.
+            if (diagramDefinition)
+                diagramDefinition->modified = 1;
+            continue;
+        }
+        holder->SetFont(region->font ? region->font : NormalFont, regionId);
+        holder->SetTextColour(region->textColour ? region->textColour : "BLACK", regionId);
+        holder->SetFormatMode(region->formatMode, regionId);
+    }
+    qzBrush* brush = colour ? GlobalBrushList->FindOrCreateBrush(colour, fillStyle) : nullptr;
+    body->SetBrush(brush ? brush : StockWhiteBrush);
+    image->SetSize((float)defaultWidth, (float)defaultHeight, TRUE);
+}
+
+void vkNodeDefinition::ReadFromImage(CanvasObject* shape)
+{
+    qzPen* pen = shape->GetPen();
+    qzBrush* brush = shape->GetBrush();
+    outlineWidth = pen ? pen->GetWidth() : 1;
+    useAttachments = shape->GetAttachmentMode();
+    spaceAttachments = shape->GetSpaceAttachments();
+
+    ClearRegions();
+    qzStringList names;
+    shape->FindRegionNames(names);
+    for (qzNode* node = names.First(); node; node = node->Next()) {
+        const char* name = qzStringList::StringAt(node);
+        int regionId = 0;
+        CanvasObject* holder = name ? shape->FindRegion(name, &regionId) : nullptr;
+        if (!holder)
+            continue;
+        vkRegionDefinition* region = new vkRegionDefinition;
+        region->SetName(name);
+        region->SetFormatString("");
+        region->font = holder->GetFont(regionId);
+        region->SetTextColour(holder->GetTextColour(regionId));
+        region->formatMode = holder->GetFormatMode(regionId);
+        AddRegion(region);
+    }
+
+    if (brush)
+        if (const char* name = ColourName(brush->GetColour()))
+            SetColour(name);
+    if (pen)
+        if (const char* name = ColourName(pen->GetColour()))
+            SetOutlineColour(name);
+    if (pen)
+        outlineStyle = pen->GetStyle();
+    if (brush)
+        fillStyle = brush->GetStyle();
+    ShapeSize(shape, &defaultWidth, &defaultHeight);
+}
+
+void vkNodeDefinition::RefreshImageFromSymbol(CanvasObject* image)
+{
+    if (this == ContainerRegionDefinition || (typeName && strcmp(typeName, ContainerRegionName) == 0))
+        return;
+    const char* type = typeName ? typeName : "";
+    qzString problem;
+    vkSymbolLibrary* library = nullptr;
+    vkSymbol* symbol = nullptr;
+    if (!libraryName)
+        problem = qzString("Library name missing from node type definition %s", type);
+    else if (!symbolName)
+        problem = qzString("Symbol name missing from node type definition %s", type);
+    else if (!SymbolLibrarianInstance)
+        problem = qzString("No symbol librarian!");
+    else if (!(library = SymbolLibrarianInstance->FindLibrary(libraryName)))
+        problem = qzString("Library %s not found for node type definition %s", libraryName, type);
+    else if (!(symbol = library->FindSymbol(symbolName)) || !symbol->GetShape())
+        problem = qzString("Symbol %s not found for node type definition %s", symbolName, type);
+    if (!symbol || !symbol->GetShape()) {
+        ReportError(problem);
+        return;
+    }
+    CopySymbolDrawing(symbol->GetShape(), image);
+}
+
+void vkNodeDefinition::CopySymbolDrawing(CanvasObject* source, CanvasObject* target)
+{
+    if (source->IsKindOf(QZ_CLASSINFO(DrawnObject)) && target->IsKindOf(QZ_CLASSINFO(DrawnObject)))
+        CopyDrawnPicture((DrawnObject*)source, (DrawnObject*)target);
+    else if (source->IsKindOf(QZ_CLASSINFO(BitmapObject)) && target->IsKindOf(QZ_CLASSINFO(BitmapObject)))
+        ((BitmapObject*)target)->SetBitmap(((BitmapObject*)source)->GetBitmap());
+    qzNode* from = source->GetChildren().First();
+    qzNode* to = target->GetChildren().First();
+    for (; from && to; from = from->Next(), to = to->Next())
+        CopySymbolDrawing((CanvasObject*)from->Data(), (CanvasObject*)to->Data());
 }
 
 void vkNodeDefinition::WriteAttributes(PrologTerm* clause, std::ostream& stream)

@@ -35,6 +35,7 @@
 #include "scripthost/ScriptObjectTable.h"
 #include "shapes/ShapeLibrary.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -47,6 +48,18 @@ void Replace(char** text, const char* value)
 {
     delete[] *text;
     *text = value ? qzCopyString(value) : nullptr;
+}
+
+// Enlarges the frame until its client area is at least width by height.
+void GrowClientTo(qzFrame* frame, int width, int height)
+{
+    int clientWidth = 0, clientHeight = 0, outerWidth = 0, outerHeight = 0;
+    frame->GetClientSize(&clientWidth, &clientHeight);
+    if (clientWidth >= width && clientHeight >= height)
+        return;
+    frame->GetSize(&outerWidth, &outerHeight);
+    frame->SetSize(-1, -1, outerWidth + std::max(0, width - clientWidth),
+                   outerHeight + std::max(0, height - clientHeight), 0);
 }
 
 }  // namespace
@@ -130,6 +143,9 @@ qzWindow* vkApp::OnInit()
         BrowserFrame = new vkBrowserFrame(MainFrame, "Browser", 50, 50, 500, 400);
         BrowserFrame->SetMenuBar(MainFrame->CreateMenuBar());
         BrowserFrame->Show(TRUE);
+        // The main frame opens large enough to hold its first child whole, with a margin as wide
+        // on the right and at the bottom as on the left and at the top.
+        GrowClientTo(MainFrame, 50 + 500 + 50, 50 + 400 + 50);
         treeParent = BrowserFrame;
     } else {
         SdiToolBar = CreateMainToolBar();

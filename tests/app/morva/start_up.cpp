@@ -67,6 +67,18 @@ TEST_CASE_FIXTURE(morvarun::Morva, "MDI puts the card tree in a \"Browser\" fram
         HWND main = MainWindow();
         REQUIRE(main != nullptr);
         CHECK((Browser(main) != nullptr) == (std::string(mdi) == "1"));
+        if (HWND browser = Browser(main)) {
+            // The main frame opens large enough to show the Browser whole.
+            HWND client = GetParent(browser);
+            RECT area, child;
+            GetClientRect(client, &area);
+            GetWindowRect(browser, &child);
+            MapWindowPoints(nullptr, client, (POINT*)&child, 2);
+            CHECK(child.left >= 0);
+            CHECK(child.top >= 0);
+            CHECK(child.right <= area.right);
+            CHECK(child.bottom <= area.bottom);
+        }
         CHECK(Close());
     }
 }

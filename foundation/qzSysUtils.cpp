@@ -164,6 +164,28 @@ Bool qzWriteResource(const char* section, const char* entry, const char* text, c
     return writeProfile(section, entry, text, file);
 }
 
+char* qzGetResourceEntries(const char* section, const char* file)
+{
+    if (!section)
+        return nullptr;
+    // The system answers size - 2 when the names did not fit.
+    for (DWORD size = 1024; size <= (1u << 24); size *= 4) {
+        char* names = new char[size];
+        DWORD n = file ? GetPrivateProfileStringA(section, nullptr, "", names, size, file)
+                       : GetProfileStringA(section, nullptr, "", names, size);
+        if (n + 2 < size) {
+            if (n == 0) {
+                delete[] names;
+                return nullptr;
+            }
+            names[n] = names[n + 1] = '\0';
+            return names;
+        }
+        delete[] names;
+    }
+    return nullptr;
+}
+
 Bool qzWriteResource(const char* section, const char* entry, double value, const char* file)
 {
     char text[50];

@@ -99,6 +99,9 @@ Bool qzGetResource(const char* section, const char* entry, char** value, const c
 Bool qzGetResource(const char* section, const char* entry, float* value, const char* file = nullptr);
 Bool qzGetResource(const char* section, const char* entry, long* value, const char* file = nullptr);
 Bool qzGetResource(const char* section, const char* entry, int* value, const char* file = nullptr);
+// The names of the section's entries in file order, each ended by a null character and the list by
+// a second one: a new copy the caller frees (delete[]); null when the section has none.
+char* qzGetResourceEntries(const char* section, const char* file = nullptr);
 
 // ---- Busy cursor ----
 // Nesting: only the outermost begin remembers the cursor that was current, and the end that brings

@@ -9,6 +9,8 @@
 #include "foundation/qzHelp.h"
 #include "foundation/qzSysUtils.h"
 
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -154,17 +156,18 @@ void vkPreferences::WriteAssociations()
                            qzString("%s,%s,%s", a->extension.Chars(), a->name.Chars(), a->command.Chars()));
     }
     // Keys after the last association go, or a deleted association would come back at the next
-    // start. Reading stops at the first missing key, so the run ends at the first one absent.
-    for (;; n++) {
-        qzString key("ext%d", n);
-        char* value = nullptr;
-        ReadSettingString(key, &value);
-        Bool present = value != nullptr;
-        delete[] value;
-        if (!present)
-            break;
-        WriteSettingString(key, nullptr);
+    // start; also those past a gap, which would come back once the associations grow to reach it.
+    char* names = ReadSettingKeys();
+    std::vector<std::string> stale;
+    for (const char* name = names; name && *name; name += strlen(name) + 1) {
+        char* end = nullptr;
+        if (_strnicmp(name, "ext", 3) == 0 && isdigit((unsigned char)name[3]) &&
+            strtol(name + 3, &end, 10) >= n && !*end)
+            stale.push_back(name);
     }
+    delete[] names;
+    for (const std::string& key : stale)
+        WriteSettingString(key.c_str(), nullptr);
 }
 
 // ---- The dialog ----

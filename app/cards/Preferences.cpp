@@ -228,6 +228,8 @@ void ReadSettingInt(const char* key, int* value)
     qzGetResource(section, key, value, Preferences.GetSettingsFile());
 }
 
+char* ReadSettingKeys() { return qzGetResourceEntries(section, Preferences.GetSettingsFile()); }
+
 void WriteSettingString(const char* key, const char* text)
 {
     qzWriteResource(section, key, text, Preferences.GetSettingsFile());

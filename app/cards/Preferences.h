@@ -156,6 +156,8 @@ void ReadSettingString(const char* key, char** value);
 void ReadSettingInt(const char* key, int* value);
 // A null text removes the key.
 void WriteSettingString(const char* key, const char* text);
+// The names of the settings' keys, as qzGetResourceEntries gives them (the caller frees them).
+char* ReadSettingKeys();
 void WriteSettingInt(const char* key, int value);
 
 // Plays the event's sound when the event is known, enabled and has a file on the search path;

@@ -134,6 +134,19 @@ TEST_CASE_FIXTURE(Associations, "writing numbers the associations from 1 and rem
     ClearAssociations();
     ReadPreferences();
     CHECK(Listed() == std::vector<std::string>{"one|One|-f 1.ind", "three|Three|-f 3.ind"});
+
+    // A key past a gap goes too: it would come back once the associations grow to reach it. Keys
+    // that only begin like ours stay.
+    WriteProfileStringA("morva", "ext4", nullptr);
+    WriteProfileStringA("morva", "ext5", "stale,Stale,");
+    WriteProfileStringA("morva", "EXT12", "stale,Stale,");
+    WriteProfileStringA("morva", "ext9x", "kept");
+    WritePreferences();
+    CHECK(WinIni("ext5") == "<none>");
+    CHECK(WinIni("ext12") == "<none>");
+    CHECK(WinIni("ext9x") == "kept");
+    WriteProfileStringA("morva", "ext9x", nullptr);
+    CHECK(WinIni("ext2") == "three,Three,-f 3.ind");
 }
 
 TEST_CASE("argument vectors: the program directory expanded, words split at blanks, any length")

@@ -72,6 +72,22 @@ struct Session : morvarun::Morva {
         REQUIRE(morvatest::PressButton(box, button));
         morvatest::WaitGone(box, patience);
     }
+    // The manager's frame holds its panel whole: the type list and the buttons below it show.
+    void CheckFitted(const std::string& title)
+    {
+        CAPTURE(title);
+        HWND frame = morvatest::WaitForWindow(Pid(), title, patience);
+        REQUIRE(frame != nullptr);
+        HWND panel = GetWindow(frame, GW_CHILD);
+        REQUIRE(panel != nullptr);
+        RECT area, inner;
+        GetClientRect(frame, &area);
+        GetClientRect(panel, &inner);
+        CHECK(inner.bottom > 150);
+        CHECK(area.right == inner.right);
+        CHECK(area.bottom == inner.bottom);
+        CHECK(morvatest::DialogAnswerer::FindButton(frame, "Delete") != nullptr);
+    }
     void Gone(const std::string& title)
     {
         HWND window = morvatest::WaitForWindow(Pid(), title, 200);
@@ -116,6 +132,7 @@ TEST_CASE_FIXTURE(Session, "cards, the tree, the Browser, the type managers and 
     // The hypertext type manager: a new type "Notes", its block mappings opened and cancelled,
     // then OK, and No to saving the type and the list.
     Command(main, 42);
+    CheckFitted("Hypertext Type Manager");
     Click("Hypertext Type Manager", "New");
     HWND adding = morvatest::WaitForWindow(Pid(), "Adding hypertext type", patience);
     REQUIRE(adding != nullptr);
@@ -137,6 +154,7 @@ TEST_CASE_FIXTURE(Session, "cards, the tree, the Browser, the type managers and 
 
     // The media type manager: OK, and No to saving the list.
     Command(main, 50);
+    CheckFitted("Media Type Manager");
     Click("Media Type Manager", "OK");
     Answer("Confirm", "Save changes to list of definitions?", "No");
     Gone("Media Type Manager");

@@ -18,9 +18,11 @@ export MORVA_TEST_ARCH MORVA_WINE
 # Configures and builds build/ARCH of the checkout SRC (MORVA_DEPS_ROOT, when set, lets several
 # checkouts share one target build of the dependencies). The test programs and benchmarks are
 # built only in the tree whose programs this machine runs (MORVA_TEST_ARCH): elsewhere they
-# could not run. Usage: morva_build SRC ARCH
+# could not run. Further arguments go to the build (for example --target morva).
+# Usage: morva_build SRC ARCH [BUILD ARGUMENTS...]
 morva_build() {
   local src=$1 arch=$2
+  shift 2
   local deps=(-DMORVA_TESTS=OFF)
   [ "$arch" = "$MORVA_TEST_ARCH" ] && deps=(-DMORVA_TESTS=ON)
   [ -n "${MORVA_DEPS_ROOT:-}" ] && deps+=(-DMORVA_DEPS_DIR="$MORVA_DEPS_ROOT/$arch/deps")
@@ -28,5 +30,5 @@ morva_build() {
   export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$src} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
   cmake -S "$src" -B "$src/build/$arch" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$src/cmake/toolchain-$arch.cmake" \
     "${deps[@]}" >/dev/null
-  cmake --build "$src/build/$arch" -j"$(nproc)"
+  cmake --build "$src/build/$arch" -j"$(nproc)" "$@"
 }

@@ -6,7 +6,11 @@ SRC=$(cd "$(dirname "$0")/.." && pwd)
 if [ "$(id -u)" = 0 ]; then "$SRC/tools/setup.sh"; fi
 . "$SRC/tools/arch.sh"
 BUILD="$SRC/build/$MORVA_TEST_ARCH"
-morva_build "$SRC" "$MORVA_TEST_ARCH"
+# Only the program is built here (tools/test.sh builds the tests and benchmarks too).
+if [ ! -f "$BUILD/bin/morva.exe" ]; then
+  echo "First run: building CLIPS, GNU regex and morva.exe; this takes about 8 minutes on 8 cores (later runs start at once)."
+fi
+morva_build "$SRC" "$MORVA_TEST_ARCH" --target morva
 prog="$BUILD/bin/morva.exe"
 # Morva finds its files (scripts, "mostart.txt", definitions) through MORVA: by default the
 # program's own folder, under the name Wine gives it.

@@ -9,6 +9,7 @@ PACKAGES=(
   wine wine32 wine64 xvfb xauth imagemagick fonts-wine
   gnulib autoconf automake
   doctest-dev ghostscript dpkg-dev libwmf-bin
+  python3-pil  # decodes the HTML viewer's picture fixtures (tests/addons/fixtures)
   graphviz  # dot, which the graph layout benchmark compares with
 )
 

@@ -9,6 +9,7 @@
 #include "app/definitions/ApplicationShapes.h"
 #include "app/definitions/ImageRecord.h"
 #include "app/definitions/SymbolLibrary.h"
+#include "app/definitions/SymbolLibraryWindow.h"
 #include "controls/qzButton.h"
 #include "controls/qzListBox.h"
 #include "controls/qzTextDialogs.h"
@@ -597,6 +598,7 @@ void EndSymbolLibrarian()
 
 void InstallSymbolLibrarian()
 {
+    InstallSymbolLibraryWindow();
     UpperLayers.createSymbolLibrarian = StartSymbolLibrarian;
     UpperLayers.showSymbolLibrarian = ShowSymbolLibrarian;
     UpperLayers.closeSymbolLibrarian = CloseSymbolLibrarianWindow;

@@ -32,7 +32,11 @@ struct vkSymbolEditorLinks {
     // Whether a symbol of the library is open in the node symbol editor, and whether the arc
     // symbol editor holds the symbol.
     int (*symbolEditorUsesLibrary)(vkSymbolLibrary* library) = nullptr;
+    int (*symbolEditorIsEditing)(vkSymbol* symbol) = nullptr;
     int (*arcSymbolEditorIsEditing)(vkSymbol* symbol) = nullptr;
+    // Opening a library symbol in the node or the arc symbol editor.
+    void (*openSymbolEditor)(vkSymbol* symbol) = nullptr;
+    void (*openArcSymbolEditor)(vkSymbol* symbol) = nullptr;
 };
 extern vkSymbolEditorLinks SymbolEditorLinks;
 

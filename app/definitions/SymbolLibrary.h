@@ -43,8 +43,11 @@ public:
     int GetToolIndex() const { return toolIndex; }
     void SetToolIndex(int index) { toolIndex = index; }
 
-    // The tool bitmap, or null before the library window made it.
-    qzBitmap* GetBitmap() const { return bitmap; }
+    // The tool bitmap, made on first use when the symbol has a shape.
+    qzBitmap* GetBitmap();
+    // Draws the shape into a new square tool bitmap of the setting "libraryBitmapSize"; the shape
+    // keeps the position it was drawn at. Null without a shape.
+    qzBitmap* MakeBitmap();
     void DeleteBitmap();
 
     char* name;
@@ -103,6 +106,11 @@ public:
     void ShowWindow(Bool show);
     qzWindow* GetWindow() const { return window; }
     void SetWindow(qzWindow* frame) { window = frame; }
+    // Refills the window's tool bar, one toggle tool per symbol in library order.
+    void RefreshWindow();
+    // Ask for a file (null path) and a name, and add the symbol; TRUE when one was added.
+    Bool LoadSymbolFromMetafile(const char* path);
+    Bool LoadSymbolFromBitmap(const char* path);
 
     qzList symbols;  // vkSymbol keyed by the name it was added under; owned
     qzWindow* window;

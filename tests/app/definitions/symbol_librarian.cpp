@@ -1,8 +1,6 @@
 // The Symbol Librarian: the built-in "Standard" library, finding libraries by name, the selected
 // symbol and what the editors are told of it, and the commands of its window.
-// The controls come before the script engine's headers, whose macros clash with their names.
-#include "controls/qzListBox.h"
-#include "symbol_fixture.h"
+#include "librarian_fixture.h"
 
 #include "app/cards/MorvaGlobals.h"
 #include "app/cards/Preferences.h"
@@ -24,106 +22,6 @@ class OtherDefinition : public vkTypeDefinition
 public:
     int WriteDefinition(std::ostream&) override { return 1; }
     int ReadDefinition(qzStringList*) override { return 1; }
-};
-
-// What the editors were told, as "node 1" / "arc 0" ... in order.
-std::vector<std::string> told;
-
-struct LibrarianRun : SymbolRun {
-    std::vector<std::string> seen;  // "caption: text" of every box, "input: caption" of text dialogs
-    std::deque<std::string> texts;  // typed into text dialogs ("" cancels)
-    std::deque<std::string> files;  // chosen in file selectors ("" cancels)
-    std::deque<int> buttons;        // pressed in other boxes (OK when empty)
-    morvatest::DialogAnswerer answerer{[this](HWND handle) {
-        morvatest::DialogAnswerer::DescribeWhenFilled(handle, [this](HWND shown, const morvatest::SeenDialog& d) {
-            if (GetDlgItem(shown, cmb13) || GetDlgItem(shown, edt1)) {
-                seen.push_back("file: " + d.caption);
-                REQUIRE(!files.empty());
-                std::string name = files.front();
-                files.pop_front();
-                if (name.empty()) {
-                    morvatest::DialogAnswerer::Press(shown, IDCANCEL);
-                } else {
-                    morvatest::DialogAnswerer::SetText(shown, GetDlgItem(shown, cmb13) ? cmb13 : edt1, name);
-                    morvatest::DialogAnswerer::Press(shown, IDOK);
-                }
-                return;
-            }
-            if (HWND edit = FindWindowExA(shown, nullptr, "Edit", nullptr)) {
-                seen.push_back("input: " + d.caption + ": " + d.text);
-                REQUIRE(!texts.empty());
-                std::string text = texts.front();
-                texts.pop_front();
-                SetWindowTextA(edit, text.c_str());
-                HWND button = morvatest::DialogAnswerer::FindButton(shown, text.empty() ? "Cancel" : "OK");
-                REQUIRE(button != nullptr);
-                morvatest::DialogAnswerer::Press(shown, GetDlgCtrlID(button));
-                return;
-            }
-            seen.push_back(d.caption + ": " + d.text);
-            int button = IDOK;
-            if (!buttons.empty()) {
-                button = buttons.front();
-                buttons.pop_front();
-            }
-            morvatest::DialogAnswerer::Press(shown, button);
-        });
-    }};
-
-    LibrarianRun()
-    {
-        told.clear();
-        Preferences.SetDefaults();
-        SymbolEditorLinks.setSymbolEditorCursor = [](int on) { told.push_back("node editor " + std::to_string(on)); };
-        SymbolEditorLinks.setArcSymbolEditorCursor = [](int on) { told.push_back("arc editor " + std::to_string(on)); };
-        StartSymbolLibrarian();
-    }
-    ~LibrarianRun()
-    {
-        buttons.assign(10, IDNO);
-        CloseSymbolLibrarianWindow();
-        qzTheApp->DeletePendingObjects();
-        EndSymbolLibrarian();
-        while (qzNode* node = GlobalDefinitionList.First()) {
-            vkTypeDefinition* definition = (vkTypeDefinition*)node->Data();
-            GlobalDefinitionList.RemoveDefinition(definition);
-            delete definition;
-        }
-        GlobalDefinitionList.modified = 0;
-        SymbolEditorLinks = vkSymbolEditorLinks();
-    }
-
-    vkSymbolLibrarian* Librarian() { return SymbolLibrarianInstance; }
-    vkSymbolLibrary* Standard() { return Librarian()->FindLibrary("Standard"); }
-    void Open()
-    {
-        ShowSymbolLibrarian();
-        REQUIRE(Librarian()->frame != nullptr);
-    }
-    std::vector<std::string> Rows()
-    {
-        std::vector<std::string> rows;
-        qzListBox* list = Librarian()->libraryList;
-        for (int i = 0; i < list->Number(); i++)
-            rows.push_back((i == list->GetSelection() ? ">" : "") + std::string(list->GetString(i)));
-        return rows;
-    }
-    void SelectRow(const char* name)
-    {
-        qzListBox* list = Librarian()->libraryList;
-        int row = list->FindString(name);
-        REQUIRE(row >= 0);
-        list->SetSelection(row);
-    }
-    // A user library of the name with one rectangle symbol, in the list.
-    vkSymbolLibrary* UserLibrary(const char* name)
-    {
-        vkSymbolLibrary* library = new vkSymbolLibrary(name);
-        library->AddSymbol("Box", vkSymbolLibrary::CreateShape("rectangle"));
-        Librarian()->AddLibrary(library);
-        Librarian()->RefreshList();
-        return library;
-    }
 };
 
 // A path as the librarian stores it: forward slashes, lower case.

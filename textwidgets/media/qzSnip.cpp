@@ -538,6 +538,11 @@ Bool qzIsDeviceFileName(const char* name)
     return FALSE;
 }
 
+Bool qzIsNetworkFileName(const char* name)
+{
+    return name && (name[0] == '\\' || name[0] == '/') && (name[1] == '\\' || name[1] == '/');
+}
+
 qzImageSnip::qzImageSnip(const char* name, long imageType, Bool isRelative)
     : fromFile(1), fileName(nullptr), type(imageType), bitmap(nullptr), memoryDC(new qzMemoryDC), relative(0),
       width(0), height(0), requestedWidth(-1.0f), requestedHeight(-1.0f), dx(0), dy(0), sizeDirty(1)
@@ -584,8 +589,13 @@ void qzImageSnip::LoadFile(const char* name, long imageType, Bool isRelative)
             const char* folder = relative && bufferFile ? qzPathOnly(bufferFile) : nullptr;
             if (folder)
                 full = std::string(folder) + "\\" + given;
-            if (qzIsDeviceFileName(full.c_str())) {
-                // Kept, so that it saves back, but never opened: the placeholder shows.
+            // A device or another machine's file named by a document is kept, so that it saves
+            // back, but never opened: opening the document must not read a device or contact
+            // the host a name gives. Only the document's own folder may lie on another machine.
+            bool network = qzIsNetworkFileName(given) ||
+                           (qzIsNetworkFileName(full.c_str()) && !(folder && qzIsNetworkFileName(folder)));
+            if (network || qzIsDeviceFileName(full.c_str())) {
+                // The placeholder shows.
                 if (fromFile)
                     ForgetBitmap();
                 bitmap = nullptr;

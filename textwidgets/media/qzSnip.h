@@ -174,6 +174,9 @@ float qzTabWidth(float x, const float* stops, int count, float spacing, float mu
 // Whether a file name names a device rather than a file (a name taken from a file or the
 // clipboard is never opened then).
 Bool qzIsDeviceFileName(const char* name);
+// TRUE for a name on another machine (\\server\share\..., //server/share/..., any mix of the two
+// slashes): opening it contacts that host.
+Bool qzIsNetworkFileName(const char* name);
 
 class qzImageSnip : public qzSnip
 {

@@ -64,6 +64,9 @@ TEST_CASE("motions by character, word, line end and buffer end")
         {t, 6, 6, "backward-word", 4, 4, nullptr},
         // Caret motion by words goes on into the paragraph before.
         {t, 8, 8, "backward-word", 4, 4, nullptr},
+        // ...but not past an empty one: the word starts after its newline.
+        {"one two-three four.five\nsecond  line\n\nlast", 38, 38, "backward-word", 38, 38, nullptr},
+        {"one two-three four.five\nsecond  line\n\nlast", 40, 40, "backward-word", 38, 38, nullptr},
         {t, 0, 0, "forward-select-word", 0, 3, nullptr},
         {t, 6, 6, "backward-select-word", 4, 6, nullptr},
         {t, 10, 10, "beginning-of-file", 0, 0, nullptr},

@@ -379,6 +379,15 @@ TEST_CASE("a click range: highlighted while pressed, run on release inside, not 
     CHECK_FALSE(styleAt(9)->Underlined());
     s.Release(14);
     CHECK(clicks.count == 1);
+    // Released outside with no motion between: the release position decides, not the highlight.
+    for (int outside : {3, 14, 16}) {
+        CAPTURE(outside);
+        s.Press(9);
+        s.Release(outside);
+        CHECK(clicks.count == 1);
+        CHECK_FALSE(styleAt(9)->Underlined());
+        CHECK_FALSE(s.b.TemporarySelectionShown());
+    }
     // Out and back in again: it runs. The range's end counts as inside while dragging.
     s.Press(11);
     s.DragTo(15);

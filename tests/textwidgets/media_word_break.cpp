@@ -100,9 +100,12 @@ TEST_CASE("a newline bounds the scan; caret motion may cross one")
 {
     // "ab\n\ncd ef": paragraphs "ab", "" and "cd ef".
     const std::string text = "ab\n\ncd ef";
-    // From the start of "cd" caret motion goes back over one newline only: to the empty
-    // paragraph's start.
-    CHECK(StartOf(text, 4, 1) == 3);
+    // From the start of "cd" caret motion goes back over one newline only, onto the empty
+    // paragraph: the word starts after its newline.
+    CHECK(StartOf(text, 4, 1) == 4);
+    CHECK(StartOf("one two-three four.five\nsecond  line\n\nlast", 38, 1) == 38);
+    CHECK(StartOf("\nlast", 1, 1) == 1);
+    CHECK(StartOf(text, 5, 1) == 4);
     // Line breaking stays in the paragraph.
     CHECK(StartOf(text, 4, 2) == 4);
     CHECK(StartOf(text, 6, 2) == 4);

@@ -118,7 +118,7 @@ void qzMediaTextBuffer::HandleMouseDefault(qzMouseEvent* event)
             if (start != selStart || end != selEnd)
                 SetSelectionBiased(dragAnchor <= p ? 2 : -2, start, end, atLineEnd, TRUE);
         } else if (trackingClick && trackedRange) {
-            Bool inside = p >= trackedRange->start && p <= trackedRange->end;
+            Bool inside = onIt && p >= trackedRange->start && p <= trackedRange->end;
             if (inside != trackedRange->highlighted)
                 HighlightClickRange(trackedRange, inside);
         }
@@ -130,10 +130,13 @@ void qzMediaTextBuffer::HandleMouseDefault(qzMouseEvent* event)
             trackingClick = FALSE;
             trackedRange = nullptr;
             ShowTextPointer(TRUE);
+            // The release itself must lie on the range: no motion event need come between the
+            // press and a release elsewhere.
+            Bool inside = range && onIt && p >= range->start && p <= range->end;
             if (range && range->highlighted) {
                 HighlightClickRange(range, FALSE);
                 // Last: the callback may change the buffer and its ranges.
-                if (range->callback)
+                if (inside && range->callback)
                     range->callback(this, range->start, range->end, range->data);
             }
         }

@@ -101,9 +101,10 @@ void qzWordBreakMap::FindWordBounds(qzCharacterReader read, void* data, int* sta
                 p--;
         while (inWord(p) && back.CanStepBack(p))
             p--;
-        // Stopped on what separates words: the word starts after it. At the paragraph's start
-        // (or the text's) the scan stays there.
-        if (p != from && !inWord(p) && !back.atLimit)
+        // Stopped on what separates words: the word starts after it. At the limit of the scan
+        // (the paragraph's start or the text's) blanks keep the scan there, but the newline of
+        // an empty paragraph does not: the word starts after it.
+        if (p != from && !inWord(p) && (!back.atLimit || read(data, p) == '\n'))
             p++;
         *start = p;
     }

@@ -262,9 +262,16 @@ void CanvasObject::ReadPrologAttributes(PrologTerm* clause)
     delete[] penColour;
     delete[] brushColour;
 
-    int pointSize = 10;
-    clause->GetAttributeValue("point_size", pointSize);
-    SetFont(GetFontForPointSize(pointSize), 0);
+    // The old keys' font (10 points unless given) belongs to files written with them; a clause
+    // without any keeps the font a new shape has.
+    Bool oldKeys = FALSE;
+    for (const char* key : {"text", "text_colour", "region_name", "format_mode", "point_size"})
+        oldKeys = oldKeys || clause->AttributeValue(key) != nullptr;
+    if (oldKeys) {
+        int pointSize = 10;
+        clause->GetAttributeValue("point_size", pointSize);
+        SetFont(GetFontForPointSize(pointSize), 0);
+    }
 
     PrologTerm* userPoints = clause->AttributeValue("user_attachments");
     if (userPoints && userPoints->Type() == PrologList) {

@@ -171,6 +171,38 @@ TEST_CASE("the keys of single-region files load into one default region")
         CHECK(LineOf(region, 1)->GetX() == -4.0f);
         CHECK(shape.GetTextFormatted());
     }
+    SUBCASE("a clause without any of the old keys keeps a new shape's font in its default region")
+    {
+        OldStyleRectangle fresh;
+        REQUIRE(fresh.GetNumberOfTextRegions() == 1);
+        CHECK(RegionOf(fresh, 0)->GetFont() == NormalFont);
+        const struct
+        {
+            const char* clause;
+            qzFont* font;
+        } rows[] = {
+            {"node_image(id = 1).", NormalFont},
+            {"node_image(id = 1, x = 5, pen_colour = \"RED\").", NormalFont},
+            // Files written with the old keys: 10 points unless they say otherwise.
+            {"node_image(id = 1, text = [\"a\"]).", SwissFont10},
+            {"node_image(id = 1, text_colour = \"RED\").", SwissFont10},
+            {"node_image(id = 1, point_size = 14).", SwissFont14},
+        };
+        for (const auto& row : rows) {
+            CAPTURE(row.clause);
+            OldStyleRectangle shape;
+            ReadClause(shape, row.clause);
+            REQUIRE(shape.GetNumberOfTextRegions() == 1);
+            CHECK(RegionOf(shape, 0)->GetFont() == row.font);
+        }
+        // Saved and reloaded, a new shape's region keeps its font.
+        OldStyleRectangle reloaded;
+        ReadClause(reloaded, ClauseText(fresh));
+        qzFont* font = RegionOf(reloaded, 0)->GetFont();
+        REQUIRE(font);
+        CHECK(font->GetPointSize() == NormalFont->GetPointSize());
+        CHECK(font->GetFamily() == NormalFont->GetFamily());
+    }
     SUBCASE("lines and composites get no default region")
     {
         LineObject line;

@@ -3,22 +3,26 @@
 
 #include <gnuregex.h>
 
+#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 
 #include <malloc.h>
 #include <windows.h>
 
 qzRegexLimits qzRegexBudget = {1000, 2000, 64UL * 1024 * 1024};
 
-// ---- The budget of one compile or search
+// ---- The budget of one compile, search or match
 //
 // The regex library has no limits of its own: a pattern of a few hundred bytes can compile for
 // minutes, and a search with back references can take exponential time. Its allocations come
-// here (the build renames them in a copy of the library), so a compile or a search that runs
-// past its time or holds more than its memory is refused its next block, which the library
-// reports as running out of memory.
+// here (the build renames them in a copy of the library), where the clock and the memory the
+// call holds are checked. Past its budget the call is abandoned: the allocation jumps back to
+// the call's start (the library is C and holds no locks), and every block the call took is
+// freed. Refusing the block instead would send the library down its out-of-memory paths, some
+// of which crash.
 
 namespace {
 
@@ -29,6 +33,8 @@ struct Budget
     size_t limit;
     size_t held;  // bytes the library took, less what it gave back, during this budget
     bool exceeded;
+    std::unordered_map<void*, size_t> blocks;  // taken during the budget and not given back
+    std::jmp_buf abandon;
 };
 
 thread_local Budget* currentBudget = nullptr;
@@ -40,22 +46,41 @@ bool OverTime(Budget* budget)
     return budget->exceeded;
 }
 
-bool Grant(Budget* budget, size_t bytes)
+// Takes the bytes from the budget, or abandons the call.
+void Charge(Budget* budget, size_t bytes)
 {
     if (OverTime(budget) || bytes > budget->limit - budget->held) {
         budget->exceeded = true;
-        return false;
+        std::longjmp(budget->abandon, 1);
     }
     budget->held += bytes;
-    return true;
 }
 
-void GiveBack(Budget* budget, size_t bytes)
+// The size of a block the library gives back or resizes, forgotten by the budget.
+size_t Forget(Budget* budget, void* block)
 {
-    budget->held = budget->held > bytes ? budget->held - bytes : 0;
+    size_t size;
+    auto found = budget->blocks.find(block);
+    if (found != budget->blocks.end()) {
+        size = found->second;
+        budget->blocks.erase(found);
+    } else {
+        size = _msize(block);  // taken before the budget began
+    }
+    budget->held = budget->held > size ? budget->held - size : 0;
+    return size;
 }
 
-// One compile, search or match: the budget holds while the scope lives.
+void Remember(Budget* budget, void* block, size_t bytes)
+{
+    if (block)
+        budget->blocks[block] = bytes;
+    else
+        budget->held -= bytes;
+}
+
+// One compile, search or match: the budget holds while the scope lives. The call itself runs
+// in Run (a function of its own, so that nothing of the caller's frame is live across the jump).
 class BudgetScope
 {
 public:
@@ -70,6 +95,21 @@ public:
     }
     ~BudgetScope() { currentBudget = saved; }
     bool Exceeded() { return OverTime(&budget); }
+    // Runs the call; FALSE when it was abandoned, the blocks it took freed. A block the call
+    // took that *watched points at when it was abandoned is freed too, and *watched cleared.
+    template <class Call> bool Run(Call call, void** watched = nullptr)
+    {
+        if (setjmp(budget.abandon)) {
+            if (watched && budget.blocks.count(*watched))
+                *watched = nullptr;
+            for (auto& block : budget.blocks)
+                std::free(block.first);
+            budget.blocks.clear();
+            return false;
+        }
+        call();
+        return true;
+    }
 
 private:
     BudgetScope(const BudgetScope&);
@@ -83,11 +123,11 @@ private:
 extern "C" void* qzRegexMalloc(size_t bytes)
 {
     Budget* budget = currentBudget;
-    if (budget && !Grant(budget, bytes))
-        return nullptr;
+    if (!budget)
+        return std::malloc(bytes);
+    Charge(budget, bytes);
     void* block = std::malloc(bytes);
-    if (!block && budget)
-        GiveBack(budget, bytes);
+    Remember(budget, block, bytes);
     return block;
 }
 
@@ -96,11 +136,11 @@ extern "C" void* qzRegexCalloc(size_t count, size_t size)
     if (size && count > (size_t)-1 / size)
         return nullptr;
     Budget* budget = currentBudget;
-    if (budget && !Grant(budget, count * size))
-        return nullptr;
+    if (!budget)
+        return std::calloc(count, size);
+    Charge(budget, count * size);
     void* block = std::calloc(count, size);
-    if (!block && budget)
-        GiveBack(budget, count * size);
+    Remember(budget, block, count * size);
     return block;
 }
 
@@ -109,21 +149,32 @@ extern "C" void* qzRegexRealloc(void* block, size_t bytes)
     Budget* budget = currentBudget;
     if (!budget)
         return std::realloc(block, bytes);
-    size_t old = block ? _msize(block) : 0;
-    if (bytes > old && !Grant(budget, bytes - old))
-        return nullptr;
+    if (!block)
+        return qzRegexMalloc(bytes);
+    auto found = budget->blocks.find(block);
+    const bool tracked = found != budget->blocks.end();
+    const size_t old = tracked ? found->second : _msize(block);
+    if (bytes > old)
+        Charge(budget, bytes - old);  // the block is still whole if this abandons the call
     void* moved = std::realloc(block, bytes);
-    if (!moved && bytes > old)
-        GiveBack(budget, bytes - old);
-    else if (moved && bytes < old)
-        GiveBack(budget, old - bytes);
+    if (!moved) {
+        if (bytes > old)
+            budget->held -= bytes - old;
+        return nullptr;
+    }
+    if (tracked)
+        budget->blocks.erase(block);
+    if (bytes < old)
+        budget->held = budget->held > old - bytes ? budget->held - (old - bytes) : 0;
+    budget->blocks[moved] = bytes;
     return moved;
 }
 
 extern "C" void qzRegexFree(void* block)
 {
-    if (block && currentBudget)
-        GiveBack(currentBudget, _msize(block));
+    Budget* budget = currentBudget;
+    if (block && budget)
+        Forget(budget, block);
     std::free(block);
 }
 
@@ -252,10 +303,20 @@ qzRegex::qzRegex(const char* pattern, int fast, int bufsize, const char* transta
         buf->allocated = 0;
     } else {
         BudgetScope budget(qzRegexBudget.compileMs, qzRegexBudget.memoryBytes);
-        err = re_compile_pattern(pattern ? pattern : "", plen, buf);
-        if (!err && fast)
-            re_compile_fastmap(buf);
-        if (budget.Exceeded()) {
+        bool finished = budget.Run(
+            [&] {
+                err = re_compile_pattern(pattern ? pattern : "", plen, buf);
+                if (!err && fast)
+                    re_compile_fastmap(buf);
+            },
+            (void**)&buf->buffer);
+        if (!finished) {
+            // What the compiler took is freed; the program buffer, unless it was among that.
+            std::free(buf->buffer);
+            buf->buffer = 0;
+            buf->allocated = 0;
+            err = "Regular expression too costly to compile";
+        } else if (budget.Exceeded()) {
             err = "Regular expression too costly to compile";
             if (buf->buffer) {
                 regfree(buf);  // also the fast map and the translation table
@@ -300,11 +361,15 @@ int qzRegex::Search(const char* s, int length, int& matchlen, int startpos) cons
     // In chunks of starting positions, the clock read between them: a search over a long text
     // may run long without taking any memory.
     BudgetScope budget(qzRegexBudget.searchMs, qzRegexBudget.memoryBytes);
-    regoff_t r;
+    regoff_t r = -1;
     for (;;) {
         int chunk = range >= 0 ? (range < kSearchChunk ? range : kSearchChunk - 1)
                                : (range > -kSearchChunk ? range : 1 - kSearchChunk);
-        r = re_search_2(buf, 0, 0, s, length, start, chunk, reg, length);
+        if (!budget.Run([&] { r = re_search_2(buf, 0, 0, s, length, start, chunk, reg, length); })) {
+            Retire();
+            r = -2;
+            break;
+        }
         if (r >= 0)
             break;
         if (r != -1 || budget.Exceeded()) {
@@ -337,12 +402,25 @@ int qzRegex::Match(const char* s, int length, int pos) const
         return -1;
     }
     BudgetScope budget(qzRegexBudget.searchMs, qzRegexBudget.memoryBytes);
-    regoff_t r = re_match_2(buf, 0, 0, s, length, pos, reg, length);
+    regoff_t r = -1;
+    if (!budget.Run([&] { r = re_match_2(buf, 0, 0, s, length, pos, reg, length); })) {
+        Retire();
+        r = -2;
+    }
     if (r < 0 && budget.Exceeded()) {
         qzRegexErrorHandler("qzRegex", "Regular expression match stopped: too costly");
         r = -2;
     }
     return (int)r;
+}
+
+// A search abandoned inside the library may leave the program half changed (the library adds
+// to it while it searches): the pattern matches nothing from then on. Its memory is given up,
+// never freed, as it may no longer be whole.
+void qzRegex::Retire() const
+{
+    buf->buffer = 0;
+    buf->allocated = 0;
 }
 
 Bool qzRegex::MatchInfo(int& start, int& length, int nth) const

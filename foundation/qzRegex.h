@@ -41,6 +41,7 @@ public:
     Bool IsValid() const;
 
 private:
+    void Retire() const;
     qzRegex(const qzRegex&);
     qzRegex& operator=(const qzRegex&);
 

@@ -189,3 +189,45 @@ TEST_CASE("the memory a compile may hold is bounded too")
     CHECK(again.IsValid());
     CHECK(reported.empty());
 }
+
+TEST_CASE("a compile, search or match stopped at any of its allocations frees what it took")
+{
+    // Every memory bound from nothing upwards stops the call at another point inside the library;
+    // the heap checker sees each stop. A search that was stopped leaves its pattern matching
+    // nothing; the next pattern made compiles and matches as usual.
+    ReportGuard guard;
+    const char* const patterns[][2] = {
+        {"\\([a-z]+\\) \\1", "hello hello world"}, {"\\(ab\\|cd\\)*e", "ababcde abe"},
+        {"\\(a*\\)\\1*b", "aaaaab"},                {"[ \\t]+\\<wo", "hello   world"},
+        {"\\(\\(a\\)\\|b\\)+c", "xabac"},
+    };
+    for (auto& p : patterns) {
+        CAPTURE(p[0]);
+        int length = (int)strlen(p[1]);
+        int stoppedCompiles = 0, stoppedSearches = 0;
+        for (unsigned long limit = 0; limit < 12000; limit += 8) {
+            qzRegexBudget = guard.limits;
+            qzRegex forward(p[0], 1), backward(p[0], 1), anchored(p[0], 0);
+            REQUIRE(forward.IsValid());
+            qzRegexBudget.memoryBytes = limit;
+            int matched = 0;
+            bool stopped = forward.Search(p[1], length, matched) == -2;
+            backward.Search(p[1], length, matched, -1);
+            anchored.Match(p[1], length, 0);
+            qzRegex compiled(p[0], 1);
+            stoppedCompiles += !compiled.IsValid();
+            qzRegexBudget = guard.limits;
+            if (stopped) {
+                stoppedSearches++;
+                CHECK(forward.Search(p[1], length, matched) == -1);
+            }
+        }
+        CHECK(stoppedCompiles > 0);
+        CHECK(stoppedSearches > 0);
+        qzRegexBudget = guard.limits;
+        qzRegex whole(p[0], 1);
+        int matched = 0;
+        CHECK(whole.Search(p[1], length, matched) >= 0);
+    }
+}
+

@@ -46,10 +46,19 @@ void PlaySoundEvent(const char* eventName)
     vkSoundEvent* event = Preferences.FindSoundEvent(eventName);
     if (!event || !event->GetEnabled() || !event->GetSoundFile())
         return;
-    const char* found = SearchPath.FindValidPath(event->GetSoundFile());
-    // The path is quoted, so that blanks in it cannot add words to the command.
-    if (!found || strchr(found, '"'))
+    qzString command;
+    if (!SoundPlayCommand(SearchPath.FindValidPath(event->GetSoundFile()), command))
         return;
+    char answer[1000];
+    mciSendStringA(command, answer, sizeof answer, nullptr);
+}
+
+Bool SoundPlayCommand(const char* found, qzString& command)
+{
+    // The path is quoted, so that blanks in it cannot add words to the command; a quote in it
+    // could end the path early, so it is refused.
+    if (!found || !*found || strchr(found, '"'))
+        return FALSE;
     qzString path(found);
     // Wine's MCI finds no device type for a quoted path holding a blank; the short form of the
     // path has none.
@@ -59,9 +68,8 @@ void PlaySoundEvent(const char* eventName)
         if (n > 0 && n < sizeof shortPath)
             path = shortPath;
     }
-    qzString command("play \"%s\"", path.Chars());
-    char answer[1000];
-    mciSendStringA(command, answer, sizeof answer, nullptr);
+    command = qzString("play \"%s\"", path.Chars());
+    return TRUE;
 }
 
 int SplitSoundValue(const char* value, char* file, char* description)

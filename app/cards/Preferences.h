@@ -9,6 +9,7 @@
 #define MORVA_APP_CARDS_PREFERENCES_H
 
 #include "foundation/qzList.h"
+#include "foundation/qzString.h"
 
 class qzWindow;
 class vkAssociation;
@@ -163,6 +164,9 @@ void WriteSettingInt(const char* key, int value);
 // Plays the event's sound when the event is known, enabled and has a file on the search path;
 // a sound that cannot be played is skipped silently.
 void PlaySoundEvent(const char* eventName);
+// The MCI command that plays the sound file at the path found; FALSE for no path or one the
+// command cannot hold (a quote).
+Bool SoundPlayCommand(const char* found, qzString& command);
 
 // Splits a value of the section "sounds": the file is every character before the first comma
 // with the blanks left out, the description everything after it; each holds up to 99

@@ -46,8 +46,8 @@ struct WatchedBuffer : TextBuffer {
 class PaperCanvas : public qzMediaCanvas
 {
 public:
-    PaperCanvas(qzWindow* parent, long style = 0, int width = 300, int height = 200)
-        : qzMediaCanvas(parent, 0, 0, width, height, "canvas", style, 100, nullptr), paper(400, 300)
+    PaperCanvas(qzWindow* parent, long style = 0, int width = 300, int height = 200, int stepsPerPage = 100)
+        : qzMediaCanvas(parent, 0, 0, width, height, "canvas", style, stepsPerPage, nullptr), paper(400, 300)
     {
     }
     qzCanvasDC* GetDC() override { return &paper.dc; }
@@ -64,9 +64,9 @@ struct CanvasRun : MediaRun {
     CanvasRun() { frame = new qzFrame(nullptr, "media canvas", 20, 20, 460, 380); }
     ~CanvasRun() { delete frame; }
 
-    PaperCanvas* Canvas(long style = 0, int width = 300, int height = 200)
+    PaperCanvas* Canvas(long style = 0, int width = 300, int height = 200, int stepsPerPage = 100)
     {
-        PaperCanvas* c = new PaperCanvas(frame, style, width, height);
+        PaperCanvas* c = new PaperCanvas(frame, style, width, height, stepsPerPage);
         // The frame fits a lone child to its client area: the size asked for stands.
         c->SetSize(0, 0, width, height, 0);
         return c;
@@ -268,6 +268,30 @@ TEST_CASE("a hidden horizontal bar keeps its range and position in its record, a
     CHECK(bar.page == 4);
     bar.MoveTo(-3);
     CHECK(bar.position == 0);
+}
+
+TEST_CASE("steps per page below one are taken as one: a step is then the view's width")
+{
+    CanvasRun run;
+    for (int steps : {0, -5}) {
+        CAPTURE(steps);
+        PaperCanvas* c = run.Canvas(qzMCANVAS_HIDE_H_SCROLL, 300, 200, steps);
+        TextBuffer* b = WideBuffer();
+        c->SetBuffer(b);
+        qzHiddenScrollbar* record = c->GetHiddenScrollbar(qzHORIZONTAL);
+        REQUIRE(record);
+        float vx = 0, vy = 0, vw = 0, vh = 0, totalW = 0, totalH = 0;
+        c->GetVisibleArea(&vx, &vy, &vw, &vh, FALSE);
+        b->GetTotalSize(&totalW, &totalH);
+        CHECK(c->GetHStepPixels() == (int)vw);
+        CHECK(record->page == 1);
+        CHECK(record->range == ((int)(totalW - vw) + (int)vw - 1) / (int)vw);
+        b->SetSelection((int)kWide.size());
+        CHECK(record->position == record->range);
+        c->SetBuffer(nullptr);
+        delete b;
+        delete c;
+    }
 }
 
 TEST_CASE("a direction that does not scroll gets no range and is never scrolled")

@@ -331,6 +331,22 @@ TEST_CASE("text snip stream data: flags without the owned bit, the id, the chara
     delete t;
 }
 
+TEST_CASE("snip ids start over at 1 after the largest")
+{
+    MediaRun run;
+    StringReader in(Compact(3) + Compact(INT_MAX) + Compact(1) + "a");
+    qzSnip* read = qzGetTextSnipClass()->Read(in.reader);
+    REQUIRE(read);
+    CHECK(read->id == INT_MAX);
+    CHECK(qzLastSnipId() == INT_MAX);
+    qzTextSnip first, second;
+    first.AssignNewId();
+    second.AssignNewId();
+    CHECK(first.id == 1);
+    CHECK(second.id == 2);
+    delete read;
+}
+
 TEST_CASE("image stream data: name, type, requested size, offset and the relative flag")
 {
     MediaRun run;

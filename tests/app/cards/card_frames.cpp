@@ -185,6 +185,52 @@ TEST_CASE_FIXTURE(Frames, "a frame showing the card is raised; another kind or h
     CHECK(OpenCardFrames.Number() == 3);
 }
 
+TEST_CASE_FIXTURE(Frames, "a re-used frame's link panel lists the new card's links")
+{
+    LifeCard* one = NewCard("Text card", "One");
+    LifeCard* two = NewCard("Text card", "Two");
+    LifeCard* away = NewCard("Text card", "Away");
+    LifeCard* elsewhere = NewCard("Text card", "Elsewhere");
+    one->displayLinkPanel = two->displayLinkPanel = 1;
+    one->LinkToCard(away);
+    Item(away, "far")->LinkToItem(one->GetSpecialItem());
+    two->LinkToCard(elsewhere);
+    vkCardFrame* frame = Show(one);
+    REQUIRE(frame);
+    REQUIRE(frame->GetLinkPanel());
+    CHECK(Entries(frame->GetLinksList()) == std::vector<std::string>{"Away"});
+    CHECK(Entries(frame->GetReverseLinksList()) == std::vector<std::string>{"Away"});
+    CHECK(DisplayCard(two, FALSE, -1, -1, -1, -1, frame) == 1);
+    REQUIRE(two->GetFrame() == frame);
+    REQUIRE(frame->GetLinkPanel());
+    CHECK(Entries(frame->GetLinksList()) == std::vector<std::string>{"Elsewhere"});
+    CHECK(Entries(frame->GetReverseLinksList()).empty());
+}
+
+TEST_CASE_FIXTURE(Frames, "a card chosen by type that cannot be shown is not handed back")
+{
+    std::vector<std::string> captions;
+    morvatest::DialogAnswerer answerer([&](HWND dialog) {
+        morvatest::DialogAnswerer::DescribeWhenFilled(dialog, [&](HWND shown, const morvatest::SeenDialog& d) {
+            captions.push_back(d.caption);
+            for (HWND child = GetWindow(shown, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+                if (morvatest::WindowClass(child) == "ListBox")
+                    SendMessageA(child, LB_SETCURSEL,
+                                 (WPARAM)SendMessageA(child, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM) "Text card"), 0);
+            HWND ok = morvatest::DialogAnswerer::FindButton(shown, "OK");
+            PostMessageA(shown, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(ok), BN_CLICKED), (LPARAM)ok);
+        });
+    });
+    behaviour.failLoad = 1;
+    // The card made was deleted when it could not be shown: the caller gets nothing to use.
+    CHECK(ChooseAndCreateCard() == nullptr);
+    behaviour.failLoad = 0;
+    CHECK(CardList.Number() == 0);
+    CHECK(OpenCardFrames.Number() == 0);
+    CHECK(captions == std::vector<std::string>{"Choice", "Morva Error"});
+    CHECK(events.size() == 1);  // its load, which failed
+}
+
 TEST_CASE_FIXTURE(Frames, "the menu bar: a handler's by id, a wrong id reported, and the edit level's disabled commands")
 {
     qzMenu notABar;

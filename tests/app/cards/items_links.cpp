@@ -175,6 +175,40 @@ TEST_CASE_FIXTURE(Index, "a link from an item to itself and two links to one ite
     CHECK(target->GetLinks()->Number() == 1);
 }
 
+TEST_CASE_FIXTURE(Index, "a link moved onto the special item at both ends")
+{
+    TestCard* a = Card("A");
+    TestItem* self = Item(a, "self");
+    vkItem* special = a->GetSpecialItem();
+    vkLink* link = Link(self, self);
+    MoveLinksToItem(self, special);
+    CHECK(link->GetFromItem() == special);
+    CHECK(link->GetToItem() == special);
+    CHECK(self->GetLinks()->Number() == 0);
+    CHECK(Members<vkLink>(*special->GetLinks()) == std::vector<vkLink*>{link, link});
+    CHECK(Members<vkItem>(a->GetOrderedLinks()) == std::vector<vkItem*>{special});
+    // The item goes without touching the link; the link's ends still hold it.
+    delete self;
+    special->DeleteLinks();
+    CHECK(special->GetLinks()->Number() == 0);
+    CHECK(a->GetOrderedLinks().Number() == 0);
+    CHECK(LinkList.Number() == 0);
+}
+
+TEST_CASE_FIXTURE(Index, "deleting a card's special item leaves the card without one")
+{
+    TestCard* a = Card("A");
+    vkItem* special = a->GetSpecialItem();
+    REQUIRE(special);
+    delete special;
+    CHECK(a->GetSpecialItem() == nullptr);
+    CHECK(a->GetItems()->Number() == 0);
+    // Deleting the card afterwards touches no freed item.
+    cards.erase(cards.begin());
+    delete a;
+    CHECK(CardList.Number() == 0);
+}
+
 TEST_CASE_FIXTURE(Index, "deleting a card deletes its items' links and leaves the index")
 {
     TestCard* a = Card("A");

@@ -106,6 +106,25 @@ TEST_CASE_FIXTURE(Sounds, "a disabled event, an unknown one, one without a file 
     CHECK_FALSE(DeviceOpened());
 }
 
+TEST_CASE("the play command quotes the path and refuses one holding a quote")
+{
+    const char* const rows[][2] = {
+        {"C:\\sounds\\start.wav", "play \"C:\\sounds\\start.wav\""},
+        // A quote would end the path early, and what follows would be read as more words.
+        {"C:\\sounds\\x.wav\" alias y", nullptr},
+        {"C:\\a\"b\\start.wav", nullptr},
+        {"", nullptr},
+    };
+    for (auto& row : rows) {
+        CAPTURE(row[0]);
+        qzString command("unchanged");
+        CHECK(SoundPlayCommand(row[0], command) == (row[1] != nullptr));
+        CHECK(std::string(command.Chars()) == (row[1] ? row[1] : "unchanged"));
+    }
+    qzString none("unchanged");
+    CHECK_FALSE(SoundPlayCommand(nullptr, none));
+}
+
 TEST_CASE_FIXTURE(Sounds, "the key of the event set to 0 keeps its sound off")
 {
     WriteProfileStringA("morva", "MORVAStart", "0");

@@ -32,6 +32,8 @@ TEST_CASE_FIXTURE(morvarun::Morva, "a peer evaluates expressions and reads their
     std::string other;
     CHECK_FALSE(client.Request("other", &other));
     CHECK_FALSE(client.Request("values", &other));
+    // An expression longer than the program's shared text buffer (1,500 bytes) is evaluated whole.
+    CHECK(Eval("(str-length \"" + std::string(2900, 'x') + "\")") == "2900");
     CHECK(Quit());
 }
 

@@ -8,7 +8,7 @@ if [ "$(id -u)" = 0 ]; then "$SRC/tools/setup.sh"; fi
 BUILD="$SRC/build/$MORVA_TEST_ARCH"
 # Only the program is built here (tools/test.sh builds the tests and benchmarks too).
 if [ ! -f "$BUILD/bin/morva.exe" ]; then
-  echo "First run: building CLIPS, GNU regex and morva.exe; this takes about 8 minutes on 8 cores (later runs start at once)."
+  echo "First run: building CLIPS, GNU regex and morva.exe; this takes about 3 minutes on 8 cores (later runs start at once)."
 fi
 morva_build "$SRC" "$MORVA_TEST_ARCH" --target morva
 prog="$BUILD/bin/morva.exe"

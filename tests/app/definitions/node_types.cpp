@@ -235,7 +235,7 @@ TEST_CASE_FIXTURE(TypeSymbols, "drop sites style annotation images and take thei
     site.SetSpaceAttachments(0);
     std::unique_ptr<CanvasObject> image(site.CreateAnnotationImage());
     REQUIRE(image != nullptr);
-    CHECK(image.get() != library->FindSymbol("Box")->GetShape());
+    CHECK(image.get() != symbols->FindSymbol("Box")->GetShape());
     CHECK(image->GetCanvas() == nullptr);
     CHECK(BrushColour(image.get()) == "YELLOW");
     CHECK(image->GetBrush()->GetStyle() == qzSOLID);

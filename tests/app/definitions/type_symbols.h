@@ -121,12 +121,12 @@ const char* const FixtureTypes =
 // The fixture: the librarian with the library, and the types read from the file.
 struct TypeSymbols : Fixture {
     vkDiagramDefinition definition;
-    vkSymbolLibrary* library = nullptr;
+    vkSymbolLibrary* symbols = nullptr;
     TypeSymbols() : Fixture("definitions-types")
     {
         StartSymbolLibrarian();
-        library = MakeFixtureLibrary();
-        SymbolLibrarianInstance->AddLibrary(library);
+        symbols = MakeFixtureLibrary();
+        SymbolLibrarianInstance->AddLibrary(symbols);
         Write("types.def", FixtureTypes);
         REQUIRE(ReadInto(definition, "types.def") == 1);
         definition.modified = 0;
@@ -137,7 +137,7 @@ struct TypeSymbols : Fixture {
     // A copy of a symbol's shape, as a new image gets.
     CanvasObject* CopyOf(const char* symbol)
     {
-        vkSymbol* found = library->FindSymbol(symbol);
+        vkSymbol* found = symbols->FindSymbol(symbol);
         REQUIRE(found != nullptr);
         return found->GetShape()->CreateNewCopy(nullptr);
     }

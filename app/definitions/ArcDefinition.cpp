@@ -365,28 +365,34 @@ CanvasObject* vkArcDefinition::CreateJunctionImage(vkCard* card, CanvasObject* s
 void vkArcDefinition::RefreshJunctionImage(CanvasObject* junction)
 {
     const char* type = typeName ? typeName : "";
-    vkSymbolLibrary* library = nullptr;
-    vkSymbol* symbol = nullptr;
-    qzString problem;
-    if (!junctionLibrary)
-        problem = qzString("Junction library name missing from arc type definition %s", type);
-    else if (!junctionSymbol)
-        problem = qzString("Junction symbol name missing from arc type definition %s", type);
-    else if (!SymbolLibrarianInstance)
-        problem = qzString("No symbol librarian!");
-    else if (!(library = SymbolLibrarianInstance->FindLibrary(junctionLibrary)))
-        problem = qzString("Library %s not found for junction, arc type definition %s", junctionLibrary, type);
-    else if (!(symbol = library->FindSymbol(junctionSymbol)) || !symbol->GetShape())
-        problem = qzString("Symbol %s not found for junction, arc type definition %s", junctionSymbol, type);
-    else if (!symbol->GetShape()->IsKindOf(QZ_CLASSINFO(DrawnObject)))
-        problem = qzString("Symbol %s not the right kind of symbol (metafile) for junction type definition %s",
-                           junctionSymbol, type);
-    if (problem.Length() > 0) {
-        ReportError(problem);
+    vkSymbolLookupFailure failure;
+    CanvasObject* symbol = LookUpSymbolShape(junctionLibrary, junctionSymbol, &failure);
+    switch (failure) {
+    case vkSYMBOL_FOUND:
+        break;
+    case vkSYMBOL_NO_LIBRARY_NAME:
+        ReportError(qzString("Junction library name missing from arc type definition %s", type));
+        return;
+    case vkSYMBOL_NO_SYMBOL_NAME:
+        ReportError(qzString("Junction symbol name missing from arc type definition %s", type));
+        return;
+    case vkSYMBOL_NO_LIBRARIAN:
+        ReportError("No symbol librarian!");
+        return;
+    case vkSYMBOL_LIBRARY_NOT_FOUND:
+        ReportError(qzString("Library %s not found for junction, arc type definition %s", junctionLibrary, type));
+        return;
+    case vkSYMBOL_NOT_FOUND:
+        ReportError(qzString("Symbol %s not found for junction, arc type definition %s", junctionSymbol, type));
+        return;
+    }
+    if (!symbol->IsKindOf(QZ_CLASSINFO(DrawnObject))) {
+        ReportError(qzString("Symbol %s not the right kind of symbol (metafile) for junction type definition %s",
+                             junctionSymbol, type));
         return;
     }
     if (junction && junction->IsKindOf(QZ_CLASSINFO(DrawnObject)))
-        CopyDrawnPicture((DrawnObject*)symbol->GetShape(), (DrawnObject*)junction);
+        CopyDrawnPicture((DrawnObject*)symbol, (DrawnObject*)junction);
 }
 
 // ---- Arc annotations ----

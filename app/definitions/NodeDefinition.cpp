@@ -327,24 +327,28 @@ void vkNodeDefinition::RefreshImageFromSymbol(CanvasObject* image)
     if (this == ContainerRegionDefinition || (typeName && strcmp(typeName, ContainerRegionName) == 0))
         return;
     const char* type = typeName ? typeName : "";
-    qzString problem;
-    vkSymbolLibrary* library = nullptr;
-    vkSymbol* symbol = nullptr;
-    if (!libraryName)
-        problem = qzString("Library name missing from node type definition %s", type);
-    else if (!symbolName)
-        problem = qzString("Symbol name missing from node type definition %s", type);
-    else if (!SymbolLibrarianInstance)
-        problem = qzString("No symbol librarian!");
-    else if (!(library = SymbolLibrarianInstance->FindLibrary(libraryName)))
-        problem = qzString("Library %s not found for node type definition %s", libraryName, type);
-    else if (!(symbol = library->FindSymbol(symbolName)) || !symbol->GetShape())
-        problem = qzString("Symbol %s not found for node type definition %s", symbolName, type);
-    if (!symbol || !symbol->GetShape()) {
-        ReportError(problem);
+    vkSymbolLookupFailure failure;
+    CanvasObject* symbol = LookUpSymbolShape(libraryName, symbolName, &failure);
+    switch (failure) {
+    case vkSYMBOL_FOUND:
+        CopySymbolDrawing(symbol, image);
+        return;
+    case vkSYMBOL_NO_LIBRARY_NAME:
+        ReportError(qzString("Library name missing from node type definition %s", type));
+        return;
+    case vkSYMBOL_NO_SYMBOL_NAME:
+        ReportError(qzString("Symbol name missing from node type definition %s", type));
+        return;
+    case vkSYMBOL_NO_LIBRARIAN:
+        ReportError("No symbol librarian!");
+        return;
+    case vkSYMBOL_LIBRARY_NOT_FOUND:
+        ReportError(qzString("Library %s not found for node type definition %s", libraryName, type));
+        return;
+    case vkSYMBOL_NOT_FOUND:
+        ReportError(qzString("Symbol %s not found for node type definition %s", symbolName, type));
         return;
     }
-    CopySymbolDrawing(symbol->GetShape(), image);
 }
 
 void vkNodeDefinition::CopySymbolDrawing(CanvasObject* source, CanvasObject* target)

@@ -9,6 +9,17 @@ class LineObject;
 
 // The symbol's shape (the library's own), or null.
 CanvasObject* FindSymbolShape(const char* library, const char* symbol);
+// Why a lookup found no shape, for the callers that report it.
+enum vkSymbolLookupFailure {
+    vkSYMBOL_FOUND = 0,
+    vkSYMBOL_NO_LIBRARY_NAME,
+    vkSYMBOL_NO_SYMBOL_NAME,
+    vkSYMBOL_NO_LIBRARIAN,
+    vkSYMBOL_LIBRARY_NOT_FOUND,
+    vkSYMBOL_NOT_FOUND
+};
+// The symbol's shape, or null with the first reason that stopped the lookup.
+CanvasObject* LookUpSymbolShape(const char* library, const char* symbol, vkSymbolLookupFailure* failure);
 // A new line of the application's line class with an arc image record and two control points,
 // as a sample of arc annotations.
 LineObject* MakeSampleLine();

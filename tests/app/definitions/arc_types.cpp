@@ -134,12 +134,7 @@ TEST_CASE_FIXTURE(TypeSymbols, "junction images without a card, and refreshing t
     CHECK(drawn->GetMetaFile().GetOps().Number() == 2);
     CHECK(drawn->GetMetaFile().GetWidth() == doctest::Approx(16.0));
 
-    const struct {
-        const char* library;
-        const char* symbol;
-        bool librarian;
-        const char* message;
-    } cases[] = {
+    const Unresolved cases[] = {
         {nullptr, "Spot", true, "Junction library name missing from arc type definition Flow"},
         {"Fixture", nullptr, true, "Junction symbol name missing from arc type definition Flow"},
         {"Fixture", "Spot", false, "No symbol librarian!"},
@@ -148,22 +143,20 @@ TEST_CASE_FIXTURE(TypeSymbols, "junction images without a card, and refreshing t
         {"Fixture", "Group", true,
          "Symbol Group not the right kind of symbol (metafile) for junction type definition Flow"},
     };
-    for (const auto& row : cases) {
+    auto names = [&](const char* library, const char* symbol) {
+        flow->SetJunctionLibrary(library);
+        flow->SetJunctionSymbol(symbol);
+    };
+    for (const Unresolved& row : cases) {
         CAPTURE(row.message);
-        flow->SetJunctionLibrary(row.library);
-        flow->SetJunctionSymbol(row.symbol);
-        vkSymbolLibrarian* librarian = SymbolLibrarianInstance;
-        if (!row.librarian)
-            SymbolLibrarianInstance = nullptr;
         drawn->GetMetaFile().ClearOps();
-        Boxes boxes;
-        flow->RefreshJunctionImage(junction.get());
-        CHECK(boxes.Texts() == std::vector<std::string>{std::string("Morva Error: ") + row.message});
+        CHECK(ErrorsOf(row, names, [&] { flow->RefreshJunctionImage(junction.get()); }) ==
+              std::vector<std::string>{std::string("Morva Error: ") + row.message});
         CHECK(drawn->GetMetaFile().GetOps().Number() == 0);
         // Nor is a junction made, silently, but from a symbol of another kind.
-        std::unique_ptr<CanvasObject> made(flow->CreateJunctionImage(nullptr, nullptr));
+        std::unique_ptr<CanvasObject> made;
+        ErrorsOf(row, names, [&] { made.reset(flow->CreateJunctionImage(nullptr, nullptr)); });
         CHECK((made != nullptr) == (std::string(Text(row.symbol)) == "Group"));
-        SymbolLibrarianInstance = librarian;
     }
 }
 

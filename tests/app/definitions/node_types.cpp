@@ -153,30 +153,22 @@ TEST_CASE_FIXTURE(TypeSymbols, "refreshing an image from a symbol that cannot be
     type.RefreshImageFromSymbol(image);
     CHECK(OpCount(image) == 2);
 
-    const struct {
-        const char* library;
-        const char* symbol;
-        bool librarian;
-        const char* message;
-    } cases[] = {
+    const Unresolved cases[] = {
         {nullptr, "Picture", true, "Library name missing from node type definition Sketch"},
         {"Drawings", nullptr, true, "Symbol name missing from node type definition Sketch"},
         {"Nowhere", "Picture", true, "Library Nowhere not found for node type definition Sketch"},
         {"Drawings", "Nothing", true, "Symbol Nothing not found for node type definition Sketch"},
         {"Drawings", "Picture", false, "No symbol librarian!"},
     };
-    for (const auto& row : cases) {
+    for (const Unresolved& row : cases) {
         CAPTURE(row.message);
-        type.SetLibraryName(row.library);
-        type.SetSymbolName(row.symbol);
-        vkSymbolLibrarian* librarian = SymbolLibrarianInstance;
-        if (!row.librarian)
-            SymbolLibrarianInstance = nullptr;
         DrawnObject* fresh = DrawnOf(0);
-        Boxes boxes;
-        type.RefreshImageFromSymbol(fresh);
-        SymbolLibrarianInstance = librarian;
-        CHECK(boxes.Texts() == std::vector<std::string>{std::string("Morva Error: ") + row.message});
+        auto names = [&](const char* library, const char* symbol) {
+            type.SetLibraryName(library);
+            type.SetSymbolName(symbol);
+        };
+        CHECK(ErrorsOf(row, names, [&] { type.RefreshImageFromSymbol(fresh); }) ==
+              std::vector<std::string>{std::string("Morva Error: ") + row.message});
         CHECK(OpCount(fresh) == 0);
         delete fresh;
     }

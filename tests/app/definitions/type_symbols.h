@@ -27,6 +27,8 @@
 #include "shapes/LineObject.h"
 #include "shapes/ObjectRegion.h"
 
+#include <functional>
+
 namespace deftests {
 
 inline CanvasObject* MakeShape(const char* type)
@@ -153,6 +155,29 @@ inline std::vector<std::string> ArrowNames(LineObject* line, int position)
             names.push_back(arrow->GetName() ? arrow->GetName() : "");
     }
     return names;
+}
+
+// A symbol that cannot be resolved, and the error it gives.
+struct Unresolved {
+    const char* library;
+    const char* symbol;
+    bool librarian;  // false: there is no Symbol Librarian
+    const char* message;
+};
+
+// The boxes the action shows while the row's names are set (by the setter) and, when the row
+// says so, no librarian is there.
+inline std::vector<std::string> ErrorsOf(const Unresolved& row, const std::function<void(const char*, const char*)>& set,
+                                         const std::function<void()>& action)
+{
+    set(row.library, row.symbol);
+    vkSymbolLibrarian* librarian = SymbolLibrarianInstance;
+    if (!row.librarian)
+        SymbolLibrarianInstance = nullptr;
+    Boxes boxes;
+    action();
+    SymbolLibrarianInstance = librarian;
+    return boxes.Texts();
 }
 
 // Deletes a shape with its descendants, the children first.

@@ -1,0 +1,256 @@
+// The HTML viewer: a scrolling canvas that shows HTML pages and plain-text files from the local
+// disk, follows links, keeps a history and a visited list, plays background sounds and AVI
+// video, runs a marquee and reloads a page on a META refresh.
+//
+// There is no document model: the page is kept as its source text and every paint runs the render
+// pass (Render) over it again. Loading, URLs, history and mouse handling live in qzHtml.cpp; the
+// images, the pending loads, the timers and the media commands in qzHtmlMedia.cpp.
+//
+// Network access is no part of the viewer: "http" goes to OnFetchRemote, which answers FALSE
+// unless a subclass fetches.
+#ifndef MORVA_ADDONS_HTML_QZHTML_H
+#define MORVA_ADDONS_HTML_QZHTML_H
+
+#include "addons/html/qzHtmlString.h"
+#include "foundation/qzHashTable.h"
+#include "foundation/qzTimer.h"
+#include "graphics/qzColour.h"
+#include "windows/qzCanvas.h"
+
+#include <stdint.h>
+
+class qzHtml;
+class qzHtmlFileImage;
+class qzCursor;
+class qzDC;
+class qzMouseEvent;
+
+// One scroll unit of the viewer, in pixels.
+const int qzHTML_SCROLL_UNIT = 50;
+
+struct qzHtmlHotSpot {
+    int nameFlag;          // 1 for a NAME anchor; 0 for an HREF anchor or an image
+    int isMap;             // ISMAP
+    qzHtmlString target;   // the NAME or HREF value, or an image's USEMAP value
+    qzHtmlString mapReference;  // the USEMAP value, empty when none
+    float x, y, width, height;  // page pixels
+    qzHtmlHotSpot* next;
+};
+
+struct qzHtmlHistoryEntry {
+    int scrollX, scrollY;  // scroll units
+    qzHtmlString url;      // empty for a jump inside the page
+    qzHtmlHistoryEntry* next;
+};
+
+struct qzHtmlImageCacheEntry {
+    qzHtmlString file;
+    qzHtmlFileImage* image;
+    qzHtmlImageCacheEntry* next;
+};
+
+struct qzHtmlPendingLoad {
+    qzHtmlString imageURL, videoURL, soundURL;  // one of them non-empty
+    float x, y, width, height;
+    qzHtmlPendingLoad* next;
+};
+
+struct qzHtmlVisited {
+    qzHtmlString url;
+    qzHtmlVisited* next;
+};
+
+// Deletes every node of a singly linked list and leaves its head null.
+template <class T>
+void qzHtmlFreeList(T*& head)
+{
+    while (head) {
+        T* next = head->next;
+        delete head;
+        head = next;
+    }
+}
+
+// Lists the render pass keeps; it defines them (nodes it records during the first layout).
+struct qzHtmlFontState;
+struct qzHtmlCheckpoint;
+struct qzHtmlTextRun;
+struct qzHtmlImageMap;
+
+class qzHtmlTickTimer : public qzTimer
+{
+public:
+    explicit qzHtmlTickTimer(qzHtml* viewer) : viewer(viewer), ticks(0) {}
+    // Every second tick draws the marquee; every tenth checks the refresh.
+    void Notify() override;
+    qzHtml* viewer;
+    int ticks;
+};
+
+class qzHtmlLoadTimer : public qzTimer
+{
+public:
+    explicit qzHtmlLoadTimer(qzHtml* viewer) : viewer(viewer) {}
+    // Handles one pending load; stops when none is left.
+    void Notify() override;
+    qzHtml* viewer;
+};
+
+// Every MCI command of the viewers goes through here. Tests replace it to record the commands;
+// the default sends them to the system and reads no reply.
+extern void (*qzHtmlMCIHook)(const char* command);
+void qzHtmlSendMCI(const char* command);
+
+class qzHtml : public qzCanvas
+{
+    QZ_DECLARE_ABSTRACT_CLASS(qzHtml)
+public:
+    qzHtml(qzWindow* parent, int x, int y, int width, int height);
+    ~qzHtml() override;
+    qzHtml(const qzHtml&) = delete;
+    qzHtml& operator=(const qzHtml&) = delete;
+
+    // Window handlers.
+    void OnScroll(qzCommandEvent* event) override;
+    void OnPaint() override;
+    void OnEvent(qzMouseEvent* event) override;
+    void OnDropFiles(int count, char** files, int x, int y) override;
+
+    // Hooks a subclass overrides.
+    virtual void OnReserved(intptr_t, intptr_t) {}
+    // Closes the video and forgets the visited URLs.
+    virtual void ClearCache();
+    // A linked local file that is neither a page nor an image; the viewer never runs it.
+    virtual void OnOpenOtherFile(const char*, const char*) {}
+    virtual void OnMailTo(const char*) {}
+    virtual void OnFtp(const char*) {}
+    virtual void OnNewURL(const char*) {}
+    virtual void OnSetStatusText(const char*) {}
+    // FALSE vetoes the open.
+    virtual Bool OnOpenURL(const char*) { return TRUE; }
+    virtual Bool OnFetchRemote(const char* host, const char* port, const char* path, qzHtmlString& localFile,
+                               Bool resolveOnly, Bool post);
+    // TRUE when the URL is on the visited list (case aside).
+    virtual Bool IsVisited(const char* url);
+    virtual Bool OnUnknownTag(qzDC* dc, char** cursor, char* wordBuffer, const char* tag);
+    virtual void OnRemoteLoaded(const char*, const char*) {}
+
+    Bool OpenURL(const char* url, Bool post = FALSE);
+    Bool OpenFile(const char* fileName);
+    // Writes the page source byte for byte; FALSE (and no file) without a page.
+    Bool SaveFile(const char* fileName);
+    Bool Back();
+    // Stops the load timer and drops every pending load.
+    void Cancel();
+    // Lays the page out again for a new size.
+    void Resize();
+    const char* GetCurrentURL() const { return currentURL.Chars(); }
+    // Shows a page: takes the text (ownership: it was allocated with new[]) or a copy.
+    void SetPage(char* text, Bool takeOwnership, Bool addHistory);
+    void SetPage(const char* text, Bool addHistory) { SetPage(const_cast<char*>(text), FALSE, addHistory); }
+
+    qzHtmlString ResolveURL(const char* url);
+    Bool ParseURL(const char* text, qzHtmlString& scheme, qzHtmlString& host, qzHtmlString& port,
+                  qzHtmlString& path, qzHtmlString& fragment);
+    Bool OpenLocation(const char* url, Bool resolveOnly, qzHtmlString& localFile, Bool post);
+
+    // Images, video and sound (qzHtmlMedia.cpp). x, y, width and height are in and out.
+    Bool DrawImage(Bool measureOnly, qzDC* dc, const char* file, float* x, float* y, float* width, float* height);
+    Bool TileBackground(qzDC* dc, const char* file, float x0, float width, float y0, float height);
+    Bool PlayAnimation(qzDC* dc, const char* file, float x, float y, float width, float height);
+    Bool PlaySound(const char* file);
+    void CheckRefresh();
+    void DrawMarquee();
+    // Queues an image, a video or a sound for the load timer (the render pass calls it).
+    void AddPendingLoad(const char* imageURL, const char* videoURL, const char* soundURL, float x, float y,
+                        float width, float height);
+    // Starts the load timer when loads are pending.
+    void StartPendingLoads();
+    Bool HasPendingLoads() const { return pendingLoads != nullptr; }
+
+    // The render pass (qzHtmlRender.cpp): reads the page text and draws it into the context.
+    void Render(qzDC* dc, Bool fullPass);
+    // The HREF of the first area of the image map of that name (case aside) holding the point
+    // (relative to the image), or a string without a body when none does.
+    qzHtmlString FindMapArea(const char* mapName, float x, float y);
+
+    // The page text (null when no page has been shown).
+    const char* GetPageText() const { return pageText; }
+    qzHtmlHistoryEntry* GetHistory() const { return history; }
+    qzHtmlVisited* GetVisited() const { return visited; }
+    qzHtmlHotSpot* GetHotSpots() const { return hotSpots; }
+    qzHtmlTickTimer& GetTickTimer() { return tickTimer; }
+    qzHtmlLoadTimer& GetLoadTimer() { return loadTimer; }
+
+    // --- state -------------------------------------------------------------------------------
+    char* pageText;
+    qzWindow* parentWindow;
+    qzHtmlString currentURL;
+    qzHtmlString requestedURL;   // the base of relative references
+    qzHtmlString backgroundImageFile;
+    qzHtmlString marqueeText;
+    qzHtmlString marqueeBackground;
+    qzHtmlString marqueeForeground;
+    qzHtmlString refreshURL;
+    qzHtmlString formQuery;
+    qzHtmlString formAction;
+    qzHtmlString formMethod;
+    qzColour backgroundColour;
+    qzColour textColour;
+    int busyDepth;       // a render pass or a form submission is running: no paint
+    int layoutCount;     // passes since the page was set
+    int anchorOpen;
+    int scrollX, scrollY;  // scroll units, taken at the start of each pass
+    int clientWidth, clientHeight;
+    int pointSizes[7];     // "N0", "H1" .. "H6"
+    int fontFamily, fontStyle, fontWeight;
+    float virtualWidth, virtualHeight;
+    int refreshSeconds;
+    long refreshStart;     // calendar seconds
+    qzHtmlPendingLoad* pendingLoads;
+    qzHtmlFontState* fontStack;
+    qzHashTable formTable;
+    qzHtmlHotSpot* hotSpots;
+    qzHtmlHistoryEntry* history;
+    qzHtmlImageCacheEntry* imageCache;
+    qzHtmlCheckpoint* checkpoints;
+    qzHtmlTextRun* centredRuns;
+    qzHtmlImageMap* imageMaps;
+    qzHtmlVisited* visited;
+    qzHtmlTickTimer tickTimer;
+    qzHtmlLoadTimer loadTimer;
+
+    // Layout state the media operations read (the render pass keeps the rest beside it).
+    Bool plainTextPage;    // set by LoadFile for a file that is not HTML
+    float leftMargin, rightLimit, baseLeftMargin;
+    int centring;
+    float rightFloatActive;
+    int marqueeOffset, marqueePointSize, marqueeFontFlags;
+    float marqueeX, marqueeY, marqueeWidth, marqueeHeight, marqueeCharWidth;
+
+    // Frees the records derived from a page (the render pass frees its own lists through these).
+    void FreePendingLoads();
+    void FreeHotSpots();
+    void FreeImageCache();
+    void FreeHistory();
+    void FreeVisited();
+    // The render pass's lists (qzHtmlRender.cpp).
+    void FreeCheckpoints();
+    void FreeImageMaps();
+    void FreeFontStack();
+    void FreeCentredRuns();
+    // Sets the page's background and text colours on the canvas.
+    void ApplyPageColours();
+
+protected:
+    Bool LoadFile(const char* fileName);
+    // Reads the "QZWEB" keys of WIN.INI, writing back the defaults of missing ones.
+    void ReadFontSettings();
+    // The status text, and the hand or arrow cursor.
+    void SetHandCursor(Bool hand);
+
+    qzCursor* arrowCursor;
+    qzCursor* handCursor;
+};
+
+#endif

@@ -1,0 +1,439 @@
+// The HTML viewer window: URLs, opening pages, plain-text files and images, history, dropped
+// files, saving the source, its settings, and the timed work: pending loads, META refresh and
+// the media commands.
+#include <doctest/doctest.h>
+
+#include "addons/html/qzHtml.h"
+#include "support/dialog_answerer.h"
+#include "support/test_paths.h"
+#include "support/win_ini_guard.h"
+#include "windows/qzApp.h"
+#include "windows/qzFrame.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string>& MciCommands()
+{
+    static std::vector<std::string> commands;
+    return commands;
+}
+
+void RecordMci(const char* command) { MciCommands().push_back(command); }
+
+// A viewer that records its hooks.
+class RecordingHtml : public qzHtml
+{
+public:
+    explicit RecordingHtml(qzWindow* parent) : qzHtml(parent, 0, 0, 400, 300) {}
+    void OnSetStatusText(const char* text) override { status.push_back(text); }
+    void OnOpenOtherFile(const char* url, const char* file) override { other.push_back(std::string(url) + "|" + file); }
+    void OnNewURL(const char* url) override { newURLs.push_back(url); }
+    int Renders() const
+    {
+        int n = 0;
+        for (const std::string& s : status)
+            n += s == "Rendering...";
+        return n;
+    }
+    std::vector<std::string> status, other, newURLs;
+};
+
+class ViewerApp : public qzApp
+{
+public:
+    qzWindow* OnInit() override
+    {
+        frame = new qzFrame(nullptr, "Viewer", 40, 40, 440, 360);
+        return frame;
+    }
+    qzFrame* frame = nullptr;
+};
+
+void Pump()
+{
+    for (int i = 0; i < 20; i++)
+        qzYield();
+}
+
+// Pumps until the condition holds or about the given time has passed; the milliseconds taken.
+template <class Condition>
+long PumpUntil(Condition done, long limitMs)
+{
+    const DWORD start = GetTickCount();
+    while (!done() && long(GetTickCount() - start) < limitMs) {
+        qzYield();
+        Sleep(5);
+    }
+    return long(GetTickCount() - start);
+}
+
+struct Running {
+    ViewerApp app;
+    RecordingHtml* viewer = nullptr;
+    std::string dir;
+    Running()
+    {
+        qzHtmlMCIHook = RecordMci;
+        MciCommands().clear();
+        REQUIRE(qzEntryInit(GetModuleHandleA(nullptr), (LPSTR) "", SW_SHOW));
+        app.frame->Show(TRUE);
+        viewer = new RecordingHtml(app.frame);
+        Pump();
+        dir = morvatest::ScratchDir("html_viewer");
+    }
+    ~Running()
+    {
+        qzEntryCleanUp();
+        qzHtmlMCIHook = nullptr;
+    }
+    std::string Write(const std::string& name, const std::string& text)
+    {
+        const std::string path = dir + "\\" + name;
+        REQUIRE(morvatest::WriteFile(path, text));
+        return path;
+    }
+    // The file URL of a scratch file, as OpenFile makes it.
+    std::string Url(const std::string& name)
+    {
+        std::string u = "file:///" + dir + "/" + name;
+        for (char& c : u) {
+            if (c == '\\')
+                c = '/';
+            c = char(tolower((unsigned char)c));
+        }
+        return u;
+    }
+};
+
+std::string LongText(int lines)
+{
+    std::string text;
+    for (int i = 0; i < lines; i++)
+        text += "line " + std::to_string(i) + "\n";
+    return text;
+}
+
+}  // namespace
+
+TEST_CASE("file URLs, relative references and schemes")
+{
+    Running r;
+    qzHtml& v = *r.viewer;
+
+    struct Local {
+        const char* url;
+        const char* file;
+    } locals[] = {
+        {"file:///c:/dir/page.htm", "c:/dir/page.htm"},
+        {"file:///c/dir/page.htm", "c:/dir/page.htm"},
+        {"file:///dir/page.htm", "d:ir/page.htm"},  // the first character is the drive
+        {"file:///c:/dir/page.htm#part", "c:/dir/page.htm"},
+    };
+    for (const Local& l : locals) {
+        CAPTURE(l.url);
+        qzHtmlString file;
+        CHECK(v.OpenLocation(l.url, TRUE, file, FALSE));
+        CHECK(std::string(file.Chars()) == l.file);
+    }
+    CHECK(v.IsVisited("FILE:///C:/DIR/PAGE.HTM"));
+
+    struct Resolve {
+        const char* base;
+        const char* url;
+        const char* resolved;
+    } resolves[] = {
+        {"file:///c:/dir/sub/page.htm", "../img/a.gif", "file:///c/dir/img/a.gif"},
+        {"file:///c:/dir/sub/page.htm", "b.htm#x", "file:///c/dir/sub/b.htm#x"},
+        {"file:///c:/dir/sub/page.htm", "/top.htm", "file:///c/top.htm"},
+        {"file:///c:/dir/page.htm", "http://host:80/a.htm", "http://host:80/a.htm"},
+        {"http://host:8080/docs/index.htm", "pic.gif", "http://host:8080/docs/pic.gif"},
+        {"mailto:someone", "x", "mailto:/x"},
+    };
+    for (const Resolve& c : resolves) {
+        CAPTURE(c.url);
+        v.requestedURL = c.base;
+        CHECK(std::string(v.ResolveURL(c.url).Chars()) == c.resolved);
+    }
+
+    qzHtmlString scheme, host, port, path, fragment;
+    REQUIRE(v.ParseURL("http://h:81/p/q.htm?a=1#f", scheme, host, port, path, fragment));
+    CHECK(std::string(scheme.Chars()) == "http");
+    CHECK(std::string(host.Chars()) == "h");
+    CHECK(std::string(port.Chars()) == "81");
+    CHECK(std::string(path.Chars()) == "p/q.htm?a=1");
+    CHECK(std::string(fragment.Chars()) == "f");
+    CHECK(!v.ParseURL("", scheme, host, port, path, fragment));
+
+    // "http" with the default fetcher, and an unknown scheme: FALSE, no box, the page stays.
+    const std::string page = r.Write("page.htm", "<H1>Page</H1>");
+    REQUIRE(v.OpenFile(page.c_str()));
+    const std::string shownURL = v.GetCurrentURL();
+    morvatest::DialogAnswerer answerer(IDOK);
+    CHECK(!v.OpenURL("http://example.org/x.htm"));
+    CHECK(!v.OpenURL("gopher://x/y"));
+    CHECK(r.viewer->status.back() == "Unimplemented resource-type");
+    Pump();
+    CHECK(answerer.Count() == 0);
+    CHECK(v.GetCurrentURL() == shownURL);
+    CHECK(std::string(v.GetPageText()) == "<H1>Page</H1>");
+}
+
+TEST_CASE("opening pages, plain text, images and other files")
+{
+    Running r;
+    RecordingHtml& v = *r.viewer;
+    const std::string page = r.Write("Page.HTM", "<H1>Title</H1>\n<P>text</P>\n");
+    const std::string text = r.Write("notes.txt", "plain <b> & text\n");
+    const std::string doc = r.Write("report.doc", "not a page");
+    r.Write("pic.gif", morvatest::ReadFile(std::string(MORVA_HTML_FIXTURES) + "/gif_2colour.gif"));
+
+    CHECK(v.GetPageText() == nullptr);
+    REQUIRE(v.OpenFile(page.c_str()));
+    CHECK(std::string(v.GetCurrentURL()) == r.Url("page.htm"));
+    CHECK(!v.plainTextPage);
+    CHECK(v.layoutCount >= 1);
+    CHECK(r.viewer->status.front() == "Rendering...");
+    CHECK(r.viewer->status.back() == "Done.");
+
+    REQUIRE(v.OpenURL("notes.txt"));  // relative to the page on show
+    CHECK(v.plainTextPage);
+    CHECK(std::string(v.GetPageText()) == "plain <b> & text\n");
+    CHECK(std::string(v.GetCurrentURL()) == r.Url("notes.txt").replace(9, 1, ""));
+    CHECK(v.newURLs.size() == 1);
+
+    // Another kind of file reaches the hook and shows nothing.
+    const std::string before = v.GetPageText();
+    const int renders = v.Renders();
+    CHECK(v.OpenURL("report.doc"));
+    REQUIRE(v.other.size() == 1);
+    CHECK(v.other[0].find("report.doc|") != std::string::npos);
+    CHECK(v.Renders() == renders);
+    CHECK(std::string(v.GetPageText()) == before);
+    (void)doc;
+    (void)text;
+
+    // An image is shown on a page made for it, under its URL.
+    REQUIRE(v.OpenURL("pic.gif"));
+    const std::string generated = v.GetPageText();
+    CHECK(generated.find("<IMG src=\"") != std::string::npos);
+    CHECK(generated.find("/pic.gif\"></IMG></BODY>") != std::string::npos);
+    CHECK(generated.rfind("<HEAD><TITLE>file:///", 0) == 0);
+    CHECK(!v.plainTextPage);
+
+    // A URL that would rewrite the generated markup gives no page.
+    for (const char* bad : {"pic\".gif", "a<b.gif", "x>.bmp"}) {
+        CAPTURE(bad);
+        CHECK(!v.OpenURL(bad));
+        CHECK(std::string(v.GetPageText()) == generated);
+    }
+}
+
+TEST_CASE("a page that cannot be read keeps the page on show")
+{
+    Running r;
+    qzHtml& v = *r.viewer;
+    const std::string page = r.Write("shown.htm", "<P>shown</P>");
+    REQUIRE(v.OpenFile(page.c_str()));
+    const std::string url = v.GetCurrentURL();
+    std::string text;
+    morvatest::DialogAnswerer answerer([&](HWND box) {
+        text = morvatest::DialogAnswerer::Describe(box).text;
+        morvatest::DialogAnswerer::Press(box, IDOK);
+    });
+    const std::string missing = r.dir + "\\missing.htm";
+    CHECK(!v.OpenFile(missing.c_str()));
+    Pump();
+    REQUIRE(answerer.Count() == 1);
+    CHECK(answerer.Seen()[0].caption == "Message");
+    CHECK(text.find("Could not open: ") != std::string::npos);
+    CHECK(text.find("missing.htm") != std::string::npos);
+    CHECK(std::string(v.GetCurrentURL()) == url);
+    CHECK(std::string(v.GetPageText()) == "<P>shown</P>");
+}
+
+TEST_CASE("saving the source")
+{
+    Running r;
+    qzHtml& v = *r.viewer;
+    const std::string unsaved = r.dir + "\\unsaved.htm";
+    CHECK(!v.SaveFile(unsaved.c_str()));  // no page yet: nothing is written
+    CHECK(GetFileAttributesA(unsaved.c_str()) == INVALID_FILE_ATTRIBUTES);
+
+    // The saved file is compared with its source by cmp afterwards (html_save_cmp.sh).
+    const std::string saveDir = morvatest::ScratchDir("html_viewer_save");
+    std::string source = "<HTML><BODY>\n<P>caf\xE9 &amp; <b>bold</b></P>\n\t<PRE>  x </PRE>\n";
+    for (int i = 0; i < 3000; i++)
+        source += char('a' + i % 26);
+    source += "\n</BODY></HTML>\n";
+    const std::string sourcePath = saveDir + "\\source.htm", savedPath = saveDir + "\\saved.htm";
+    REQUIRE(morvatest::WriteFile(sourcePath, source));
+    REQUIRE(v.OpenFile(sourcePath.c_str()));
+    REQUIRE(v.SaveFile(savedPath.c_str()));
+    CHECK(morvatest::ReadFile(savedPath) == source);
+}
+
+TEST_CASE("history: Back restores the URL and the scroll position")
+{
+    Running r;
+    qzHtml& v = *r.viewer;
+    const std::string first = r.Write("first.txt", LongText(200));
+    r.Write("second.txt", LongText(10));
+    CHECK(!v.Back());
+    REQUIRE(v.OpenFile(first.c_str()));
+    const std::string firstURL = v.GetCurrentURL();
+    v.Scroll(0, 3);
+    REQUIRE(v.OpenURL("second.txt"));
+    CHECK(std::string(v.GetCurrentURL()) != firstURL);
+    int x = -1, y = -1;
+    v.ViewStart(&x, &y);
+    CHECK(y == 0);
+    REQUIRE(v.GetHistory());
+    CHECK(std::string(v.GetHistory()->url.Chars()) == firstURL);
+
+    REQUIRE(v.Back());
+    CHECK(std::string(v.GetCurrentURL()) == firstURL);
+    v.ViewStart(&x, &y);
+    CHECK(x == 0);
+    CHECK(y == 3);
+    CHECK(v.GetHistory() == nullptr);  // going back adds no entry of its own
+    CHECK(!v.Back());
+}
+
+TEST_CASE("dropped files open in turn and the last stays")
+{
+    Running r;
+    RecordingHtml& v = *r.viewer;
+    std::string a = r.Write("a.htm", "<P>a</P>"), b = r.Write("b.txt", "b"), c = r.Write("c.htm", "<P>c</P>");
+    char* names[] = {&a[0], &b[0], &c[0]};
+    v.OnDropFiles(3, names, 5, 5);
+    CHECK(v.Renders() == 3);
+    CHECK(std::string(v.GetCurrentURL()) == r.Url("c.htm"));
+    CHECK(std::string(v.GetPageText()) == "<P>c</P>");
+    // Each replaced the one before in the history.
+    int entries = 0;
+    for (qzHtmlHistoryEntry* e = v.GetHistory(); e; e = e->next)
+        entries++;
+    CHECK(entries == 2);
+}
+
+TEST_CASE("media commands quote the file and refuse a quote in it")
+{
+    Running r;
+    qzHtml& v = *r.viewer;
+    REQUIRE(v.OpenFile(r.Write("m.htm", "<P>m</P>").c_str()));
+    MciCommands().clear();
+
+    CHECK(v.PlaySound("c:\\my sounds\\bell.wav"));
+    CHECK(v.PlayAnimation(v.GetDC(), "c:\\my films\\clip.avi", 10, 20, 160, 120));
+    REQUIRE(MciCommands().size() == 4);
+    CHECK(MciCommands()[0] == "play \"c:\\my sounds\\bell.wav\"");
+    char open[200];
+    snprintf(open, sizeof open, "open \"c:\\my films\\clip.avi\" type AVIVideo alias Animation parent %u style 1073741824",
+             (unsigned)(uintptr_t)v.GetHWND());
+    CHECK(MciCommands()[1] == open);
+    CHECK(MciCommands()[2] == "put Animation window at 10 20 160 120 ");
+    CHECK(MciCommands()[3] == "play Animation");
+
+    MciCommands().clear();
+    CHECK(!v.PlaySound("a\" wait notify"));
+    CHECK(!v.PlayAnimation(v.GetDC(), "x.avi\" alias other", 0, 0, 1, 1));
+    CHECK(!v.PlaySound(""));
+    CHECK(MciCommands().empty());
+
+    // ClearCache closes the video and forgets the visited URLs.
+    qzHtmlString file;
+    REQUIRE(v.OpenLocation("file:///c:/x.htm", TRUE, file, FALSE));
+    CHECK(v.IsVisited("file:///C:/x.htm"));
+    v.ClearCache();
+    CHECK(!v.IsVisited("file:///c:/x.htm"));
+    CHECK(MciCommands() == std::vector<std::string>{"close Animation"});
+}
+
+TEST_CASE("pending loads: images drawn one by one, a vanished file skipped")
+{
+    Running r;
+    RecordingHtml& v = *r.viewer;
+    REQUIRE(v.OpenFile(r.Write("loads.htm", "<P>loads</P>").c_str()));
+    r.Write("here.gif", morvatest::ReadFile(std::string(MORVA_HTML_FIXTURES) + "/gif_2colour.gif"));
+    const std::string gone = r.Write("gone.gif", morvatest::ReadFile(std::string(MORVA_HTML_FIXTURES) + "/gif_2colour.gif"));
+    REQUIRE(DeleteFileA(gone.c_str()));
+    MciCommands().clear();
+
+    morvatest::DialogAnswerer answerer(IDOK);
+    v.AddPendingLoad("gone.gif", nullptr, nullptr, 5, 5, 13, 7);
+    v.AddPendingLoad("here.gif", nullptr, nullptr, 30, 5, 13, 7);
+    v.AddPendingLoad(nullptr, nullptr, "ding.wav", 0, 0, 0, 0);
+    v.StartPendingLoads();
+    PumpUntil([&] { return !v.HasPendingLoads(); }, 3000);
+    CHECK(!v.HasPendingLoads());
+    Pump();
+    CHECK(answerer.Count() == 0);
+    // Only the image that was read entered the cache.
+    REQUIRE(v.imageCache);
+    CHECK(v.imageCache->next == nullptr);
+    CHECK(std::string(v.imageCache->file.Chars()).find("here.gif") != std::string::npos);
+    REQUIRE(MciCommands().size() == 1);
+    CHECK(MciCommands()[0].rfind("play \"", 0) == 0);
+    CHECK(MciCommands()[0].find("ding.wav\"") != std::string::npos);
+
+    // Measuring reads the size; a name without a reader gives FALSE.
+    float x = 0, y = 0, w = -1, h = -1;
+    CHECK(v.DrawImage(TRUE, v.GetDC(), v.imageCache->file.Chars(), &x, &y, &w, &h));
+    CHECK(w == 13);
+    CHECK(h == 7);
+    CHECK(!v.DrawImage(TRUE, v.GetDC(), "c:\\a.png", &x, &y, &w, &h));
+
+    // A click cancels what is pending.
+    v.AddPendingLoad("here.gif", nullptr, nullptr, 0, 0, 1, 1);
+    v.Cancel();
+    CHECK(!v.HasPendingLoads());
+}
+
+TEST_CASE("a META refresh reloads the page about a second later")
+{
+    Running r;
+    RecordingHtml& v = *r.viewer;
+    REQUIRE(v.OpenFile(r.Write("refresh.htm", "<P>one</P>").c_str()));
+    const std::string next = r.Write("next.htm", "<P>two</P>");
+    // What the META tag of the page records.
+    v.refreshSeconds = 1;
+    v.refreshURL = "next.htm";
+    const long taken = PumpUntil([&] { return std::string(v.GetPageText()) == "<P>two</P>"; }, 5000);
+    CHECK(std::string(v.GetPageText()) == "<P>two</P>");
+    CHECK(taken >= 500);
+    CHECK(taken < 3500);
+    CHECK(v.refreshSeconds == 0);  // the new page set none
+    (void)next;
+}
+
+TEST_CASE("the viewer writes its missing QZWEB settings back to WIN.INI")
+{
+    const char* keys[] = {"N0", "H1", "H2", "H3", "H4", "H5", "H6", "Family", "Style", "Weight"};
+    std::vector<morvatest::WinIniGuard*> guards;
+    for (const char* key : keys)
+        guards.push_back(new morvatest::WinIniGuard("QZWEB", key));
+    for (auto* g : guards)
+        g->Set(nullptr);
+    guards[2]->Set("25");       // H2 given
+    guards[8]->Set("qzitalic");  // Style given, any case
+    {
+        Running r;
+        CHECK(r.viewer->pointSizes[2] == 25);
+        CHECK(r.viewer->fontStyle == 93);
+        CHECK(r.viewer->fontFamily == 70);
+        CHECK(r.viewer->fontWeight == 90);
+        const char* expected[] = {"11", "20", "25", "17", "15", "13", "12", "qzDEFAULT", "qzitalic", "qzNORMAL"};
+        for (int i = 0; i < 10; i++) {
+            CAPTURE(keys[i]);
+            char value[64];
+            GetProfileStringA("QZWEB", keys[i], "", value, sizeof value);
+            CHECK(std::string(value) == expected[i]);
+        }
+    }
+    for (auto* g : guards)
+        delete g;
+}

@@ -2,6 +2,8 @@
 // junction images, and adding and removing the optional annotations of an arc's line.
 #include "type_symbols.h"
 
+#include "app/cards/IndexObjects.h"
+#include "app/cards/Items.h"
 #include "app/cards/cards_fixture.h"
 #include "graphics/qzColour.h"
 #include "graphics/qzFont.h"
@@ -292,4 +294,91 @@ TEST_CASE_FIXTURE(TypeSymbols, "an arc type without constraints asks before its 
     Boxes boxes;
     CHECK(Arc("Flow")->ConfirmConstraints(nullptr));
     CHECK(boxes.seen.empty());
+}
+
+namespace {
+
+// The types with the script engine, and a diagram card of the types' diagram type.
+struct CardTypes : TypeSymbols, scripttest::Engine {
+    FakeDiagramCard card{"Types", vkKIND_DIAGRAM_CARD};
+    CardTypes()
+    {
+        CreateIndexObjectTable();
+        RebuildEventHandlerRegistry();
+        card.SetId(4712);
+        AddEventHandlerTable("Types");
+        EvaluateScriptCommand("(defglobal ?*heard* = none ?*answer* = 1)");
+        EvaluateScriptCommand("(deffunction on-annotation ($?args) (bind ?*heard* ?args) ?*answer*)");
+        FindEventHandlerTable("Types")->RegisterHandler("AddArcAnnotation", "on-annotation");
+        FindEventHandlerTable("Types")->RegisterHandler("DeleteArcAnnotation", "on-annotation");
+    }
+    ~CardTypes()
+    {
+        ArcCardLinks = vkArcCardLinks();
+        KindMakers.diagramItem = nullptr;
+    }
+    std::string Heard() { return scripttest::Text("(implode$ (create$ ?*heard*))"); }
+    void Answer(int value)
+    {
+        EvaluateScriptCommand(qzString("(bind ?*answer* %d)", value));
+        EvaluateScriptCommand("(bind ?*heard* none)");
+    }
+};
+
+}  // namespace
+
+TEST_CASE_FIXTURE(CardTypes, "annotations of a line on a card are offered to the diagram type's handlers")
+{
+    std::unique_ptr<LineObject> line(Arc("Flow")->CreateLineShape("Both", FALSE));
+    line->SetId(77);
+    GetImageRecord(line.get())->card = &card;
+
+    ArrowHead* added = Arc("Flow")->AddArcAnnotation(line.get(), "m", "Both", vkARC_ANY_END, FALSE, nullptr);
+    REQUIRE(added != nullptr);
+    CHECK(Heard() == "4712 77 " + std::to_string(added->GetId()) + " \"centre\" \"Middle\"");
+
+    // The integer 0 takes the new arrowhead off again, or keeps the one to be deleted.
+    Answer(0);
+    CHECK(Arc("Flow")->AddArcAnnotation(line.get(), "r", "Both", vkARC_START, FALSE, nullptr) == nullptr);
+    CHECK(Heard().find("\"third\" \"Start\"") != std::string::npos);
+    CHECK(ArrowNames(line.get(), vkARC_START).empty());
+    CHECK(Arc("Flow")->DeleteArcAnnotation(line.get(), "m", "Both", vkARC_MIDDLE, nullptr) == 0);
+    CHECK(Heard() == "4712 77 " + std::to_string(added->GetId()));
+    CHECK(ArrowNames(line.get(), vkARC_MIDDLE) == std::vector<std::string>{"m"});
+    Answer(1);
+    CHECK(Arc("Flow")->DeleteArcAnnotation(line.get(), "m", "Both", vkARC_MIDDLE, nullptr) == 1);
+    CHECK(ArrowNames(line.get(), vkARC_MIDDLE).empty());
+
+    // Scripts adding annotations themselves hear nothing.
+    Answer(0);
+    ArcCardLinks.annotationEventsSuppressed = [](vkCard*) { return 1; };
+    CHECK(Arc("Flow")->AddArcAnnotation(line.get(), "r", "Both", vkARC_START, FALSE, nullptr) != nullptr);
+    CHECK(Heard() == "none");
+}
+
+TEST_CASE_FIXTURE(CardTypes, "a junction made on a card gets an id, a diagram item and an entry in the object table")
+{
+    KindMakers.diagramItem = [](const char* typeName) -> qzObject* {
+        auto* item = new vkItem;
+        item->SetTypeName(typeName);
+        return item;
+    };
+    static CanvasObject* shown = nullptr;
+    ArcCardLinks.setItemImage = [](vkItem*, CanvasObject* shape) { shown = shape; };
+    std::unique_ptr<CanvasObject> junction(Arc("Flow")->CreateJunctionImage(&card, nullptr));
+    REQUIRE(junction != nullptr);
+    CHECK(junction->GetId() != 0);
+    vkImageRecord* record = (vkImageRecord*)junction->GetClientData();
+    CHECK(record->kind == vkIMAGE_JUNCTION);
+    CHECK(record->card == &card);
+    REQUIRE(record->item != nullptr);
+    CHECK(record->item->card == &card);
+    CHECK(std::string(record->item->GetTypeName()) == "Diagram item");
+    CHECK(card.GetItems()->Member(record->item) != nullptr);
+    CHECK(shown == junction.get());
+    int kind = 0;
+    CHECK(FindIndexObject(4712, (int32_t)junction->GetId(), &kind) == junction.get());
+    CHECK(kind == vkKIND_NODE_IMAGE);
+    RemoveIndexObject(4712, (int32_t)junction->GetId());
+    record->item = nullptr;
 }

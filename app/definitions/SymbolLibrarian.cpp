@@ -7,6 +7,7 @@
 #include "app/cards/Preferences.h"
 #include "app/cards/UpperLayerHooks.h"
 #include "app/definitions/ApplicationShapes.h"
+#include "app/definitions/ArcSymbolEditor.h"
 #include "app/definitions/ImageRecord.h"
 #include "app/definitions/SymbolLibrary.h"
 #include "app/definitions/SymbolLibraryWindow.h"
@@ -599,6 +600,7 @@ void EndSymbolLibrarian()
 void InstallSymbolLibrarian()
 {
     InstallSymbolLibraryWindow();
+    InstallArcSymbolEditor();
     UpperLayers.createSymbolLibrarian = StartSymbolLibrarian;
     UpperLayers.showSymbolLibrarian = ShowSymbolLibrarian;
     UpperLayers.closeSymbolLibrarian = CloseSymbolLibrarianWindow;

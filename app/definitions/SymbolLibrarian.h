@@ -37,6 +37,8 @@ struct vkSymbolEditorLinks {
     // Opening a library symbol in the node or the arc symbol editor.
     void (*openSymbolEditor)(vkSymbol* symbol) = nullptr;
     void (*openArcSymbolEditor)(vkSymbol* symbol) = nullptr;
+    // A symbol is being deleted: an editor that holds it lets it go.
+    void (*symbolDeleted)(vkSymbol* symbol) = nullptr;
 };
 extern vkSymbolEditorLinks SymbolEditorLinks;
 

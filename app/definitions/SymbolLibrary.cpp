@@ -123,6 +123,8 @@ vkSymbol::vkSymbol(const char* symbolName, CanvasObject* symbolShape)
 
 vkSymbol::~vkSymbol()
 {
+    if (SymbolEditorLinks.symbolDeleted)
+        SymbolEditorLinks.symbolDeleted(this);
     delete[] name;
     DeleteBitmap();
     delete shape;

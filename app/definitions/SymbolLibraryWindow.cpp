@@ -1,5 +1,6 @@
 #include "app/definitions/SymbolLibraryWindow.h"
 
+#include "app/cards/Card.h"
 #include "app/cards/MainFrame.h"
 #include "app/cards/MorvaGlobals.h"
 #include "app/cards/Preferences.h"
@@ -449,12 +450,7 @@ void vkSymbolLibraryFrame::OnMenuCommand(int id)
             Warn("Please select a symbol to edit first.", this);
         break;
     case vkLIBRARY_HELP:
-        if (HelpClient) {
-            qzBeginBusyCursor();
-            HelpClient->LoadFile("morva");
-            HelpClient->KeywordSearch("Symbol Libraries");
-            qzEndBusyCursor();
-        }
+        ShowHelpKeyword("Symbol Libraries");
         break;
     case vkLIBRARY_LOAD_METAFILE:
         if (!IsStandard(library))

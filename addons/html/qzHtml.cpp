@@ -170,6 +170,9 @@ void qzHtml::FreeHotSpots() { qzHtmlFreeList(hotSpots); }
 
 void qzHtml::FreeImageCache()
 {
+    // An image's palette may still be selected into the canvas's context: it is given back first.
+    if (imageCache && dc)
+        dc->SetColourMap(nullptr);
     while (imageCache) {
         qzHtmlImageCacheEntry* next = imageCache->next;
         delete imageCache->image;

@@ -1,6 +1,7 @@
 #include "scripthost/DeveloperServer.h"
 
 #include <cstring>
+#include <string>
 
 #include "foundation/qzString.h"
 #include "scripthost/ClipsEngine.h"
@@ -78,12 +79,14 @@ Bool vkDeveloperConnection::OnPoke(const char*, const char*, char*, int, int)
 
 Bool RunDeveloperCommand(const char* text)
 {
-    // Copied: a command may run DDE transactions that reuse the transfer buffer.
-    qzString argument(strlen(text) >= 3 ? text + 2 : "");
+    // Copied: a command may run DDE transactions that reuse the transfer buffer. Into a standard
+    // string: a command may be longer than the library's strings hold.
+    std::string copy(strlen(text) >= 3 ? text + 2 : "");
+    const char* argument = copy.c_str();
     void* env = ScriptEnvironment();
     switch (text[0]) {
     case 'B':
-        if (argument.Length() > 0)
+        if (!copy.empty())
             RunBatchFile(argument);
         FlushDeveloperOutput();
         return TRUE;
@@ -92,14 +95,14 @@ Bool RunDeveloperCommand(const char* text)
             frame->GetConsole()->Clear();
         return TRUE;
     case 'E':
-        if (argument.Length() > 0)
+        if (!copy.empty())
             EvaluateScriptCommand(argument);
         FlushDeveloperOutput();
         return TRUE;
     case 'L':
-        if (env && argument.Length() > 0) {
+        if (env && !copy.empty()) {
             SetPrintWhileLoading(env, TRUE);
-            EnvLoad(env, argument);
+            LoadScriptConstructs(argument);
             SetPrintWhileLoading(env, FALSE);
             CleanScriptGarbage();
         }

@@ -418,7 +418,7 @@ void vkDeveloperFrame::RunEngineCommand(int id)
         if (id == DeveloperLoad || id == DeveloperBload) {
             SetPrintWhileLoading(env, TRUE);
             if (id == DeveloperLoad)
-                EnvLoad(env, file);
+                LoadScriptConstructs(file);
             else
                 EnvBload(env, file);
             SetPrintWhileLoading(env, FALSE);

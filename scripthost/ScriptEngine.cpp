@@ -5,6 +5,7 @@
 #include "scripthost/ClipsEngine.h"
 #include "scripthost/ScriptCallbacks.h"
 #include "scripthost/ScriptEvaluation.h"
+#include "scripthost/ScriptStackGuard.h"
 #include "scripthost/GuiScriptFunctions.h"
 
 #include <cstring>
@@ -43,8 +44,10 @@ extern "C" void EnvUserFunctions(void* environment)
 
 Bool StartScriptEngine()
 {
-    if (!scriptEnvironment)
+    if (!scriptEnvironment) {
         scriptEnvironment = CreateEnvironment();
+        InstallScriptStackGuard(scriptEnvironment);
+    }
     return scriptEnvironment != nullptr;
 }
 

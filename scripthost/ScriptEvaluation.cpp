@@ -3,7 +3,10 @@
 #include <stdint.h>
 #include <cstdio>
 #include <cstring>
+#include <cctype>
 #include <deque>
+#include <string>
+#include <vector>
 
 #include "foundation/qzString.h"
 #include "foundation/qzPathUtils.h"
@@ -149,7 +152,8 @@ void StoreText(const char* text)
 // "return-result": stores its one argument in the result record and answers nothing.
 void clipsReturnResult(void* env)
 {
-    if (EnvArgCountCheck(env, "return-result", EXACTLY, 1) == -1) {
+    // The first argument is the answer; any after it are not looked at.
+    if (EnvArgCountCheck(env, "return-result", AT_LEAST, 1) == -1) {
         CallbackResult.type = ScriptResultNone;
         return;
     }
@@ -272,21 +276,71 @@ int HaltScriptEngine()
     return RouteCommand("(halt)");
 }
 
+namespace {
+
+// The batch files running, outermost first: the file and the line being read.
+struct RunningBatch {
+    const char* path;
+    long line;
+};
+std::vector<RunningBatch> runningBatches;
+
+// Says why a batch did not run or stopped, on "werror".
+void BatchError(void* env, int number, const qzString& text)
+{
+    PrintErrorID(env, "MORVA", number, FALSE);
+    EnvPrintRouter(env, WERROR, text);
+}
+
+// The line of the first character of the text that is neither blank nor in a comment, counting
+// from the text's first line; 0 when there is none.
+long FirstCommandLine(const std::string& text, long firstLine)
+{
+    Bool comment = FALSE;
+    long line = firstLine;
+    for (char c : text) {
+        if (c == '\n') {
+            comment = FALSE;
+            line++;
+        } else if (c == '\r') {
+            comment = FALSE;
+        } else if (c == ';') {
+            comment = TRUE;
+        } else if (!comment && !isspace((unsigned char)c)) {
+            return line;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
 int RunBatchFile(const char* path)
 {
-    FILE* file = path && qzFileExists(path) ? fopen(path, "rb") : nullptr;
     void* env = ScriptEnvironment();
-    if (!file || !env) {
-        if (file)
-            fclose(file);
+    if (env && path && runningBatches.size() >= (size_t)ScriptBatchNestingLimit) {
+        const RunningBatch& caller = runningBatches.back();
+        BatchError(env, 3,
+                   qzString("Batch file %s not run from line %ld of %s: batch files nest at most %d deep.\n", path,
+                            caller.line, caller.path, ScriptBatchNestingLimit));
+        return -1;
+    }
+    if (!path || !qzFileExists(path) || !env)
         return qzMessageBox(qzString("Cannot find CLIPS file %s", path ? path : ""), "Brintle problem", qzOK,
                             nullptr, -1, -1);
+    FILE* file = fopen(path, "rb");
+    if (!file) {
+        BatchError(env, 4, qzString("Batch file %s could not be opened.\n", path));
+        return -1;
     }
     // The file is read here, into a buffer of this call: the engine's own batch input is one
     // stack that only its command loop reads, so a batch run from inside a batch (or through
     // the yield) would wait for the outer one. Each line is echoed as the engine's batch does.
+    runningBatches.push_back({path, 1});
     ClearEngineFlags(env);
-    qzString buffer, line;
+    // Held in standard strings: a command may be longer than the library's strings hold.
+    std::string buffer, line;
+    long bufferLine = 1;
     Bool ended = FALSE;
     while (!ended) {
         int c = getc(file);
@@ -294,24 +348,70 @@ int RunBatchFile(const char* path)
             ended = TRUE;
             // A last command without a line end still runs.
             c = '\n';
-            if (line.Length() > 0)
-                EnvPrintRouter(env, STDOUT, line);
+            if (!line.empty())
+                EnvPrintRouter(env, STDOUT, line.c_str());
         } else {
             line += (char)c;
             if (c == '\n') {
-                EnvPrintRouter(env, STDOUT, line);
-                line = "";
+                EnvPrintRouter(env, STDOUT, line.c_str());
+                line.clear();
             }
         }
+        if (buffer.empty())
+            bufferLine = runningBatches.back().line;
         buffer += (char)c;
-        if ((c == '\n' || c == '\r') && CompleteCommand(buffer) != 0) {
-            RouteCommand(buffer);
+        if ((c == '\n' || c == '\r') && CompleteCommand(buffer.c_str()) != 0) {
+            RouteCommand(buffer.c_str());
             ClearEngineFlags(env);
-            buffer = "";
+            buffer.clear();
         }
+        if (c == '\n')
+            runningBatches.back().line++;
     }
+    if (ferror(file))
+        BatchError(env, 4, qzString("Batch file %s stopped at line %ld: the file could not be read further.\n", path,
+                                    runningBatches.back().line));
+    else if (long start = FirstCommandLine(buffer, bufferLine))
+        BatchError(env, 4,
+                   qzString("Batch file %s ended inside the command that starts at line %ld; it was not run.\n", path,
+                            start));
+    runningBatches.pop_back();
     fclose(file);
     return 0;
+}
+
+int LoadScriptConstructs(const char* path)
+{
+    void* env = ScriptEnvironment();
+    // Text mode, as the engine's own load reads: line ends count once in its messages.
+    FILE* file = env && path ? fopen(path, "r") : nullptr;
+    if (!file)
+        return 0;
+    std::string text;
+    char chunk[8192];
+    size_t got;
+    while ((got = fread(chunk, 1, sizeof chunk, file)) > 0)
+        text.append(chunk, got);
+    Bool unreadable = ferror(file) != 0;
+    fclose(file);
+    if (unreadable) {
+        PrintErrorID(env, "MORVA", 4, FALSE);
+        EnvPrintRouter(env, WERROR, qzString("File %s could not be read; nothing of it was loaded.\n", path));
+        return -1;
+    }
+    // Read from a string source, not the engine's fast file input, so that the input routers
+    // (and the stack check among them) see the parser read.
+    static long loads = 0;
+    qzString source("loadfile%ld", ++loads);
+    const char* oldName = EnvGetParsingFileName(env);
+    std::string savedName = oldName ? oldName : "";
+    OpenStringSource(env, source, text.c_str(), 0);
+    EnvSetParsingFileName(env, path);
+    int loaded = LoadConstructsFromLogicalName(env, source);
+    EnvSetParsingFileName(env, oldName ? savedName.c_str() : nullptr);
+    CloseStringSource(env, source);
+    CleanScriptGarbage();
+    return loaded ? 1 : -1;
 }
 
 void ScriptYield()

@@ -66,8 +66,20 @@ int HaltScriptEngine();
 
 // Runs a batch file of engine commands to its end before it returns (0); a failing or halting
 // command does not stop the ones after it. A missing file shows "Cannot find CLIPS file <path>"
-// in a box titled "Brintle problem" and answers the box's result.
+// in a box titled "Brintle problem" and answers the box's result. Every other stop is an error
+// line on "werror" naming the file and answers -1: a batch started from batches already nested
+// ScriptBatchNestingLimit deep (the line of the file that started it is named too), and a file
+// that cannot be opened. A file that cannot be read to its end, or that ends inside a command
+// (which is not run), is said after the commands before.
 int RunBatchFile(const char* path);
+// How deep batch files may start one another.
+const int ScriptBatchNestingLimit = 64;
+
+// Loads the constructs of a file as the engine's "load" does (which calls it): 1 when all were
+// defined, -1 when some had errors (their messages on "werror"), 0 when the file cannot be
+// opened. The text goes through the engine's input routers, so a construct nested too deeply
+// for the stack is refused like a typed one.
+int LoadScriptConstructs(const char* path);
 
 // Dispatches waiting window messages (qzYield) at most once per interval; the engine calls it
 // inside rule firings and loops, which would otherwise spend more time asking for messages than

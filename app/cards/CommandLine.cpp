@@ -182,8 +182,7 @@ int LoadStartupFiles(Bool startup)
             SetStatus("Loading CLIPS file...");
             qzYield();
             if (ScriptFileIsConstructs) {
-                if (void* env = ScriptEnvironment())
-                    EnvLoad(env, path);
+                LoadScriptConstructs(path);
             } else {
                 RunBatchFile(path);
             }

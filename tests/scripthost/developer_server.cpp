@@ -220,3 +220,17 @@ TEST_CASE("development server: off unless switched on; without the application's
     CHECK(RunDeveloperCommand("R -f index.idx") == FALSE);
     CHECK(RunDeveloperCommand("Q") == TRUE);
 }
+
+TEST_CASE("development server: a command longer than the library's strings hold is run whole")
+{
+    Host host;
+    // The length of a string of 70,000 characters.
+    std::string sum = "(str-length \"" + std::string(70000, 'x') + "\")";
+    CHECK(RunDeveloperCommand("E (defglobal ?*sum* = -1)") == TRUE);
+    CHECK(RunDeveloperCommand(("E (bind ?*sum* " + sum + ")").c_str()) == TRUE);
+    CallbackResult.type = ScriptResultNone;
+    EvaluateScriptCommand("(return-result ?*sum*)");
+    // A part of the command would not parse and leave the global as it was.
+    CHECK(CallbackResult.type == ScriptResultInteger);
+    CHECK(CallbackResult.integer == 70000);
+}

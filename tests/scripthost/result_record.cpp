@@ -25,6 +25,8 @@ TEST_CASE("return-result stores by the value's type")
         {"(create$ 1 2)", ScriptResultNone, 0, 0, nullptr},
         {"(create$)", ScriptResultNone, 0, 0, nullptr},
         {"", ScriptResultNone, 0, 0, nullptr},  // no argument at all
+        {"+ 1 2", ScriptResultString, 0, 0, "+"},  // arguments after the first are not looked at
+        {"7 (halt)", ScriptResultInteger, 7, 0, nullptr},
     };
     for (auto& c : cases) {
         CAPTURE(c.argument);

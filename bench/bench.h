@@ -4,10 +4,89 @@
 
 #include <windows.h>
 
+#include <tlhelp32.h>
+
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace morvabench {
+
+// No benchmark waits on a box: a dialog box of the benchmark or of a program it started that
+// stays up for five seconds is reported with its caption and text, the started program is ended
+// and the benchmark ends with status 3. Every benchmark includes this header, so each one runs
+// the watch.
+class BoxWatch {
+public:
+    BoxWatch() { CloseHandle(CreateThread(nullptr, 0, Watch, nullptr, 0, nullptr)); }
+
+private:
+    static const DWORD patience = 5000;
+
+    static DWORD ParentOf(DWORD pid)
+    {
+        DWORD parent = 0;
+        HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+        if (snapshot == INVALID_HANDLE_VALUE)
+            return 0;
+        PROCESSENTRY32 entry = {};
+        entry.dwSize = sizeof entry;
+        for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
+            if (entry.th32ProcessID == pid)
+                parent = entry.th32ParentProcessID;
+        CloseHandle(snapshot);
+        return parent;
+    }
+
+    // The first visible dialog box of this process or of one it started.
+    static BOOL CALLBACK Look(HWND window, LPARAM data)
+    {
+        char name[16] = "";
+        GetClassNameA(window, name, sizeof name);
+        if (!IsWindowVisible(window) || std::string(name) != "#32770")
+            return TRUE;
+        DWORD pid = 0;
+        GetWindowThreadProcessId(window, &pid);
+        DWORD self = GetCurrentProcessId();
+        if (pid != self && ParentOf(pid) != self)
+            return TRUE;
+        *reinterpret_cast<HWND*>(data) = window;
+        return FALSE;
+    }
+
+    static DWORD WINAPI Watch(void*)
+    {
+        HWND watched = nullptr;
+        DWORD since = 0;
+        for (;;) {
+            Sleep(250);
+            HWND box = nullptr;
+            EnumWindows(Look, reinterpret_cast<LPARAM>(&box));
+            if (box != watched) {
+                watched = box;
+                since = GetTickCount();
+                continue;
+            }
+            if (!box || GetTickCount() - since < patience)
+                continue;
+            char caption[256] = "", text[1024] = "";
+            GetWindowTextA(box, caption, sizeof caption);
+            GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+            std::printf("benchmark stopped: a box \"%s\" waits for an answer: %s\n", caption, text);
+            std::fflush(stdout);
+            DWORD pid = 0;
+            GetWindowThreadProcessId(box, &pid);
+            if (pid != GetCurrentProcessId()) {
+                if (HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, pid)) {
+                    TerminateProcess(process, 3);
+                    CloseHandle(process);
+                }
+            }
+            ExitProcess(3);
+        }
+    }
+};
+inline BoxWatch boxWatch;
 
 inline volatile long long sink;
 inline void Keep(long long v) { sink = v; }

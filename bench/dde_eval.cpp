@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -24,7 +26,10 @@ int main()
 {
     morvatest::SettingsGuard settings;
     std::string service = morvatest::UniqueService();
-    morvatest::ProgramRun run(morvatest::ProgramPath("morva.exe"), "-nobanner -server -port " + service);
+    // What the program needs beside it: its default definition list, found on PATH.
+    std::vector<std::pair<std::string, std::string>> environment;
+    morvatest::PutProgramFolderOnPath(&environment);
+    morvatest::ProgramRun run(morvatest::ProgramPath("morva.exe"), "-nobanner -server -port " + service, environment);
     morvatest::DdeClient client;
     if (!run.Started() || !morvatest::WaitForWindow(run.Pid(), "Morva", 60000) ||
         !client.Connect(service, "morva", 30000)) {

@@ -1,7 +1,8 @@
 // The development window's costs: DDE "E (+ 1 2)" transactions sent by a client process to the
 // development server (the median transaction against the median of the same evaluation made
-// locally), and lines of output into the open console (against the same lines written straight
-// into the console's text control).
+// locally), and 1,000 and 10,000 lines of output printed one by one into the open console
+// (against the same lines appended one by one to a plain multi-line edit control), with the
+// console's cost per line at 10,000 lines against its cost at 1,000.
 //
 // The program runs itself a second time as the client: bench_developer.exe --client <file>.
 #include "bench/bench.h"
@@ -126,26 +127,48 @@ int main(int argc, char** argv)
     }
     morvabench::Ratio("DDE \"E (+ 1 2)\": median transaction vs local evaluation", remote, Median(local));
 
+    // Output: the same lines printed one by one into the console and into a plain multi-line
+    // edit control of the same size beside it, each line appended at the control's end.
     qzTextWindow* console = DeveloperFrame()->GetConsole();
+    int width = 0, height = 0;
+    console->GetSize(&width, &height);
+    HWND plain = CreateWindowExA(0, "EDIT", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY,
+                                 0, 0, width, height, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    SendMessageA(plain, EM_SETLIMITTEXT, 0, 0);
     const char* line = "f-1     (colour red)\n";
-    double throughHost = morvabench::Seconds(
-        [&] {
-            console->Clear();
-            for (int i = 0; i < lines; i++)
-                WriteDeveloperOutput(line);
-        },
-        3);
-    double direct = morvabench::Seconds(
-        [&] {
-            console->Clear();
-            for (int i = 0; i < lines; i++) {
-                console->SetInsertionPointEnd();
-                console->WriteText(line);
-            }
-        },
-        3);
-    morvabench::Ratio("10,000 output lines into the console vs straight into the control", throughHost, direct);
-    std::printf("  per line through the host: %.1f us\n", throughHost / lines * 1e6);
+    const char* plainLine = "f-1     (colour red)\r\n";
+    double perLine[2] = {0, 0};
+    const int counts[2] = {1000, lines};
+    for (int k = 0; k < 2; k++) {
+        int count = counts[k];
+        double throughHost = morvabench::Seconds(
+            [&] {
+                ClearDeveloperConsole();
+                for (int i = 0; i < count; i++)
+                    WriteDeveloperOutput(line);
+                ShowDeveloperOutput();
+            },
+            3);
+        // The plain control's appends grow slower as it fills: one run of the long case.
+        double direct = morvabench::Seconds(
+            [&] {
+                SetWindowTextA(plain, "");
+                for (int i = 0; i < count; i++) {
+                    int end = GetWindowTextLengthA(plain);
+                    SendMessageA(plain, EM_SETSEL, end, end);
+                    SendMessageA(plain, EM_REPLACESEL, FALSE, (LPARAM)plainLine);
+                }
+            },
+            count > 1000 ? 1 : 3);
+        char what[100];
+        std::snprintf(what, sizeof what, "%d output lines into the console vs a plain edit control", count);
+        morvabench::Ratio(what, throughHost, direct);
+        perLine[k] = throughHost / count;
+        std::printf("  per line: %.1f us through the host, %.1f us into the plain control\n", perLine[k] * 1e6,
+                    direct / count * 1e6);
+    }
+    morvabench::Ratio("console cost per line at 10,000 lines vs at 1,000", perLine[1], perLine[0]);
+    DestroyWindow(plain);
 
     CloseDeveloperWindow();
     ExitScriptHost();

@@ -1,8 +1,11 @@
 #include "foundation/qzDDE.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
+#include "foundation/qzSysUtils.h"
 #include "foundation/qzUtilities.h"
 
 #include <dde.h>
@@ -79,6 +82,42 @@ int receiveData(char* buffer, int capacity, HDDEDATA data, Bool freeHandle)
     if (data && freeHandle)
         DdeFreeDataHandle(data);
     return copied;
+}
+
+// Data a partner sent to a server's handler: in the connection's transfer buffer when it fits,
+// otherwise whole in a block of its own for the length of the call, so that a handler never
+// takes a part of a command for the whole. Frees the handle.
+struct ReceivedData {
+    char* text = nullptr;
+    int size = 0;
+    char* own = nullptr;
+    ~ReceivedData() { delete[] own; }
+};
+
+// FALSE when a block for the data could not be had: the transaction is refused whole.
+Bool receiveWhole(qzConnectionBase* connection, HDDEDATA data, ReceivedData* received)
+{
+    DWORD total = data ? DdeGetData(data, nullptr, 0, 0) : 0;
+    if (total < (DWORD)connection->GetBufferSize() || total >= (DWORD)INT_MAX) {
+        if (total >= (DWORD)INT_MAX) {
+            qzDebugMsg("DDE: %lu bytes of data refused; more than a transaction may carry\n", (unsigned long)total);
+            if (data)
+                DdeFreeDataHandle(data);
+            return FALSE;
+        }
+        received->text = connection->GetBuffer();
+        received->size = receiveData(received->text, connection->GetBufferSize(), data, TRUE);
+        return TRUE;
+    }
+    received->own = new (std::nothrow) char[total + 1];
+    if (!received->own) {
+        qzDebugMsg("DDE: %lu bytes of data refused; no memory to hold them\n", (unsigned long)total);
+        DdeFreeDataHandle(data);
+        return FALSE;
+    }
+    received->text = received->own;
+    received->size = receiveData(received->own, (int)total + 1, data, TRUE);
+    return TRUE;
 }
 
 // Bytes sent for data of the given size: a negative size is the text's length; either way one
@@ -199,8 +238,10 @@ HDDEDATA CALLBACK ddeCallback(UINT type, UINT format, HCONV conversation, HSZ hs
 
     switch (type) {
     case XTYP_EXECUTE: {
-        int size = receiveData(connection->buffer, connection->bufferSize, data, TRUE);
-        return connection->OnExecute(topic, connection->buffer, size, fmt) ? (HDDEDATA)DDE_FACK : 0;
+        ReceivedData received;
+        if (!receiveWhole(connection, data, &received))
+            return (HDDEDATA)DDE_FNOTPROCESSED;
+        return connection->OnExecute(topic, received.text, received.size, fmt) ? (HDDEDATA)DDE_FACK : 0;
     }
     case XTYP_REQUEST: {
         if (!readName(hsz2, item, sizeof item))
@@ -218,8 +259,10 @@ HDDEDATA CALLBACK ddeCallback(UINT type, UINT format, HCONV conversation, HSZ hs
                 DdeFreeDataHandle(data);
             return (HDDEDATA)DDE_FNOTPROCESSED;
         }
-        int size = receiveData(connection->buffer, connection->bufferSize, data, TRUE);
-        connection->OnPoke(topic, item, connection->buffer, size, fmt);
+        ReceivedData received;
+        if (!receiveWhole(connection, data, &received))
+            return (HDDEDATA)DDE_FNOTPROCESSED;
+        connection->OnPoke(topic, item, received.text, received.size, fmt);
         return (HDDEDATA)DDE_FACK;
     }
     case XTYP_ADVSTART:
@@ -246,8 +289,10 @@ HDDEDATA CALLBACK ddeCallback(UINT type, UINT format, HCONV conversation, HSZ hs
                 DdeFreeDataHandle(data);
             return 0;
         }
-        int size = receiveData(connection->buffer, connection->bufferSize, data, TRUE);
-        return connection->OnAdvise(topic, item, connection->buffer, size, fmt) ? (HDDEDATA)DDE_FACK : 0;
+        ReceivedData received;
+        if (!receiveWhole(connection, data, &received))
+            return 0;
+        return connection->OnAdvise(topic, item, received.text, received.size, fmt) ? (HDDEDATA)DDE_FACK : 0;
     }
     default:
         return 0;

@@ -7,7 +7,8 @@
 //
 // DDE carries no identity of the partner: any program of the desktop may connect to a registered
 // service. Servers exist only when the program creates them; handlers receive topic, item and data
-// as untrusted text (received data is always NUL-terminated, cut to the transfer buffer), and a
+// as untrusted text (received data is always NUL-terminated and whole: data longer than the
+// transfer buffer comes in a block of its own for the handler's call), and a
 // server's OnAcceptConnection is the place to refuse topics it does not serve.
 #ifndef MORVA_FOUNDATION_QZDDE_H
 #define MORVA_FOUNDATION_QZDDE_H
@@ -150,7 +151,9 @@ public:
 
     // Handlers of transactions from the partner. Data, topic and item come from another program:
     // check them before use. Data is NUL-terminated; size counts the bytes received (the
-    // terminator the partner sent included), cut to the transfer buffer.
+    // terminator the partner sent included). Data is whole: in the transfer buffer when it fits,
+    // otherwise in a block that lives for the call; when no block can be had the transaction is
+    // refused before the handler is called.
     virtual Bool OnExecute(const char* topic, char* data, int size, int format);
     // Answers data for the item, or null. Leaving *size negative means a NUL-terminated text.
     virtual char* OnRequest(const char* topic, const char* item, int* size, int format);

@@ -91,8 +91,7 @@ Bool RunDeveloperCommand(const char* text)
         FlushDeveloperOutput();
         return TRUE;
     case 'C':
-        if (vkDeveloperFrame* frame = DeveloperFrame())
-            frame->GetConsole()->Clear();
+        ClearDeveloperConsole();
         return TRUE;
     case 'E':
         if (!copy.empty())

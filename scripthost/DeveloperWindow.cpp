@@ -1,7 +1,9 @@
 #include "scripthost/DeveloperWindow.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "controls/qzButton.h"
 #include "controls/qzCheckBox.h"
@@ -156,8 +158,10 @@ Bool vkDeveloperToolBar::OnLeftClick(int tool, Bool)
         frame->OnMenuCommand(DeveloperRun);
         break;
     case 8:
-        if (frame->GetConsole())
+        if (frame->GetConsole()) {
+            ShowDeveloperOutput();
             frame->GetConsole()->Copy();
+        }
         break;
     default:
         break;
@@ -312,6 +316,7 @@ void vkDeveloperFrame::RunCommandLine()
 {
     Busy running(this);
     qzString text(commandLine->GetValue());
+    ShowDeveloperOutput();
     console->SetInsertionPointEnd();
     console->WriteText(qzString("CLIPS> %s\n", text.Chars()));
     RouteCommand(text);
@@ -340,12 +345,14 @@ void vkDeveloperFrame::OnMenuCommand(int id)
     case DeveloperSaveWindow: {
         const char* path = qzFileSelector("Text file for window contents", nullptr, nullptr, "txt", "*.txt", qzSAVE,
                                           this);
-        if (path)
+        if (path) {
+            ShowDeveloperOutput();
             console->SaveFile(qzString(path));
+        }
         break;
     }
     case DeveloperClearWindow:
-        console->Clear();
+        ClearDeveloperConsole();
         break;
     case DeveloperWatch:
         ShowDeveloperWatches();
@@ -577,13 +584,97 @@ Bool DeveloperWindowOpen()
     return developerFrame != nullptr;
 }
 
+namespace {
+
+// Output for the console, shown in one append when the message loop is idle or when someone
+// reads or writes the console. The text control spends the same time on an append of one line
+// as of hundreds, so lines printed one by one are gathered.
+std::string consoleQueue;
+UINT_PTR consoleTimer = 0;
+// The console keeps this many characters at most: older lines are dropped from its top, a
+// quarter of it at a time, so an append costs the same in a full console as in an empty one.
+// Output waiting for it is cut the same way once it holds twice as much.
+const long consoleLimit = 128 * 1024;
+
+// Keeps the last lines of the text, some keep characters of them.
+void KeepLastLines(std::string* text, size_t keep)
+{
+    if (text->size() <= keep)
+        return;
+    size_t from = text->find('\n', text->size() - keep);
+    text->erase(0, from == std::string::npos ? text->size() - keep : from + 1);
+}
+
+void CALLBACK ConsoleTimer(HWND, UINT, UINT_PTR, DWORD)
+{
+    ShowDeveloperOutput();
+}
+
+void StopConsoleTimer()
+{
+    if (consoleTimer)
+        KillTimer(nullptr, consoleTimer);
+    consoleTimer = 0;
+}
+
+// Makes room for the coming characters: the console's first lines go, so that with them it
+// holds three quarters of its limit.
+void TrimConsole(qzTextWindow* console, HWND control, long coming)
+{
+    long length = console->GetLastPosition();
+    if (length + coming <= consoleLimit)
+        return;
+    long excess = length + coming - consoleLimit * 3 / 4;
+    if (excess >= length) {
+        console->Clear();
+        return;
+    }
+    char* text = console->GetContents();
+    const char* lineEnd = text ? strchr(text + excess, '\n') : nullptr;
+    long cut = lineEnd ? (long)(lineEnd - text) + 1 : length;
+    delete[] text;
+    SendMessageA(control, EM_SETSEL, 0, (LPARAM)cut);
+    SendMessageA(control, EM_REPLACESEL, FALSE, (LPARAM) "");
+}
+
+}  // namespace
+
 void AppendToDeveloperConsole(const char* text)
 {
-    qzTextWindow* console = developerFrame ? developerFrame->GetConsole() : nullptr;
-    if (!console || !text)
+    if (!developerFrame || !developerFrame->GetConsole() || !text)
         return;
+    consoleQueue += text;
+    if (consoleQueue.size() > 2 * (size_t)consoleLimit)
+        KeepLastLines(&consoleQueue, consoleLimit / 2);
+    if (!consoleTimer)
+        consoleTimer = SetTimer(nullptr, 0, 20, ConsoleTimer);
+}
+
+void ShowDeveloperOutput()
+{
+    StopConsoleTimer();
+    qzTextWindow* console = developerFrame ? developerFrame->GetConsole() : nullptr;
+    std::string text;
+    text.swap(consoleQueue);
+    if (!console || text.empty())
+        return;
+    // A text longer than the console holds: only its last lines can show.
+    if ((long)text.size() > consoleLimit * 3 / 4)
+        KeepLastLines(&text, consoleLimit / 2);
+    // The control counts a line end as two characters.
+    long coming = (long)text.size() + (long)std::count(text.begin(), text.end(), '\n');
+    if (HWND control = console->GetHWND())
+        TrimConsole(console, control, coming);
     console->SetInsertionPointEnd();
-    console->WriteText(text);
+    console->WriteText(text.c_str());
+}
+
+void ClearDeveloperConsole()
+{
+    StopConsoleTimer();
+    consoleQueue.clear();
+    if (qzTextWindow* console = developerFrame ? developerFrame->GetConsole() : nullptr)
+        console->Clear();
 }
 
 void LoadDeveloperToolBitmaps()

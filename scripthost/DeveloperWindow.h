@@ -107,8 +107,15 @@ void ShowDeveloperWatches();
 
 // ---- Between the window and the script host's output (ScriptHost.cpp) ----
 
-// Appends text at the console's end; nothing while the window is closed.
+// Appends text at the console's end; nothing while the window is closed. The text shows once
+// the message loop is idle, or at once with ShowDeveloperOutput; the console keeps its last
+// 128 K characters.
 void AppendToDeveloperConsole(const char* text);
+// Shows the output waiting for the console now. Whatever reads or writes the console directly
+// calls it first.
+void ShowDeveloperOutput();
+// Empties the console, output waiting for it included.
+void ClearDeveloperConsole();
 // Forgets a pending partial line (the window closed).
 void DropDeveloperOutput();
 // The seven toolbar pictures, loaded at start-up and deleted at exit.

@@ -155,6 +155,7 @@ void FlushDeveloperOutput()
 {
     if (lineBuffer && pendingLength > 0 && !exiting)
         AppendPending();
+    ShowDeveloperOutput();
 }
 
 void DropDeveloperOutput()

@@ -55,6 +55,21 @@ Bool StackLow()
     return ScriptStackRoom() < scriptStackReserve;
 }
 
+// Set when a step was refused: while the halt it caused lasts, the engine's further complaints
+// (one "execution halted" line for every procedure on the way back, or the whole text of a
+// construct cut short) and the watch trace of the procedures given up are not shown; the
+// refusal has said what happened.
+Bool unwinding = FALSE;
+
+void Refused(void* env, int number, const char* text)
+{
+    PrintErrorID(env, "MORVA", number, FALSE);
+    EnvPrintRouter(env, WERROR, text);
+    SetEvaluationError(env, TRUE);
+    SetHaltExecution(env, TRUE);
+    unwinding = TRUE;
+}
+
 // ---- Evaluation ----
 
 // Refuses a step when the stack is low: says so once for the evaluation and halts it, so that
@@ -63,10 +78,8 @@ Bool RefuseStep(void* env)
 {
     if (!StackLow())
         return FALSE;
-    if (!GetHaltExecution(env)) {
-        PrintErrorID(env, "MORVA", 1, FALSE);
-        EnvPrintRouter(env, WERROR, "Script nested too deeply for the program's stack; evaluation halted.\n");
-    }
+    if (!GetHaltExecution(env))
+        Refused(env, 1, "Script nested too deeply for the program's stack; evaluation halted.\n");
     SetEvaluationError(env, TRUE);
     SetHaltExecution(env, TRUE);
     return TRUE;
@@ -242,6 +255,12 @@ const int readString = 0;
 
 int GuardQuery(void* env, const char* name)
 {
+    if (unwinding) {
+        if (!GetHaltExecution(env))
+            unwinding = FALSE;
+        else if (strcmp(name, WERROR) == 0 || strcmp(name, WTRACE) == 0)
+            return TRUE;
+    }
     if (!StackLow())
         return FALSE;
     for (struct stringRouter* source = StringRouterData(env)->ListOfStringRouters; source; source = source->next) {
@@ -251,20 +270,23 @@ int GuardQuery(void* env, const char* name)
         // back and reads it again, and a token cut before it would have no text.
         if (source->readWriteType == readString && source->maximumPosition > source->currentPosition + 1) {
             source->maximumPosition = source->currentPosition + 1;
-            PrintErrorID(env, "MORVA", 2, FALSE);
-            EnvPrintRouter(env, WERROR, "Script text nested too deeply for the program's stack; reading stopped.\n");
-            SetEvaluationError(env, TRUE);
-            SetHaltExecution(env, TRUE);
+            Refused(env, 2, "Script text nested too deeply for the program's stack; reading stopped.\n");
         }
         break;
     }
     return FALSE;
 }
 
-// Never called: the query takes nothing. The engine asks only routers that can read.
+// Never called: the query takes no input. The engine asks only routers that can read.
 int GuardGetc(void*, const char*)
 {
     return EOF;
+}
+
+// The complaints that follow a refusal.
+int GuardPrint(void*, const char*, const char*)
+{
+    return 1;
 }
 
 // "load" and "load*" as the engine has them, reading through the routers.
@@ -319,5 +341,5 @@ void InstallScriptStackGuard(void* env)
     ReplaceLoadFunctions(env);
     WrapFunctions(env);
     WrapProcedureCalls(env);
-    EnvAddRouter(env, "qzstackguard", 1000, GuardQuery, nullptr, GuardGetc, nullptr, nullptr);
+    EnvAddRouter(env, "qzstackguard", 1000, GuardQuery, GuardPrint, GuardGetc, nullptr, nullptr);
 }

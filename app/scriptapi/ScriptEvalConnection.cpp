@@ -45,7 +45,7 @@ Bool vkDdeConnection::OnExecute(const char*, char* data, int, int)
 {
     Reply();
     CallbackResult.type = ScriptResultNone;
-    // Built whole, so an expression of any length the transfer buffer holds is evaluated as sent.
+    // The DDE layer hands over the whole text, whatever its length: it is evaluated as sent.
     std::string command = "(return-result ";
     command += data ? data : "";
     command += ')';

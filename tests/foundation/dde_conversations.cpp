@@ -55,13 +55,21 @@ struct ChildState {
 };
 ChildState childState;
 
+// Long data is noted by its length and its last characters.
+std::string Shown(const std::string& data)
+{
+    if (data.size() <= 64)
+        return data;
+    return "(" + std::to_string(data.size()) + " ending " + data.substr(data.size() - 5) + ")";
+}
+
 class ChildServerConnection : public qzConnection
 {
 public:
     Bool OnExecute(const char* topic, char* data, int size, int) override
     {
         std::string command(data);
-        note("execute " + std::string(topic) + " " + std::to_string(size) + " " + command);
+        note("execute " + std::string(topic) + " " + std::to_string(size) + " " + Shown(command));
         if (command == "refuse")
             return FALSE;
         if (command == "quit")
@@ -91,7 +99,7 @@ public:
     }
     Bool OnPoke(const char*, const char* item, char* data, int size, int) override
     {
-        note("poke " + std::string(item) + " " + std::to_string(size) + " " + data);
+        note("poke " + std::string(item) + " " + std::to_string(size) + " " + Shown(data));
         return TRUE;
     }
     Bool OnStartAdvise(const char*, const char* item) override
@@ -292,7 +300,21 @@ TEST_CASE("dde: a client here talks to a server in another process")
             CHECK(l.find("unread") == std::string::npos);
     }
 
-    SUBCASE("data longer than the transfer buffer is cut and terminated")
+    SUBCASE("execute and poke data longer than the transfer buffer reach the handler whole")
+    {
+        for (size_t length : {(size_t)qzIPC_BUFFER_SIZE - 1, (size_t)qzIPC_BUFFER_SIZE, (size_t)1000000}) {
+            std::string data(length - 5, 'x');
+            data += "12345";
+            CHECK(conn->Execute(data.c_str()));
+            CHECK(conn->Poke("whole", data.c_str()));
+            auto lines = Lines(conn->Request("log"));
+            std::string shown = std::to_string(length + 1) + " (" + std::to_string(length) + " ending 12345)";
+            CHECK(HasLine(lines, "execute T " + shown));
+            CHECK(HasLine(lines, "poke whole " + shown));
+        }
+    }
+
+    SUBCASE("requested data longer than the transfer buffer is cut and terminated")
     {
         int size = 0;
         char* big = conn->Request("big", &size);

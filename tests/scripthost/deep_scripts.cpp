@@ -81,7 +81,8 @@ TEST_CASE("every road to recursion is stopped: methods, message handlers, instan
         {"(deffunction fc (?n) (funcall fc (+ ?n 1)))", "(fc 1)"},
     };
     for (const auto& row : rows) {
-        CAPTURE(row.call);
+        std::string call = row.call;
+        CAPTURE(call);
         engine.Clear();
         std::string definitions = row.definitions;
         // One construct per evaluation: only the first command of a text is read.
@@ -97,7 +98,8 @@ TEST_CASE("every road to recursion is stopped: methods, message handlers, instan
         }
         REQUIRE(scripttest::engineErr.empty());
         EvaluateScriptCommand(row.call);
-        CheckRefusedAndServing(callsTooDeep);
+        // Recursion through eval may reach the end of the stack while it reads.
+        CheckRefusedAndServing("nested too deeply for the program's stack");
         EvaluateScriptCommand("(clear)");
     }
 }

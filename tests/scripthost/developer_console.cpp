@@ -44,7 +44,7 @@ TEST_CASE("console: output without a line end goes in pieces of 200; a command's
     FlushDeveloperOutput();
     CHECK(Console() == long_text);
 
-    DeveloperFrame()->GetConsole()->Clear();
+    ClearDeveloperConsole();
     Type("(printout t \"no end\")");
     CHECK(Console() == "CLIPS> (printout t \"no end\")\nno end");
 }

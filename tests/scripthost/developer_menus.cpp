@@ -107,7 +107,7 @@ TEST_CASE("menus: reset and run, run with a limit, assert a fact, the listings; 
     Type("(defrule seen-colour (colour (name ?c)) => (printout t \"colour \" ?c crlf))");
     // Quieter listings: the start-up watches trace every firing.
     EvaluateScriptCommand("(unwatch all)");
-    DeveloperFrame()->GetConsole()->Clear();
+    ClearDeveloperConsole();
 
     Menu(DeveloperReset);
     {
@@ -131,7 +131,7 @@ TEST_CASE("menus: reset and run, run with a limit, assert a fact, the listings; 
     Menu(DeveloperResetAndRun);
     CHECK(Global("?*count*") == 4);
 
-    DeveloperFrame()->GetConsole()->Clear();
+    ClearDeveloperConsole();
     {
         TextAnswer answer("colour (name red)");
         Menu(DeveloperAssertFact);
@@ -154,12 +154,12 @@ TEST_CASE("menus: reset and run, run with a limit, assert a fact, the listings; 
     };
     for (const Listing& listing : listings) {
         CAPTURE(listing.id);
-        DeveloperFrame()->GetConsole()->Clear();
+        ClearDeveloperConsole();
         Menu(listing.id);
         CHECK(Console().find(listing.shows) != std::string::npos);
     }
     Menu(DeveloperBreakpoints);
-    DeveloperFrame()->GetConsole()->Clear();
+    ClearDeveloperConsole();
     Menu(DeveloperMatches);
     CHECK(Console() == "");
     CHECK(DeveloperWindowOpen());
@@ -211,7 +211,7 @@ TEST_CASE("menus: the file commands save, load, binary save and load and batch t
     EvaluateScriptCommand("(clear)");
 
     Type("(defglobal ?*stepped* = 0)");
-    DeveloperFrame()->GetConsole()->Clear();
+    ClearDeveloperConsole();
     {
         FileAnswer answer(steps.c_str());
         Menu(DeveloperBatch);

@@ -62,6 +62,7 @@ inline std::string Console()
     vkDeveloperFrame* frame = DeveloperFrame();
     if (!frame)
         return "";
+    ShowDeveloperOutput();
     char* text = frame->GetConsole()->GetContents();
     std::string plain;
     for (const char* c = text; *c; c++)

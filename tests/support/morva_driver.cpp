@@ -15,6 +15,20 @@ std::string ProgramPath(const std::string& exeName)
     return (slash == std::string::npos ? std::string() : self.substr(0, slash + 1)) + exeName;
 }
 
+void PutProgramFolderOnPath(std::vector<std::pair<std::string, std::string>>* environment)
+{
+    for (const auto& entry : *environment)
+        if (entry.first == "PATH")
+            return;
+    std::string program = ProgramPath("morva.exe");
+    std::string path = program.substr(0, program.find_last_of("\\/"));
+    char old[8192] = "";
+    DWORD n = GetEnvironmentVariableA("PATH", old, sizeof old);
+    if (n > 0 && n < sizeof old)
+        path += std::string(";") + old;
+    environment->push_back({"PATH", path});
+}
+
 std::string UniqueService()
 {
     static int counter = 0;

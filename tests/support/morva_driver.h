@@ -17,6 +17,10 @@ namespace morvatest {
 
 // A program beside the test program (in the build's bin folder).
 std::string ProgramPath(const std::string& exeName);
+// Puts the folder of the build's programs in front of PATH in the environment for a child
+// (unless it names PATH itself), so that the default definition list beside morva.exe is found
+// whatever "MORVA" names.
+void PutProgramFolderOnPath(std::vector<std::pair<std::string, std::string>>* environment);
 // A DDE service name no other test process uses at the same time.
 std::string UniqueService();
 

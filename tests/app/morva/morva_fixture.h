@@ -44,18 +44,7 @@ struct Morva {
     void Start(std::string arguments, std::vector<std::pair<std::string, std::string>> environment = {})
     {
         client.Disconnect();
-        bool pathGiven = false;
-        for (const auto& entry : environment)
-            pathGiven = pathGiven || entry.first == "PATH";
-        if (!pathGiven) {
-            std::string program = morvatest::ProgramPath("morva.exe");
-            std::string path = program.substr(0, program.find_last_of("\\/"));
-            char old[8192] = "";
-            DWORD n = GetEnvironmentVariableA("PATH", old, sizeof old);
-            if (n > 0 && n < sizeof old)
-                path += std::string(";") + old;
-            environment.push_back({"PATH", path});
-        }
+        morvatest::PutProgramFolderOnPath(&environment);
         service = morvatest::UniqueService();
         for (size_t at; (at = arguments.find("$SERVICE")) != std::string::npos;)
             arguments.replace(at, 8, service);

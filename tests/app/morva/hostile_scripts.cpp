@@ -1,0 +1,99 @@
+// The program against deep scripts and long executes from a DDE peer, from "-clips" and from a
+// batch file: every one answers, or is refused with an error line, and the program serves on.
+#include "morva_fixture.h"
+
+#include <string>
+
+namespace {
+
+// (+ 1 (+ 1 ... 0)): its value is the depth.
+std::string Nested(int depth)
+{
+    std::string text;
+    for (int i = 0; i < depth; i++)
+        text += "(+ 1 ";
+    text += "0";
+    text.append((size_t)depth, ')');
+    return text;
+}
+
+const char* const recursion = "(deffunction rr (?n) (if (> ?n 0) then (rr (- ?n 1)) else 0))";
+
+// The text of the development window's console (empty when it is not open).
+std::string DeveloperConsole(DWORD pid)
+{
+    HWND frame = morvatest::WaitForWindow(pid, "Morva Developer", morvarun::patience);
+    if (!frame)
+        return "";
+    std::string text;
+    for (HWND child : morvatest::ChildWindows(frame)) {
+        char name[32] = "";
+        GetClassNameA(child, name, sizeof name);
+        if (_stricmp(name, "Edit") != 0 || !(GetWindowLongA(child, GWL_STYLE) & ES_READONLY))
+            continue;
+        LRESULT length = SendMessageA(child, WM_GETTEXTLENGTH, 0, 0);
+        text.resize((size_t)length + 1);
+        SendMessageA(child, WM_GETTEXT, (WPARAM)text.size(), (LPARAM)&text[0]);
+        text.resize(strlen(text.c_str()));
+    }
+    return text;
+}
+
+}  // namespace
+
+TEST_CASE_FIXTURE(morvarun::Morva, "a DDE peer's deep scripts answer or fail, and the next execute works")
+{
+    Start("-nobanner -server -port $SERVICE");
+    REQUIRE(Connect());
+    CHECK(Eval(std::string("(build \"") + recursion + "\")") == "TRUE");
+    CHECK(Eval("(rr 3000)") == "0");
+    for (const char* tooDeep : {"(rr 100000)", "(rr 1000000)"}) {
+        CAPTURE(tooDeep);
+        CHECK(Eval(tooDeep) == "<no data>");
+        std::string type;
+        CHECK(client.Request("type", &type));
+        CHECK(type == "unknown");
+        CHECK(Eval("(+ 1 2)") == "3");
+    }
+    CHECK(Eval(Nested(10000)) == "10000");
+    CHECK(Eval(Nested(400000)) == "<no data>");
+    CHECK(Eval("(* 6 7)") == "42");
+    CHECK(Quit());
+}
+
+TEST_CASE_FIXTURE(morvarun::Morva, "an execute longer than the transfer buffer is evaluated whole")
+{
+    Start("-nobanner -server -port $SERVICE");
+    REQUIRE(Connect());
+    // A cut string would not parse: the length proves the whole text was read.
+    CHECK(Eval("(str-length \"" + std::string(4990, 'x') + "\")") == "4990");
+    // Refused when short, it stays refused when padded past where the text used to be cut.
+    std::string padded = "(+ 40 2 nonsense" + std::string(5000, ' ') + ")";
+    CHECK(Eval(padded) == "<no data>");
+    std::string megabyte = "(+ 40 2" + std::string(1000000, ' ') + ")";
+    CHECK(Eval(megabyte) == "42");
+    CHECK(Eval("(+ 1 2)") == "3");
+    CHECK(Quit());
+}
+
+TEST_CASE_FIXTURE(morvarun::Morva, "deep scripts of \"-clips\" and of a batch file show their error lines and the file goes on")
+{
+    std::string dir = morvatest::ScratchDir("morva-deep-clips");
+    std::string later = dir + "\\later.clp";
+    std::string laterPath = later;
+    for (char& c : laterPath)
+        c = c == '\\' ? '/' : c;
+    REQUIRE(morvatest::WriteFile(dir + "\\deep.clp", std::string(recursion) + "\n(rr 100000)\n" + "(defglobal ?*after* = 1)\n"));
+    REQUIRE(morvatest::WriteFile(later, "(defglobal ?*nested* = " + Nested(100000) + ")\n(defglobal ?*later* = 2)\n"));
+    WriteProfileStringA("morva", "showErrors", "1");
+    Start("-nobanner -server -port $SERVICE -clips deep.clp", {{"MORVA", dir}});
+    REQUIRE(Connect());
+    CHECK(Eval("?*after*") == "1");
+    CHECK(DeveloperConsole(Pid()).find("[MORVA1] Script nested too deeply for the program's stack; evaluation halted.") !=
+          std::string::npos);
+    CHECK(Eval("(batch \"" + laterPath + "\")") == "<no data>");
+    CHECK(Eval("?*later*") == "2");
+    CHECK(DeveloperConsole(Pid()).find("[MORVA2] Script text nested too deeply for the program's stack; reading stopped.") !=
+          std::string::npos);
+    CHECK(Quit());
+}

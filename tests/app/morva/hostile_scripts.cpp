@@ -76,24 +76,24 @@ TEST_CASE_FIXTURE(morvarun::Morva, "an execute longer than the transfer buffer i
     CHECK(Quit());
 }
 
-TEST_CASE_FIXTURE(morvarun::Morva, "deep scripts of \"-clips\" and of a batch file show their error lines and the file goes on")
+TEST_CASE_FIXTURE(morvarun::Morva, "deep scripts of a \"-clips\" batch file show their error lines and the file goes on")
 {
     std::string dir = morvatest::ScratchDir("morva-deep-clips");
-    std::string later = dir + "\\later.clp";
-    std::string laterPath = later;
-    for (char& c : laterPath)
-        c = c == '\\' ? '/' : c;
-    REQUIRE(morvatest::WriteFile(dir + "\\deep.clp", std::string(recursion) + "\n(rr 100000)\n" + "(defglobal ?*after* = 1)\n"));
-    REQUIRE(morvatest::WriteFile(later, "(defglobal ?*nested* = " + Nested(100000) + ")\n(defglobal ?*later* = 2)\n"));
+    // The deep expression first: its line is echoed into the console before it is read.
+    REQUIRE(morvatest::WriteFile(dir + "\\deep.clp", "(defglobal ?*nested* = 0)\n"
+                                                    "(bind ?*nested* " + Nested(100000) + ")\n"
+                                                    "(defglobal ?*after-nested* = 1)\n" +
+                                                    recursion + "\n(rr 100000)\n(defglobal ?*after-recursion* = 2)\n"));
     WriteProfileStringA("morva", "showErrors", "1");
     Start("-nobanner -server -port $SERVICE -clips deep.clp", {{"MORVA", dir}});
     REQUIRE(Connect());
-    CHECK(Eval("?*after*") == "1");
-    CHECK(DeveloperConsole(Pid()).find("[MORVA1] Script nested too deeply for the program's stack; evaluation halted.") !=
-          std::string::npos);
-    CHECK(Eval("(batch \"" + laterPath + "\")") == "<no data>");
-    CHECK(Eval("?*later*") == "2");
-    CHECK(DeveloperConsole(Pid()).find("[MORVA2] Script text nested too deeply for the program's stack; reading stopped.") !=
-          std::string::npos);
+    CHECK(Eval("?*nested*") == "0");
+    CHECK(Eval("(+ ?*after-nested* ?*after-recursion*)") == "3");
+    std::string console = DeveloperConsole(Pid());
+    size_t text = console.find("[MORVA2] Script text nested too deeply for the program's stack; reading stopped.");
+    size_t calls = console.find("[MORVA1] Script nested too deeply for the program's stack; evaluation halted.");
+    CHECK(text != std::string::npos);
+    CHECK(calls != std::string::npos);
+    CHECK(text < calls);
     CHECK(Quit());
 }

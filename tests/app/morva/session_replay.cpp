@@ -126,8 +126,10 @@ TEST_CASE_FIXTURE(Session, "cards, the tree, the Browser, the type managers and 
             PostMessageA(canvas, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
         }
     CHECK(Eval("(+ 1 1)") == "2");
-    // Window > Browser.
-    SendMessageA(GetParent(browser), WM_MDIACTIVATE, (WPARAM)browser, 0);
+    // Window > Browser: the first child's entry of the Window menu.
+    Command(main, 4100);
+    CHECK(morvatest::PumpUntil(
+        [&] { return (HWND)SendMessageA(GetParent(browser), WM_MDIGETACTIVE, 0, 0) == browser; }, patience));
 
     // The hypertext type manager: a new type "Notes", its block mappings opened and cancelled,
     // then OK, and No to saving the type and the list.

@@ -41,6 +41,14 @@ vkSymbolLibraryFrame* FrameOf(vkSymbolLibrary* library)
     return library ? (vkSymbolLibraryFrame*)library->GetWindow() : nullptr;
 }
 
+Bool IsListed(vkSymbolLibrary* library)
+{
+    for (qzNode* node = GlobalDefinitionList.First(); node; node = node->Next())
+        if (node->Data() == library)
+            return TRUE;
+    return FALSE;
+}
+
 Bool IsStandard(vkSymbolLibrary* library)
 {
     return library && !library->IsUserDefined();
@@ -478,9 +486,10 @@ Bool vkSymbolLibraryFrame::OnClose()
         GetSize(&library->width, &library->height);
         library->WriteWindowGeometry();
     }
-    // A window closed by its own library or by the librarian is no longer the library's; whoever
-    // closes it offers the saving.
-    if (library->GetWindow() == this && library->modified)
+    // Also when the librarian closes every window at shut-down without a window of its own to
+    // ask: a changed library is never dropped unasked. A library being deleted is no longer
+    // listed and has nothing to save.
+    if (library->modified && IsListed(library))
         GlobalDefinitionList.QuerySaveChanges(QZ_CLASSINFO(vkSymbolLibrary), 0);
     ForgetTools(library, toolBar);
     if (library->GetWindow() == this)

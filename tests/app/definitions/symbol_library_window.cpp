@@ -399,6 +399,28 @@ TEST_CASE_FIXTURE(WindowRun, "closing the window keeps its geometry in WIN.INI")
     for (const char* key : {"libraryMyShapesX", "libraryMyShapesY", "libraryMyShapesW", "libraryMyShapesH"})
         WriteProfileStringA("morva", key, nullptr);
 
+    // A changed library is offered for saving (the list of definitions is left unchanged here),
+    // also when the librarian closes its windows at shut-down with its own window closed.
+    frame = Window(library);
+    library->modified = 1;
+    GlobalDefinitionList.modified = 0;
+    seen.clear();
+    buttons = {IDNO};
+    frame->OnMenuCommand(vkLIBRARY_EXIT);
+    CHECK(seen == std::vector<std::string>{"Confirm: Save edits to My Shapes?"});
+    library->modified = 1;
+    Window(library);
+    // The librarian's window gone (the library was opened from the file browser, say).
+    Librarian()->frame->Close(TRUE);
+    qzTheApp->DeletePendingObjects();
+    REQUIRE(Librarian()->frame == nullptr);
+    seen.clear();
+    buttons = {IDNO};
+    CHECK(CloseSymbolLibrarianWindow() == 1);
+    CHECK(seen == std::vector<std::string>{"Confirm: Save edits to My Shapes?"});
+    CHECK(library->GetWindow() == nullptr);
+    qzTheApp->DeletePendingObjects();
+
     // Opened again, it comes back there.
     frame = Window(library);
     int x, y, w, h;

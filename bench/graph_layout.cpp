@@ -9,6 +9,7 @@
 // Then the row descent on layered complete-bipartite ladders: its node visits for each doubling
 // of the number of layers, without and with rungs that skip a layer.
 #include "bench/bench.h"
+#include "bench/native_shell.h"
 
 #include <windows.h>
 
@@ -63,22 +64,7 @@ long DistinctRows(const std::vector<Point>& at)
 class Dot
 {
 public:
-    Dot()
-    {
-        HMODULE kernel = GetModuleHandleA("kernel32.dll");
-        toUnix = (ToUnixFn)(void*)GetProcAddress(kernel, "wine_get_unix_file_name");
-        toDos = (ToDosFn)(void*)GetProcAddress(kernel, "wine_get_dos_file_name");
-        if (!toUnix || !toDos)
-            return;
-        shell = DosName("/bin/sh");
-        if (DosName("/usr/bin/dot").empty() || DosName("/bin/date").empty())
-            shell.clear();
-        char temp[MAX_PATH];
-        GetTempPathA(MAX_PATH, temp);
-        folder = std::string(temp) + "morva-graph-bench-" + std::to_string(GetCurrentProcessId());
-        CreateDirectoryA(folder.c_str(), nullptr);
-        unixFolder = UnixName(folder);
-    }
+    Dot() : folder(TempFolder()), native(folder, {"/usr/bin/dot"}) {}
     ~Dot()
     {
         for (const std::string& f : files)
@@ -86,7 +72,7 @@ public:
         if (!folder.empty())
             RemoveDirectoryA(folder.c_str());
     }
-    bool Ok() const { return !shell.empty() && !unixFolder.empty(); }
+    bool Ok() const { return native.Ok(); }
 
     // Writes the graph in dot's language, nodes in order and then the edges.
     std::string Write(const graphref::Graph& g, const std::string& name)
@@ -107,38 +93,14 @@ public:
     }
 
     // Lays out the named graph into its plain-text drawing; the seconds it took, -1 on failure.
-    // Wine cannot wait for a native program, so a native shell runs dot, times it with the
-    // system clock and writes the time to a file that appears (renamed into place) once complete.
     double Run(const std::string& name)
     {
-        const std::string out = folder + "\\" + name + ".plain", result = folder + "\\" + name + ".ns";
+        const std::string out = folder + "\\" + name + ".plain";
         DeleteFileA(out.c_str());
-        DeleteFileA(result.c_str());
         Track(out);
-        Track(result);
-        const std::string u = unixFolder + "/" + name;
-        const std::string script = "t0=$(date +%s%N); /usr/bin/dot -Tplain -o " + u + ".plain " + u +
-                                   ".gv 2>/dev/null; t1=$(date +%s%N); echo $((t1 - t0)) >" + u + ".tmp; mv " + u +
-                                   ".tmp " + u + ".ns";
-        std::wstring line = L"sh -c \"" + std::wstring(script.begin(), script.end()) + L"\"";
-        STARTUPINFOW si = {};
-        si.cb = sizeof si;
-        PROCESS_INFORMATION pi;
-        if (!CreateProcessW(shell.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-            return -1;
-        CloseHandle(pi.hProcess);
-        CloseHandle(pi.hThread);
-        for (int waited = 0; GetFileAttributesA(result.c_str()) == INVALID_FILE_ATTRIBUTES; waited += 2) {
-            if (waited > 600000)
-                return -1;
-            Sleep(2);
-        }
-        long long nanoseconds = -1;
-        if (FILE* f = std::fopen(result.c_str(), "r")) {
-            if (std::fscanf(f, "%lld", &nanoseconds) != 1)
-                nanoseconds = -1;
-            std::fclose(f);
-        }
+        Track(folder + "\\" + name + ".ns");
+        const std::string u = native.UnixFolder() + "/" + name;
+        const long long nanoseconds = native.Timed("/usr/bin/dot -Tplain -o " + u + ".plain " + u + ".gv", name);
         if (nanoseconds < 0 || GetFileAttributesA(out.c_str()) == INVALID_FILE_ATTRIBUTES)
             return -1;
         return (double)nanoseconds * 1e-9;
@@ -163,8 +125,14 @@ public:
     }
 
 private:
-    typedef char*(CDECL* ToUnixFn)(const WCHAR*);
-    typedef WCHAR*(CDECL* ToDosFn)(const char*);
+    static std::string TempFolder()
+    {
+        char temp[MAX_PATH];
+        GetTempPathA(MAX_PATH, temp);
+        const std::string made = std::string(temp) + "morva-graph-bench-" + std::to_string(GetCurrentProcessId());
+        CreateDirectoryA(made.c_str(), nullptr);
+        return made;
+    }
 
     void Track(const std::string& path)
     {
@@ -172,32 +140,8 @@ private:
             files.push_back(path);
     }
 
-    // The Windows name of an existing Unix file, else empty.
-    std::wstring DosName(const char* path)
-    {
-        WCHAR* name = toDos(path);
-        if (!name)
-            return L"";
-        std::wstring result = GetFileAttributesW(name) != INVALID_FILE_ATTRIBUTES ? name : L"";
-        HeapFree(GetProcessHeap(), 0, name);
-        return result;
-    }
-
-    std::string UnixName(const std::string& path)
-    {
-        std::wstring wide(path.begin(), path.end());
-        char* name = toUnix(wide.c_str());
-        if (!name)
-            return "";
-        std::string result = name;
-        HeapFree(GetProcessHeap(), 0, name);
-        return result;
-    }
-
-    ToUnixFn toUnix = nullptr;
-    ToDosFn toDos = nullptr;
-    std::wstring shell;
-    std::string folder, unixFolder;
+    std::string folder;
+    morvabench::NativeShell native;
     std::vector<std::string> files;
 };
 

@@ -4,6 +4,7 @@
 // time is that of converting the picture to nothing less that of converting a 1 x 1 GIF (its
 // start-up). Without a native shell or ImageMagick only the first ratio is shown.
 #include "bench/bench.h"
+#include "bench/native_shell.h"
 
 #include "addons/html/qzHtmlImage.h"
 
@@ -13,78 +14,6 @@
 #include <string>
 
 namespace {
-
-typedef char*(CDECL* ToUnixFn)(const WCHAR*);
-typedef WCHAR*(CDECL* ToDosFn)(const char*);
-
-// Runs shell scripts natively and reads back the nanoseconds they report.
-class NativeShell
-{
-public:
-    explicit NativeShell(const std::string& folder) : folder(folder)
-    {
-        HMODULE kernel = GetModuleHandleA("kernel32.dll");
-        ToUnixFn toUnix = (ToUnixFn)(void*)GetProcAddress(kernel, "wine_get_unix_file_name");
-        ToDosFn toDos = (ToDosFn)(void*)GetProcAddress(kernel, "wine_get_dos_file_name");
-        if (!toUnix || !toDos)
-            return;
-        for (const char* tool : {"/bin/sh", "/usr/bin/convert", "/bin/date"}) {
-            WCHAR* name = toDos(tool);
-            const bool there = name && GetFileAttributesW(name) != INVALID_FILE_ATTRIBUTES;
-            if (there && std::string(tool) == "/bin/sh")
-                shell = name;
-            if (name)
-                HeapFree(GetProcessHeap(), 0, name);
-            if (!there) {
-                shell.clear();
-                return;
-            }
-        }
-        std::wstring wide(folder.begin(), folder.end());
-        if (char* name = toUnix(wide.c_str())) {
-            unixFolder = name;
-            HeapFree(GetProcessHeap(), 0, name);
-        }
-    }
-    bool Ok() const { return !shell.empty() && !unixFolder.empty(); }
-    const std::string& UnixFolder() const { return unixFolder; }
-
-    // Runs the commands timed; their nanoseconds, or -1. Wine cannot wait for a native program:
-    // the time is written to a file that appears, renamed into place, once the commands are done.
-    long long Timed(const std::string& commands)
-    {
-        const std::string result = folder + "\\time.ns";
-        DeleteFileA(result.c_str());
-        const std::string u = unixFolder + "/time";
-        const std::string script = "t0=$(date +%s%N); " + commands + " >/dev/null 2>&1; t1=$(date +%s%N); echo $((t1 - t0)) >" +
-                                   u + ".tmp; mv " + u + ".tmp " + u + ".ns";
-        std::wstring line = L"sh -c \"" + std::wstring(script.begin(), script.end()) + L"\"";
-        STARTUPINFOW si = {};
-        si.cb = sizeof si;
-        PROCESS_INFORMATION pi;
-        if (!CreateProcessW(shell.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-            return -1;
-        CloseHandle(pi.hProcess);
-        CloseHandle(pi.hThread);
-        for (int waited = 0; GetFileAttributesA(result.c_str()) == INVALID_FILE_ATTRIBUTES; waited += 5) {
-            if (waited > 300000)
-                return -1;
-            Sleep(5);
-        }
-        long long ns = -1;
-        if (FILE* f = std::fopen(result.c_str(), "r")) {
-            if (std::fscanf(f, "%lld", &ns) != 1)
-                ns = -1;
-            std::fclose(f);
-        }
-        DeleteFileA(result.c_str());
-        return ns;
-    }
-
-private:
-    std::string folder, unixFolder;
-    std::wstring shell;
-};
 
 std::string ReadAll(const std::string& path)
 {
@@ -108,7 +37,7 @@ int main()
     const std::string folder = std::string(temp) + "morva-html-gif-bench-" + std::to_string(GetCurrentProcessId());
     CreateDirectoryA(folder.c_str(), nullptr);
     const std::string big = folder + "\\big.gif", small = folder + "\\small.gif";
-    NativeShell shell(folder);
+    morvabench::NativeShell shell(folder, {"/usr/bin/convert"});
     if (!shell.Ok()) {
         std::printf("no native shell with ImageMagick: nothing to decode\n");
         return 0;

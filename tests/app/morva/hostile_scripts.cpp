@@ -79,8 +79,9 @@ TEST_CASE_FIXTURE(morvarun::Morva, "an execute longer than the transfer buffer i
 TEST_CASE_FIXTURE(morvarun::Morva, "deep scripts of a \"-clips\" batch file show their error lines and the file goes on")
 {
     std::string dir = morvatest::ScratchDir("morva-deep-clips");
-    // The deep expression first: its line is echoed into the console before it is read.
-    REQUIRE(morvatest::WriteFile(dir + "\\deep.clp", "(defglobal ?*nested* = 0)\n"
+    // The deep expression first: its line is echoed into the console before it is read. No
+    // watch trace: the calls on the way down would fill the console past its limit.
+    REQUIRE(morvatest::WriteFile(dir + "\\deep.clp", "(unwatch all)\n(defglobal ?*nested* = 0)\n"
                                                     "(bind ?*nested* " + Nested(100000) + ")\n"
                                                     "(defglobal ?*after-nested* = 1)\n" +
                                                     recursion + "\n(rr 100000)\n(defglobal ?*after-recursion* = 2)\n"));

@@ -7,6 +7,8 @@
 #include "support/dialog_answerer.h"
 #include "support/test_paths.h"
 #include "support/win_ini_guard.h"
+#include "graphics/qzBitmap.h"
+#include "graphics/qzCanvasDC.h"
 #include "windows/qzApp.h"
 #include "windows/qzFrame.h"
 
@@ -391,6 +393,33 @@ TEST_CASE("pending loads: images drawn one by one, a vanished file skipped")
     v.AddPendingLoad("here.gif", nullptr, nullptr, 0, 0, 1, 1);
     v.Cancel();
     CHECK(!v.HasPendingLoads());
+}
+
+TEST_CASE("a background image is tiled from its corner, later rows from the left edge")
+{
+    Running r;
+    qzHtml& v = *r.viewer;
+    const std::string gif = r.Write("tile.gif", morvatest::ReadFile(std::string(MORVA_HTML_FIXTURES) + "/gif_2colour.gif"));
+    qzBitmap target(40, 20);
+    qzMemoryDC dc;
+    dc.SelectObject(&target);
+    dc.SetBrush(nullptr);
+    HDC native = dc.AcquireHDC();
+    RECT all = {0, 0, 40, 20};
+    FillRect(native, &all, (HBRUSH)GetStockObject(WHITE_BRUSH));
+    dc.ReleaseAcquiredHDC(native);
+    REQUIRE(v.TileBackground(&dc, gif.c_str(), 2, 30, 1, 10));  // a 13 x 7 picture
+    native = dc.AcquireHDC();
+    const COLORREF corner = GetPixel(native, 2, 1);
+    CHECK(corner == RGB(0, 0, 128));
+    CHECK(GetPixel(native, 2 + 13, 1) == corner);
+    CHECK(GetPixel(native, 2 + 26, 1) == corner);
+    CHECK(GetPixel(native, 0, 1 + 7) == corner);  // the second row starts at x 0
+    CHECK(GetPixel(native, 1, 0) == RGB(255, 255, 255));
+    dc.ReleaseAcquiredHDC(native);
+    dc.SelectObject(nullptr);
+    CHECK(!v.TileBackground(&dc, (r.dir + "\\missing.gif").c_str(), 0, 10, 0, 10));
+    CHECK(!v.TileBackground(&dc, "c:\\a.jpg", 0, 10, 0, 10));
 }
 
 TEST_CASE("a META refresh reloads the page about a second later")

@@ -22,6 +22,7 @@
 class qzHtml;
 class qzHtmlFileImage;
 class qzCursor;
+class qzFont;
 class qzDC;
 class qzMouseEvent;
 
@@ -161,6 +162,13 @@ public:
     Bool PlaySound(const char* file);
     void CheckRefresh();
     void DrawMarquee();
+    // The part of a marquee text shown in a box that holds `fits` characters, starting at
+    // *offset, which moves on by one (back to the start once the text has run out). A text
+    // shorter than the box is repeated after a blank.
+    static qzHtmlString MarqueeVisible(const qzHtmlString& text, int* offset, int fits);
+    // The font for a point size and font flags (bit 0 bold, 1 italic, 2 underlined, 3 fixed
+    // pitch) in the configured family, style and weight.
+    qzFont* FontFor(int pointSize, int fontFlags);
     // Queues an image, a video or a sound for the load timer (the render pass calls it).
     void AddPendingLoad(const char* imageURL, const char* videoURL, const char* soundURL, float x, float y,
                         float width, float height);

@@ -6,6 +6,7 @@
 #include "graphics/qzBitmap.h"
 #include "graphics/qzBrush.h"
 #include "graphics/qzDC.h"
+#include "graphics/qzFont.h"
 #include "graphics/qzPen.h"
 
 #include <windows.h>
@@ -259,6 +260,36 @@ Bool qzHtml::PlaySound(const char* file)
 
 // --- marquee ---------------------------------------------------------------------------------
 
+qzHtmlString qzHtml::MarqueeVisible(const qzHtmlString& text, int* offset, int fits)
+{
+    const int length = text.Length();
+    int start = *offset;
+    if (start >= length) {
+        start = 0;
+        *offset = 1;
+    } else {
+        (*offset)++;
+    }
+    if (fits <= 0 || length == 0)
+        return qzHtmlString("");
+    std::string shown(text.Chars() + start);
+    if (int(shown.size()) > fits)
+        shown.resize(size_t(fits));
+    while (int(shown.size()) < fits) {
+        shown += ' ';
+        shown.append(text.Chars(), size_t(std::min(length, fits - int(shown.size()))));
+    }
+    return qzHtmlString(shown.c_str());
+}
+
+qzFont* qzHtml::FontFor(int pointSize, int fontFlags)
+{
+    if (!GlobalFontList)
+        return nullptr;
+    return GlobalFontList->FindOrCreateFont(pointSize, (fontFlags & 8) ? 75 : fontFamily, (fontFlags & 2) ? 93 : fontStyle,
+                                            (fontFlags & 1) ? 92 : fontWeight, (fontFlags & 4) != 0);
+}
+
 void qzHtml::DrawMarquee()
 {
     if (!marqueeText.NotEmpty() || !dc)
@@ -283,26 +314,11 @@ void qzHtml::DrawMarquee()
         colourFrom(marqueeForeground, fore);
     SetTextForeground(&fore);
 
-    // The text moves on by one character a call and starts again once it has run out.
-    const int length = marqueeText.Length();
-    int start = marqueeOffset;
-    if (start >= length) {
-        start = 0;
-        marqueeOffset = 1;
-    } else {
-        marqueeOffset++;
-    }
-    int fits = marqueeCharWidth > 0 ? int((marqueeWidth - 2 * baseLeftMargin) / marqueeCharWidth) : 0;
-    if (fits > 0) {
-        std::string shown(marqueeText.Chars() + start);
-        if (int(shown.size()) > fits)
-            shown.resize(size_t(fits));
-        // A text shorter than the box is repeated after a blank.
-        while (int(shown.size()) < fits) {
-            shown += ' ';
-            shown.append(marqueeText.Chars(), size_t(std::min(length, fits - int(shown.size()))));
-        }
-        DrawText(shown.c_str(), marqueeX + baseLeftMargin, marqueeY + 5);
-    }
+    SetFont(FontFor(marqueePointSize > 0 ? marqueePointSize : pointSizes[0], marqueeFontFlags));
+    const int fits = marqueeCharWidth > 0 ? int((marqueeWidth - 2 * baseLeftMargin) / marqueeCharWidth) : 0;
+    const qzHtmlString shown = MarqueeVisible(marqueeText, &marqueeOffset, fits);
+    if (shown.NotEmpty())
+        DrawText(shown.Chars(), marqueeX + baseLeftMargin, marqueeY + 5);
+    SetFont(FontFor(pointSizes[0], plainTextPage ? 8 : 0));
     ApplyPageColours();
 }

@@ -422,6 +422,52 @@ TEST_CASE("a background image is tiled from its corner, later rows from the left
     CHECK(!v.TileBackground(&dc, "c:\\a.jpg", 0, 10, 0, 10));
 }
 
+TEST_CASE("the marquee moves on a character a call and fills its box")
+{
+    struct Case {
+        const char* text;
+        int offset, fits;
+        const char* shown;
+        int offsetAfter;
+    } cases[] = {
+        {"abc", 0, 8, "abc abc ", 1},     // shorter than the box: repeated after a blank
+        {"hello world", 0, 5, "hello", 1},
+        {"hello", 2, 4, "llo ", 3},
+        {"hello", 5, 3, "hel", 1},        // run out: from the start again
+        {"hello", 9, 3, "hel", 1},
+        {"ab", 1, 6, "b ab a", 2},
+        {"abc", 0, 0, "", 1},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.text);
+        CAPTURE(c.offset);
+        int offset = c.offset;
+        CHECK(std::string(qzHtml::MarqueeVisible(c.text, &offset, c.fits).Chars()) == c.shown);
+        CHECK(offset == c.offsetAfter);
+    }
+
+    Running r;
+    qzHtml& v = *r.viewer;
+    REQUIRE(v.OpenFile(r.Write("marquee.htm", "<P>m</P>").c_str()));
+    // What the MARQUEE tag records; the tick timer draws it every other tick.
+    v.marqueeText = "news";
+    v.marqueeBackground = "#FFFF00";
+    v.marqueeForeground = "red";
+    v.marqueeX = 5;
+    v.marqueeY = 5;
+    v.marqueeWidth = 200;
+    v.marqueeHeight = 24;
+    v.marqueeCharWidth = 8;
+    v.marqueePointSize = 12;
+    v.marqueeFontFlags = 1;
+    PumpUntil([&] { return v.marqueeOffset >= 2; }, 3000);
+    CHECK(v.marqueeOffset >= 2);
+    qzFont* bold = v.FontFor(12, 1 | 8);
+    REQUIRE(bold);
+    CHECK(bold == v.FontFor(12, 9));
+    CHECK(bold != v.FontFor(12, 0));
+}
+
 TEST_CASE("a META refresh reloads the page about a second later")
 {
     Running r;

@@ -3,6 +3,7 @@
 #include "app/cards/MorvaApp.h"
 #include "app/definitions/DiagramDefinition.h"
 #include "app/definitions/SymbolLibrarian.h"
+#include "app/diagrams/DiagramCard.h"
 #include "app/scriptapi/ApplicationScriptFunctions.h"
 
 namespace {
@@ -12,6 +13,7 @@ struct LayerWiring {
     {
         InstallSymbolLibrarian();
         InstallDiagramDefinitions();
+        InstallDiagramCards();
         InstallApplicationScripting();
     }
 };

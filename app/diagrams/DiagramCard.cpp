@@ -1,0 +1,768 @@
+#include "app/diagrams/DiagramCard.h"
+
+#include "app/cards/AppMessages.h"
+#include "app/cards/CardFrame.h"
+#include "app/cards/CardLifecycle.h"
+#include "app/cards/EventHandlers.h"
+#include "app/cards/IndexObjects.h"
+#include "app/cards/MorvaGlobals.h"
+#include "app/cards/Preferences.h"
+#include "app/cards/TextCard.h"
+#include "app/cards/TypeDefinition.h"
+#include "app/cards/TypeRegistry.h"
+#include "app/definitions/ArcDefinition.h"
+#include "app/definitions/DiagramDefinition.h"
+#include "app/definitions/ImageRecord.h"
+#include "app/definitions/NodeDefinition.h"
+#include "app/diagrams/DiagramObject.h"
+#include "foundation/qzPathUtils.h"
+#include "foundation/qzProlog.h"
+#include "foundation/qzString.h"
+#include "foundation/qzSysUtils.h"
+#include "foundation/qzUtilities.h"
+#include "graphics/qzCanvasDC.h"
+#include "graphics/qzBitmap.h"
+#include "shapes/CanvasObject.h"
+#include "shapes/CompositeObject.h"
+#include "shapes/DivisionObject.h"
+#include "shapes/LineObject.h"
+#include "windows/qzCommonDialogs.h"
+#include "windows/qzMenu.h"
+#include "controls/qzTextDialogs.h"
+
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+QZ_IMPLEMENT_DYNAMIC_CLASS(vkDiagramCard, vkCard)
+QZ_IMPLEMENT_DYNAMIC_CLASS(vkDiagramItem, vkItem)
+
+qzList PendingDeleteImages;
+
+Bool IsImagePendingDelete(long imageId)
+{
+    for (qzNode* node = PendingDeleteImages.First(); node; node = node->Next())
+        if ((long)(intptr_t)node->Data() == imageId)
+            return TRUE;
+    return FALSE;
+}
+
+namespace {
+
+const char* const diagramItemType = "Diagram item";
+
+void PushPending(long imageId) { PendingDeleteImages.Append((qzObject*)(intptr_t)imageId); }
+
+void PopPending(long imageId)
+{
+    for (qzNode* node = PendingDeleteImages.Last(); node; node = node->Previous())
+        if ((long)(intptr_t)node->Data() == imageId) {
+            PendingDeleteImages.DeleteNode(node);
+            return;
+        }
+}
+
+CanvasObject* ShapeAt(qzNode* node) { return (CanvasObject*)node->Data(); }
+
+}  // namespace
+
+// ---- Canvas and item ----
+
+vkDiagramCanvas::vkDiagramCanvas(qzWindow* parent, int x, int y, int width, int height, long style)
+    : ObjectCanvas(parent, x, y, width, height, style)
+{
+}
+
+qzList* vkDiagramCanvas::TakeShapes()
+{
+    qzList* list = shapes;
+    shapes = new qzList;
+    dragState = 0;
+    draggedShape = nullptr;
+    return list;
+}
+
+void vkDiagramCanvas::PutShapes(qzList* list)
+{
+    delete shapes;
+    shapes = list ? list : new qzList;
+    dragState = 0;
+    draggedShape = nullptr;
+}
+
+vkDiagramItem::vkDiagramItem() { kindCode = vkKIND_DIAGRAM_ITEM; }
+
+vkDiagramItem::~vkDiagramItem()
+{
+    // The image forgets the item that goes.
+    vkImageRecord* record = image ? (vkImageRecord*)image->GetClientData() : nullptr;
+    if (record && record->item == this)
+        record->item = nullptr;
+}
+
+// ---- The card ----
+
+vkDiagramCard::vkDiagramCard()
+    : showPalette(Preferences.showPaletteOnCreate), diagramTypeName(qzCopyString("Unknown"))
+{
+    kindCode = vkKIND_DIAGRAM_CARD;
+    SetTitle("A diagram card");
+}
+
+vkDiagramCard::~vkDiagramCard()
+{
+    // A type may have gone before its cards (the definitions are cleared first on a reset).
+    if (definition && GlobalDefinitionList.Member(definition))
+        definition->openCards.DeleteObject(this);
+    // Objects left (a card deleted without ConfirmDelete) go with it; their images go with the
+    // stored shapes.
+    while (qzNode* node = arcObjects.First())
+        delete (vkArcObject*)node->Data();
+    while (qzNode* node = nodeObjects.First())
+        delete (vkNodeObject*)node->Data();
+    if (storedShapes) {
+        for (qzNode* node = storedShapes->First(); node; node = node->Next())
+            if (!ShapeAt(node)->GetParent())
+                delete ShapeAt(node);
+        delete storedShapes;
+    }
+    delete[] diagramTypeName;
+    delete[] printFile;
+}
+
+void vkDiagramCard::SetDiagramType(const char* name)
+{
+    delete[] diagramTypeName;
+    diagramTypeName = qzCopyString(name ? name : "Unknown");
+}
+
+const char* vkDiagramCard::GetHandlerTypeName()
+{
+    if (definition && definition->GetName())
+        return definition->GetName();
+    return diagramTypeName;
+}
+
+void vkDiagramCard::SetModified(int flag)
+{
+    vkDiagramCard* root = FindRootCard();
+    root->modified = flag;
+}
+
+vkDiagramCanvas* vkDiagramCard::GetDiagramCanvas() { return (vkDiagramCanvas*)GetCanvas(); }
+
+int vkDiagramCard::OnCreate()
+{
+    std::string chosen;
+    if (PendingDiagramType) {
+        chosen = PendingDiagramType;
+        SetPendingType(&PendingDiagramType, nullptr);
+    } else {
+        qzStringList* names = GlobalDefinitionList.GetNames(QZ_CLASSINFO(vkDiagramDefinition));
+        int count = names ? names->Number() : 0;
+        if (count == 1) {
+            chosen = qzStringList::StringAt(names->First());
+        } else if (count > 1) {
+            char** choices = names->ListToArray(FALSE);
+            const char* answer = qzGetSingleChoice("Select a diagram type", "Choice", count, choices, frame, -1, -1,
+                                                   TRUE, 200, 150);
+            if (answer)
+                chosen = answer;
+            delete[] choices;
+        }
+        delete names;
+    }
+    if (chosen.empty())
+        return 0;
+    SetDiagramType(chosen.c_str());
+    SetTitle(qzString("Diagram card: %s", chosen.c_str()));
+    definition = (vkDiagramDefinition*)GlobalDefinitionList.FindDefinition(chosen.c_str(),
+                                                                            QZ_CLASSINFO(vkDiagramDefinition));
+    if (!definition)
+        return 0;
+    if (!definition->showToolbar)
+        showToolBar = 0;
+    return 1;
+}
+
+qzMenuBar* vkDiagramCard::CreateMenuBar()
+{
+    qzMenuBar* bar = new qzMenuBar;
+    bar->Append(CreateHyperlinksMenu(), "Hyper&links");
+    return bar;
+}
+
+qzWindow* vkDiagramCard::CreateCanvas(vkCardFrame* shownIn)
+{
+    long style = 0;  // the retained canvas preference has no window style here
+    vkDiagramCanvas* canvas = new vkDiagramCanvas(shownIn, -1, -1, -1, -1, style);
+    canvas->card = this;
+    canvas->SetScrollbars(20, 20, 75, 75, 20, 20, 0, 0);
+    if (qzCanvasDC* context = canvas->GetDC())
+        context->SetUserScale(scale, scale);
+    canvas->SetSnapToGrid(snapToGrid);
+    canvas->SetGridSpacing(gridSpacing);
+    canvas->Show(TRUE);
+    if (HandCursor)
+        canvas->SetCursor(HandCursor);
+    if (definition && !definition->showToolbar)
+        showToolBar = 0;
+    return canvas;
+}
+
+qzIcon* vkDiagramCard::CreateIcon() { return new qzIcon("morva", qzBITMAP_TYPE_ICO_RESOURCE | 1); }
+
+// ---- Shape storage ----
+
+qzList* vkDiagramCard::GetShapes()
+{
+    vkDiagramCanvas* canvas = GetDiagramCanvas();
+    if (canvas && canvas->GetShapeList())
+        return canvas->GetShapeList();
+    return storedShapes;
+}
+
+void vkDiagramCard::DetachShapes()
+{
+    DeselectAll();
+    vkDiagramCanvas* canvas = GetDiagramCanvas();
+    if (!canvas)
+        return;
+    qzList* list = canvas->TakeShapes();
+    if (storedShapes) {
+        // Shapes stored meanwhile (none normally) keep their place after the canvas's.
+        for (qzNode* node = storedShapes->First(); node; node = node->Next())
+            list->Append(node->Data());
+        delete storedShapes;
+    }
+    storedShapes = list;
+    for (qzNode* node = storedShapes->First(); node; node = node->Next()) {
+        ShapeAt(node)->SetCanvas(nullptr);
+        ShapeAt(node)->SetDC(nullptr);
+    }
+}
+
+void vkDiagramCard::AttachShapes()
+{
+    vkDiagramCanvas* canvas = GetDiagramCanvas();
+    if (!canvas)
+        return;
+    if (storedShapes) {
+        canvas->PutShapes(storedShapes);
+        storedShapes = nullptr;
+    } else {
+        canvas->PutShapes(canvas->TakeShapes());
+    }
+    for (qzNode* node = canvas->GetShapeList()->First(); node; node = node->Next()) {
+        ShapeAt(node)->SetCanvas(canvas);
+        ShapeAt(node)->SetDC(canvas->GetDC());
+        ShapeAt(node)->Show(TRUE);
+    }
+}
+
+namespace {
+
+void AppendWithDescendants(qzList* list, CanvasObject* shape)
+{
+    if (!list->Member(shape))
+        list->Append(shape);
+    for (qzNode* node = shape->GetChildren().First(); node; node = node->Next())
+        AppendWithDescendants(list, ShapeAt(node));
+}
+
+void RemoveWithDescendants(qzList* list, CanvasObject* shape)
+{
+    list->DeleteObject(shape);
+    for (qzNode* node = shape->GetChildren().First(); node; node = node->Next())
+        RemoveWithDescendants(list, ShapeAt(node));
+}
+
+}  // namespace
+
+void vkDiagramCard::AddShape(CanvasObject* shape)
+{
+    if (vkDiagramCanvas* canvas = GetDiagramCanvas()) {
+        shape->AddToCanvas(canvas);
+        return;
+    }
+    if (!storedShapes)
+        storedShapes = new qzList;
+    AppendWithDescendants(storedShapes, shape);
+}
+
+void vkDiagramCard::RemoveShape(CanvasObject* shape)
+{
+    if (vkDiagramCanvas* canvas = GetDiagramCanvas()) {
+        shape->RemoveFromCanvas(canvas);
+        return;
+    }
+    if (storedShapes)
+        RemoveWithDescendants(storedShapes, shape);
+}
+
+// ---- Opening and closing ----
+
+int vkDiagramCard::LoadFile(int iconic)
+{
+    if (storedShapes)
+        AttachShapes();
+    else if (fileName)
+        LoadDiagram();
+    if (definition && !definition->openCards.Member(this))
+        definition->openCards.Append(this);
+    (void)iconic;  // the palette of the type comes with the palette itself
+    return 1;
+}
+
+int vkDiagramCard::CloseFile()
+{
+    DetachShapes();
+    if (vkDiagramCanvas* canvas = GetDiagramCanvas())
+        canvas->card = nullptr;
+    if (definition)
+        definition->openCards.DeleteObject(this);
+    return 1;
+}
+
+void vkDiagramCard::Redraw()
+{
+    vkDiagramCanvas* canvas = GetDiagramCanvas();
+    if (canvas && !canvas->quickEdit)
+        canvas->Redraw();
+}
+
+void vkDiagramCard::SelectAll()
+{
+    SetStatusText("");
+    vkDiagramCanvas* canvas = GetDiagramCanvas();
+    if (!canvas)
+        return;
+    for (qzNode* node = canvas->GetShapeList()->First(); node; node = node->Next()) {
+        CanvasObject* shape = ShapeAt(node);
+        if (shape->GetClientData() && !shape->GetParent() && shape->IsShown())
+            shape->Select(TRUE);
+    }
+    Redraw();
+}
+
+void vkDiagramCard::DeselectAll()
+{
+    SetStatusText("");
+    vkDiagramCanvas* canvas = GetDiagramCanvas();
+    if (!canvas)
+        return;
+    bool any = false;
+    for (qzNode* node = canvas->GetShapeList()->First(); node; node = node->Next()) {
+        CanvasObject* shape = ShapeAt(node);
+        if (shape->Selected() && shape->GetClientData()) {
+            shape->Select(FALSE);
+            any = true;
+        }
+    }
+    if (any)
+        Redraw();
+}
+
+void vkDiagramCard::GotoItem(vkItem* item, int iconic)
+{
+    vkCard::GotoItem(item, iconic);
+    vkDiagramCanvas* canvas = GetDiagramCanvas();
+    if (!item || !canvas || !item->HasType(diagramItemType))
+        return;
+    CanvasObject* image = ((vkDiagramItem*)item)->GetImage();
+    if (!image)
+        return;
+    float w = 0, h = 0;
+    image->GetBoundingBoxMax(&w, &h);
+    qzCanvasDC* context = canvas->GetDC();
+    if (context) {
+        int dx = context->LogicalToDeviceX(image->GetX() - w / 2);
+        int dy = context->LogicalToDeviceY(image->GetY() - h / 2);
+        canvas->Scroll(dx / 20, dy / 20);
+    }
+    image->Flash();
+}
+
+vkItem* vkDiagramCard::FindItemById(long itemId)
+{
+    for (qzNode* node = items->First(); node; node = node->Next())
+        if (((vkItem*)node->Data())->GetId() == itemId)
+            return (vkItem*)node->Data();
+    return nullptr;
+}
+
+vkItem* vkDiagramCard::GetFirstSelectedItem()
+{
+    qzList* shapes = GetShapes();
+    for (qzNode* node = shapes ? shapes->First() : nullptr; node; node = node->Next()) {
+        CanvasObject* shape = ShapeAt(node);
+        vkImageRecord* record = (vkImageRecord*)shape->GetClientData();
+        if (record && !shape->GetParent() && shape->Selected() && record->item)
+            return record->item;
+    }
+    return nullptr;
+}
+
+vkDiagramObject* vkDiagramCard::FindObject(long objectId)
+{
+    for (qzNode* node = nodeObjects.First(); node; node = node->Next())
+        if (((vkDiagramObject*)node->Data())->GetId() == objectId)
+            return (vkDiagramObject*)node->Data();
+    for (qzNode* node = arcObjects.First(); node; node = node->Next())
+        if (((vkDiagramObject*)node->Data())->GetId() == objectId)
+            return (vkDiagramObject*)node->Data();
+    return nullptr;
+}
+
+// ---- Images ----
+
+void vkDiagramCard::RegisterNodeImage(CanvasObject* shape)
+{
+    int kind = 0;
+    if (!FindIndexObject((int32_t)id, (int32_t)shape->GetId(), &kind) || kind != vkKIND_NODE_IMAGE)
+        AddIndexObject((int32_t)id, (int32_t)shape->GetId(), shape, vkKIND_NODE_IMAGE);
+    for (qzNode* node = shape->GetChildren().First(); node; node = node->Next())
+        RegisterNodeImage(ShapeAt(node));
+}
+
+void vkDiagramCard::UnregisterNodeImage(CanvasObject* shape)
+{
+    if (FindIndexObject((int32_t)id, (int32_t)shape->GetId()) == (qzObject*)shape)
+        RemoveIndexObject((int32_t)id, (int32_t)shape->GetId());
+    for (qzNode* node = shape->GetChildren().First(); node; node = node->Next())
+        UnregisterNodeImage(ShapeAt(node));
+}
+
+CanvasObject* vkDiagramCard::CreateNodeImage(const char* nodeTypeName)
+{
+    if (!definition || !definition->FindNodeDefinition(nodeTypeName) || !GetCanvas())
+        return nullptr;
+    vkNodeObject* object = new vkNodeObject(definition, nodeTypeName, this);
+    object->SetId(qzNewId());
+    CanvasObject* image = object->CreateImage(this, nullptr);
+    if (!image) {
+        // Nothing shows the new object: it goes again (a vetoed image's deletion took it already).
+        if (FindRootCard()->nodeObjects.Member(object))
+            delete object;
+        return nullptr;
+    }
+    CreateContainerRegions(image);
+    SetModified(1);
+    return image;
+}
+
+int vkDiagramCard::CreateContainerRegions(CanvasObject* shape)
+{
+    if (shape->IsKindOf(QZ_CLASSINFO(CompositeObject))) {
+        CompositeObject* composite = (CompositeObject*)shape;
+        for (qzNode* node = composite->GetDivisions().First(); node; node = node->Next()) {
+            CanvasObject* division = ShapeAt(node);
+            vkImageRecord* record = (vkImageRecord*)division->GetClientData();
+            if (record && record->object)
+                continue;
+            vkNodeObject* region = new vkNodeObject(definition, ContainerRegionName, this);
+            region->SetId(qzNewId());
+            if (!record) {
+                record = new vkImageRecord(vkIMAGE_NODE, division, nullptr);
+                division->SetClientData(record);
+            }
+            record->object = region;
+            record->card = this;
+            region->GetImages().Append(division);
+            region->CreateImage(this, division);
+        }
+    }
+    for (qzNode* node = shape->GetChildren().First(); node; node = node->Next())
+        CreateContainerRegions(ShapeAt(node));
+    return 1;
+}
+
+void vkDiagramCard::DeleteImage(CanvasObject* shape, int force)
+{
+    if (!shape || shape->IsKindOf(QZ_CLASSINFO(DivisionObject)))
+        return;
+    vkImageRecord* record = (vkImageRecord*)shape->GetClientData();
+    if (!record)
+        return;
+    if (!force && record->item) {
+        qzList* links = record->item->GetLinks();
+        for (qzNode* node = links ? links->First() : nullptr; node; node = node->Next())
+            if (((vkLink*)node->Data())->HasKind("Expansion")) {
+                qzMessageBox("Delete expansion card before deleting this image.", "Warning", qzOK, DialogParent());
+                return;
+            }
+    }
+    long imageId = shape->GetId();
+    if (record->kind == vkIMAGE_NODE) {
+        vkNodeObject* object = (vkNodeObject*)record->object;
+        PushPending(imageId);
+        RaiseScriptNotification(GetHandlerTypeName(), "DeleteNodeImagePre", new PrologTerm(id), new PrologTerm(imageId),
+                                new PrologTerm(PrologString, typeName ? typeName : "Diagram card"), nullptr);
+        if (shape->IsKindOf(QZ_CLASSINFO(CompositeObject))) {
+            std::vector<CanvasObject*> divisions;
+            for (qzNode* node = ((CompositeObject*)shape)->GetDivisions().First(); node; node = node->Next())
+                divisions.push_back(ShapeAt(node));
+            for (CanvasObject* division : divisions) {
+                PushPending(division->GetId());
+                // The images the region holds (the list changes as they go).
+                while (division->GetChildren().Number() > 0) {
+                    CanvasObject* child = ShapeAt(division->GetChildren().First());
+                    int before = division->GetChildren().Number();
+                    DeleteImage(child, 0);
+                    if (division->GetChildren().Number() == before)
+                        break;  // refused
+                }
+                vkImageRecord* divisionRecord = (vkImageRecord*)division->GetClientData();
+                if (divisionRecord && divisionRecord->object) {
+                    vkNodeObject* region = (vkNodeObject*)divisionRecord->object;
+                    region->DeleteArcsTo(division);
+                    divisionRecord->object = nullptr;
+                    region->ForgetImage(division);
+                    delete region;
+                }
+                PopPending(division->GetId());
+            }
+        }
+        if (object) {
+            object->DeleteArcsTo(shape);
+            object->DeleteImage(shape);
+        }
+        PopPending(imageId);
+        if (object && object->GetImages().Number() == 0)
+            delete object;
+        return;
+    }
+    if (record->kind == vkIMAGE_JUNCTION) {
+        PushPending(imageId);
+        std::vector<CanvasObject*> lines;
+        for (qzNode* node = shape->GetLines().First(); node; node = node->Next()) {
+            LineObject* line = (LineObject*)node->Data();
+            if (line->GetFrom() == shape)
+                lines.push_back(line);
+        }
+        for (CanvasObject* line : lines)
+            DeleteImage(line, 0);
+        PopPending(imageId);
+        return;
+    }
+    if (record->kind == vkIMAGE_ARC) {
+        vkArcObject* object = (vkArcObject*)record->object;
+        if (!object)
+            return;
+        object->DeleteImage((LineObject*)shape);
+        if (FindRootCard()->arcObjects.Member(object) && object->GetImages().Number() == 0) {
+            object->RemoveAllConnections();
+            delete object;
+        }
+    }
+}
+
+int vkDiagramCard::DeleteAllImages()
+{
+    DeselectAll();
+    qzList* list = GetShapes();
+    // A shape that a deletion leaves in the list is not tried again, so the loop ends; the scan
+    // goes on from where the last shape was taken rather than from the head each time.
+    std::unordered_set<CanvasObject*> tried;
+    bool progressed = true;
+    while (list && progressed) {
+        progressed = false;
+        for (qzNode* node = list->First(); node; node = node->Next()) {
+            CanvasObject* shape = ShapeAt(node);
+            vkImageRecord* record = (vkImageRecord*)shape->GetClientData();
+            if (!record || !(IsNodeImage(shape) || !shape->GetParent()))
+                continue;
+            if (!tried.insert(shape).second)
+                continue;
+            DeleteImage(shape, 1);
+            progressed = true;
+            break;
+        }
+        list = GetShapes();
+    }
+    vkDiagramCanvas* canvas = GetDiagramCanvas();
+    if (!canvas)
+        return 0;
+    if (canvas->GetDC())
+        canvas->GetDC()->Clear();
+    return 1;
+}
+
+// ---- Deleting and saving ----
+
+int vkDiagramCard::ConfirmDelete(int force)
+{
+    if (!force && qzMessageBox("Delete diagram card and any expansions?", "Message", qzOK | qzCANCEL,
+                               DialogParent()) != qzOK)
+        return 0;
+    DeleteAllImages();
+    FindRootCard()->SetModified(1);
+    return 1;
+}
+
+int vkDiagramCard::SaveIfModified(int saveWithoutAsking)
+{
+    if (saveMode == 2 || !modified)
+        return 1;
+    Display(nullptr, 0, -1, -1, -1, -1, nullptr);
+    if (fileName && saveMode == 1)
+        return SaveDiagram(fileName) || lastSaveVetoed ? 1 : 0;
+    vkCardEdits edits{[this] { return modified != 0; },
+                      [this]() -> int {
+                          if (!fileName && !ChooseFile("Select a diagram card filename to save to", "dia", "*.dia",
+                                                       TRUE, TRUE))
+                              return 0;
+                          return SaveDiagram(fileName) || lastSaveVetoed ? 1 : 0;
+                      },
+                      [] {}};
+    return AskAndSaveEdits(this, edits, "Save diagram edits (Yes), discard edits (No)?", "Diagram card",
+                           saveWithoutAsking);
+}
+
+PrologDatabase* vkDiagramCard::WriteDiagram()
+{
+    PrologDatabase* database = new PrologDatabase;
+    for (qzNode* node = nodeObjects.First(); node; node = node->Next()) {
+        vkDiagramObject* object = (vkDiagramObject*)node->Data();
+        if (object->GetImages().Number() > 0)
+            database->Append(object->WriteClause());
+    }
+    for (qzNode* node = arcObjects.First(); node; node = node->Next()) {
+        vkDiagramObject* object = (vkDiagramObject*)node->Data();
+        if (object->GetImages().Number() > 0)
+            database->Append(object->WriteClause());
+    }
+    return database;
+}
+
+int vkDiagramCard::SaveDiagram(const char* file)
+{
+    lastSaveVetoed = 0;
+    if (!file || !*file)
+        return 0;
+    if (DiagramEventVetoed(this, "SaveDiagram", "%ld", id)) {
+        lastSaveVetoed = 1;
+        return 0;
+    }
+    std::string target = file;
+    for (char& c : target)
+        if (c == '/')
+            c = '\\';
+    vkDiagramCanvas* canvas = GetDiagramCanvas();
+    qzBeginBusyCursor();
+    // The whole text first, then a temporary file beside the target: the old file and its backup
+    // change only once every byte of the new one is on disk.
+    std::ostringstream text;
+    PrologDatabase* database = WriteDiagram();
+    if (database) {
+        database->Write(text);
+        delete database;
+    }
+    bool ok = (bool)text;
+    char temporary[MAX_PATH] = "";
+    FILE* out = ok ? qzOpenReplacement(target.c_str(), temporary, TRUE) : nullptr;
+    ok = out != nullptr;
+    if (ok) {
+        std::string bytes = text.str();
+        bool written = fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+        ok = qzFinishReplacement(out, temporary, written);
+    }
+    if (ok && qzFileExists(target.c_str())) {
+        std::string backup = target + ".bak";
+        ok = qzCopyFile(target.c_str(), backup.c_str());
+        if (!ok)
+            qzRemoveFile(temporary);
+    }
+    if (ok)
+        ok = qzPlaceReplacement(temporary, target.c_str());
+    qzEndBusyCursor();
+    (void)canvas;
+    if (!ok) {
+        ReportError(("Could not write diagram file " + target).c_str(), DialogParent());
+        return 0;
+    }
+    modified = 0;
+    return 1;
+}
+
+void vkDiagramCard::FilterArcTypes(qzStringList* list, const char* fromNodeType, const char* toNodeType)
+{
+    qzNode* node = list ? list->First() : nullptr;
+    while (node) {
+        qzNode* next = node->Next();
+        vkArcDefinition* arcType = definition ? definition->FindArcDefinition(qzStringList::StringAt(node)) : nullptr;
+        if (!arcType || !arcType->CanConnect(fromNodeType, toNodeType)) {
+            delete[] qzStringList::StringAt(node);
+            list->DeleteNode(node);
+        }
+        node = next;
+    }
+}
+
+void vkDiagramCard::FormatArcLabels()
+{
+    for (qzNode* node = FindRootCard()->arcObjects.First(); node; node = node->Next())
+        ((vkDiagramObject*)node->Data())->FormatText(1);
+}
+
+void vkDiagramCard::ClearArcLabels()
+{
+    for (qzNode* node = FindRootCard()->arcObjects.First(); node; node = node->Next())
+        ((vkDiagramObject*)node->Data())->ClearImageTexts();
+}
+
+// ---- Index clause ----
+
+void vkDiagramCard::WritePrologAttributes(PrologTerm* clause)
+{
+    vkCard::WritePrologAttributes(clause);
+    clause->AddAttributeValueString("diagram_type", diagramTypeName);
+}
+
+void vkDiagramCard::ReadPrologAttributes(PrologTerm* clause)
+{
+    vkCard::ReadPrologAttributes(clause);
+    char* type = nullptr;
+    clause->GetAttributeValue("diagram_type", type);
+    if (type) {
+        SetDiagramType(type);
+        delete[] type;
+    }
+    definition = (vkDiagramDefinition*)GlobalDefinitionList.FindDefinition(diagramTypeName,
+                                                                            QZ_CLASSINFO(vkDiagramDefinition));
+    if (!definition)
+        ReportError(qzString("Sorry, cannot find definition for %s!", diagramTypeName));
+}
+
+// ---- Start-up ----
+
+void InstallDiagramCards()
+{
+    InstallDiagramObjectLinks();
+    KindMakers.diagramCard = [](const char* type) -> qzObject* {
+        vkDiagramCard* card = new vkDiagramCard;
+        card->SetTypeName(type);
+        return card;
+    };
+    KindMakers.diagramItem = [](const char* type) -> qzObject* {
+        vkDiagramItem* item = new vkDiagramItem;
+        item->SetTypeName(type);
+        return item;
+    };
+    ArcCardLinks.annotationEventsSuppressed = [](vkCard* card) -> int {
+        return card && card->IsKindOf(QZ_CLASSINFO(vkDiagramCard)) ? ((vkDiagramCard*)card)->annotationEventsSuppressed
+                                                                  : 0;
+    };
+    ArcCardLinks.setItemImage = [](vkItem* item, CanvasObject* shape) {
+        if (item && item->IsKindOf(QZ_CLASSINFO(vkDiagramItem)))
+            ((vkDiagramItem*)item)->SetImage(shape);
+    };
+    ArcCardLinks.registerNodeImage = [](vkCard* card, CanvasObject* shape) {
+        if (card && card->IsKindOf(QZ_CLASSINFO(vkDiagramCard)))
+            ((vkDiagramCard*)card)->RegisterNodeImage(shape);
+        else if (card)
+            AddIndexObject((int32_t)card->GetId(), (int32_t)shape->GetId(), shape, vkKIND_NODE_IMAGE);
+    };
+}

@@ -1,0 +1,149 @@
+// The diagram card: one node-and-arc diagram of one diagram type, shown on a shape canvas in the
+// card's frame. Its shapes live on the canvas while the card is open and in a stored list while it
+// is not; the node and arc objects behind them live on the root card of its hierarchy, which also
+// carries the one modified flag and writes the one diagram file.
+#ifndef MORVA_APP_DIAGRAMS_DIAGRAMCARD_H
+#define MORVA_APP_DIAGRAMS_DIAGRAMCARD_H
+
+#include "app/cards/Card.h"
+#include "app/cards/Items.h"
+#include "shapes/ObjectCanvas.h"
+
+class CanvasObject;
+class PrologDatabase;
+class vkDiagramCard;
+class vkDiagramDefinition;
+class vkDiagramObject;
+class vkNodeObject;
+
+// The canvas of a diagram card.
+class vkDiagramCanvas : public ObjectCanvas
+{
+public:
+    vkDiagramCanvas(qzWindow* parent, int x, int y, int width, int height, long style);
+    // The shape list leaves the canvas (an empty one stays), and a list is given to it; both
+    // end any drag.
+    qzList* TakeShapes();
+    void PutShapes(qzList* list);
+
+    vkDiagramCard* card = nullptr;
+    int quickEdit = 0;  // no redraw after each change
+};
+
+// The anchor of one image's hypertext links.
+class vkDiagramItem : public vkItem
+{
+    QZ_DECLARE_DYNAMIC_CLASS(vkDiagramItem)
+public:
+    vkDiagramItem();
+    ~vkDiagramItem() override;
+    void SetImage(CanvasObject* shape) { image = shape; }
+    CanvasObject* GetImage() const { return image; }
+
+    CanvasObject* image = nullptr;  // not owned
+};
+
+class vkDiagramCard : public vkCard
+{
+    QZ_DECLARE_DYNAMIC_CLASS(vkDiagramCard)
+public:
+    vkDiagramCard();
+    ~vkDiagramCard() override;
+
+    // ---- the card kind's answers ----
+    int OnCreate() override;
+    qzMenuBar* CreateMenuBar() override;
+    qzWindow* CreateCanvas(vkCardFrame* frame) override;
+    qzIcon* CreateIcon() override;
+    int HasStatusLine() override { return 1; }
+    int OnClose() override { return 1; }
+    int LoadFile(int iconic) override;
+    int CloseFile() override;
+    void GotoItem(vkItem* item, int iconic) override;
+    void DeselectAll() override;
+    int ConfirmDelete(int force) override;
+    int SaveIfModified(int saveWithoutAsking) override;
+    void WritePrologAttributes(PrologTerm* clause) override;
+    void ReadPrologAttributes(PrologTerm* clause) override;
+    const char* GetHandlerTypeName() override;
+    // The hierarchy's flag: the root card's.
+    void SetModified(int flag) override;
+
+    // A new clause database of the hierarchy's diagram (none yet: the diagram file comes later).
+    virtual PrologDatabase* WriteDiagram();
+    // Writes the diagram file through a temporary file beside it, the old file kept as
+    // "<name>.bak". 0 when nothing was written: a "SaveDiagram" handler refused, or a write failed
+    // (reported, the old file kept, the card still modified).
+    virtual int SaveDiagram(const char* file);
+    // Reads the card's diagram file; 0 until the diagram file is read here.
+    virtual int LoadDiagram() { return 0; }
+
+    // The top card of the card's expansion hierarchy (the card itself until expansions exist).
+    vkDiagramCard* FindRootCard() { return this; }
+    void SetDiagramType(const char* name);
+    const char* GetDiagramType() const { return diagramTypeName; }
+    vkDiagramDefinition* GetDefinition() const { return definition; }
+    void SetDefinition(vkDiagramDefinition* value) { definition = value; }
+    vkDiagramCanvas* GetDiagramCanvas();
+    // The node object, else the arc object, of this card's lists with the id; or null.
+    vkDiagramObject* FindObject(long objectId);
+    qzList& GetNodeObjects() { return nodeObjects; }
+    qzList& GetArcObjects() { return arcObjects; }
+
+    // Images.
+    void SelectAll();
+    CanvasObject* CreateNodeImage(const char* nodeTypeName);
+    int CreateContainerRegions(CanvasObject* shape);
+    void DeleteImage(CanvasObject* shape, int force);
+    int DeleteAllImages();
+    // The node image in the object table (kind 44) under this card, and out of it.
+    void RegisterNodeImage(CanvasObject* shape);
+    void UnregisterNodeImage(CanvasObject* shape);
+    // Shape storage: the canvas while open, the stored list while not.
+    void DetachShapes();
+    void AttachShapes();
+    void AddShape(CanvasObject* shape);
+    void RemoveShape(CanvasObject* shape);
+    qzList* GetStoredShapes() { return storedShapes; }
+    // The shapes of the diagram: the canvas's list, else the stored list (null when neither).
+    qzList* GetShapes();
+    vkItem* FindItemById(long itemId);
+    vkItem* GetFirstSelectedItem();
+    // Drops the arc type names whose connection rules do not allow from -> to.
+    void FilterArcTypes(qzStringList* list, const char* fromNodeType, const char* toNodeType);
+    void FormatArcLabels();
+    void ClearArcLabels();
+    // Redraws unless the canvas is in quick-edit mode.
+    void Redraw();
+
+    qzList cardIdMap;
+    int showPalette;
+    float fileVersion = 1.0f;
+    float scale = 1.0f;
+    int colour = 1;
+    int labelArcsWithAbbreviation = 0;
+    int snapToGrid = 1;
+    float gridSpacing = 5.0f;
+    qzList* storedShapes = nullptr;
+    char* diagramTypeName;
+    char* printFile = nullptr;
+    float printWidth = 0, printHeight = 0;
+    float layoutSpacingX = 70.0f, layoutSpacingY = 30.0f;
+    float layoutMarginLeft = 20.0f, layoutMarginTop = 20.0f;
+    float layoutWidth = 600.0f, layoutHeight = 600.0f;
+    vkDiagramDefinition* definition = nullptr;
+    qzList nodeObjects;  // of vkNodeObject, on the root card
+    qzList arcObjects;   // of vkArcObject, on the root card
+    int annotationEventsSuppressed = 0;
+    int lastSaveVetoed = 0;  // the last SaveDiagram was refused by its handler
+};
+
+// The ids of the node images being deleted (scripts ask while the delete events run).
+extern qzList PendingDeleteImages;
+Bool IsImagePendingDelete(long imageId);
+
+// Fills the type registry's makers of diagram cards and items, and the hooks the records and arc
+// types use; once at start-up.
+void InstallDiagramCards();
+
+#endif

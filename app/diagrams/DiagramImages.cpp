@@ -1,0 +1,445 @@
+// The images of node and arc objects: node images made from the node type's library symbol (a
+// container wrapped around it when the type holds other nodes), lines styled by the arc type's arc
+// images, and their removal with the lines, items, links and junctions that depend on them.
+#include "app/cards/AppMessages.h"
+#include "app/cards/EventHandlers.h"
+#include "app/cards/IndexObjects.h"
+#include "app/cards/Items.h"
+#include "app/cards/TypeRegistry.h"
+#include "app/definitions/ApplicationShapes.h"
+#include "app/definitions/ArcDefinition.h"
+#include "app/definitions/ImageRecord.h"
+#include "app/definitions/NodeDefinition.h"
+#include "app/definitions/SymbolLibrarian.h"
+#include "app/definitions/SymbolLibrary.h"
+#include "app/diagrams/DiagramCard.h"
+#include "app/diagrams/DiagramObject.h"
+#include "foundation/qzProlog.h"
+#include "foundation/qzString.h"
+#include "foundation/qzUtilities.h"
+#include "scripthost/ScriptCallbacks.h"
+#include "shapes/CompositeObject.h"
+#include "shapes/DrawnObject.h"
+#include "shapes/LineObject.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+CanvasObject* ShapeAt(qzNode* node) { return (CanvasObject*)node->Data(); }
+
+// The shape's own record, made (of the kind) when it has none.
+vkImageRecord* RecordFor(CanvasObject* shape, int kind)
+{
+    vkImageRecord* record = (vkImageRecord*)shape->GetClientData();
+    if (!record) {
+        record = new vkImageRecord(kind, shape, nullptr);
+        shape->SetClientData(record);
+    }
+    return record;
+}
+
+// A new image of the object on the card: its record in card mode, without an item yet.
+void Adopt(vkDiagramObject* object, CanvasObject* shape, vkDiagramCard* card, int kind)
+{
+    vkImageRecord* record = RecordFor(shape, kind);
+    record->mode = vkIMAGE_MODE_CARD;
+    record->item = nullptr;
+    record->shape = shape;
+    record->card = card;
+    record->object = object;
+    object->GetImages().Append(shape);
+}
+
+// Symbol drawings are not stored in diagram files: the type's symbol draws them again.
+void ClearSavedDrawings(CanvasObject* shape)
+{
+    if (shape->IsKindOf(QZ_CLASSINFO(DrawnObject)))
+        ((DrawnObject*)shape)->SetSaveToFile(FALSE);
+    for (qzNode* node = shape->GetChildren().First(); node; node = node->Next())
+        ClearSavedDrawings(ShapeAt(node));
+}
+
+// A "Diagram item" of the card showing the shape; null when the kind is not made.
+vkItem* MakeDiagramItem(vkDiagramCard* card, CanvasObject* shape)
+{
+    vkItem* item = (vkItem*)CreateItemByTypeName("Diagram item");
+    if (!item)
+        return nullptr;
+    item->card = card;
+    item->SetId(qzNewId());
+    card->AddItem(item);
+    if (item->IsKindOf(QZ_CLASSINFO(vkDiagramItem)))
+        ((vkDiagramItem*)item)->SetImage(shape);
+    return item;
+}
+
+void DeleteItemOf(vkImageRecord* record)
+{
+    vkItem* item = record->item;
+    if (!item)
+        return;
+    record->item = nullptr;
+    item->DeleteLinks();
+    if (item->card)
+        item->card->DeleteItem(item);
+    else
+        delete item;
+}
+
+// Takes the shape off its card: the canvas, or the stored shapes.
+void TakeOffCard(vkCard* card, CanvasObject* shape)
+{
+    if (card && card->IsKindOf(QZ_CLASSINFO(vkDiagramCard)))
+        ((vkDiagramCard*)card)->RemoveShape(shape);
+    else if (shape->GetCanvas())
+        shape->RemoveFromCanvas(shape->GetCanvas());
+}
+
+void EraseAndHide(CanvasObject* shape)
+{
+    if (shape->Selected())
+        shape->Select(FALSE);
+    if (shape->GetCanvas())
+        shape->Erase();
+    shape->Show(FALSE);
+}
+
+const char* TypeNameOf(vkDiagramObject* object) { return object && object->GetTypeName() ? object->GetTypeName() : ""; }
+
+void RaiseImageNotice(vkCard* card, const char* event, long imageId, const char* typeName)
+{
+    RaiseScriptNotification(card->GetHandlerTypeName(), event, new PrologTerm(card->GetId()), new PrologTerm(imageId),
+                            new PrologTerm(PrologString, typeName), nullptr);
+}
+
+}  // namespace
+
+// ---- Node images ----
+
+CanvasObject* vkNodeObject::MakeImageShape(vkDiagramCard* onCard)
+{
+    vkNodeDefinition* type = GetNodeDefinition();
+    if (!type || !SymbolLibrarianInstance)
+        return nullptr;
+    vkSymbolLibrary* library = SymbolLibrarianInstance->FindLibrary(type->GetLibraryName());
+    if (!library) {
+        ReportError(qzString("Cannot find symbol library %s!", type->GetLibraryName() ? type->GetLibraryName() : ""));
+        return nullptr;
+    }
+    vkSymbol* symbol = library->FindSymbol(type->GetSymbolName());
+    if (!symbol) {
+        ReportError(qzString("Cannot find symbol %s!", type->GetSymbolName() ? type->GetSymbolName() : ""));
+        return nullptr;
+    }
+    CanvasObject* image = symbol->GetShape() ? symbol->GetShape()->CreateNewCopy() : nullptr;
+    vkImageRecord* wrapperRecord = nullptr;
+    if (image && type->IsContainer()) {
+        bool compositeWithChildren =
+            image->IsKindOf(QZ_CLASSINFO(CompositeObject)) && image->GetChildren().Number() > 0;
+        if (!compositeWithChildren) {
+            vkCompositeShape* container = new vkCompositeShape;
+            wrapperRecord = new vkImageRecord(vkIMAGE_NODE, container, nullptr);
+            wrapperRecord->card = onCard;
+            container->SetClientData(wrapperRecord);
+            container->ClearRegions();
+            container->AddChild(image, nullptr);
+            container->Recompute();
+            container->MakeContainer();
+            image = container;
+        }
+    }
+    if (!image) {
+        ReportError(qzString("Could not create node image for %s!", TypeNameOf(this)));
+        return nullptr;
+    }
+    ClearSavedDrawings(image);
+    type->ApplyToImage(image);
+    Adopt(this, image, onCard, vkIMAGE_NODE);
+    return image;
+}
+
+CanvasObject* vkNodeObject::CreateImage(vkDiagramCard* onCard, CanvasObject* shape)
+{
+    bool madeHere = shape == nullptr;
+    if (madeHere) {
+        shape = MakeImageShape(onCard);
+        if (!shape)
+            return nullptr;
+    }
+    vkItem* item = nullptr;
+    if (onCard && strcmp(TypeNameOf(this), ContainerRegionName) != 0)
+        item = MakeDiagramItem(onCard, shape);
+    vkImageRecord* record = RecordFor(shape, vkIMAGE_NODE);
+    record->item = item;
+    record->object = this;
+    record->card = onCard;
+    if (madeHere)
+        shape->AssignNewIds();
+    if (onCard) {
+        onCard->RegisterNodeImage(shape);
+        if (!shape->GetParent())
+            onCard->AddShape(shape);
+        // The type name comes from the user's types: quoted so that it stays one string.
+        if (DiagramEventVetoed(onCard, "CreateNodeImagePre", "%ld %ld \"%s\"", onCard->GetId(), shape->GetId(),
+                               (const char*)QuoteScriptText(TypeNameOf(this)))) {
+            onCard->DeleteImage(shape, 1);
+            return nullptr;
+        }
+        RaiseImageNotice(onCard, "CreateNodeImage", shape->GetId(), TypeNameOf(this));
+    }
+    shape->Show(TRUE);
+    return shape;
+}
+
+void vkNodeObject::DeleteImage(CanvasObject* shape)
+{
+    vkImageRecord* record = (vkImageRecord*)shape->GetClientData();
+    vkCard* onCard = record ? record->card : nullptr;
+    long imageId = shape->GetId();
+    std::string type = TypeNameOf(this);
+    if (onCard)
+        RaiseImageNotice(onCard, "DeleteNodeImage", imageId, type.c_str());
+    EraseAndHide(shape);
+    while (qzNode* node = shape->GetLines().First()) {
+        LineObject* line = (LineObject*)node->Data();
+        vkImageRecord* lineRecord = (vkImageRecord*)line->GetClientData();
+        vkArcObject* arc = lineRecord ? (vkArcObject*)lineRecord->object : nullptr;
+        if (arc)
+            arc->DeleteImage(line);
+        if (shape->GetLines().First() == node) {
+            // A line without an arc object (or one that stayed) is taken off here.
+            shape->GetLines().DeleteNode(node);
+        }
+    }
+    if (record)
+        DeleteItemOf(record);
+    if (card && onCard && onCard->IsKindOf(QZ_CLASSINFO(vkDiagramCard)))
+        ((vkDiagramCard*)onCard)->UnregisterNodeImage(shape);
+    TakeOffCard(onCard, shape);
+    images.DeleteObject(shape);
+    if (record)
+        record->object = nullptr;
+    delete shape;
+    if (onCard)
+        RaiseImageNotice(onCard, "DeleteNodeImagePost", imageId, type.c_str());
+}
+
+void vkNodeObject::DeleteAllImages()
+{
+    while (qzNode* node = images.First())
+        DeleteImage(ShapeAt(node));
+}
+
+void vkNodeObject::DeleteArcsTo(CanvasObject* shape)
+{
+    std::vector<vkArcObject*> copy;
+    for (qzNode* node = arcs.First(); node; node = node->Next())
+        copy.push_back((vkArcObject*)node->Data());
+    for (vkArcObject* arc : copy) {
+        if (!arcs.Member(arc))
+            continue;
+        arc->DeleteImagesAttachedTo(shape);
+        if (arc->GetImages().Number() == 0) {
+            arcs.DeleteObject(arc);
+            delete arc;
+        }
+    }
+}
+
+// ---- Arc images ----
+
+LineObject* vkArcObject::MakeLineShape(vkDiagramCard* onCard, const char* arcImageName, int style)
+{
+    vkArcDefinition* type = GetArcDefinition();
+    if (!type || type->arcImages.Number() == 0) {
+        ReportError("No images defined for this arc!");
+        return nullptr;
+    }
+    LineObject* line = type->CreateLineShape(arcImageName ? arcImageName : arcImageType, style ? TRUE : FALSE);
+    if (line)
+        Adopt(this, line, onCard, vkIMAGE_ARC);
+    return line;
+}
+
+LineObject* vkArcObject::CreateImage(vkDiagramCard* onCard, const char* arcImageName, LineObject* line)
+{
+    bool madeHere = line == nullptr;
+    if (madeHere) {
+        line = MakeLineShape(onCard, arcImageName, 1);
+        if (!line)
+            return nullptr;
+    }
+    vkArcDefinition* type = GetArcDefinition();
+    vkArcImage* arcImage = type ? type->FindArcImage(arcImageName) : nullptr;
+    if (arcImage && arcImage->GetAnnotationsDivisible())
+        for (qzNode* node = arcImage->GetAnnotations().First(); node; node = node->Next()) {
+            vkArcImageAnnotation* annotation = (vkArcImageAnnotation*)node->Data();
+            if (!annotation->IsMandatory())
+                line->DeleteArrowHead(annotation->GetPosition(), annotation->GetName());
+        }
+    vkImageRecord* record = RecordFor(line, vkIMAGE_ARC);
+    record->item = onCard ? MakeDiagramItem(onCard, line) : nullptr;
+    record->object = this;
+    record->card = onCard;
+    if (madeHere)
+        line->SetId(qzNewId());
+    if (onCard)
+        AddIndexObject((int32_t)onCard->GetId(), (int32_t)line->GetId(), line, vkKIND_ARC_IMAGE);
+    line->Show(TRUE);
+    if (onCard && onCard->GetCanvas())
+        onCard->AddShape(line);
+    return line;
+}
+
+Bool IsLineAttachedTo(CanvasObject* shape, LineObject* line)
+{
+    if (!shape || !line)
+        return FALSE;
+    for (qzNode* node = shape->GetLines().First(); node; node = node->Next()) {
+        LineObject* attached = (LineObject*)node->Data();
+        if (attached == line)
+            return TRUE;
+        CanvasObject* other = attached->GetFrom() == shape ? attached->GetTo() : attached->GetFrom();
+        if (other && IsJunctionImage(other))
+            for (qzNode* j = other->GetLines().First(); j; j = j->Next())
+                if (j->Data() == (qzObject*)line)
+                    return TRUE;
+    }
+    for (qzNode* node = shape->GetChildren().First(); node; node = node->Next())
+        if (IsLineAttachedTo(ShapeAt(node), line))
+            return TRUE;
+    return FALSE;
+}
+
+void vkArcObject::DeleteImagesAttachedTo(CanvasObject* shape)
+{
+    std::vector<LineObject*> lines;
+    for (qzNode* node = images.First(); node; node = node->Next())
+        lines.push_back((LineObject*)node->Data());
+    // A deletion may take further lines of this object with it (a junction's trunk).
+    for (LineObject* line : lines)
+        if (images.Member((qzObject*)line) && (!shape || IsLineAttachedTo(shape, line)))
+            DeleteImage(line);
+}
+
+namespace {
+
+// Takes a line off both of its ends, the object table and its card, and deletes it with its item.
+void RemoveLine(vkCard* card, LineObject* line)
+{
+    EraseAndHide(line);
+    line->Unlink();
+    vkImageRecord* record = (vkImageRecord*)line->GetClientData();
+    if (record)
+        DeleteItemOf(record);
+    if (card)
+        RemoveIndexObject((int32_t)card->GetId(), (int32_t)line->GetId());
+    TakeOffCard(card, line);
+}
+
+}  // namespace
+
+void vkArcObject::DeleteImage(LineObject* line)
+{
+    if (connections.Number() == 0 && line->GetTo() && IsJunctionImage(line->GetTo())) {
+        // The trunk into a junction: its branches go, and with the last of them the trunk.
+        CanvasObject* junction = line->GetTo();
+        std::vector<LineObject*> branches;
+        for (qzNode* node = junction->GetLines().First(); node; node = node->Next())
+            if (((LineObject*)node->Data())->GetFrom() == junction)
+                branches.push_back((LineObject*)node->Data());
+        for (LineObject* branch : branches) {
+            vkImageRecord* record = (vkImageRecord*)branch->GetClientData();
+            if (record && record->object && record->object != this)
+                ((vkArcObject*)record->object)->DeleteImage(branch);
+        }
+        return;
+    }
+    vkImageRecord* record = (vkImageRecord*)line->GetClientData();
+    vkCard* onCard = record ? record->card : nullptr;
+    long lineId = line->GetId();
+    std::string type = TypeNameOf(this);
+    if (onCard)
+        RaiseImageNotice(onCard, "DeleteArcImage", lineId, type.c_str());
+
+    vkArcDefinition* arcType = GetArcDefinition();
+    CanvasObject* junction = nullptr;
+    if (line->GetFrom() && IsJunctionImage(line->GetFrom()))
+        junction = line->GetFrom();
+    else if (line->GetTo() && IsJunctionImage(line->GetTo()))
+        junction = line->GetTo();
+    if (junction && arcType) {
+        std::vector<LineObject*> others;
+        for (qzNode* node = junction->GetLines().First(); node; node = node->Next()) {
+            LineObject* other = (LineObject*)node->Data();
+            if (other != line && other->GetFrom() == junction)
+                others.push_back(other);
+        }
+        if (others.size() == 1)
+            others[0]->SetAttachments(arcType->junctionAttachmentOne, others[0]->GetAttachmentTo());
+        else if (others.size() == 2) {
+            others[0]->SetAttachments(arcType->junctionAttachmentTwo1, others[0]->GetAttachmentTo());
+            others[1]->SetAttachments(arcType->junctionAttachmentTwo2, others[1]->GetAttachmentTo());
+        }
+    }
+
+    RemoveConnection(FindConnection(line));
+    RemoveLine(card ? onCard : nullptr, line);
+    images.DeleteObject(line);
+    if (record)
+        record->object = nullptr;
+    delete line;
+
+    if (junction) {
+        int branches = 0;
+        LineObject* trunk = nullptr;
+        LineObject* branch = nullptr;
+        for (qzNode* node = junction->GetLines().First(); node; node = node->Next()) {
+            LineObject* other = (LineObject*)node->Data();
+            if (other->GetTo() == junction)
+                trunk = other;
+            else if (other->GetFrom() == junction) {
+                branch = other;
+                ++branches;
+            }
+        }
+        bool twoWay = arcType && arcType->junctionUseTwoWay;
+        if (branches == 0 || (branches == 1 && !twoWay)) {
+            CanvasObject* source = trunk ? trunk->GetFrom() : nullptr;
+            int sourceAttachment = trunk ? trunk->GetAttachmentFrom() : 0;
+            if (trunk) {
+                vkImageRecord* trunkRecord = (vkImageRecord*)trunk->GetClientData();
+                vkArcObject* trunkObject = trunkRecord ? (vkArcObject*)trunkRecord->object : nullptr;
+                RemoveLine(onCard, trunk);
+                if (trunkObject) {
+                    trunkObject->images.DeleteObject(trunk);
+                    trunkRecord->object = nullptr;
+                    delete trunkObject;
+                }
+                delete trunk;
+                EraseAndHide(junction);
+                if (onCard)
+                    RemoveIndexObject((int32_t)onCard->GetId(), (int32_t)junction->GetId());
+                vkImageRecord* junctionRecord = (vkImageRecord*)junction->GetClientData();
+                if (junctionRecord)
+                    DeleteItemOf(junctionRecord);
+                TakeOffCard(onCard, junction);
+                if (branch && source) {
+                    EraseAndHide(branch);
+                    junction->GetLines().DeleteObject(branch);
+                    source->GetLines().Append(branch);
+                    branch->SetFrom(source);
+                    branch->SetAttachments(sourceAttachment, branch->GetAttachmentTo());
+                    branch->Show(TRUE);
+                    if (CanvasObject* target = branch->GetTo())
+                        target->Move(target->GetX(), target->GetY(), target->GetCanvas() != nullptr);
+                }
+                delete junction;
+            }
+        }
+    }
+    if (onCard)
+        RaiseImageNotice(onCard, "DeleteArcImagePost", lineId, type.c_str());
+}

@@ -1,0 +1,500 @@
+#include "app/diagrams/DiagramObject.h"
+
+#include "app/cards/AppMessages.h"
+#include "app/cards/EventHandlers.h"
+#include "app/cards/IndexObjects.h"
+#include "app/definitions/ArcDefinition.h"
+#include "app/definitions/DiagramDefinition.h"
+#include "app/definitions/ImageRecord.h"
+#include "app/definitions/NodeDefinition.h"
+#include "app/diagrams/DiagramCard.h"
+#include "foundation/qzProlog.h"
+#include "foundation/qzString.h"
+#include "foundation/qzUtilities.h"
+#include "scripthost/ScriptCallbacks.h"
+#include "shapes/CanvasObject.h"
+#include "shapes/LineObject.h"
+
+#include <cstring>
+
+namespace {
+
+bool IsAttributeDigit(char c) { return c >= '1' && c <= '9'; }
+
+bool SameText(const char* a, const char* b)
+{
+    return a && b && strcmp(a, b) == 0;
+}
+
+}  // namespace
+
+// ---- Format strings ----
+
+const char* AttributeText(const PrologTerm* values, const char* name)
+{
+    PrologTerm* value = values && name ? values->AttributeValue(name) : nullptr;
+    if (!value || (value->Type() != PrologWord && value->Type() != PrologString))
+        return nullptr;
+    return value->StringValue();
+}
+
+std::string ExpandFormatString(const char* format, const qzStringList* attributeNames, const PrologTerm* values)
+{
+    std::string result;
+    if (!format)
+        return result;
+    for (const char* p = format; *p; ++p) {
+        if (*p != '%') {
+            result += *p;
+            continue;
+        }
+        if (!p[1])
+            break;  // a final "%" goes
+        if (!IsAttributeDigit(p[1])) {
+            result += '%';
+            result += p[1];
+            ++p;
+            continue;
+        }
+        // One digit counts from 1; two digits from 1 to 9 together are one decimal number.
+        int number = p[1] - '0';
+        ++p;
+        if (IsAttributeDigit(p[1])) {
+            number = number * 10 + (p[1] - '0');
+            ++p;
+        }
+        qzNode* node = attributeNames ? attributeNames->Nth(number - 1) : nullptr;
+        const char* text = node ? AttributeText(values, qzStringList::StringAt(node)) : nullptr;
+        if (text)
+            result += text;
+    }
+    return result;
+}
+
+// ---- vkDiagramObject ----
+
+vkDiagramObject::vkDiagramObject(int objectKind, vkDiagramCard* onCard, const char* name)
+    : card(onCard ? onCard->FindRootCard() : nullptr), typeName(qzCopyString(name ? name : "")), kind(objectKind)
+{
+}
+
+vkDiagramObject::~vkDiagramObject()
+{
+    CloseEditor();
+    if (card)
+        RemoveIndexObject((int32_t)card->GetId(), (int32_t)id);
+    // The records of images still shown must not point back at a deleted object.
+    for (qzNode* node = images.First(); node; node = node->Next()) {
+        CanvasObject* shape = (CanvasObject*)node->Data();
+        vkImageRecord* record = shape ? (vkImageRecord*)shape->GetClientData() : nullptr;
+        if (record && record->object == this)
+            record->object = nullptr;
+    }
+    images.Clear();
+    delete values;
+    delete[] formatString;
+    delete[] typeName;
+}
+
+void vkDiagramObject::MakeValues(const char* functor)
+{
+    values = new PrologTerm(functor);
+    if (const qzStringList* names = GetAttributeNames())
+        for (qzNode* node = names->First(); node; node = node->Next())
+            values->AddAttributeValueString(qzStringList::StringAt(node), "");
+}
+
+const qzStringList* vkDiagramObject::GetAttributeNames() const
+{
+    return definition ? &definition->attributes : nullptr;
+}
+
+const char* vkDiagramObject::ValueOf(const char* name) const
+{
+    return AttributeText(values, name);
+}
+
+void vkDiagramObject::ReplaceValue(const char* name, const char* value)
+{
+    if (!values || !name)
+        return;
+    values->DeleteAttribute(name);
+    values->AddAttributeValueString(name, value ? value : "");
+}
+
+std::string vkDiagramObject::Expand(const char* format) const
+{
+    return ExpandFormatString(format, GetAttributeNames(), values);
+}
+
+void vkDiagramObject::ForgetImage(CanvasObject* shape)
+{
+    images.DeleteObject((qzObject*)shape);
+}
+
+void vkDiagramObject::DrawImages()
+{
+    for (qzNode* node = images.First(); node; node = node->Next())
+        ((CanvasObject*)node->Data())->Draw();
+}
+
+std::string vkDiagramObject::Description()
+{
+    std::string name = typeName ? typeName : "";
+    std::string text = definition ? Expand(definition->GetAbbreviationFormatString()) : std::string();
+    if (text.empty())
+        return name;
+    // The whole stays within 199 characters.
+    size_t room = name.size() + 2 < 199 ? 199 - name.size() - 2 : 0;
+    return name + ": " + text.substr(0, room);
+}
+
+void vkDiagramObject::ShowDescription(CanvasObject* image)
+{
+    if (!card)
+        return;
+    vkImageRecord* record = image ? GetImageRecord(image) : nullptr;
+    vkCard* shownOn = record && record->card ? record->card : card;
+    shownOn->SetStatusText(Description().c_str());
+}
+
+void vkDiagramObject::ClearImageTexts()
+{
+    for (qzNode* node = images.First(); node; node = node->Next()) {
+        CanvasObject* shape = (CanvasObject*)node->Data();
+        shape->Erase();
+        for (int region = 0; region < shape->GetNumberOfTextRegions(); ++region)
+            shape->ClearText(region);
+        shape->Draw();
+    }
+}
+
+void vkDiagramObject::SetId(long newId)
+{
+    id = newId;
+    if (card)
+        AddIndexObject((int32_t)card->GetId(), (int32_t)id, this, kind);
+}
+
+void vkDiagramObject::SetFormatString(const char* text)
+{
+    if (!text)
+        return;
+    delete[] formatString;
+    formatString = nullptr;
+    const char* typeFormat = definition ? definition->GetFormatString() : nullptr;
+    if (!SameText(text, typeFormat))
+        formatString = qzCopyString(text);
+}
+
+const char* vkDiagramObject::GetFormatString()
+{
+    if (formatString)
+        return formatString;
+    return definition ? definition->GetFormatString() : nullptr;
+}
+
+void vkDiagramObject::WritePrologAttributes(PrologTerm* clause)
+{
+    clause->AddAttributeValueString("type", typeName);
+    const char* typeFormat = definition ? definition->GetFormatString() : nullptr;
+    if (formatString && !SameText(formatString, typeFormat))
+        clause->AddAttributeValueString("format_string", formatString);
+    clause->AddAttributeValue("id", id);
+    if (card)
+        clause->AddAttributeValue("card", card->GetId());
+    PrologTerm* imageIds = new PrologTerm(PrologList, nullptr, FALSE);
+    for (qzNode* node = images.First(); node; node = node->Next())
+        imageIds->Append(new PrologTerm(((CanvasObject*)node->Data())->GetId()));
+    clause->AddAttributeValue("images", imageIds);
+    if (userAttributes.Number() > 0)
+        clause->AddAttributeValueStringList("user_attributes", &userAttributes);
+}
+
+void vkDiagramObject::ReadPrologAttributes(PrologTerm* clause)
+{
+    char* text = nullptr;
+    clause->GetAttributeValue("type", text);
+    if (text) {
+        delete[] typeName;
+        typeName = text;
+        text = nullptr;
+    }
+    clause->GetAttributeValue("format_string", text);
+    if (text) {
+        delete[] formatString;
+        formatString = text;
+        text = nullptr;
+    }
+    long readId = id;
+    clause->GetAttributeValue("id", readId);
+    id = readId;
+    if (card)
+        AddIndexObject((int32_t)card->GetId(), (int32_t)id, this, kind);
+    qzRegisterId(id);
+    clause->GetAttributeValueStringList("user_attributes", &userAttributes);
+    // The values of the type's attributes, then of the user attributes, as the clause holds them.
+    auto take = [&](const char* name) {
+        if (const char* value = AttributeText(clause, name))
+            ReplaceValue(name, value);
+    };
+    if (const qzStringList* names = GetAttributeNames())
+        for (qzNode* node = names->First(); node; node = node->Next())
+            take(qzStringList::StringAt(node));
+    for (qzNode* node = userAttributes.First(); node; node = node->Next())
+        take(qzStringList::StringAt(node));
+}
+
+PrologTerm* vkDiagramObject::WriteClause()
+{
+    PrologTerm* clause = values->Copy();
+    WritePrologAttributes(clause);
+    return clause;
+}
+
+void vkDiagramObject::CopyAttributesTo(vkDiagramObject* target)
+{
+    target->kind = kind;
+    delete target->values;
+    target->values = values->Copy();
+    for (qzNode* node = userAttributes.First(); node; node = node->Next())
+        target->userAttributes.Add(qzStringList::StringAt(node));
+}
+
+int vkDiagramObject::NotifyAttributeModified(const char* name, int isPre, const char* oldValue, const char* newValue)
+{
+    if (!card)
+        return 1;
+    // Values come from users and files: escaped so that they stay inside their strings.
+    qzString oldText = QuoteScriptText(oldValue ? oldValue : "");
+    qzString newText = QuoteScriptText(newValue ? newValue : "");
+    const char* event = isPre ? "AttributeModifiedPre" : "AttributeModifiedPost";
+    const char* format = "%ld %ld \"%s\" \"%s\" \"%s\"";
+    long cardId = card->GetId();
+    if (isPre)
+        return DiagramEventVetoed(card, event, format, cardId, id, name ? name : "", (const char*)oldText,
+                                  (const char*)newText)
+                   ? 0
+                   : 1;
+    RaiseDiagramNotice(card, event, format, cardId, id, name ? name : "", (const char*)oldText,
+                       (const char*)newText);
+    return 1;
+}
+
+// ---- vkNodeObject ----
+
+vkNodeObject::vkNodeObject(vkDiagramDefinition* diagram, const char* nodeTypeName, vkDiagramCard* onCard)
+    : vkDiagramObject(vkKIND_DIAGRAM_NODE, onCard, nodeTypeName)
+{
+    if (SameText(nodeTypeName, ContainerRegionName))
+        definition = ContainerRegionDefinition;
+    else if (diagram)
+        definition = diagram->FindNodeDefinition(nodeTypeName);
+    if (!definition)
+        ReportError(qzString("Error: cannot find node definition for %s", nodeTypeName ? nodeTypeName : ""));
+    MakeValues("node");
+    if (card)
+        card->GetNodeObjects().Append(this);
+}
+
+vkNodeObject::~vkNodeObject()
+{
+    CloseEditor();
+    if (card)
+        card->GetNodeObjects().DeleteObject(this);
+    // Arc objects joined to this node forget it.
+    for (qzNode* node = arcs.First(); node; node = node->Next()) {
+        vkArcObject* arc = (vkArcObject*)node->Data();
+        for (qzNode* c = arc->connections.First(); c; c = c->Next()) {
+            vkArcConnection* connection = (vkArcConnection*)c->Data();
+            if (connection->from == this)
+                connection->from = nullptr;
+            if (connection->to == this)
+                connection->to = nullptr;
+        }
+    }
+    arcs.Clear();
+}
+
+void vkNodeObject::WritePrologAttributes(PrologTerm* clause)
+{
+    vkDiagramObject::WritePrologAttributes(clause);
+    PrologTerm* ids = new PrologTerm(PrologList, nullptr, FALSE);
+    for (qzNode* node = arcs.First(); node; node = node->Next())
+        ids->Append(new PrologTerm(((vkArcObject*)node->Data())->GetId()));
+    clause->AddAttributeValue("arcs", ids);
+}
+
+namespace {
+
+// Puts the object's texts into the regions of one image, the regions named by the type.
+void FillRegions(vkDiagramObject* object, CanvasObject* image, int redraw, int isArc, int labelWithAbbreviation)
+{
+    vkObjectDefinition* type = object->GetDefinition();
+    for (qzNode* node = type->regions.First(); node; node = node->Next()) {
+        vkRegionDefinition* region = (vkRegionDefinition*)node->Data();
+        int regionId = 0;
+        CanvasObject* holder = image->FindRegion(region->GetName(), &regionId);
+        if (!holder)
+            continue;
+        const char* format = object->formatString ? object->formatString : region->GetFormatString();
+        std::string text;
+        if (isArc && labelWithAbbreviation && SameText(region->GetName(), "Middle")) {
+            const char* abbreviation = type->GetAbbreviationFormatString();
+            text = abbreviation && *abbreviation ? object->Expand(abbreviation) : std::string(object->GetTypeName());
+        } else {
+            if (!format)
+                continue;
+            text = object->Expand(format);
+        }
+        if (redraw && !isArc)
+            holder->EraseContents();
+        if (region->font)
+            holder->SetFont(region->font, regionId);
+        holder->FormatText(text.c_str(), regionId);
+    }
+    vkImageRecord* record = (vkImageRecord*)image->GetClientData();
+    if (record && record->item)
+        record->item->SetLabel(object->Expand(type->GetAbbreviationFormatString()).c_str());
+}
+
+}  // namespace
+
+void vkDiagramObject::FormatImages(int redraw, int isArc)
+{
+    if (!definition)
+        return;
+    for (qzNode* node = images.First(); node; node = node->Next()) {
+        CanvasObject* image = (CanvasObject*)node->Data();
+        vkImageRecord* record = (vkImageRecord*)image->GetClientData();
+        if (!image->GetDC() || !record || !record->card)
+            continue;
+        // A line is erased whether or not it is redrawn: its labels move with the text.
+        if (isArc)
+            image->Erase();
+        FillRegions(this, image, redraw, isArc, isArc && card && card->labelArcsWithAbbreviation);
+        if (redraw)
+            image->Draw();
+    }
+}
+
+void vkNodeObject::FormatText(int redraw) { FormatImages(redraw, 0); }
+
+// ---- vkArcObject ----
+
+vkArcObject::vkArcObject(vkDiagramDefinition* diagram, const char* arcTypeName, vkDiagramCard* onCard,
+                         const char* arcImageName)
+    : vkDiagramObject(vkKIND_DIAGRAM_ARC, onCard, arcTypeName)
+{
+    if (diagram)
+        definition = diagram->FindArcDefinition(arcTypeName);
+    if (!definition)
+        ReportError(qzString("Error: cannot find arc definition for %s", arcTypeName ? arcTypeName : ""));
+    MakeValues("arc");
+    if (card)
+        card->GetArcObjects().Append(this);
+    if (arcImageName)
+        arcImageType = qzCopyString(arcImageName);
+    else if (vkArcDefinition* arcType = GetArcDefinition()) {
+        qzNode* first = arcType->arcImages.First();
+        const char* name = first ? ((vkArcImage*)first->Data())->GetName() : nullptr;
+        if (name)
+            arcImageType = qzCopyString(name);
+    }
+}
+
+vkArcObject::~vkArcObject()
+{
+    CloseEditor();
+    if (card)
+        card->GetArcObjects().DeleteObject(this);
+    RemoveAllConnections();
+    delete[] arcImageType;
+}
+
+void vkArcObject::SetArcImageType(const char* name)
+{
+    delete[] arcImageType;
+    arcImageType = name ? qzCopyString(name) : nullptr;
+}
+
+void vkArcObject::ReadPrologAttributes(PrologTerm* clause)
+{
+    vkDiagramObject::ReadPrologAttributes(clause);
+    char* text = nullptr;
+    clause->GetAttributeValue("arc_image_type", text);
+    if (text) {
+        delete[] arcImageType;
+        arcImageType = text;
+    }
+}
+
+void vkArcObject::WritePrologAttributes(PrologTerm* clause)
+{
+    vkDiagramObject::WritePrologAttributes(clause);
+    PrologTerm* list = new PrologTerm(PrologList, nullptr, FALSE);
+    for (qzNode* node = connections.First(); node; node = node->Next()) {
+        vkArcConnection* connection = (vkArcConnection*)node->Data();
+        PrologTerm* pair = new PrologTerm(PrologList, nullptr, FALSE);
+        pair->Append(new PrologTerm(connection->from ? connection->from->GetId() : 0L));
+        pair->Append(new PrologTerm(connection->to ? connection->to->GetId() : 0L));
+        list->Append(pair);
+    }
+    clause->AddAttributeValue("connections", list);
+    if (arcImageType)
+        clause->AddAttributeValueString("arc_image_type", arcImageType);
+}
+
+void vkArcObject::FormatText(int redraw) { FormatImages(redraw, 1); }
+
+void vkArcObject::CopyAttributesTo(vkDiagramObject* target)
+{
+    vkDiagramObject::CopyAttributesTo(target);
+    if (arcImageType && target->GetKind() == vkKIND_DIAGRAM_ARC)
+        ((vkArcObject*)target)->SetArcImageType(arcImageType);
+}
+
+vkArcConnection* vkArcObject::AddConnection(vkNodeObject* from, vkNodeObject* to, LineObject* line)
+{
+    vkArcConnection* connection = new vkArcConnection(from, to, line);
+    connections.Append(connection);
+    if (from && !from->arcs.Member(this))
+        from->arcs.Append(this);
+    if (to && !to->arcs.Member(this))
+        to->arcs.Append(this);
+    return connection;
+}
+
+vkArcConnection* vkArcObject::FindConnection(LineObject* line)
+{
+    for (qzNode* node = connections.First(); node; node = node->Next())
+        if (((vkArcConnection*)node->Data())->line == line)
+            return (vkArcConnection*)node->Data();
+    return nullptr;
+}
+
+void vkArcObject::RemoveConnection(vkArcConnection* connection)
+{
+    if (!connection)
+        return;
+    if (connection->from)
+        connection->from->arcs.DeleteObject(this);
+    if (connection->to)
+        connection->to->arcs.DeleteObject(this);
+    connections.DeleteObject(connection);
+    delete connection;
+}
+
+void vkArcObject::RemoveAllConnections()
+{
+    while (qzNode* node = connections.First())
+        RemoveConnection((vkArcConnection*)node->Data());
+}
+
+// ---- The records' links ----
+
+void InstallDiagramObjectLinks()
+{
+    DiagramObjectLinks.typeName = [](vkDiagramObject* object) -> const char* { return object->GetTypeName(); };
+    DiagramObjectLinks.forgetImage = [](vkDiagramObject* object, CanvasObject* shape) { object->ForgetImage(shape); };
+}

@@ -1,0 +1,197 @@
+// The logical layer of a diagram: one node object per node and one arc object per arc, each with
+// its type, id, attribute values and user attributes, and the shapes (images) that show it on the
+// cards of its hierarchy. Also the expansion of format strings, which turns a type's format and an
+// object's values into the texts of its images, its item's label and its description.
+#ifndef MORVA_APP_DIAGRAMS_DIAGRAMOBJECT_H
+#define MORVA_APP_DIAGRAMS_DIAGRAMOBJECT_H
+
+#include "app/cards/TypeRegistry.h"
+#include "foundation/qzList.h"
+
+#include <string>
+
+class CanvasObject;
+class LineObject;
+class PrologTerm;
+class qzWindow;
+class vkArcDefinition;
+class vkAttributeEditor;
+class vkDiagramCard;
+class vkDiagramDefinition;
+class vkNodeDefinition;
+class vkObjectDefinition;
+
+
+// The text of a format string: "%1" to "%9" stand for the type's attributes by position (two
+// digits from 1 to 9 together, "%12", name the twelfth), replaced by the attribute's word or string
+// value in the values term and by nothing when there is none; "%" before any other character stays
+// with it, a final "%" goes. Built at its full length. Null or empty formats give "".
+std::string ExpandFormatString(const char* format, const qzStringList* attributeNames, const PrologTerm* values);
+
+// The word or string value of the attribute in a values term, or null.
+const char* AttributeText(const PrologTerm* values, const char* name);
+
+// What node and arc objects share. Only the two subclasses are made.
+class vkDiagramObject : public qzObject
+{
+public:
+    // Kind 41 or 42; the card is the one the object is created for (its root card is kept).
+    vkDiagramObject(int kind, vkDiagramCard* card, const char* typeName);
+    ~vkDiagramObject() override;
+    vkDiagramObject(const vkDiagramObject&) = delete;
+    vkDiagramObject& operator=(const vkDiagramObject&) = delete;
+
+    virtual void DrawImages();
+    // The card's status line: "<type>: <abbreviation text>" within 199 characters, or the type name.
+    virtual void ShowDescription(CanvasObject* image);
+    // Every image erased, its region texts cleared and drawn again.
+    virtual void ClearImageTexts();
+    // The object's own keys of a clause; see WriteClause.
+    virtual void ReadPrologAttributes(PrologTerm* clause);
+    virtual void WritePrologAttributes(PrologTerm* clause);
+    // The attribute editor (modeless); and applying its entries (1 from OK, 0 from closing it).
+    virtual void EditAttributes(qzWindow* parent);
+    virtual void AttributesUpdated(int deleteEditor);
+    // Stores the id and enters the object in the object table under its card.
+    virtual void SetId(long newId);
+    // Puts the expanded texts into the regions of every image (redraw: erase and draw them).
+    virtual void FormatText(int) {}
+    // Keeps a copy only when the text differs from the type's format string; null does nothing.
+    virtual void SetFormatString(const char* text);
+    virtual const char* GetFormatString();
+
+    // The description text ShowDescription shows.
+    std::string Description();
+    // The clause the diagram file holds: a copy of the values followed by the object's keys.
+    PrologTerm* WriteClause();
+    // The target gets this kind, a copy of the values and these user attribute names.
+    virtual void CopyAttributesTo(vkDiagramObject* target);
+    // Raises "AttributeModifiedPre" or "...Post"; 0 when a "Pre" handler vetoes.
+    int NotifyAttributeModified(const char* name, int isPre, const char* oldValue, const char* newValue);
+    // Replaces the attribute's value; it moves to the end of the values term.
+    void ReplaceValue(const char* name, const char* value);
+    // The attribute's word or string value, or null.
+    const char* ValueOf(const char* name) const;
+    // The type's attribute names, or null without a type.
+    const qzStringList* GetAttributeNames() const;
+    // Expands a format with this object's values.
+    std::string Expand(const char* format) const;
+    // The object forgets the shape as one of its images (the shape is not deleted).
+    void ForgetImage(CanvasObject* shape);
+
+    long GetId() const { return id; }
+    int GetKind() const { return kind; }
+    const char* GetTypeName() const { return typeName; }
+    vkDiagramCard* GetCard() const { return card; }
+    vkObjectDefinition* GetDefinition() const { return definition; }
+    qzList& GetImages() { return images; }
+    PrologTerm* GetValues() const { return values; }
+    qzStringList& GetUserAttributes() { return userAttributes; }
+    vkAttributeEditor* GetEditor() const { return editor; }
+    void SetEditor(vkAttributeEditor* newEditor) { editor = newEditor; }
+
+    vkObjectDefinition* definition = nullptr;
+    qzList images;  // of CanvasObject, not owned
+    vkAttributeEditor* editor = nullptr;
+    long id = 0;
+    vkDiagramCard* card = nullptr;
+    char* typeName = nullptr;
+    int kind;
+    PrologTerm* values = nullptr;
+    char* formatString = nullptr;
+    qzStringList userAttributes;
+
+protected:
+    // A values term with the functor and an empty string per attribute of the type.
+    void MakeValues(const char* functor);
+    // Closes the editor when open.
+    void CloseEditor();
+    // The texts of every image shown on a card (lines: the arc rules for the "Middle" region).
+    void FormatImages(int redraw, int isArc);
+};
+
+class vkArcObject;
+
+class vkNodeObject : public vkDiagramObject
+{
+public:
+    // The type is the built-in container region for "Container region", else the diagram type's
+    // node type of the name (reported when missing). Joins the root card's node objects. No id.
+    vkNodeObject(vkDiagramDefinition* diagram, const char* nodeTypeName, vkDiagramCard* card);
+    ~vkNodeObject() override;
+
+    void WritePrologAttributes(PrologTerm* clause) override;
+    void FormatText(int redraw) override;
+
+    vkNodeDefinition* GetNodeDefinition() const { return (vkNodeDefinition*)definition; }
+
+    // Images: made from the type's symbol (a container wrapped when the type contains others), with
+    // a diagram item, on the card's canvas or stored shapes, offered to "CreateNodeImagePre" (whose
+    // integer 0 takes it away again) and "CreateNodeImage". Null when none could be made.
+    CanvasObject* CreateImage(vkDiagramCard* onCard, CanvasObject* shape);
+    CanvasObject* MakeImageShape(vkDiagramCard* onCard);
+    // Removes one image with its lines, item and links, raising the node image delete events.
+    void DeleteImage(CanvasObject* shape);
+    void DeleteAllImages();
+    // The arc images attached to the shape (every one for null) go, and the arc objects left
+    // without images.
+    void DeleteArcsTo(CanvasObject* shape);
+
+    qzList arcs;  // of vkArcObject, not owned
+};
+
+// One line of an arc that joins two node objects.
+class vkArcConnection : public qzObject
+{
+public:
+    vkArcConnection(vkNodeObject* fromNode, vkNodeObject* toNode, LineObject* arcLine)
+        : from(fromNode), to(toNode), line(arcLine)
+    {
+    }
+    vkNodeObject* from;
+    vkNodeObject* to;
+    LineObject* line;
+};
+
+class vkArcObject : public vkDiagramObject
+{
+public:
+    // The arc type of the name (reported when missing); the arc image named, else the type's
+    // first. Joins the root card's arc objects. No id.
+    vkArcObject(vkDiagramDefinition* diagram, const char* arcTypeName, vkDiagramCard* card,
+                const char* arcImageName = nullptr);
+    ~vkArcObject() override;
+
+    void ReadPrologAttributes(PrologTerm* clause) override;
+    void WritePrologAttributes(PrologTerm* clause) override;
+    void FormatText(int redraw) override;
+    void CopyAttributesTo(vkDiagramObject* target) override;
+
+    vkArcDefinition* GetArcDefinition() const { return (vkArcDefinition*)definition; }
+    void SetArcImageType(const char* name);
+    const char* GetArcImageType() const { return arcImageType; }
+
+    // A line styled by the named arc image (else the object's), recorded as this object's image.
+    LineObject* MakeLineShape(vkDiagramCard* onCard, const char* arcImageName, int style);
+    // The line (made when none is given) with its item, id and object table entry, on the canvas.
+    LineObject* CreateImage(vkDiagramCard* onCard, const char* arcImageName, LineObject* line);
+    // Removes the line and its connection, collapsing a junction left with too few branches.
+    void DeleteImage(LineObject* line);
+    void DeleteImagesAttachedTo(CanvasObject* shape);
+    // Records that the line joins the two nodes (and joins both nodes' arc lists).
+    vkArcConnection* AddConnection(vkNodeObject* from, vkNodeObject* to, LineObject* line);
+    vkArcConnection* FindConnection(LineObject* line);
+    void RemoveConnection(vkArcConnection* connection);
+    void RemoveAllConnections();
+
+    char* arcImageType = nullptr;
+    qzList connections;  // of vkArcConnection, owned
+};
+
+// Whether the line is attached to the shape, to a junction at its ends or to its descendants.
+Bool IsLineAttachedTo(CanvasObject* shape, LineObject* line);
+
+// The records' links to the objects (type name, forgetting an image), installed once.
+void InstallDiagramObjectLinks();
+
+#endif

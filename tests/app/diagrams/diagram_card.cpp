@@ -1,0 +1,403 @@
+// The diagram card: choosing its type, keeping its shapes while closed, node images from the
+// types' symbols with their events, deleting images with what hangs on them, and saving.
+#include "diagrams_fixture.h"
+
+#include "app/cards/TextCard.h"
+#include "app/cards/cards_fixture.h"
+#include "foundation/qzPathUtils.h"
+#include "shapes/CompositeObject.h"
+#include "shapes/DivisionObject.h"
+#include "support/test_paths.h"
+
+#include <sstream>
+
+using namespace diagtest;
+
+namespace {
+
+// (test-pending <id>): 1 while the image id is in the pending-delete list.
+long TestPending(void* env) { return IsImagePendingDelete(EnvRtnLong(env, 1)) ? 1 : 0; }
+
+struct Cards : Diagrams {
+    Cards() : Diagrams("diagrams-card")
+    {
+        static bool defined = false;
+        if (!defined) {
+            defined = true;
+            EnvDefineFunction2(ScriptEnvironment(), "test-pending", 'l', PTIEF TestPending, "TestPending", "11i");
+        }
+    }
+    // The node objects of the card's root, by type name.
+    std::vector<std::string> ObjectTypes(vkDiagramCard* card)
+    {
+        std::vector<std::string> types;
+        for (qzNode* node = card->GetNodeObjects().First(); node; node = node->Next())
+            types.push_back(((vkDiagramObject*)node->Data())->GetTypeName());
+        return types;
+    }
+    int Items(vkDiagramCard* card) { return card->GetItems()->Number() - 1; }  // less the special item
+};
+
+std::string Shapes(vkDiagramCard* card)
+{
+    std::ostringstream out;
+    qzList* shapes = card->GetShapes();
+    for (qzNode* node = shapes ? shapes->First() : nullptr; node; node = node->Next()) {
+        auto* shape = (CanvasObject*)node->Data();
+        if (!shape->GetParent())
+            out << shape->GetId() << "@" << shape->GetX() << "," << shape->GetY() << " ";
+    }
+    return out.str();
+}
+
+}  // namespace
+
+TEST_CASE_FIXTURE(Cards, "a card of the one diagram type is made without asking and raises CreateCard under the type")
+{
+    Listen({"CreateCard"});
+    vkDiagramCard* card = NewCard(false);
+    CHECK(std::string(card->GetTitle()) == "Diagram card: Flow");
+    CHECK(card->GetDefinition() == flow);
+    CHECK(std::string(card->GetHandlerTypeName()) == "Flow");
+    CHECK(card->kindCode == vkKIND_DIAGRAM_CARD);
+    CHECK(Heard().find("| CreateCard " + std::to_string(card->GetId())) != std::string::npos);
+    CHECK(boxes.seen.empty());
+    CHECK(PendingDiagramType == nullptr);
+}
+
+TEST_CASE_FIXTURE(Cards, "the pending type is taken and cleared; no type or a cancelled choice makes no card")
+{
+    auto* other = new vkDiagramDefinition;
+    Write("other.def", "diagram_definition(type = \"Other\").\n");
+    REQUIRE(ReadInto(*other, "other.def") == 1);
+    GlobalDefinitionList.Append(other);
+
+    // Made by the type's name: no choice is offered.
+    vkDiagramCard* card = (vkDiagramCard*)CreateNewCard("Other");
+    REQUIRE(card != nullptr);
+    CHECK(std::string(card->GetTitle()) == "Diagram card: Other");
+    CHECK(PendingDiagramType == nullptr);
+    CHECK(boxes.seen.empty());
+
+    SUBCASE("a cancelled choice")
+    {
+        cardstest::Choice seen;
+        auto chooser = cardstest::Choose(-1, &seen);
+        int before = CardList.Number();
+        CHECK(CreateNewCard("Diagram card") == nullptr);
+        CHECK(seen.text == "Select a diagram type");
+        CHECK(seen.entries == std::vector<std::string>{"Flow", "Other"});
+        CHECK(CardList.Number() == before);
+    }
+    SUBCASE("no diagram types")
+    {
+        GlobalDefinitionList.DeleteObject(other);
+        GlobalDefinitionList.DeleteObject(flow);
+        CHECK(CreateNewCard("Diagram card") == nullptr);
+        GlobalDefinitionList.Append(flow);
+        GlobalDefinitionList.Append(other);
+    }
+}
+
+TEST_CASE_FIXTURE(Cards, "node images: the events in order, an item and object table entries, texts from the values")
+{
+    Listen({"CreateNodeImagePre", "CreateNodeImage"});
+    vkDiagramCard* card = NewCard();
+    Forget();
+    CanvasObject* image = card->CreateNodeImage("Process");
+    REQUIRE(image != nullptr);
+    std::string ids = std::to_string(card->GetId()) + " " + std::to_string(image->GetId());
+    CHECK(Heard() == "| CreateNodeImagePre " + ids + " \"Process\" | CreateNodeImage " + ids + " \"Process\"");
+    vkImageRecord* record = RecordOf(image);
+    REQUIRE(record != nullptr);
+    CHECK(record->card == card);
+    CHECK(record->mode == vkIMAGE_MODE_CARD);
+    REQUIRE(record->item != nullptr);
+    CHECK(record->item->IsKindOf(QZ_CLASSINFO(vkDiagramItem)));
+    CHECK(((vkDiagramItem*)record->item)->GetImage() == image);
+    int kind = 0;
+    CHECK(FindIndexObject((int32_t)card->GetId(), (int32_t)image->GetId(), &kind) == image);
+    CHECK(kind == vkKIND_NODE_IMAGE);
+    auto* object = (vkNodeObject*)record->object;
+    REQUIRE(object != nullptr);
+    CHECK(FindIndexObject((int32_t)card->GetId(), (int32_t)object->GetId(), &kind) == object);
+    CHECK(kind == vkKIND_DIAGRAM_NODE);
+    CHECK(card->IsModified());
+    CHECK(card->GetDiagramCanvas()->GetShapeList()->Member(image));
+
+    object->ReplaceValue("name", "Start");
+    object->FormatText(1);
+    int region = -1;
+    CanvasObject* holder = image->FindRegion("Name", &region);
+    REQUIRE(holder != nullptr);
+    auto* texts = &((ObjectRegion*)holder->GetRegions().Nth(region)->Data())->GetFormattedText();
+    REQUIRE(texts->Number() > 0);
+    CHECK(std::string(((ObjectTextLine*)texts->First()->Data())->GetText()) == "Start");
+    CHECK(std::string(record->item->GetLabel()) == "Start");
+
+    // The integer 0 of the first event takes the image, its item and its object away again.
+    Answer(0);
+    int items = Items(card);
+    int objects = card->GetNodeObjects().Number();
+    CHECK(card->CreateNodeImage("Process") == nullptr);
+    CHECK(Items(card) == items);
+    CHECK(card->GetNodeObjects().Number() == objects);
+    CHECK(card->GetDiagramCanvas()->GetShapeList()->Number() == 1);
+}
+
+TEST_CASE_FIXTURE(Cards, "a container type on a plain symbol is wrapped; each region gets an object without item")
+{
+    vkDiagramCard* card = NewCard();
+    CanvasObject* group = card->CreateNodeImage("Group");
+    REQUIRE(group != nullptr);
+    REQUIRE(group->IsKindOf(QZ_CLASSINFO(CompositeObject)));
+    auto* composite = (CompositeObject*)group;
+    CHECK(composite->GetDivisions().Number() >= 1);
+    CHECK(GetNodeBodyShape(group) != group);
+    CHECK(ObjectTypes(card) == std::vector<std::string>{"Group", "Container region"});
+    CHECK(Items(card) == 1);
+    auto* division = (CanvasObject*)composite->GetDivisions().First()->Data();
+    REQUIRE(RecordOf(division) != nullptr);
+    CHECK(RecordOf(division)->item == nullptr);
+    CHECK(std::string(RecordOf(division)->object->GetTypeName()) == "Container region");
+
+    // A symbol that is a composite with children already is used as it stands.
+    CanvasObject* holder = card->CreateNodeImage("Holder");
+    REQUIRE(holder != nullptr);
+    CHECK(holder->GetChildren().Number() == symbols->FindSymbol("Holder")->GetShape()->GetChildren().Number());
+    CHECK(ObjectTypes(card) == std::vector<std::string>{"Group", "Container region", "Holder", "Container region"});
+}
+
+TEST_CASE_FIXTURE(Cards, "closing and showing the card again keeps every shape, id and position")
+{
+    vkDiagramCard* card = NewCard();
+    card->CreateNodeImage("Process")->Move(50, 60, FALSE);
+    card->CreateNodeImage("Group")->Move(150, 100, FALSE);
+    std::string before = Shapes(card);
+    REQUIRE(card->Quit(2) == 1);
+    CHECK(card->GetCanvas() == nullptr);
+    CHECK(Shapes(card) == before);
+    card->Display(nullptr, FALSE, 10, 10, 400, 300, nullptr);
+    REQUIRE(card->GetDiagramCanvas() != nullptr);
+    CHECK(Shapes(card) == before);
+    for (qzNode* node = card->GetShapes()->First(); node; node = node->Next())
+        CHECK(((CanvasObject*)node->Data())->GetCanvas() == card->GetDiagramCanvas());
+}
+
+TEST_CASE_FIXTURE(Cards, "deleting a node image: the pending id, its arcs' events, then its own, and the object goes")
+{
+    Listen({"DeleteNodeImagePre", "DeleteArcImage", "DeleteArcImagePost", "DeleteNodeImage", "DeleteNodeImagePost"});
+    EvaluateScriptCommand("(deffunction hear-DeleteNodeImagePre (?c ?i ?t) (hear DeleteNodeImagePre ?c ?i ?t "
+                          "(test-pending ?i)))");
+    vkDiagramCard* card = NewCard();
+    CanvasObject* a = card->CreateNodeImage("Process");
+    CanvasObject* b = card->CreateNodeImage("Process");
+    auto* from = (vkNodeObject*)RecordOf(a)->object;
+    auto* to = (vkNodeObject*)RecordOf(b)->object;
+    auto* arc = new vkArcObject(flow, "Link", card);
+    arc->SetId(qzNewId());
+    LineObject* line = arc->CreateImage(card, nullptr, nullptr);
+    REQUIRE(line != nullptr);
+    a->AddLine(line, b);
+    arc->AddConnection(from, to, line);
+    long arcId = arc->GetId();
+    Forget();
+
+    card->DeleteImage(a, 0);
+    std::string c = std::to_string(card->GetId());
+    std::string heard = Heard();
+    // The card's own type name, and the id pending while the handler runs.
+    CHECK(heard.rfind("| DeleteNodeImagePre " + c + " ", 0) == 0);
+    CHECK(heard.find("\"Flow\" 1 | DeleteArcImage " + c) != std::string::npos);
+    CHECK(heard.find("| DeleteArcImage " + c) < heard.find("| DeleteArcImagePost " + c));
+    CHECK(heard.find("| DeleteArcImagePost " + c) < heard.find("| DeleteNodeImage " + c));
+    CHECK(heard.find("| DeleteNodeImage " + c) < heard.find("| DeleteNodeImagePost " + c));
+    CHECK(heard.find("\"Link\"") != std::string::npos);
+    CHECK(card->FindObject(arcId) == nullptr);
+    CHECK(ObjectTypes(card) == std::vector<std::string>{"Process"});
+    CHECK(to->arcs.Number() == 0);
+    CHECK(PendingDeleteImages.Number() == 0);
+    CHECK(card->GetDiagramCanvas()->GetShapeList()->Number() == 1);
+    CHECK(Items(card) == 1);
+}
+
+TEST_CASE_FIXTURE(Cards, "an image with an expansion link stays unless forced; a container takes its contents along")
+{
+    vkDiagramCard* card = NewCard();
+    CanvasObject* a = card->CreateNodeImage("Process");
+    vkDiagramCard* other = NewCard(false);
+    vkLink* link = RecordOf(a)->item->LinkToItem(other->GetSpecialItem());
+    REQUIRE(link != nullptr);
+    link->SetKind("Expansion");
+    card->DeleteImage(a, 0);
+    CHECK(boxes.Texts() == std::vector<std::string>{"Warning: Delete expansion card before deleting this image."});
+    CHECK(card->GetDiagramCanvas()->GetShapeList()->Member(a));
+    card->DeleteImage(a, 1);
+    CHECK(card->GetNodeObjects().Number() == 0);
+
+    // A container with a node in its region: the node, the region's object and the container go.
+    auto* group = (CompositeObject*)card->CreateNodeImage("Group");
+    auto* division = (CompositeObject*)group->GetDivisions().First()->Data();
+    CanvasObject* inside = card->CreateNodeImage("Process");
+    card->RemoveShape(inside);
+    division->AddChild(inside);
+    card->AddShape(inside);
+    CHECK(ObjectTypes(card) == std::vector<std::string>{"Group", "Container region", "Process"});
+    card->DeleteImage(group, 0);
+    CHECK(ObjectTypes(card).empty());
+    CHECK(Items(card) == 0);
+    CHECK(card->GetDiagramCanvas()->GetShapeList()->Number() == 0);
+}
+
+TEST_CASE_FIXTURE(Cards, "deleting all images empties the card; Cancel in the delete question keeps it")
+{
+    vkDiagramCard* card = NewCard();
+    for (int i = 0; i < 5; i++)
+        card->CreateNodeImage(i % 2 ? "Group" : "Process");
+    CHECK(card->DeleteAllImages() == 1);
+    CHECK(card->GetDiagramCanvas()->GetShapeList()->Number() == 0);
+    CHECK(card->GetNodeObjects().Number() == 0);
+    CHECK(Items(card) == 0);
+
+    // Closed: the stored shapes go, and the answer is 0.
+    card->CreateNodeImage("Process");
+    REQUIRE(card->Quit(2) == 1);
+    CHECK(card->DeleteAllImages() == 0);
+    CHECK(card->GetStoredShapes()->Number() == 0);
+
+    boxes.answers.push_back(deftests::Press(IDCANCEL));
+    CHECK(card->ConfirmDelete(0) == 0);
+    CHECK(boxes.Texts().back() == "Message: Delete diagram card and any expansions?");
+}
+
+namespace {
+
+// A card whose diagram is a small database.
+class SmallDiagramCard : public vkDiagramCard
+{
+public:
+    PrologDatabase* WriteDiagram() override
+    {
+        auto* database = new PrologDatabase;
+        PrologTerm* clause = new PrologTerm("diagram");
+        clause->AddAttributeValue("save", (long)++saves);
+        database->Append(clause);
+        return database;
+    }
+    int saves = 0;
+};
+
+}  // namespace
+
+TEST_CASE_FIXTURE(Cards, "saving keeps the previous file as a backup; a refusing handler writes nothing")
+{
+    SmallDiagramCard card;
+    card.SetId(4801);
+    std::string file = dir + "\\flow one.dia";
+    card.SetModified(1);
+    REQUIRE(card.SaveDiagram(file.c_str()) == 1);
+    CHECK(!card.IsModified());
+    CHECK(Read("flow one.dia").find("save = 1") != std::string::npos);
+    CHECK(!qzFileExists((file + ".bak").c_str()));
+    REQUIRE(card.SaveDiagram(file.c_str()) == 1);
+    CHECK(Read("flow one.dia").find("save = 2") != std::string::npos);
+    CHECK(Read("flow one.dia.bak").find("save = 1") != std::string::npos);
+    REQUIRE(card.SaveDiagram(file.c_str()) == 1);
+    CHECK(Read("flow one.dia.bak").find("save = 2") != std::string::npos);
+
+    // Forward slashes name the same file.
+    std::string slashed = file;
+    for (char& ch : slashed)
+        if (ch == '\\')
+            ch = '/';
+    REQUIRE(card.SaveDiagram(slashed.c_str()) == 1);
+    CHECK(Read("flow one.dia").find("save = 4") != std::string::npos);
+
+    card.SetDiagramType("Flow");
+    Listen({"SaveDiagram"});
+    Answer(0);
+    card.SetModified(1);
+    CHECK(card.SaveDiagram(file.c_str()) == 0);
+    CHECK(card.IsModified());
+    CHECK(Read("flow one.dia").find("save = 4") != std::string::npos);
+    CHECK(Heard() == "| SaveDiagram " + std::to_string(card.GetId()));
+    CHECK(card.SaveDiagram(nullptr) == 0);
+}
+
+TEST_CASE_FIXTURE(Cards, "a diagram that cannot be written keeps the old file and the flag, and says so")
+{
+    // In the index: the save shows the card in a frame.
+    auto* owned = new SmallDiagramCard;
+    owned->SetId(qzNewId());
+    CardList.Append(owned);
+    SmallDiagramCard& card = *owned;
+    std::string file = dir + "\\locked.dia";
+    REQUIRE(card.SaveDiagram(file.c_str()) == 1);
+    card.SetModified(1);
+    SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_READONLY);
+    int saved = card.SaveDiagram(file.c_str());
+    SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+    CHECK(saved == 0);
+    CHECK(card.IsModified());
+    CHECK(morvatest::ReadFile(file).find("save = 1") != std::string::npos);
+    CHECK(boxes.Texts() == std::vector<std::string>{"Morva Error: Could not write diagram file " + file});
+    // The index save is stopped: SaveIfModified with a file and "save without asking".
+    card.SetFilename(file.c_str());
+    card.SetSaveMode(1);
+    SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_READONLY);
+    CHECK(card.SaveIfModified(0) == 0);
+    SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST_CASE_FIXTURE(Cards, "SaveIfModified follows the save mode and the answer")
+{
+    struct Row {
+        int saveMode;
+        bool modified;
+        int button;         // answer to the question (0: none asked)
+        int saveWithoutAsking;
+        int result;
+        int saves;
+    } rows[] = {
+        {2, true, 0, 0, 1, 0},       {0, false, 0, 0, 1, 0},       {1, true, 0, 0, 1, 1},
+        {0, true, IDYES, 0, 1, 1},   {0, true, IDNO, 0, 1, 0},     {0, true, IDCANCEL, 0, 0, 0},
+        {0, true, 0, 1, 1, 1},
+    };
+    for (const Row& row : rows) {
+        CAPTURE(row.saveMode);
+        CAPTURE(row.button);
+        auto* card = new SmallDiagramCard;
+        card->SetId(qzNewId());
+        CardList.Append(card);
+        card->SetFilename((dir + "\\table.dia").c_str());
+        card->SetSaveMode(row.saveMode);
+        card->SetModified(row.modified);
+        boxes.seen.clear();
+        if (row.button)
+            boxes.answers.push_back(deftests::Press(row.button));
+        CHECK(card->SaveIfModified(row.saveWithoutAsking) == row.result);
+        CHECK(card->saves == row.saves);
+        std::vector<std::string> asked;
+        if (row.button)
+            asked.push_back("Diagram card: Save diagram edits (Yes), discard edits (No)?");
+        CHECK(boxes.Texts() == asked);
+        DestroyCard(card, 1);
+    }
+}
+
+TEST_CASE_FIXTURE(Cards, "arc types are kept for a connection when a rule allows it, with \"*\" on either side")
+{
+    Write("rules.def", "diagram_definition(type = \"Rules\").\n"
+                       "arc_definition(type = \"ToB\", can_connect_from = [\"*\"], can_connect_to = [\"B\"]).\n"
+                       "arc_definition(type = \"FromA\", can_connect_from = [\"A\"], can_connect_to = [\"*\"]).\n"
+                       "arc_definition(type = \"AtoC\", can_connect_from = [\"A\"], can_connect_to = [\"C\"]).\n"
+                       "arc_definition(type = \"None\").\n");
+    vkDiagramDefinition rules;
+    REQUIRE(ReadInto(rules, "rules.def") == 1);
+    vkDiagramCard card;
+    card.SetDefinition(&rules);
+    qzStringList names("ToB", "FromA", "AtoC", "None", "Unknown", nullptr);
+    card.FilterArcTypes(&names, "A", "B");
+    CHECK(deftests::Strings(names) == std::vector<std::string>{"ToB", "FromA"});
+    card.SetDefinition(nullptr);
+}

@@ -1,0 +1,180 @@
+// Node and arc objects: format strings, the clauses the diagram file holds, descriptions, and the
+// objects' places on their card.
+#include "diagrams_fixture.h"
+
+#include <sstream>
+
+using namespace diagtest;
+
+namespace {
+
+struct Objects : Diagrams {
+    Objects() : Diagrams("diagrams-objects") {}
+};
+
+}  // namespace
+
+TEST_CASE("format strings expand attribute references by position and keep other percent signs")
+{
+    qzStringList names;
+    for (int i = 1; i <= 12; i++)
+        names.Add(qzString("a%d", i));
+    PrologTerm values("node");
+    values.AddAttributeValueString("a1", "one");
+    values.AddAttributeValueString("a2", "two");
+    values.AddAttributeValueWord("a3", "three");
+    values.AddAttributeValue("a4", 4L);  // not text: nothing
+    values.AddAttributeValueString("a12", "twelve");
+    qzStringList two("a1", "a2", nullptr);
+
+    struct Row {
+        const char* format;
+        const qzStringList* names;
+        const char* expected;
+    } rows[] = {
+        {"%1 and %2", &names, "one and two"},
+        {"100%%", &names, "100%%"},
+        {"%0", &names, "%0"},
+        {"ends in %", &names, "ends in "},
+        {"%3", &names, "three"},
+        {"[%3]", &two, "[]"},      // a third attribute the type lacks
+        {"[%4]", &names, "[]"},    // a value that is not text
+        {"%12", &names, "twelve"}, // two digits name one attribute
+        {"%10", &names, "one0"},   // a second "0" does not extend the reference
+        {"%a", &names, "%a"},
+        {"", &names, ""},
+        {nullptr, &names, ""},
+    };
+    for (const Row& row : rows) {
+        CAPTURE(row.format ? row.format : "(null)");
+        CHECK(ExpandFormatString(row.format, row.names, &values) == row.expected);
+    }
+
+    // A long value is expanded whole.
+    std::string big(100 * 1024, 'x');
+    PrologTerm large("node");
+    large.AddAttributeValueString("a1", big.c_str());
+    CHECK(ExpandFormatString("<%1>", &names, &large) == "<" + big + ">");
+}
+
+TEST_CASE_FIXTURE(Objects, "a node object writes its values, then its keys in order; an edited attribute moves last")
+{
+    vkDiagramCard* card = NewCard(false);
+    vkNodeObject node(flow, "Process", card);
+    node.SetId(5001);
+    CHECK(FindIndexObject((int32_t)card->GetId(), 5001) == &node);
+    CHECK(card->GetNodeObjects().Member(&node));
+    CHECK(ClauseOf(&node) == qzString("node(name = \"\", notes = \"\", type = \"Process\", id = 5001, card = %ld, "
+                                      "images = [], arcs = []).",
+                                      card->GetId())
+                                 .Chars());
+
+    // The type's own format string is not the object's; another one is written.
+    node.SetFormatString("%1");
+    CHECK(node.formatString == nullptr);
+    node.SetFormatString("%2!");
+    CHECK(std::string(node.GetFormatString()) == "%2!");
+
+    node.ReplaceValue("name", "A");
+    node.userAttributes.Add("extra");
+    node.ReplaceValue("extra", "x \"quoted\"");
+    CHECK(ClauseOf(&node) == qzString("node(notes = \"\", name = \"A\", extra = \"x \\\"quoted\\\"\", type = \"Process\", "
+                                      "format_string = \"%%2!\", id = 5001, card = %ld, images = [], "
+                                      "user_attributes = [\"extra\"], arcs = []).",
+                                      card->GetId())
+                                 .Chars());
+}
+
+TEST_CASE_FIXTURE(Objects, "clauses read back the values, user attributes, format and arc image; ids stay reserved")
+{
+    vkDiagramCard* card = NewCard(false);
+    vkArcObject arc(flow, "Link", card);
+    CHECK(std::string(arc.GetArcImageType()) == "Plain end");
+    arc.SetId(6001);
+    arc.ReplaceValue("label", "yes");
+    arc.userAttributes.Add("weight");
+    arc.ReplaceValue("weight", "3");
+    PrologTerm* clause = arc.WriteClause();
+    {
+        CHECK(OneLine(clause) == qzString("arc(label = \"yes\", weight = \"3\", type = \"Link\", id = 6001, card = %ld, "
+                                    "images = [], user_attributes = [\"weight\"], connections = [], "
+                                    "arc_image_type = \"Plain end\").",
+                                    card->GetId())
+                               .Chars());
+    }
+    clause->DeleteAttribute("id");
+    clause->AddAttributeValue("id", 987654L);
+    clause->AddAttributeValueString("format_string", "[%1]");
+
+    vkArcObject read(flow, "Link", card, "Other");
+    read.ReadPrologAttributes(clause);
+    delete clause;
+    CHECK(read.GetId() == 987654);
+    CHECK(FindIndexObject((int32_t)card->GetId(), 987654) == &read);
+    CHECK(qzNewId() > 987654);
+    CHECK(std::string(read.ValueOf("label")) == "yes");
+    CHECK(std::string(read.ValueOf("weight")) == "3");
+    CHECK(deftests::Strings(read.userAttributes) == std::vector<std::string>{"weight"});
+    CHECK(std::string(read.GetArcImageType()) == "Plain end");
+    CHECK(std::string(read.GetFormatString()) == "[%1]");
+}
+
+TEST_CASE_FIXTURE(Objects, "the description is the type and its abbreviation text, cut to 199 characters")
+{
+    vkDiagramCard* card = NewCard(false);
+    vkNodeObject node(flow, "Process", card);
+    node.ReplaceValue("name", "A");
+    CHECK(node.Description() == "Process: A");
+    node.ShowDescription(nullptr);
+    CHECK(std::string(card->statusText) == "Process: A");
+
+    node.ReplaceValue("name", std::string(300, 'n').c_str());
+    CHECK(node.Description() == "Process: " + std::string(199 - 9, 'n'));
+
+    // An empty abbreviation text gives the type name alone; so does a type without one.
+    node.ReplaceValue("name", "");
+    CHECK(node.Description() == "Process");
+    vkNodeObject group(flow, "Group", card);
+    CHECK(group.Description() == "Group");
+}
+
+TEST_CASE_FIXTURE(Objects, "an object of a missing type is reported and made without values")
+{
+    vkDiagramCard* card = NewCard(false);
+    vkNodeObject node(flow, "Nothing", card);
+    vkArcObject arc(flow, "None", card);
+    CHECK(boxes.Texts() == std::vector<std::string>{"Morva Error: Error: cannot find node definition for Nothing",
+                                                    "Morva Error: Error: cannot find arc definition for None"});
+    CHECK(ClauseOf(&node).rfind("node(type = \"Nothing\"", 0) == 0);
+    CHECK(node.Description() == "Nothing");
+    CHECK(arc.GetArcImageType() == nullptr);
+}
+
+TEST_CASE_FIXTURE(Objects, "copies take the kind, values, user attributes and arc image; deleted objects leave the card")
+{
+    vkDiagramCard* card = NewCard(false);
+    auto* arc = new vkArcObject(flow, "Link", card, "Mine");
+    arc->ReplaceValue("label", "L");
+    arc->userAttributes.Add("u");
+    arc->ReplaceValue("u", "v");
+    vkArcObject copy(flow, "Link", nullptr);
+    arc->CopyAttributesTo(&copy);
+    CHECK(copy.GetKind() == vkKIND_DIAGRAM_ARC);
+    CHECK(std::string(copy.GetArcImageType()) == "Mine");
+    CHECK(std::string(copy.ValueOf("u")) == "v");
+    CHECK(deftests::Strings(copy.userAttributes) == std::vector<std::string>{"u"});
+
+    auto* from = new vkNodeObject(flow, "Process", card);
+    auto* to = new vkNodeObject(flow, "Process", card);
+    arc->AddConnection(from, to, nullptr);
+    CHECK(from->arcs.Member(arc));
+    arc->SetId(7001);
+    delete arc;
+    CHECK(FindIndexObject((int32_t)card->GetId(), 7001) == nullptr);
+    CHECK(!from->arcs.Member(arc));
+    CHECK(!to->arcs.Member(arc));
+    CHECK(card->GetArcObjects().Number() == 0);
+    delete from;
+    delete to;
+    CHECK(card->GetNodeObjects().Number() == 0);
+}

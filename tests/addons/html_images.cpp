@@ -295,4 +295,17 @@ TEST_CASE("pixel access, palettes, drawing and saving")
     REQUIRE(again.GetPixelRGB(3, 4, &r2, &g2, &b2));
     CHECK((r1 == r2 && g1 == g2 && b1 == b2));
     CHECK(!two.Save(Scratch("no.gif").c_str()));  // GIF is read only
+
+    // From a bitmap of the class library: its size, and its colours through the copy.
+    qzColourMap* map = nullptr;
+    qzBitmap* bitmap = qzLoadBitmap(saved.c_str(), &map);
+    REQUIRE(bitmap);
+    qzHtmlDIB fromBitmap(bitmap);
+    CHECK(fromBitmap.GetWidth() == os2.GetWidth());
+    CHECK(fromBitmap.GetHeight() == os2.GetHeight());
+    int r3 = -1, g3 = -1, b3 = -1;
+    CHECK(fromBitmap.GetPixelRGB(3, 4, &r3, &g3, &b3));
+    CHECK((r3 == r1 && g3 == g1 && b3 == b1));
+    delete bitmap;
+    delete map;
 }

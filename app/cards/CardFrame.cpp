@@ -82,6 +82,8 @@ vkCardFrame::~vkCardFrame()
         delete bar;
     }
     RemoveScriptObject(this);
+    if (contentEntry)
+        RemoveScriptObject(contentEntry);
     if (card)
         DetachCard(FALSE);
     OpenCardFrames.DeleteObject(this);
@@ -101,6 +103,16 @@ void vkCardFrame::DetachCard(int cardIsGoing)
         card->SetFrame(nullptr);
     card = nullptr;
     content = nullptr;
+}
+
+long vkCardFrame::ContentScriptId()
+{
+    if (!content)
+        return 0;
+    long id = ScriptObjectId(content);
+    if (!id)
+        id = contentEntry = AddScriptObject(content);
+    return id;
 }
 
 void vkCardFrame::CreateLinkPanel()

@@ -38,6 +38,9 @@ public:
     void DetachCard(int cardIsGoing);
     vkCard* GetCard() const { return card; }
     qzWindow* GetCanvas() const { return content; }
+    // The content window's script id, 0 without one. A window that is not in the script object
+    // table is entered for as long as the frame lives: the content window goes with the frame.
+    long ContentScriptId();
 
     void CreateLinkPanel();
     void DestroyLinkPanel();
@@ -65,6 +68,7 @@ private:
     vkLinkPanel* linkPanel = nullptr;
     qzWindow* content = nullptr;
     vkCard* card = nullptr;
+    long contentEntry = 0;  // the id the frame entered its content window under, else 0
 };
 
 // Where the frame puts its parts in a client area of width x height, with a tool bar of the

@@ -187,11 +187,11 @@ vkCard* CreateNewCard(const char* typeName)
     return card;
 }
 
-int DestroyCard(vkCard* card, int force)
+int DestroyCard(vkCard* card, int force, int askHandler)
 {
     if (!card)
         return 0;
-    if (const char* eventClass = DeleteCardEventClass(card)) {
+    if (const char* eventClass = askHandler ? DeleteCardEventClass(card) : nullptr) {
         if (RaiseScriptEvent(eventClass, "DeleteCard", "%ld", card->GetId()) && ScriptAnswerIs(0) && !force)
             return 0;
     }

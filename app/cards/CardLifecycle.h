@@ -18,8 +18,8 @@ vkCard* CreateNewCard(const char* typeName);
 // saved keep it (unless forced, when the save question comes again until they are saved or
 // thrown away). The card goes with its items and their links; its frame is hidden at once and
 // deleted when the program is idle (the frame's own menu may be running this). 1 when the card
-// was deleted.
-int DestroyCard(vkCard* card, int force);
+// was deleted. Without askHandler the "DeleteCard" handler is not raised at all.
+int DestroyCard(vkCard* card, int force, int askHandler = 1);
 
 // Shows the card in the frame given when that frame shows it already or shows a card of the same
 // kind and handler type that lets go of its file (the frame then gets the card's menu bar), else

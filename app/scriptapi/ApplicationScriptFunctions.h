@@ -1,29 +1,30 @@
-// The application's script functions, and the registration of every script function of the
-// program, which the engine runs once while it starts.
+// The registration of every script function of the program, which the engine runs once while it
+// starts: the script host's and the bindings' families first, then the application's families,
+// then the application's own names, and last, while the compatibility names are on, their older
+// names.
 #ifndef MORVA_APP_SCRIPTAPI_APPLICATIONSCRIPTFUNCTIONS_H
 #define MORVA_APP_SCRIPTAPI_APPLICATIONSCRIPTFUNCTIONS_H
 
-// The engine's user-function hook: the script host's functions, then the application's.
-void RegisterMorvaScriptFunctions();
+// The application's families that register their current and older names themselves, in the
+// order the engine receives them. Each family installs its registrar here at start-up, before
+// the engine starts; a null entry is skipped.
+struct ApplicationScriptFamilies {
+    void (*hypertext)();     // hypertext cards
+    void (*diagramCards)();  // diagram cards and their palettes
+    void (*images)();        // diagram, node and arc images, container regions
+    void (*objects)();       // diagram objects and node objects
+    void (*definitions)();   // definition queries
+    void (*media)();         // media cards
+};
+extern ApplicationScriptFamilies applicationScriptFamilies;
+
+// The engine's user-function hook: RegisterGuiScriptFunctions, the families above, the own
+// names of cards, items and links and the application, then their older names when
+// CompatibilityNames is on.
+void RegisterApplicationScriptFunctions();
 
 // Points the engine's registration hook and the script server's connection maker here; the
 // program calls it before the application starts.
 void InstallApplicationScripting();
-
-// The implementations. Each answers 1, or 0 on failure (a missing text, an unknown type, a
-// refused close).
-long MorvaRegisterEventHandler(const char* eventName, const char* typeName, const char* functionName);
-long MorvaQuit(long saveMode);
-// Runs a main command (a menu command id) without the "OnMenuCommand" event.
-long MorvaSendCommand(long commandId);
-// Closes the card's frame with the save mode for this close; 0 when the card is missing, not
-// open or refuses.
-long MorvaCardQuit(long cardId, long saveMode);
-long MorvaSetName(const char* name);
-long MorvaSetTitle(const char* title);
-long MorvaSetAuthor(const char* text);
-long MorvaSetHelpFile(const char* file);
-long MorvaSetCustomHelpFile(const char* file);
-long MorvaSetAboutString(const char* text);
 
 #endif

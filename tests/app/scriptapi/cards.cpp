@@ -1,0 +1,283 @@
+// The card functions on real text, hypertext and media cards shown in card frames (qzFrame):
+// creation and the top card, opening on demand, moving, attributes, finding by title, closing
+// and deleting.
+#include "script_api_fixture.h"
+
+using apitest::FrameWindow;
+using apitest::Scripts;
+
+namespace {
+
+RECT WindowBox(HWND window)
+{
+    RECT box = {0, 0, 0, 0};
+    GetWindowRect(window, &box);
+    return box;
+}
+
+}  // namespace
+
+TEST_CASE("card-create: the first card without a parent becomes the top card; an unknown parent links nothing")
+{
+    Scripts scripts;
+    scripts.Load("cards.clp");
+    long first = scripts.Integer("(card-create 0 \"Text card\" 1)");
+    REQUIRE(first > 0);
+    CHECK(TopCard == scripts.Card(first));
+    CHECK(scripts.Integer("(morva-get-top-card)") == first);
+
+    long second = scripts.Integer("(create-card 0 \"Hypertext card\" 1)");
+    REQUIRE(second > 0);
+    CHECK(scripts.Integer("(get-top-card)") == first);
+
+    // A parent that names no card: an unlinked card, no line.
+    long orphan = scripts.Integer("(card-create 999999 \"Media card\" 1)");
+    REQUIRE(orphan > 0);
+    CHECK(scripts.Card(orphan)->GetSpecialItem()->GetLinks()->Number() == 0);
+    CHECK(scripts.Integer("(morva-get-top-card)") == first);
+
+    // A real parent is linked to its child's special item with a "Default link".
+    long child = scripts.Integer("(make-child " + scripts.Str(first) + " \"Child\")");
+    REQUIRE(child > 0);
+    vkCard* childCard = scripts.Card(child);
+    REQUIRE(childCard->GetSpecialItem()->GetLinks()->Number() == 1);
+    vkLink* link = (vkLink*)childCard->GetSpecialItem()->GetLinks()->First()->Data();
+    CHECK(link->GetFromItem() == scripts.Card(first)->GetSpecialItem());
+    CHECK(std::string(link->GetType()) == "Default link");
+    // Shown iconized at the place asked for.
+    REQUIRE(FrameWindow(childCard));
+    CHECK(IsIconic(FrameWindow(childCard)));
+    CHECK(apitest::Console().empty());
+    CHECK(scripts.boxes.empty());
+}
+
+TEST_CASE("card-create: an unknown type writes its line, answers -1 and adds no card")
+{
+    Scripts scripts;
+    int before = CardList.Number();
+    CHECK(scripts.Integer("(card-create 0 \"No such card\")") == -1);
+    CHECK(scripts.TakeConsole() == "Error in MorvaCardCreate: could not create new card\n");
+    CHECK(CardList.Number() == before);
+    CHECK(TopCard == nullptr);
+    // A type name that is not a text fails at once, without a line of its own.
+    apitest::Kept value = scripts.ValueOf("(card-create 0 (create$ 1 2))");
+    CHECK(value.type == INTEGER);
+    CHECK(value.integer == -1);
+    CHECK(scripts.TakeConsole().find("MorvaCardCreate") == std::string::npos);
+}
+
+TEST_CASE("card geometry: a closed card is opened for its frame's place; card-move moves the real window")
+{
+    Scripts scripts;
+    scripts.Load("cards.clp");
+    vkCard* card = CreateNewCard("Text card");
+    REQUIRE(card);
+    card->x = 70, card->y = 80, card->width = 320, card->height = 240;
+    std::string id = scripts.Str(card->GetId());
+    REQUIRE(card->GetFrame() == nullptr);
+    CHECK(scripts.Integer("(card-is-shown " + id + ")") == 0);
+
+    long x = scripts.Integer("(card-get-x " + id + ")");
+    REQUIRE(FrameWindow(card));
+    RECT box = WindowBox(FrameWindow(card));
+    CHECK(x == box.left);
+    CHECK(scripts.Text("(card-geometry " + id + ")") ==
+          std::to_string(box.left) + " " + std::to_string(box.top) + " " + std::to_string(box.right - box.left) + " " +
+              std::to_string(box.bottom - box.top));
+    CHECK(scripts.Integer("(card-is-shown " + id + ")") == 1);
+
+    CHECK(scripts.Integer("(card-move " + id + " 150 160)") == 1);
+    RECT moved = WindowBox(FrameWindow(card));
+    CHECK(moved.left == 150);
+    CHECK(moved.top == 160);
+    CHECK(moved.right - moved.left == box.right - box.left);
+    CHECK(moved.bottom - moved.top == box.bottom - box.top);
+    // A closed card is opened by card-move too.
+    vkCard* other = CreateNewCard("Media card");
+    CHECK(scripts.Integer("(move-card " + scripts.Str(other->GetId()) + " 30 35)") == 1);
+    REQUIRE(FrameWindow(other));
+    CHECK(WindowBox(FrameWindow(other)).left == 30);
+    // Iconizing and showing again act on the real window.
+    CHECK(scripts.Integer("(card-iconize " + id + ")") == 1);
+    CHECK(IsIconic(FrameWindow(card)));
+    CHECK(scripts.Integer("(card-iconize " + id + " 0)") == 1);
+    CHECK_FALSE(IsIconic(FrameWindow(card)));
+    // Missing cards: the geometry functions write their line; show and iconize are silent.
+    CHECK(scripts.Integer("(card-move 999999 1 1)") == 0);
+    CHECK(scripts.Integer("(card-get-height 999999)") == 0);
+    CHECK(scripts.Integer("(card-show 999999)") == 0);
+    CHECK(scripts.Integer("(card-iconize 999999)") == 0);
+    CHECK(scripts.TakeConsole() ==
+          "Error in MorvaCardMove: could not find card 999999\nError in MorvaCardGetHeight: could not find card 999999\n");
+    CHECK(scripts.boxes.empty());
+}
+
+TEST_CASE("card attributes: the title retitles the caption; type cannot be set; diagram-type of a text card is empty")
+{
+    Scripts scripts;
+    long id = scripts.Integer("(card-create 0 \"Text card\")");
+    REQUIRE(id > 0);
+    std::string card = scripts.Str(id);
+    CHECK(scripts.Integer("(card-set-string-attribute " + card + " \"title\" \"Plans for May\")") == 1);
+    CHECK(apitest::WindowText(FrameWindow(scripts.Card(id))) == "Plans for May");
+    CHECK(scripts.Text("(card-get-string-attribute " + card + " \"title\")") == "Plans for May");
+
+    CHECK(scripts.Integer("(card-set-string-attribute " + card + " \"type\" \"Media card\")") == 0);
+    CHECK(scripts.Text("(get-card-string-attribute " + card + " \"type\")") == "Text card");
+    CHECK(scripts.Text("(card-get-string-attribute " + card + " \"diagram-type\")") == "");
+    CHECK(scripts.Text("(card-get-string-attribute " + card + " \"print-file\")") == "");
+    CHECK(scripts.Integer("(card-set-string-attribute " + card + " \"print-file\" \"x.ps\")") == 0);
+
+    // The file name is only taken, nothing is loaded.
+    CHECK(scripts.Integer("(set-card-string-attribute " + card + " \"filename\" \"notes.txt\")") == 1);
+    CHECK(scripts.Text("(card-get-string-attribute " + card + " \"filename\")") == "notes.txt");
+    CHECK(scripts.Text("(card-get-string-attribute " + card + " \"colour\")") == "");
+    CHECK(scripts.boxes.empty());
+
+    // The modified flag, the status text and a menu command.
+    CHECK(scripts.Integer("(card-is-modified " + card + ")") == 0);
+    CHECK(scripts.Integer("(card-set-modified " + card + ")") == 1);
+    CHECK(scripts.Integer("(is-card-modified " + card + ")") == 1);
+    CHECK(scripts.Integer("(card-set-modified " + card + " 0)") == 1);
+    CHECK(scripts.Integer("(card-is-modified " + card + ")") == 0);
+    CHECK(scripts.Integer("(card-set-status-text " + card + " \"Ready\")") == 1);
+    CHECK(std::string(scripts.Card(id)->statusText) == "Ready");
+    CHECK(scripts.TakeConsole().empty());
+
+    // Missing cards write the card line and give the failure value.
+    CHECK(scripts.Text("(card-get-string-attribute 999999 \"title\")") == "");
+    CHECK(scripts.Integer("(card-set-string-attribute 999999 \"title\" \"x\")") == 0);
+    CHECK(scripts.Integer("(card-set-status-text 999999 \"x\")") == 0);
+    CHECK(scripts.TakeConsole() == "Error in MorvaCardGetStringAttribute: could not find card 999999\n"
+                                   "Error in MorvaCardSetStringAttribute: could not find card 999999\n"
+                                   "Error in MorvaCardSetStatusText: could not find card 999999\n");
+}
+
+TEST_CASE("card-find-by-title: a substring in any case, the whole title with 0, the first card of the list wins")
+{
+    Scripts scripts;
+    long alpha = scripts.Integer("(card-create 0 \"Text card\" 1)");
+    long beta = scripts.Integer("(card-create 0 \"Media card\" 1)");
+    long plan = scripts.Integer("(card-create 0 \"Hypertext card\" 1)");
+    scripts.Card(alpha)->SetTitle("Alpha Plan");
+    scripts.Card(beta)->SetTitle("beta plan");
+    scripts.Card(plan)->SetTitle("Plan");
+    struct Case {
+        const char* call;
+        long expected;
+    };
+    const Case cases[] = {
+        {"(card-find-by-title \"PLAN\")", alpha},       {"(card-find-by-title \"ta pl\")", beta},
+        {"(card-find-by-title \"plan\" 0)", plan},      {"(find-card-by-title \"BETA PLAN\" 0)", beta},
+        {"(card-find-by-title \"beta\" 0)", -1},        {"(card-find-by-title \"nothing\")", -1},
+    };
+    for (const Case& c : cases) {
+        INFO(c.call);
+        CHECK(scripts.Integer(c.call) == c.expected);
+    }
+    CHECK(apitest::Console().empty());
+}
+
+TEST_CASE("card-quit: mode 2 closes a modified card without a box and without writing its file")
+{
+    Scripts scripts;
+    std::string folder = morvatest::ScratchDir("scriptapi-quit");
+    std::string file = folder + "\\notes.txt";
+    REQUIRE(morvatest::WriteFile(file, "first words\r\n"));
+    long id = scripts.Integer("(card-create 0 \"Text card\")");
+    vkTextCard* card = (vkTextCard*)scripts.Card(id);
+    REQUIRE(card);
+    CHECK(scripts.Integer("(text-card-load-file " + scripts.Str(id) + " " + apitest::Quoted(file) + ")") == 1);
+    REQUIRE(card->TextWindow());
+    card->TextWindow()->WriteText("more words");
+    card->SetModified(TRUE);
+    card->SetSaveMode(1);
+
+    CHECK(scripts.Integer("(card-quit " + scripts.Str(id) + " 2)") == 1);
+    CHECK(card->GetFrame() == nullptr);
+    CHECK(card->GetSaveMode() == 1);
+    CHECK(scripts.boxes.empty());
+    CHECK(morvatest::ReadFile(file) == "first words\r\n");
+    // A card that is not open, or missing, answers 0 without a line.
+    CHECK(scripts.Integer("(quit-card " + scripts.Str(id) + ")") == 0);
+    CHECK(scripts.Integer("(card-quit 999999 2)") == 0);
+    CHECK(apitest::Console().empty());
+}
+
+TEST_CASE("text-card-load-file: a closed card is opened iconized and shows the file")
+{
+    Scripts scripts;
+    std::string folder = morvatest::ScratchDir("scriptapi-load");
+    std::string file = folder + "\\letter.txt";
+    REQUIRE(morvatest::WriteFile(file, "Dear reader"));
+    vkTextCard* card = (vkTextCard*)CreateNewCard("Text card");
+    REQUIRE(card);
+    CHECK(scripts.Integer("(load-text-file " + scripts.Str(card->GetId()) + " " + apitest::Quoted(file) + ")") == 1);
+    REQUIRE(FrameWindow(card));
+    CHECK(IsIconic(FrameWindow(card)));
+    char* text = card->TextWindow()->GetContents();
+    CHECK(std::string(text).rfind("Dear reader", 0) == 0);
+    delete[] text;
+    CHECK(std::string(card->GetFilename()) == file);
+}
+
+TEST_CASE("card-delete: a DeleteCard handler answering 0 vetoes; with a second argument 0 no handler is asked")
+{
+    Scripts scripts;
+    scripts.Load("cards.clp");
+    // "DeleteCard" is raised for hypertext cards of a type of their own.
+    AddEventHandlerTable("Notes");
+    SetPendingType(&PendingHypertextType, "Notes");
+    long id = scripts.Integer("(card-create 0 \"Hypertext card\" 1)");
+    REQUIRE(id > 0);
+    std::string card = scripts.Str(id);
+    CHECK(scripts.Integer("(register-event-handler \"DeleteCard\" \"Notes\" \"veto-delete\")") == 1);
+    CHECK(scripts.Integer("(card-delete " + card + ")") == 0);
+    CHECK(scripts.Card(id) != nullptr);
+    CHECK(scripts.Integer("(card-is-valid " + card + ")") == 1);
+
+    // The handler would count the calls: it must not be asked at all.
+    EvaluateScriptCommand("(defglobal ?*asked* = 0)");
+    EvaluateScriptCommand("(deffunction counting-veto (?card) (bind ?*asked* (+ ?*asked* 1)) 0)");
+    CHECK(scripts.Integer("(register-event-handler \"DeleteCard\" \"Notes\" \"counting-veto\")") == 1);
+    CHECK(scripts.Integer("(delete-card " + card + " 0)") == 1);
+    CHECK(scripts.Integer("?*asked*") == 0);
+    CHECK(scripts.Card(id) == nullptr);
+    CHECK(TopCard == nullptr);
+    CHECK(scripts.Integer("(card-is-valid " + card + ")") == 0);
+    CHECK(apitest::Console().empty());
+    CHECK(scripts.boxes.empty());
+    CHECK(scripts.Integer("(card-delete " + card + ")") == 0);
+    CHECK(scripts.TakeConsole() == "Error in MorvaCardDelete: could not find card " + card + "\n");
+}
+
+TEST_CASE("card-get-frame: the frame's id names nothing once the card is closed")
+{
+    Scripts scripts;
+    long id = scripts.Integer("(card-create 0 \"Text card\")");
+    std::string card = scripts.Str(id);
+    long frame = scripts.Integer("(card-get-frame " + card + ")");
+    REQUIRE(frame > 0);
+    CHECK(FindScriptObject(frame) == scripts.Card(id)->GetFrame());
+    CHECK(scripts.Integer("(card-get-frame " + card + ")") == frame);
+    long canvas = scripts.Integer("(card-get-canvas " + card + ")");
+    REQUIRE(canvas > 0);
+    CHECK(FindScriptObject(canvas) == ((vkTextCard*)scripts.Card(id))->TextWindow());
+    CHECK(scripts.Integer("(card-get-toolbar " + card + ")") == 0);
+    // The program's frame is no object of the script's: it is not deleted by script.
+    CHECK(scripts.Integer("(object-delete " + scripts.Str(frame) + ")") == 0);
+    REQUIRE(scripts.Card(id)->GetFrame());
+    scripts.TakeConsole();
+
+    CHECK(scripts.Integer("(card-quit " + card + " 2)") == 1);
+    apitest::App().DeletePendingObjects();
+    CHECK(FindScriptObject(frame) == nullptr);
+    CHECK(FindScriptObject(canvas) == nullptr);
+    CHECK(scripts.Integer("(object-add-callback " + scripts.Str(frame) + " \"OnSize\" \"resized\")") == 0);
+    CHECK(scripts.TakeConsole() ==
+          "Error in object-add-callback: could not find object " + scripts.Str(frame) + ".\n");
+    // A closed card has no frame, canvas or tool bar.
+    CHECK(scripts.Integer("(card-get-frame " + card + ")") == 0);
+    CHECK(scripts.Integer("(card-get-canvas " + card + ")") == 0);
+    CHECK(scripts.TakeConsole().empty());
+}

@@ -1,0 +1,204 @@
+// Registration of the card, item and link functions with their older names, the argument
+// checks under the wrappers' own names, and the lookup of index objects by id and kind. The
+// error lines are read from the development window (a qzFrame) that they open.
+#include "script_api_fixture.h"
+
+#include <cstring>
+
+using apitest::Scripts;
+
+namespace {
+
+struct Registered {
+    const char* name;
+    const char* older;  // null: none
+    const char* actualName;
+    char returnType;
+};
+
+const Registered registered[] = {
+    {"card-create", "create-card", "clipsCardCreate", 'l'},
+    {"card-delete", "delete-card", "clipsCardDelete", 'l'},
+    {"card-is-valid", nullptr, "clipsCardIsValid", 'l'},
+    {"card-show", "show-card", "clipsCardShow", 'l'},
+    {"card-iconize", "iconize-card", "clipsCardIconize", 'l'},
+    {"card-set-icon", nullptr, "clipsCardSetIcon", 'l'},
+    {"card-quit", "quit-card", "clipsCardQuit", 'l'},
+    {"card-move", "move-card", "clipsCardMove", 'l'},
+    {"card-get-x", "get-card-x", "clipsCardGetX", 'l'},
+    {"card-get-y", "get-card-y", "clipsCardGetY", 'l'},
+    {"card-get-width", "get-card-width", "clipsCardGetWidth", 'l'},
+    {"card-get-height", "get-card-height", "clipsCardGetHeight", 'l'},
+    {"card-is-shown", "is-card-shown", "clipsCardIsShown", 'l'},
+    {"card-is-modified", "is-card-modified", "clipsCardIsModified", 'l'},
+    {"card-set-modified", nullptr, "clipsCardSetModified", 'l'},
+    {"card-get-frame", nullptr, "clipsCardGetFrame", 'l'},
+    {"card-get-canvas", nullptr, "clipsCardGetCanvas", 'l'},
+    {"card-get-toolbar", nullptr, "clipsCardGetToolbar", 'l'},
+    {"card-send-command", nullptr, "clipsCardSendCommand", 'l'},
+    {"card-get-string-attribute", "get-card-string-attribute", "clipsCardGetStringAttribute", 's'},
+    {"card-set-string-attribute", "set-card-string-attribute", "clipsCardSetStringAttribute", 'l'},
+    {"card-set-status-text", "set-card-status-text", "clipsCardSetStatusText", 'l'},
+    {"text-card-load-file", "load-text-file", "clipsTextCardLoadFile", 'l'},
+    {"card-find-by-title", "find-card-by-title", "clipsCardFindByTitle", 'l'},
+    {"morva-get-top-card", "get-top-card", "clipsGetTopCard", 'l'},
+    {"morva-get-first-card", "get-first-card", "clipsGetFirstCard", 'l'},
+    {"morva-get-next-card", "get-next-card", "clipsGetNextCard", 'l'},
+    {"item-goto", "card-goto", "clipsItemGoto", 'l'},
+    {"item-goto", "goto-item", "clipsItemGoto", 'l'},
+    {"link-cards", nullptr, "clipsLinkCards", 'l'},
+    {"link-items", nullptr, "clipsLinkItems", 'l'},
+    {"card-get-special-item", "get-card-special-item", "clipsCardGetSpecialItem", 'l'},
+    {"link-get-item-from", "get-link-from", "clipsLinkGetItemFrom", 'l'},
+    {"link-get-item-to", "get-link-to", "clipsLinkGetItemTo", 'l'},
+    {"link-get-card-from", "get-link-card-from", "clipsLinkGetCardFrom", 'l'},
+    {"link-get-card-to", "get-link-card-to", "clipsLinkGetCardTo", 'l'},
+    {"link-get-type", "get-link-type", "clipsLinkGetType", 's'},
+    {"link-get-kind", "get-link-kind", "clipsLinkGetKind", 's'},
+    {"link-set-kind", nullptr, "clipsLinkSetKind", 'l'},
+    {"item-get-type", "get-item-type", "clipsItemGetType", 's'},
+    {"item-get-kind", "get-item-kind", "clipsItemGetKind", 's'},
+    {"item-set-kind", nullptr, "clipsItemSetKind", 'l'},
+    {"card-get-first-item", "get-first-card-item", "clipsCardGetFirstItem", 'l'},
+    {"card-get-next-item", "get-next-card-item", "clipsCardGetNextItem", 'l'},
+    {"item-get-first-link", "get-first-item-link", "clipsItemGetFirstLink", 'l'},
+    {"item-get-next-link", "get-next-item-link", "clipsItemGetNextLink", 'l'},
+    {"object-is-valid", "is-object", "clipsObjectIsValid", 'l'},
+};
+
+}  // namespace
+
+TEST_CASE("registration: each name and its older name are one wrapper under its actual name")
+{
+    Scripts scripts;
+    void* env = ScriptEnvironment();
+    for (const Registered& r : registered) {
+        INFO(r.name);
+        struct FunctionDefinition* current = FindFunction(env, r.name);
+        REQUIRE(current);
+        CHECK(std::string(current->actualFunctionName) == r.actualName);
+        CHECK(current->returnValueType == r.returnType);
+        if (r.older) {
+            INFO(r.older);
+            struct FunctionDefinition* older = FindFunction(env, r.older);
+            REQUIRE(older);
+            CHECK((void*)older->functionPointer == (void*)current->functionPointer);
+            CHECK(std::string(older->actualFunctionName) == r.actualName);
+            CHECK(older->returnValueType == r.returnType);
+        }
+    }
+    // The application's functions built before keep their names beside the new families.
+    for (const char* name : {"quit", "register-event-handler", "morva-send-command", "morva-set-title"})
+        CHECK_MESSAGE(FindFunction(env, name) != nullptr, name);
+}
+
+TEST_CASE("registration: without the compatibility names only the current names exist")
+{
+    Scripts scripts;
+    int saved = CompatibilityNames;
+    CompatibilityNames = 0;
+    // A second environment runs the whole registration again.
+    void* second = CreateEnvironment();
+    CompatibilityNames = saved;
+    REQUIRE(second);
+    for (const Registered& r : registered) {
+        INFO(r.name);
+        CHECK(FindFunction(second, r.name) != nullptr);
+        if (r.older)
+            CHECK(FindFunction(second, r.older) == nullptr);
+    }
+    // The script host's own functions came first.
+    CHECK(FindFunction(second, "return-result") != nullptr);
+    DestroyEnvironment(second);
+    SetCurrentEnvironment(ScriptEnvironment());
+}
+
+TEST_CASE("registration: a wrong argument count is the engine's message naming the wrapper, and the failure value")
+{
+    Scripts scripts;
+    struct Case {
+        const char* call;
+        const char* actualName;
+        long integer;  // the failure value of an integer function
+        bool text;     // a string function: the empty string
+    };
+    const Case cases[] = {
+        {"(card-get-x)", "clipsCardGetX", 0, false},
+        {"(get-card-x 1 2)", "clipsCardGetX", 0, false},
+        {"(card-create 0)", "clipsCardCreate", -1, false},
+        {"(card-get-string-attribute 1)", "clipsCardGetStringAttribute", 0, true},
+        {"(item-goto 1)", "clipsItemGoto", -1, false},
+        {"(card-get-next-item 1)", "clipsCardGetNextItem", -1, false},
+        {"(link-set-kind 1)", "clipsLinkSetKind", 0, false},
+        {"(morva-get-top-card 1)", "clipsGetTopCard", -1, false},
+    };
+    // The engine stops the evaluation around the call; the value the wrapper answered is kept.
+    for (const Case& c : cases) {
+        INFO(c.call);
+        apitest::Kept value = scripts.ValueOf(c.call);
+        if (c.text) {
+            CHECK(value.type == STRING);
+            CHECK(value.text == "");
+        } else {
+            CHECK(value.type == INTEGER);
+            CHECK(value.integer == c.integer);
+        }
+        std::string console = scripts.TakeConsole();
+        CHECK(console.find(std::string("Function ") + c.actualName + " expected") != std::string::npos);
+    }
+}
+
+TEST_CASE("lookup: unknown pairs write nothing; another kind writes the type error, then the function's line")
+{
+    Scripts scripts;
+    long card = scripts.Integer("(card-create 0 \"Text card\" 1)");
+    REQUIRE(card > 0);
+    scripts.TakeConsole();
+
+    SUBCASE("unknown pairs")
+    {
+        CHECK(scripts.Integer("(card-is-valid 999999)") == 0);
+        CHECK(scripts.Integer("(object-is-valid 999999 -1)") == 0);
+        CHECK(scripts.Integer("(object-is-valid " + scripts.Str(card) + " 424242)") == 0);
+        CHECK(apitest::Console().empty());
+        CHECK(DeveloperFrame() == nullptr);
+        // A function's own line names the id it was given.
+        CHECK(scripts.Integer("(card-get-x 999999)") == 0);
+        CHECK(scripts.TakeConsole() == "Error in MorvaCardGetX: could not find card 999999\n");
+        // An integer beyond 32 bits names nothing rather than the card its low bits would.
+        CHECK(scripts.Integer("(card-is-valid " + std::to_string((1LL << 32) + card) + ")") == 0);
+    }
+    SUBCASE("a diagram node image where an item is wanted")
+    {
+        qzObject image;
+        AddIndexObject((int32_t)card, 777, &image, vkKIND_NODE_IMAGE);
+        CHECK(scripts.Text("(item-get-type " + scripts.Str(card) + " 777)") == "");
+        CHECK(scripts.TakeConsole() ==
+              "Type error: diagram node image found where hyperitem expected.\n"
+              "Error in MorvaItemGetType: could not find item 777\n");
+        // Any kind will do for the validity test.
+        CHECK(scripts.Integer("(object-is-valid " + scripts.Str(card) + " 777)") == 1);
+        RemoveIndexObject((int32_t)card, 777);
+    }
+    SUBCASE("every card is an object of any kind under (card, -1)")
+    {
+        long hypertext = scripts.Integer("(card-create 0 \"Hypertext card\" 1)");
+        long media = scripts.Integer("(card-create 0 \"Media card\" 1)");
+        for (long id : {card, hypertext, media}) {
+            CHECK(scripts.Integer("(object-is-valid " + scripts.Str(id) + " -1)") == 1);
+            CHECK(scripts.Integer("(is-object " + scripts.Str(id) + " -1)") == 1);
+        }
+        CHECK(scripts.TakeConsole().empty());
+    }
+}
+
+TEST_CASE("error output: with the development window closed, the first error line opens it")
+{
+    Scripts scripts;
+    REQUIRE_FALSE(DeveloperWindowOpen());
+    CHECK(scripts.Integer("(card-is-shown 31337)") == 0);
+    CHECK(DeveloperWindowOpen());
+    REQUIRE(DeveloperFrame());
+    CHECK(IsWindowVisible(DeveloperFrame()->GetHWND()));
+    CHECK(apitest::Console() == "Error in MorvaCardIsShown: could not find card 31337\n");
+}

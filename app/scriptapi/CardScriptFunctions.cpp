@@ -4,6 +4,7 @@
 #include "app/cards/CardFrame.h"
 #include "app/cards/CardLifecycle.h"
 #include "app/cards/CardSearch.h"
+#include "app/cards/CardTree.h"
 #include "app/cards/IndexObjects.h"
 #include "app/cards/Items.h"
 #include "app/cards/MorvaGlobals.h"
@@ -65,8 +66,10 @@ long MorvaCardCreate(int32_t parentId, const char* typeName, int iconic, int x, 
     vkCard* parent = wantsParent ? CardStillThere(parentId) : nullptr;
     if (parent)
         parent->LinkToCard(card);
-    else if (!TopCard)
+    else if (!TopCard) {
         TopCard = card;
+        RedrawCardTree();
+    }
     card->Display(nullptr, iconic, x, y, width, height, nullptr);
     // A card whose file could not be shown has been reported and deleted.
     return CardStillThere(id) ? id : -1;

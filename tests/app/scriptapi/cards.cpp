@@ -1,6 +1,10 @@
 // The card functions on real text, hypertext and media cards shown in card frames (qzFrame):
 // creation and the top card, opening on demand, moving, attributes, finding by title, closing
 // and deleting.
+
+// The graphics headers come before the script engine's, whose macros clash with their names.
+#include "graphics/qzBitmap.h"
+
 #include "script_api_fixture.h"
 
 using apitest::FrameWindow;
@@ -279,5 +283,26 @@ TEST_CASE("card-get-frame: the frame's id names nothing once the card is closed"
     // A closed card has no frame, canvas or tool bar.
     CHECK(scripts.Integer("(card-get-frame " + card + ")") == 0);
     CHECK(scripts.Integer("(card-get-canvas " + card + ")") == 0);
+    CHECK(scripts.TakeConsole().empty());
+}
+
+TEST_CASE("card-set-icon: the frame takes the script's icon over; other ids and closed cards give 0")
+{
+    Scripts scripts;
+    long id = scripts.Integer("(card-create 0 \"Text card\")");
+    std::string card = scripts.Str(id);
+    qzIcon* icon = new qzIcon;
+    long iconId = AddScriptCreatedObject(icon);
+    long frameId = scripts.Integer("(card-get-frame " + card + ")");
+    // A frame is no icon: the type error, and 0.
+    CHECK(scripts.Integer("(card-set-icon " + card + " " + scripts.Str(frameId) + ")") == 0);
+    CHECK(scripts.TakeConsole() == "Type error: qzFrame found where qzIcon expected.\n");
+    CHECK(scripts.Integer("(card-set-icon 999999 " + scripts.Str(iconId) + ")") == 0);
+    CHECK(scripts.Integer("(card-set-icon " + card + " " + scripts.Str(iconId) + ")") == 1);
+    CHECK(scripts.Card(id)->GetFrame()->icon == icon);
+    // The script can no longer name it, so it is deleted once, with the frame.
+    CHECK(FindScriptObject(iconId) == nullptr);
+    CHECK(scripts.Integer("(card-quit " + card + " 2)") == 1);
+    CHECK(scripts.Integer("(card-set-icon " + card + " " + scripts.Str(iconId) + ")") == 0);
     CHECK(scripts.TakeConsole().empty());
 }

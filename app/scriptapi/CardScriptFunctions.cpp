@@ -9,6 +9,7 @@
 #include "app/cards/Items.h"
 #include "app/cards/MorvaGlobals.h"
 #include "app/cards/TypeRegistry.h"
+#include "app/diagrams/DiagramCard.h"
 #include "app/scriptapi/ScriptFunctionSupport.h"
 #include "graphics/qzBitmap.h"
 #include "scripthost/ScriptEngine.h"
@@ -38,6 +39,13 @@ vkCardFrame* OpenedFrame(vkCard* card, int iconic)
     card->Display(nullptr, iconic, -1, -1, -1, -1, nullptr);
     card = CardStillThere(id);
     return card ? card->GetFrame() : nullptr;
+}
+
+// "diagram-type" and "print-file" belong to diagram and expansion cards. They are known by their
+// kind: a card made by a diagram type's name carries that name as its type name.
+vkDiagramCard* AsDiagramCard(vkCard* card)
+{
+    return IsObjectKindOf(card->kindCode, vkKIND_DIAGRAM_CARD) ? (vkDiagramCard*)card : nullptr;
 }
 
 // The card cursor holds the id of the card it stands on: a card deleted since is then found
@@ -234,9 +242,18 @@ const char* MorvaCardGetStringAttribute(int32_t cardId, const char* key)
         return card->GetTitle();
     if (strcmp(key, "filename") == 0)
         return card->GetFilename();
-    // "diagram-type" and "print-file" belong to diagram cards ("Diagram card", "Diagram
-    // expansion"); every other card reads them as "".
-    return "";
+    vkDiagramCard* diagram = AsDiagramCard(card);
+    if (!diagram)
+        return "";
+    if (strcmp(key, "diagram-type") == 0)
+        return diagram->GetDiagramType();
+    if (strcmp(key, "print-file") != 0)
+        return "";
+    long id = card->GetId();
+    if (!OpenedFrame(card, TRUE))
+        return "";
+    diagram = (vkDiagramCard*)CardStillThere(id);
+    return diagram ? diagram->printFile : "";
 }
 
 long MorvaCardSetStringAttribute(int32_t cardId, const char* key, const char* value)
@@ -252,6 +269,11 @@ long MorvaCardSetStringAttribute(int32_t cardId, const char* key, const char* va
     }
     if (strcmp(key, "filename") == 0) {
         card->SetFilename(value);
+        return 1;
+    }
+    vkDiagramCard* diagram = AsDiagramCard(card);
+    if (diagram && strcmp(key, "print-file") == 0) {
+        ReplaceOwnedText(diagram->printFile, value);
         return 1;
     }
     return 0;

@@ -3,6 +3,7 @@
 // and deleting.
 
 // The graphics headers come before the script engine's, whose macros clash with their names.
+#include "app/definitions/DiagramDefinition.h"
 #include "graphics/qzBitmap.h"
 
 #include "script_api_fixture.h"
@@ -305,4 +306,40 @@ TEST_CASE("card-set-icon: the frame takes the script's icon over; other ids and 
     CHECK(scripts.Integer("(card-quit " + card + " 2)") == 1);
     CHECK(scripts.Integer("(card-set-icon " + card + " " + scripts.Str(iconId) + ")") == 0);
     CHECK(scripts.TakeConsole().empty());
+}
+
+TEST_CASE("diagram card attributes: the diagram type, and the print file set and read, the card opened first")
+{
+    Scripts scripts;
+    InstallDiagramCards();
+    // A diagram type without node or arc types is enough here.
+    vkDiagramDefinition* flow = new vkDiagramDefinition;
+    flow->SetName("Flow");
+    GlobalDefinitionList.Append(flow);
+    vkCard* made = CreateNewCard("Flow");
+    REQUIRE(made);
+    vkDiagramCard* card = (vkDiagramCard*)made;
+    scripts.TakeConsole();
+    scripts.boxes.clear();
+    std::string id = scripts.Str(card->GetId());
+    CHECK(scripts.Text("(card-get-string-attribute " + id + " \"diagram-type\")") == "Flow");
+    CHECK(scripts.Integer("(card-set-string-attribute " + id + " \"diagram-type\" \"Other\")") == 0);
+    CHECK(scripts.Integer("(card-set-string-attribute " + id + " \"print-file\" \"flow.ps\")") == 1);
+    REQUIRE(card->GetFrame() == nullptr);
+    CHECK(scripts.Text("(card-get-string-attribute " + id + " \"print-file\")") == "flow.ps");
+    REQUIRE(FrameWindow(card));
+    CHECK(IsIconic(FrameWindow(card)));
+    CHECK(scripts.TakeConsole().empty());
+    // Other cards have neither.
+    long text = scripts.Integer("(card-create 0 \"Text card\" 1)");
+    CHECK(scripts.Text("(card-get-string-attribute " + scripts.Str(text) + " \"print-file\")") == "");
+    ClearIndex();
+    apitest::App().DeletePendingObjects();
+    GlobalDefinitionList.DeleteObject(flow);
+    delete flow;
+    KindMakers = vkKindMakers();
+    InstallItemAndLinkMakers();
+    InstallTextCardMaker();
+    InstallHypertextCardMakers();
+    InstallMediaCardMakers();
 }

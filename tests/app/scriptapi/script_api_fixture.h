@@ -22,6 +22,7 @@
 #include "app/cards/MorvaGlobals.h"
 #include "app/cards/TextCard.h"
 #include "app/cards/TypeRegistry.h"
+#include "app/diagrams/DiagramCard.h"
 #include "app/scriptapi/ApplicationScriptFunctions.h"
 #include "foundation/qzUtilities.h"
 #include "scripthost/ScriptEngine.h"

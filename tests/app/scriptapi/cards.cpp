@@ -343,3 +343,21 @@ TEST_CASE("diagram card attributes: the diagram type, and the print file set and
     InstallHypertextCardMakers();
     InstallMediaCardMakers();
 }
+
+TEST_CASE("card-show: at the special item, iconized when the second argument asks")
+{
+    Scripts scripts;
+    vkCard* plain = CreateNewCard("Text card");
+    vkCard* iconized = CreateNewCard("Hypertext card");
+    REQUIRE(plain);
+    REQUIRE(iconized);
+    CHECK(scripts.Integer("(card-show " + scripts.Str(plain->GetId()) + ")") == 1);
+    CHECK(scripts.Integer("(show-card " + scripts.Str(iconized->GetId()) + " 1)") == 1);
+    REQUIRE(FrameWindow(plain));
+    REQUIRE(FrameWindow(iconized));
+    CHECK(IsWindowVisible(FrameWindow(plain)));
+    CHECK_FALSE(IsIconic(FrameWindow(plain)));
+    CHECK(IsIconic(FrameWindow(iconized)));
+    CHECK(scripts.Integer("(card-is-shown " + scripts.Str(iconized->GetId()) + ")") == 1);
+    CHECK(apitest::Console().empty());
+}

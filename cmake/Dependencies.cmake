@@ -42,3 +42,10 @@ function(morva_import_library name def)
 endfunction()
 morva_import_library(ctl3d32 ${CMAKE_CURRENT_SOURCE_DIR}/cmake/ctl3d32.def)
 morva_import_library(odbc32 ${CMAKE_CURRENT_SOURCE_DIR}/cmake/odbc32.def)
+# The SQLite ODBC driver that the database tests and benchmark name in their data source files:
+# the native one of the architecture whose Wine runs the program.
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(MORVA_SQLITE_ODBC_DRIVER /usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so)
+else()
+  set(MORVA_SQLITE_ODBC_DRIVER /usr/lib/i386-linux-gnu/odbc/libsqlite3odbc.so)
+endif()

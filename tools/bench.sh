@@ -13,6 +13,9 @@ names=("$@")
 if [ ${#names[@]} -eq 0 ]; then
   for f in "$SRC"/bench/*.cpp; do [ -e "$f" ] && names+=("$(basename "$f" .cpp)"); done
 fi
+# The ODBC benchmark's data source files, which it writes itself.
+export ODBCSYSINI="$BUILD/scratch/bench-odbc" ODBCINI="$BUILD/scratch/bench-odbc/odbc.ini"
+mkdir -p "$ODBCSYSINI"
 echo "Benchmarks of the $MORVA_TEST_ARCH build"
 for n in "${names[@]}"; do
   echo "== $n"

@@ -95,6 +95,54 @@ void NewTable(qzRecordSet& set, const std::string& name, const std::string& colu
 
 }  // namespace
 
+TEST_CASE("values keep the layout of their type")
+{
+    const int32_t integer = -123456;
+    const int16_t small = -300;
+    const float real = 0.25f;
+    const double wide = -2.9;
+    struct Case {
+        int type;
+        const void* bytes;
+        long size;
+        int stored;  // SetData's answer: 0 for the types that hold nothing
+    };
+    const Case cases[] = {
+        {SQL_INTEGER, &integer, 4, 1},   {SQL_SMALLINT, &small, 2, 1}, {SQL_REAL, &real, 4, 1},
+        {SQL_FLOAT, &wide, 8, 1},        {SQL_DOUBLE, &wide, 8, 1},    {SQL_VARCHAR, "abcdef", 3, 1},
+        {SQL_LONGVARCHAR, "long", 4, 1}, {SQL_TYPE_DATE, "x", 1, 0},   {SQL_BINARY, "x", 1, 0},
+    };
+    for (const Case& c : cases) {
+        INFO("SQL type " << c.type);
+        qzQueryCol column;
+        column.SetType(c.type);
+        CHECK(column.AppendField(c.bytes, c.size) == c.stored);
+        CHECK(column.NumberValues() == 1);
+        const char* data = (const char*)column.GetData(0);
+        if (!c.stored) {
+            CHECK(data == nullptr);
+            continue;
+        }
+        REQUIRE(data != nullptr);
+        if (qzQueryField::IsTextType(c.type))
+            CHECK(std::string(data) == std::string((const char*)c.bytes, (size_t)c.size));
+        else
+            CHECK(std::memcmp(data, c.bytes, (size_t)c.size) == 0);
+
+        // A bound variable gets at most its own size.
+        char variable[16];
+        std::memset(variable, 0x55, sizeof variable);
+        column.BindVar(variable, 2);
+        column.FillVar(0);
+        CHECK(std::memcmp(variable, data, 2) == 0);
+        CHECK((unsigned char)variable[2] == 0x55);
+    }
+    qzQueryCol empty;
+    CHECK(empty.GetData(0) == nullptr);
+    CHECK(empty.GetSize(-1) == 0);
+    CHECK(empty.SetFieldData(0, "x", 1) == 0);
+}
+
 TEST_CASE("opening: credentials forgotten, refused data sources leave no handle behind")
 {
     PrepareDataSource();

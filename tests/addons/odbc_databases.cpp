@@ -95,6 +95,34 @@ void NewTable(qzRecordSet& set, const std::string& name, const std::string& colu
 
 }  // namespace
 
+TEST_CASE("the classes are made by name unconnected")
+{
+    PrepareDataSource();
+    qzObject* database = qzCreateObjectByName("qzDatabase");
+    REQUIRE(database != nullptr);
+    CHECK(database->IsKindOf(QZ_CLASSINFO(qzDatabase)));
+    CHECK(((qzDatabase*)database)->IsOpen() == 0);
+    CHECK(((qzDatabase*)database)->GetConnection() == SQL_NULL_HDBC);
+
+    qzObject* made = qzCreateObjectByName("qzRecordSet");
+    REQUIRE(made != nullptr);
+    qzRecordSet* set = (qzRecordSet*)made;
+    CHECK(set->GetDatabase() == nullptr);
+    CHECK(set->GetOpenType() == qzOPEN_TYPE_DYNASET);
+    CHECK(set->GetOptions() == qzOPTION_DEFAULT);
+    CHECK(set->IsOpen() == 0);
+    CHECK(set->ExecuteSQL("SELECT 1") == 0);  // nothing to run it on
+    CHECK(set->GetDataSources() == 1);        // the listing needs only the environment
+    delete set;
+    delete database;
+
+    for (const char* name : {"qzQueryCol", "qzQueryField"}) {
+        qzObject* object = qzCreateObjectByName(name);
+        CHECK(object != nullptr);
+        delete object;
+    }
+}
+
 TEST_CASE("values keep the layout of their type")
 {
     const int32_t integer = -123456;

@@ -723,7 +723,8 @@ void DispatchMainCommand(int id)
         Run(UpperLayers.showSymbolLibrarian);
         break;
     case vkCMD_NODE_SYMBOL_EDITOR:
-        Run(UpperLayers.openSymbolEditor);
+        if (UpperLayers.openSymbolEditor)
+            UpperLayers.openSymbolEditor(nullptr);
         break;
     case vkCMD_ARC_SYMBOL_EDITOR:
         Run(UpperLayers.openArcSymbolEditor);

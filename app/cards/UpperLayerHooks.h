@@ -9,6 +9,7 @@
 class qzObject;
 class qzWindow;
 class vkCard;
+class vkSymbol;
 
 struct vkUpperLayerHooks {
     // Start-up steps.
@@ -24,7 +25,8 @@ struct vkUpperLayerHooks {
     // The main menu's tools and printing.
     void (*showDiagramTypeManager)() = nullptr;
     void (*showSymbolLibrarian)() = nullptr;
-    void (*openSymbolEditor)() = nullptr;
+    // The node symbol editor opens empty (null) or with a library symbol.
+    void (*openSymbolEditor)(vkSymbol* symbol) = nullptr;
     void (*openArcSymbolEditor)() = nullptr;
     void (*printCards)() = nullptr;
     void (*showPrintSetup)() = nullptr;

@@ -9,6 +9,7 @@
 #include "app/cards/UpperLayerHooks.h"
 #include "app/definitions/ApplicationShapes.h"
 #include "app/definitions/ImageRecord.h"
+#include "app/definitions/SymbolEditorCommon.h"
 #include "app/definitions/SymbolLibrarian.h"
 #include "app/definitions/SymbolLibrary.h"
 #include "controls/qzTextDialogs.h"
@@ -39,32 +40,9 @@ namespace {
 
 const char* const untitled = "Editing arc symbol [unnamed]";
 
-void Warn(const char* text, qzWindow* parent)
-{
-    qzMessageBox(text, "Warning", qzOK, parent);
-}
-
-vkSymbol* ChosenSymbol()
-{
-    return SymbolLibrarianInstance ? SymbolLibrarianInstance->GetSelectedSymbol() : nullptr;
-}
-
-void DropChoice()
-{
-    if (SymbolLibrarianInstance)
-        SymbolLibrarianInstance->SelectSymbol(nullptr);
-}
-
 Bool IsLine(CanvasObject* shape)
 {
     return shape && shape->IsKindOf(QZ_CLASSINFO(LineObject));
-}
-
-void SetSymbolName(const char* text)
-{
-    char* copy = text ? qzCopyString(text) : nullptr;
-    delete[] arcSymbolName;
-    arcSymbolName = copy;
 }
 
 // Lays the line out from (10, 10) to (200, 10) in the middle of the canvas window.
@@ -76,23 +54,6 @@ void PlaceLine(ObjectCanvas* canvas, LineObject* line)
     int w = 0, h = 0;
     canvas->GetClientSize(&w, &h);
     line->Move((float)w / 2.0f, (float)h / 2.0f, FALSE);
-}
-
-// Shows the form on a modal property dialog with the dialog fonts, labels above their fields.
-void ShowPropertyDialog(vkHelpForm* form, qzWindow* parent, const char* title)
-{
-    vkPropertyDialog* dialog = new vkPropertyDialog(form, parent, title, TRUE);
-    if (DialogBoldFont)
-        dialog->SetLabelFont(DialogBoldFont);
-    if (DialogFont)
-        dialog->SetButtonFont(DialogFont);
-    dialog->SetLabelPosition(qzVERTICAL);
-    form->AssociatePanel(dialog);
-    form->SetWindow(dialog);
-    dialog->Fit();
-    dialog->Centre(qzBOTH);
-    qzEndBusyCursor();
-    dialog->Show(TRUE);
 }
 
 // Left clicks on the line of the editor reach the editor's canvas.
@@ -131,7 +92,7 @@ void OpenFromMainMenu()
 
 vkArcSymbolEditor::vkArcSymbolEditor(qzFrame* parent, const char* title, int x, int y, int width, int height,
                                      long style)
-    : qzFrame(parent, title, x, y, width, height, style, "frame"), modified(FALSE), canvas(nullptr)
+    : vkSymbolEditorBase(parent, title, x, y, width, height, style, vkGEOMETRY_ARC_SYMBOL_EDITOR), canvas(nullptr)
 {
 }
 
@@ -142,7 +103,7 @@ void vkArcSymbolEditor::ClearSymbol()
         canvas->RemoveAllShapes();
         canvas->Clear();
     }
-    SetSymbolName(nullptr);
+    ReplaceSymbolName(arcSymbolName, nullptr);
     delete arcSymbolLine;
     arcSymbolLine = nullptr;
     editedArcSymbol = nullptr;
@@ -181,7 +142,7 @@ Bool vkArcSymbolEditor::EditSymbol(vkSymbol* symbol)
     arcSymbolLine->SetIgnoreArrowOffsets(FALSE);
     canvas->AddShape(arcSymbolLine);
     PlaceLine(canvas, arcSymbolLine);
-    SetSymbolName(symbol->GetName());
+    ReplaceSymbolName(arcSymbolName, symbol->GetName());
     SetTitle(qzString("Editing arc symbol %s", symbol->GetName() ? symbol->GetName() : ""));
     return TRUE;
 }
@@ -191,7 +152,7 @@ Bool vkArcSymbolEditor::AddToLibrary()
     vkSymbolLibrary* library = SymbolLibrarianInstance ? SymbolLibrarianInstance->GetSelectedLibrary() : nullptr;
     if (!library || !library->IsUserDefined()) {
         ShowSymbolLibrarian();
-        Warn(library ? "You cannot add symbols to the standard symbol library."
+        SymbolEditorWarn(library ? "You cannot add symbols to the standard symbol library."
                      : "You must select a library in the Symbol Library Manager!",
              this);
         return FALSE;
@@ -200,14 +161,14 @@ Bool vkArcSymbolEditor::AddToLibrary()
         char* answer = qzGetTextFromUser("Enter symbol name", "Input Text", "", nullptr);
         if (!answer)
             return FALSE;
-        SetSymbolName(answer);
+        ReplaceSymbolName(arcSymbolName, answer);
     }
     if (library->FindSymbol(arcSymbolName)) {
-        Warn("This library already has a symbol with that name!", this);
+        SymbolEditorWarn("This library already has a symbol with that name!", this);
         return FALSE;
     }
     if (editedArcSymbol) {
-        Warn("This symbol already belongs to a library!", this);
+        SymbolEditorWarn("This symbol already belongs to a library!", this);
         return FALSE;
     }
     if (!arcSymbolLine)
@@ -247,34 +208,17 @@ Bool vkArcSymbolEditor::UpdateSymbol()
     modified = FALSE;
     canvas->RemoveAllShapes();
     canvas->Clear();
-    SetSymbolName(nullptr);
+    ReplaceSymbolName(arcSymbolName, nullptr);
     editedArcSymbol = nullptr;
     return TRUE;
 }
 
 void vkArcSymbolEditor::RenameSymbol()
 {
-    if (editedArcSymbol &&
-        qzMessageBox("Changing the name could confuse definitions that use this symbol.\nContinue?", "Warning",
-                     qzYES_NO, this) != qzYES)
+    if (!AskSymbolRename(this, arcSymbolName, editedArcSymbol))
         return;
-    char* answer = qzGetTextFromUser("Edit name", "Edit", arcSymbolName ? arcSymbolName : "", nullptr);
-    if (!answer)
-        return;
-    std::string name = answer;
-    // Two symbols of one name in a library: lookups would find the wrong one once it is read again.
-    if (editedArcSymbol && editedArcSymbol->GetLibrary()) {
-        vkSymbol* holder = editedArcSymbol->GetLibrary()->FindSymbol(name.c_str());
-        if (holder && holder != editedArcSymbol) {
-            Warn("This library already has a symbol with that name!", this);
-            return;
-        }
-    }
-    SetSymbolName(name.c_str());
     SetTitle(qzString("Editing symbol %s", arcSymbolName));
     modified = TRUE;
-    if (editedArcSymbol)
-        editedArcSymbol->SetName(arcSymbolName);
 }
 
 void vkArcSymbolEditor::EditArcProperties()
@@ -292,7 +236,7 @@ void vkArcSymbolEditor::EditArcProperties()
     form->Add(qzMakeFormInt("Line width", &width, qzFORM_TEXT, nullptr, nullptr, 2, 100));
     form->Add(qzMakeFormString("Line style", &style, qzFORM_CHOICE, ShapeNameChoices(PenStyleNames), nullptr, 2));
     form->Add(qzMakeFormString("Line colour", &colour, qzFORM_CHOICE, ShapeNameChoices(ShapeColourNames), nullptr, 2));
-    ShowPropertyDialog(form, nullptr, "Arc properties");
+    ShowSymbolPropertyDialog(form, nullptr, "Arc properties");
 
     int code = PenStyleFromName(style);
     qzPen* newPen = GlobalPenList ? GlobalPenList->FindOrCreatePen(colour, width, code) : nullptr;
@@ -335,7 +279,7 @@ void vkArcSymbolEditor::EditAnnotationProperties()
         yRange->Append(qzMakeConstraintRange(-100.0, 100.0));
         form->Add(qzMakeFormFloat("Y offset", &values[i].y, qzFORM_DEFAULT, yRange, nullptr, 2, 80));
     }
-    ShowPropertyDialog(form, this, "Annotation Properties");
+    ShowSymbolPropertyDialog(form, this, "Annotation Properties");
 
     for (size_t i = 0; i < arrows.size(); i++) {
         ArrowHead* arrow = arrows[i];
@@ -370,7 +314,7 @@ void vkArcSymbolEditor::OnMenuCommand(int id)
         RenameSymbol();
         break;
     case vkARC_EDITOR_STORE:
-        if (editedArcSymbol ? UpdateSymbol() : AddToLibrary())
+        if (StoreSymbol())
             Close(FALSE);
         break;
     case vkARC_EDITOR_NEW:
@@ -394,38 +338,27 @@ void vkArcSymbolEditor::OnMenuCommand(int id)
     }
 }
 
-Bool vkArcSymbolEditor::OnClose()
+Bool vkArcSymbolEditor::StoreSymbol()
 {
-    if (!Iconized()) {
-        vkWindowGeometry& place = Preferences.Geometry(vkGEOMETRY_ARC_SYMBOL_EDITOR);
-        GetPosition(&place.x, &place.y);
-        GetSize(&place.width, &place.height);
-    }
-    if (modified) {
-        int answer = qzMessageBox("Save changes to modified symbol?", "Confirm", qzYES_NO | qzCANCEL, this);
-        if (answer == qzCANCEL)
-            return FALSE;
-        if (answer == qzYES && !(editedArcSymbol ? UpdateSymbol() : AddToLibrary()))
-            return FALSE;
-    }
-    ClearSymbol();
+    return editedArcSymbol ? UpdateSymbol() : AddToLibrary();
+}
+
+void vkArcSymbolEditor::ForgetFrame()
+{
     if (ArcSymbolEditorFrame == this)
         ArcSymbolEditorFrame = nullptr;
-    return TRUE;
 }
 
 // ---- The canvas ----
 
 vkArcSymbolEditorCanvas::vkArcSymbolEditorCanvas(qzWindow* parent, int x, int y, int width, int height)
-    : ObjectCanvas(parent, x, y, width, height)
+    : vkSymbolEditorCanvasBase(parent, x, y, width, height)
 {
-    SetSnapToGrid(TRUE);
-    SetGridSpacing(2.0f);
 }
 
 void vkArcSymbolEditorCanvas::OnLeftClick(float x, float y, int keys)
 {
-    vkSymbol* chosen = ChosenSymbol();
+    vkSymbol* chosen = LibrarianChoice();
     if (!chosen || !arcSymbolLine) {
         ObjectCanvas::OnLeftClick(x, y, keys);
         return;
@@ -442,18 +375,10 @@ void vkArcSymbolEditorCanvas::OnLeftClick(float x, float y, int keys)
         copy->SetPosition(ARROW_POSITION_END);
         arcSymbolLine->GetArrows().Append(copy);
     }
-    DropChoice();
+    DropLibrarianChoice();
     if (ArcSymbolEditorFrame)
         ArcSymbolEditorFrame->modified = TRUE;
     Redraw();
-}
-
-void vkArcSymbolEditorCanvas::OnRightClick(float x, float y, int keys)
-{
-    if (ChosenSymbol())
-        DropChoice();
-    else
-        ObjectCanvas::OnRightClick(x, y, keys);
 }
 
 // ---- Module operations ----
@@ -465,7 +390,7 @@ void OpenArcSymbolEditor(vkSymbol* symbol)
         editor->Iconize(FALSE);
         editor->Show(TRUE);
         if (symbol && editor->modified) {
-            Warn("Please finish editing existing symbol before editing another.", editor);
+            SymbolEditorWarn("Please finish editing existing symbol before editing another.", editor);
             return;
         }
         // Opened again without a symbol: whatever is being edited stays.
@@ -497,7 +422,7 @@ void OpenArcSymbolEditor(vkSymbol* symbol)
         bar->Append(help, "&Help");
         editor->SetMenuBar(bar);
         editor->canvas = new vkArcSymbolEditorCanvas(editor, 0, 0, -1, -1);
-        SetArcSymbolEditorCursor(ChosenSymbol() != nullptr);
+        SetArcSymbolEditorCursor(LibrarianChoice() != nullptr);
         int w = 0, h = 0;
         editor->GetClientSize(&w, &h);
         ((qzFrameBase*)editor)->OnSize(w, h);
@@ -515,9 +440,7 @@ void OpenArcSymbolEditor(vkSymbol* symbol)
 
 int CloseArcSymbolEditorWindow()
 {
-    if (!ArcSymbolEditorFrame)
-        return 1;
-    if (!ArcSymbolEditorFrame->Close(FALSE))
+    if (!CloseSymbolEditorFrame(ArcSymbolEditorFrame))
         return 0;
     ArcSymbolEditorFrame = nullptr;
     return 1;
@@ -536,11 +459,8 @@ int ArcSymbolEditorIsEditing(vkSymbol* symbol)
 
 void SetArcSymbolEditorCursor(int on)
 {
-    if (!ArcSymbolEditorFrame || !ArcSymbolEditorFrame->canvas)
-        return;
-    qzCursor* cursor = on ? CrossCursor : HandCursor;
-    if (cursor)
-        ArcSymbolEditorFrame->canvas->SetCursor(cursor);
+    if (ArcSymbolEditorFrame)
+        SetEditorCanvasCursor(ArcSymbolEditorFrame->canvas, on);
 }
 
 void InstallArcSymbolEditor()

@@ -6,8 +6,7 @@
 #ifndef MORVA_APP_DEFINITIONS_ARCSYMBOLEDITOR_H
 #define MORVA_APP_DEFINITIONS_ARCSYMBOLEDITOR_H
 
-#include "shapes/ObjectCanvas.h"
-#include "windows/qzFrame.h"
+#include "app/definitions/SymbolEditorCommon.h"
 
 class LineObject;
 class vkSymbol;
@@ -27,17 +26,17 @@ enum {
     vkARC_EDITOR_ANNOTATION_PROPERTIES = 16
 };
 
-class vkArcSymbolEditor : public qzFrame
+class vkArcSymbolEditor : public vkSymbolEditorBase
 {
 public:
     vkArcSymbolEditor(qzFrame* parent, const char* title, int x, int y, int width, int height,
                       long style = qzDEFAULT_FRAME);
     void OnMenuCommand(int id) override;
-    // Offers to store a modified symbol; Cancel, or a store that fails, keeps the editor open.
-    Bool OnClose() override;
+    Bool StoreSymbol() override;
+    void ForgetFrame() override;
 
     // Forgets the line, the name and the library symbol.
-    void ClearSymbol();
+    void ClearSymbol() override;
     // A plain black line from (10, 10) to (200, 10).
     void NewSymbol();
     // A copy of the library symbol's line; a symbol whose shape is no line is refused, and the
@@ -50,18 +49,15 @@ public:
     void EditAnnotationProperties();
     void RenameSymbol();
 
-    Bool modified;
     vkArcSymbolEditorCanvas* canvas;
 };
 
-class vkArcSymbolEditorCanvas : public ObjectCanvas
+class vkArcSymbolEditorCanvas : public vkSymbolEditorCanvasBase
 {
 public:
     vkArcSymbolEditorCanvas(qzWindow* parent, int x, int y, int width, int height);
     // With an arc symbol chosen in the librarian: its end arrowheads join the line's end.
     void OnLeftClick(float x, float y, int keys = 0) override;
-    // Drops the librarian's choice.
-    void OnRightClick(float x, float y, int keys = 0) override;
 };
 
 // The editor's module state.

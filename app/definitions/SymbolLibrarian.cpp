@@ -8,6 +8,7 @@
 #include "app/cards/UpperLayerHooks.h"
 #include "app/definitions/ApplicationShapes.h"
 #include "app/definitions/ArcSymbolEditor.h"
+#include "app/definitions/SymbolEditor.h"
 #include "app/definitions/ImageRecord.h"
 #include "app/definitions/SymbolLibrary.h"
 #include "app/definitions/SymbolLibraryWindow.h"
@@ -601,6 +602,7 @@ void InstallSymbolLibrarian()
 {
     InstallSymbolLibraryWindow();
     InstallArcSymbolEditor();
+    InstallSymbolEditor();
     UpperLayers.createSymbolLibrarian = StartSymbolLibrarian;
     UpperLayers.showSymbolLibrarian = ShowSymbolLibrarian;
     UpperLayers.closeSymbolLibrarian = CloseSymbolLibrarianWindow;

@@ -97,7 +97,7 @@ struct Hooks : cardstest::Shell {
         ShellWindows.showPackagingTool = [](qzWindow*) { reached.push_back("packaging tool"); };
         UpperLayers.showDiagramTypeManager = [] { reached.push_back("diagram types"); };
         UpperLayers.showSymbolLibrarian = [] { reached.push_back("symbol librarian"); };
-        UpperLayers.openSymbolEditor = [] { reached.push_back("node symbol editor"); };
+        UpperLayers.openSymbolEditor = [](vkSymbol* symbol) { reached.push_back(symbol ? "node symbol editor with a symbol" : "node symbol editor"); };
         UpperLayers.openArcSymbolEditor = [] { reached.push_back("arc symbol editor"); };
         UpperLayers.printCards = [] { reached.push_back("print"); };
         UpperLayers.showPrintSetup = [] { reached.push_back("print setup"); };

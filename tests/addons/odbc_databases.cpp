@@ -357,8 +357,15 @@ TEST_CASE("the cursor of a snapshot")
         CHECK(set.GetCurrentRecord() == step.record);
     }
 
+    // A statement without result columns leaves the rows held and the cursor as they were.
+    REQUIRE(set.Goto(1) == 1);
+    Run(set, "UPDATE c SET n = n + 100");
+    CHECK(set.GetNumberRecords() == 3);
+    CHECK(set.GetCurrentRecord() == 1);
+    CHECK(Integer(set, "n") == 11);
+
     // A result without rows: every move fails and leaves the cursor before the start.
-    Run(set, "SELECT n FROM c WHERE n > 100");
+    Run(set, "SELECT n FROM c WHERE n > 1000");
     CHECK(set.GetNumberRecords() == 0);
     CHECK(set.GetCurrentRecord() == 0);
     CHECK(set.MoveFirst() == 0);

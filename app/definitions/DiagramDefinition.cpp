@@ -6,6 +6,7 @@
 #include "app/cards/TypeRegistry.h"
 #include "app/cards/UpperLayerHooks.h"
 #include "app/definitions/ArcDefinition.h"
+#include "app/definitions/DiagramTypeManager.h"
 #include "app/definitions/NodeDefinition.h"
 #include "app/definitions/SymbolLookup.h"
 #include "foundation/qzProlog.h"
@@ -385,4 +386,8 @@ void vkDiagramDefinition::EditOptions(qzWindow* parent)
 
 // ---- Start-up ----
 
-void InstallDiagramDefinitions() { UpperLayers.createContainerRegionDefinition = MakeContainerRegionDefinition; }
+void InstallDiagramDefinitions()
+{
+    UpperLayers.createContainerRegionDefinition = MakeContainerRegionDefinition;
+    InstallDiagramTypeManager();
+}

@@ -103,7 +103,8 @@ Bool DiagramCardsOfTypeExist(const char* typeName, const vkTypeDefinition* defin
 // The program's version number, written into the definition files.
 extern const float DefinitionFileVersion;
 
-// Hands the application shell the start-up and exit steps of the diagram types.
+// Hands the application shell the start-up and exit steps of the diagram types and the Diagram
+// Type Manager.
 void InstallDiagramDefinitions();
 
 #endif

@@ -1,0 +1,670 @@
+#include "app/definitions/DiagramTypeManager.h"
+
+#include "app/cards/AppMessages.h"
+#include "app/cards/MainFrame.h"
+#include "app/cards/MorvaGlobals.h"
+#include "app/cards/Preferences.h"
+#include "app/cards/TypeDefinition.h"
+#include "app/cards/UpperLayerHooks.h"
+#include "app/definitions/ArcDefinition.h"
+#include "app/definitions/DiagramDefinition.h"
+#include "app/definitions/NodeDefinition.h"
+#include "controls/qzButton.h"
+#include "controls/qzListBox.h"
+#include "controls/qzTextDialogs.h"
+#include "foundation/qzHelp.h"
+#include "foundation/qzSysUtils.h"
+#include "graphics/qzBitmap.h"
+#include "windows/qzCommonDialogs.h"
+
+#include <cstring>
+#include <string>
+
+vkDiagramTypeManager* DiagramTypeManager = nullptr;
+vkTypeEditorLinks TypeEditorLinks;
+
+namespace {
+
+const char* const nameInUse = "Sorry, that name is in use.";
+
+qzClassRecord* DiagramClass() { return QZ_CLASSINFO(vkDiagramDefinition); }
+
+#define MANAGER_BUTTON(handler, command)                                                                               \
+    void handler(qzWindow&, qzCommandEvent&) { GetDiagramTypeManager()->command; }
+MANAGER_BUTTON(OnLoadType, LoadDiagramType(nullptr))
+MANAGER_BUTTON(OnSaveType, SaveDiagramType())
+MANAGER_BUTTON(OnLoadList, LoadTypeList())
+MANAGER_BUTTON(OnSaveList, SaveTypeList())
+MANAGER_BUTTON(OnCustomMenu, EditCustomMenu())
+MANAGER_BUTTON(OnOptions, EditOptions())
+MANAGER_BUTTON(OnHelp, ShowHelp())
+MANAGER_BUTTON(OnDiagramTypeSelected, SelectDiagramType())
+MANAGER_BUTTON(OnNewDiagramType, NewDiagramType())
+MANAGER_BUTTON(OnEditTypeName, EditTypeName())
+MANAGER_BUTTON(OnDeleteDiagramType, DeleteDiagramType())
+MANAGER_BUTTON(OnNewNodeType, NewNodeType())
+MANAGER_BUTTON(OnEditNodeType, EditNodeType())
+MANAGER_BUTTON(OnDeleteNodeType, DeleteNodeType())
+MANAGER_BUTTON(OnNewArcType, NewArcType())
+MANAGER_BUTTON(OnEditArcType, EditArcType())
+MANAGER_BUTTON(OnDeleteArcType, DeleteArcType())
+#undef MANAGER_BUTTON
+
+void OnOk(qzWindow&, qzCommandEvent&)
+{
+    if (DiagramTypeManager && DiagramTypeManager->frame)
+        DiagramTypeManager->frame->Close(FALSE);
+}
+
+// Refills a list with the names, keeping the selected name when it is still there.
+void FillNames(qzListBox* list, qzStringList* names)
+{
+    if (!list)
+        return;
+    int row = list->GetSelection();
+    std::string selected = row >= 0 && list->GetString(row) ? list->GetString(row) : "";
+    list->Clear();
+    if (names)
+        for (qzNode* node = names->First(); node; node = node->Next())
+            list->Append(qzStringList::StringAt(node));
+    delete names;
+    if (!selected.empty()) {
+        int again = list->FindString(selected.c_str());
+        if (again >= 0)
+            list->SetSelection(again, TRUE);
+    }
+}
+
+// The selected row's text of a list, empty when none.
+std::string SelectedName(qzListBox* list)
+{
+    int row = list ? list->GetSelection() : -1;
+    const char* text = row >= 0 ? list->GetString(row) : nullptr;
+    return text ? text : "";
+}
+
+// A new type's name from the user; empty when cancelled or left empty.
+std::string AskNewTypeName(const char* message, qzWindow* parent)
+{
+    char* answer = qzGetTextFromUser(message, "Text input", "", parent);
+    return answer ? answer : "";
+}
+
+}  // namespace
+
+// ---- The window ----
+
+vkDiagramTypeManagerFrame::vkDiagramTypeManagerFrame(vkDiagramTypeManager* owner, qzFrame* parent, int x, int y)
+    : qzFrame(parent, "Diagram Type Manager", x, y, 600, 500, qzDEFAULT_FRAME), manager(owner)
+{
+    SetIcon(new qzIcon("rolo_icn", qzBITMAP_TYPE_ICO_RESOURCE | 1));
+}
+
+vkDiagramTypeManagerFrame::~vkDiagramTypeManagerFrame()
+{
+    // The manager may be gone already at exit.
+    if (DiagramTypeManager && DiagramTypeManager->frame == this) {
+        DiagramTypeManager->frame = nullptr;
+        DiagramTypeManager->diagramTypes = DiagramTypeManager->nodeTypes = DiagramTypeManager->arcTypes = nullptr;
+        DiagramTypeManager->typeButtons.Clear();
+    }
+}
+
+Bool vkDiagramTypeManagerFrame::OnClose()
+{
+    if (!Iconized()) {
+        vkWindowGeometry& place = Preferences.Geometry(vkGEOMETRY_DIAGRAM_TYPE_MANAGER);
+        GetPosition(&place.x, &place.y);
+    }
+    manager->CloseTypeEditor();
+    manager->current = nullptr;
+    manager->frame = nullptr;
+    manager->diagramTypes = manager->nodeTypes = manager->arcTypes = nullptr;
+    manager->typeButtons.Clear();
+    // Whatever is answered the window closes; a type the user does not save stays loaded.
+    GlobalDefinitionList.QuerySaveChanges(DiagramClass(), 0);
+    return TRUE;
+}
+
+vkTypeManagerPanel::vkTypeManagerPanel(qzFrame* parent, vkDiagramTypeManager* owner)
+    : qzPanel(parent, 0, 0, 600, 400), manager(owner)
+{
+}
+
+void vkTypeManagerPanel::OnDefaultAction(qzWindow* item)
+{
+    if (item && item == (qzWindow*)manager->diagramTypes)
+        manager->EditTypeName();
+    else if (item && item == (qzWindow*)manager->nodeTypes)
+        manager->EditNodeType();
+    else if (item && item == (qzWindow*)manager->arcTypes)
+        manager->EditArcType();
+    else
+        qzPanel::OnDefaultAction(item);
+}
+
+void vkDiagramTypeManager::CreateFrame(qzFrame* parent)
+{
+    qzBeginBusyCursor();
+    const vkWindowGeometry& place = Preferences.Geometry(vkGEOMETRY_DIAGRAM_TYPE_MANAGER);
+    vkDiagramTypeManagerFrame* made = new vkDiagramTypeManagerFrame(this, parent, place.x, place.y);
+    frame = made;
+    vkTypeManagerPanel* panel = new vkTypeManagerPanel(made, this);
+    panel->SetLabelPosition(qzVERTICAL);
+    if (DialogBoldFont)
+        panel->SetLabelFont(DialogBoldFont);
+    if (DialogFont)
+        panel->SetButtonFont(DialogFont);
+    new qzButton(panel, OnOk, "OK");
+    typeButtons.Append(new qzButton(panel, OnLoadType, "Load type"));
+    typeButtons.Append(new qzButton(panel, OnSaveType, "Save type"));
+    typeButtons.Append(new qzButton(panel, OnLoadList, "Load list"));
+    typeButtons.Append(new qzButton(panel, OnSaveList, "Save list"));
+    new qzButton(panel, OnCustomMenu, "Custom menu");
+    new qzButton(panel, OnOptions, "Options");
+    new qzButton(panel, OnHelp, "Help");
+    panel->NewLine();
+    diagramTypes = new qzListBox(panel, OnDiagramTypeSelected, "Diagram Types", qzSINGLE, -1, -1, 210, 120, 0, nullptr,
+                                 qzALWAYS_SB, "diagramTypes");
+    nodeTypes = new qzListBox(panel, nullptr, "Node Types", qzSINGLE, -1, -1, 150, 120, 0, nullptr, qzALWAYS_SB,
+                              "nodeTypes");
+    arcTypes = new qzListBox(panel, nullptr, "Arc Types", qzSINGLE, -1, -1, 150, 120, 0, nullptr, qzALWAYS_SB,
+                             "arcTypes");
+    int nodeX = 0, arcX = 0, unused = 0;
+    nodeTypes->GetPosition(&nodeX, &unused);
+    arcTypes->GetPosition(&arcX, &unused);
+    panel->NewLine();
+    typeButtons.Append(new qzButton(panel, OnNewDiagramType, "New"));
+    typeButtons.Append(new qzButton(panel, OnEditTypeName, "Edit name"));
+    typeButtons.Append(new qzButton(panel, OnDeleteDiagramType, "Delete"));
+    // Each list's buttons start at its left edge.
+    int rowX = 0, rowY = 0;
+    ((qzButton*)typeButtons.Last()->Data())->GetPosition(&rowX, &rowY);
+    const struct {
+        int x;
+        qzFunction handlers[3];
+    } groups[] = {{nodeX, {OnNewNodeType, OnEditNodeType, OnDeleteNodeType}},
+                  {arcX, {OnNewArcType, OnEditArcType, OnDeleteArcType}}};
+    const char* const labels[] = {"New", "Edit", "Delete"};
+    for (const auto& group : groups)
+        for (int i = 0; i < 3; i++)
+            typeButtons.Append(new qzButton(panel, group.handlers[i], labels[i], i == 0 ? group.x : -1,
+                                            i == 0 ? rowY : -1));
+    panel->Fit();
+    made->Fit();
+    ShowType(nullptr);
+    qzEndBusyCursor();
+    made->Show(TRUE);
+}
+
+// ---- The lists ----
+
+void vkDiagramTypeManager::EnableControls(Bool enable)
+{
+    qzWindow* lists[] = {diagramTypes, nodeTypes, arcTypes};
+    for (qzWindow* list : lists)
+        if (list)
+            list->Enable(enable);
+    for (qzNode* node = typeButtons.First(); node; node = node->Next())
+        ((qzWindow*)node->Data())->Enable(enable);
+}
+
+void vkDiagramTypeManager::FillDiagramTypes()
+{
+    if (frame && diagramTypes)
+        GlobalDefinitionList.FillListBox(diagramTypes, DiagramClass());
+}
+
+void vkDiagramTypeManager::FillNodeTypes()
+{
+    if (frame)
+        FillNames(nodeTypes, current ? current->GetNodeTypeNames() : nullptr);
+}
+
+void vkDiagramTypeManager::FillArcTypes()
+{
+    if (frame)
+        FillNames(arcTypes, current ? current->GetArcTypeNames() : nullptr);
+}
+
+void vkDiagramTypeManager::ClearTypeLists()
+{
+    if (nodeTypes)
+        nodeTypes->Clear();
+    if (arcTypes)
+        arcTypes->Clear();
+}
+
+vkDiagramDefinition* vkDiagramTypeManager::SelectedDiagramType() const
+{
+    int row = diagramTypes ? diagramTypes->GetSelection() : -1;
+    return row >= 0 ? (vkDiagramDefinition*)diagramTypes->GetClientData(row) : nullptr;
+}
+
+void vkDiagramTypeManager::SelectDiagramType()
+{
+    if (typeEditor || !diagramTypes || diagramTypes->GetSelection() < 0)
+        return;
+    if (vkDiagramDefinition* selected = SelectedDiagramType()) {
+        current = selected;
+        FillNodeTypes();
+        FillArcTypes();
+    } else {
+        ClearTypeLists();
+    }
+}
+
+void vkDiagramTypeManager::ShowType(vkDiagramDefinition* definition)
+{
+    if (!frame)
+        return;
+    FillDiagramTypes();
+    GlobalDefinitionList.SelectInListBox(diagramTypes, definition);
+    SelectDiagramType();
+}
+
+void vkDiagramTypeManager::CloseTypeEditor()
+{
+    // The editor's own close reports back (TypeEditorClosed), which forgets it.
+    if (typeEditor) {
+        qzFrame* editor = typeEditor;
+        if (!editor->Close(FALSE))
+            return;
+        typeEditor = nullptr;
+        EnableControls(TRUE);
+    }
+    current = nullptr;
+    FillDiagramTypes();
+    FillNodeTypes();
+    FillArcTypes();
+}
+
+void vkDiagramTypeManager::TypeEditorClosed()
+{
+    int kind = editorKind;
+    typeEditor = nullptr;
+    if (kind == vkNODE_TYPE_EDITOR)
+        FillNodeTypes();
+    else
+        FillArcTypes();
+    EnableControls(TRUE);
+}
+
+Bool vkDiagramTypeManager::CurrentInUse() const { return current && current->IsInUse(); }
+
+// ---- Loading and saving ----
+
+void vkDiagramTypeManager::LoadDiagramType(const char* path)
+{
+    std::string chosen =
+        path ? path : ChooseDefinitionFile("Open an existing diagram type", nullptr, "def", qzOPEN, frame);
+    if (chosen.empty())
+        return;
+    qzBeginBusyCursor();
+    vkDiagramDefinition* loaded = new vkDiagramDefinition;
+    loaded->SetFileName(chosen.c_str());
+    qzStringList* names = GlobalDefinitionList.GetNames(DiagramClass());
+    int read = loaded->ReadDefinition(names);
+    delete names;
+    qzEndBusyCursor();
+    if (!read) {
+        delete loaded;
+        return;
+    }
+    if (vkTypeDefinition* replaced = GlobalDefinitionList.FindDefinition(loaded->GetName(), DiagramClass())) {
+        // An editor open on one of its types must not outlive it.
+        if (current == replaced)
+            CloseTypeEditor();
+        if (current == replaced)
+            current = nullptr;
+        GlobalDefinitionList.RemoveDefinition(replaced);
+        delete replaced;
+    }
+    GlobalDefinitionList.AddDefinition(loaded);
+    if (frame)
+        ShowType(loaded);
+    else
+        current = loaded;
+}
+
+void vkDiagramTypeManager::SaveDiagramType()
+{
+    if (!current)
+        return;
+    qzString prompt("Enter filename for diagram definition %s ", current->GetName() ? current->GetName() : "");
+    std::string chosen =
+        ChooseDefinitionFile(prompt, current->GetFileName(), "def", qzSAVE | qzOVERWRITE_PROMPT, frame);
+    if (!chosen.empty())
+        current->SetFileName(chosen.c_str());
+    if (!current->GetFileName() || !*current->GetFileName())
+        return;
+    std::string fileName = current->GetFileName();
+    for (char& c : fileName)
+        if (c == '/')
+            c = '\\';
+    current->SetFileName(fileName.c_str());
+    // Written through a temporary file; a failure is reported and leaves the type modified.
+    if (!SaveDefinition(current, frame))
+        return;
+    GlobalDefinitionList.SaveList();
+}
+
+void vkDiagramTypeManager::LoadTypeList()
+{
+    if (qzMessageBox("This operation will clear all current diagram, hypertext and library definitions.\nContinue?",
+                     "Warning", qzYES_NO | qzICON_EXCLAMATION, frame) != qzYES)
+        return;
+    // The media types go with the list as well, so their manager is closed too.
+    if (ShellWindows.closeHypertextTypeManager && !ShellWindows.closeHypertextTypeManager())
+        return;
+    if (ShellWindows.closeMediaTypeManager && !ShellWindows.closeMediaTypeManager())
+        return;
+    if (!CloseSymbolLibrarian())
+        return;
+    std::string chosen = ChooseDefinitionFile("Enter filename for loading definition list",
+                                              GlobalDefinitionList.GetFileName(), "def", qzOPEN, frame);
+    if (chosen.empty())
+        return;
+    CloseTypeEditor();
+    if (GlobalDefinitionList.LoadList(chosen.c_str()))
+        ShowType(nullptr);
+}
+
+int vkDiagramTypeManager::SaveTypeList()
+{
+    std::string chosen = ChooseDefinitionFile("Enter filename for saving diagram type list",
+                                              GlobalDefinitionList.GetFileName(), "def", qzSAVE | qzOVERWRITE_PROMPT,
+                                              frame);
+    if (chosen.empty())
+        return 0;
+    GlobalDefinitionList.SetFileName(chosen.c_str());
+    return GlobalDefinitionList.QuerySaveChanges(nullptr, 1);
+}
+
+void vkDiagramTypeManager::ShowHelp()
+{
+    if (!HelpClient)
+        return;
+    qzBeginBusyCursor();
+    HelpClient->LoadFile("morva");
+    HelpClient->KeywordSearch("New diagram types");
+    qzEndBusyCursor();
+}
+
+void vkDiagramTypeManager::EditCustomMenu()
+{
+    if (current)
+        current->EditCustomMenu(frame);
+}
+
+void vkDiagramTypeManager::EditOptions()
+{
+    if (current)
+        current->EditOptions(frame);
+}
+
+// ---- Diagram types ----
+
+void vkDiagramTypeManager::NewDiagramType()
+{
+    qzString category("No category");
+    if (diagramTypes && diagramTypes->GetSelection() >= 0) {
+        if (vkDiagramDefinition* selected = SelectedDiagramType())
+            category = selected->GetCategory() ? selected->GetCategory() : "";
+        else
+            category = diagramTypes->GetString(diagramTypes->GetSelection());
+    }
+    qzString typeName("");
+    if (!AskTypeNameAndCategory(frame, DiagramClass(), typeName, category, "Adding diagram type",
+                                "Diagram card types"))
+        return;
+    if (typeName.Length() == 0)
+        return;
+    if (GlobalDefinitionList.FindDefinition(typeName, nullptr)) {
+        qzMessageBox(nameInUse, "Warning", qzOK, frame);
+        return;
+    }
+    vkDiagramDefinition* made = new vkDiagramDefinition;
+    made->SetName(typeName);
+    if (category.Length() > 0)
+        made->SetCategory(category);
+    current = made;
+    GlobalDefinitionList.AddDefinition(made);
+    ShowType(made);
+    made->modified = 1;
+}
+
+void vkDiagramTypeManager::EditTypeName()
+{
+    vkDiagramDefinition* selected = SelectedDiagramType();
+    if (!selected)
+        return;
+    if (selected->IsInUse()) {
+        ReportWarning("Cannot change the definition name since the definition is in use.", frame);
+        return;
+    }
+    qzString typeName(selected->GetName() ? selected->GetName() : "");
+    qzString category(selected->GetCategory() ? selected->GetCategory() : "");
+    if (!AskTypeNameAndCategory(frame, DiagramClass(), typeName, category, "Editing diagram type name",
+                                "Diagram card types"))
+        return;
+    // Cards, handler tables and the index find types by name: two types of one name cannot be.
+    vkTypeDefinition* holder = GlobalDefinitionList.FindDefinition(typeName, nullptr);
+    if (typeName.Length() == 0 || (holder && holder != selected)) {
+        qzMessageBox(nameInUse, "Warning", qzOK, frame);
+        return;
+    }
+    selected->SetName(typeName);
+    selected->SetCategory(category);
+    FillDiagramTypes();
+    GlobalDefinitionList.SelectInListBox(diagramTypes, selected);
+    selected->modified = 1;
+}
+
+void vkDiagramTypeManager::DeleteDiagramType()
+{
+    vkDiagramDefinition* selected = SelectedDiagramType();
+    if (typeEditor || !selected)
+        return;
+    if (selected->IsInUse()) {
+        ReportWarning("Cannot delete this definition since it is being used by a diagram.", frame);
+        return;
+    }
+    if (qzMessageBox(qzString("Delete %s?", selected->GetName() ? selected->GetName() : ""), "Warning", qzYES_NO,
+                     frame) != qzYES)
+        return;
+    GlobalDefinitionList.RemoveDefinition(selected);
+    delete selected;
+    ClearTypeLists();
+    current = nullptr;
+    ShowType(nullptr);
+}
+
+// ---- Node and arc types ----
+
+void vkDiagramTypeManager::NewNodeType()
+{
+    if (!current)
+        return;
+    std::string name = AskNewTypeName("Enter new node type", frame);
+    if (name.empty())
+        return;
+    if (current->FindNodeDefinition(name.c_str())) {
+        qzMessageBox(nameInUse, "Warning", qzOK, frame);
+        return;
+    }
+    qzBeginBusyCursor();
+    if (nodeTypes) {
+        nodeTypes->Append(name.c_str());
+        nodeTypes->SetSelection(nodeTypes->Number() - 1, TRUE);
+    }
+    vkNodeDefinition* made = new vkNodeDefinition(current);
+    made->SetTypeName(name.c_str());
+    current->AddNodeDefinition(made);
+    OpenNodeTypeEditor(made);
+    qzEndBusyCursor();
+    current->modified = 1;
+}
+
+void vkDiagramTypeManager::EditNodeType()
+{
+    if (!current)
+        return;
+    std::string name = SelectedName(nodeTypes);
+    vkNodeDefinition* definition = name.empty() ? nullptr : current->FindNodeDefinition(name.c_str());
+    if (!definition)
+        return;
+    qzBeginBusyCursor();
+    OpenNodeTypeEditor(definition);
+    qzEndBusyCursor();
+    current->modified = 1;
+}
+
+void vkDiagramTypeManager::OpenNodeTypeEditor(vkNodeDefinition* definition)
+{
+    if (typeEditor || !TypeEditorLinks.openNodeTypeEditor)
+        return;
+    EnableControls(FALSE);
+    editorKind = vkNODE_TYPE_EDITOR;
+    typeEditor = TypeEditorLinks.openNodeTypeEditor(frame, definition);
+    if (!typeEditor)
+        EnableControls(TRUE);
+}
+
+void vkDiagramTypeManager::DeleteNodeType()
+{
+    if (!current)
+        return;
+    if (current->IsInUse()) {
+        ReportWarning("Cannot delete this node definition since it is being used by a diagram.", frame);
+        return;
+    }
+    std::string name = SelectedName(nodeTypes);
+    if (!name.empty())
+        current->DeleteNodeDefinition(name.c_str());
+    EnableControls(TRUE);
+    FillNodeTypes();
+    current->modified = 1;
+}
+
+void vkDiagramTypeManager::NewArcType()
+{
+    if (!current)
+        return;
+    std::string name = AskNewTypeName("Enter new arc type", frame);
+    if (name.empty())
+        return;
+    if (current->FindArcDefinition(name.c_str())) {
+        qzMessageBox(nameInUse, "Warning", qzOK, frame);
+        return;
+    }
+    qzBeginBusyCursor();
+    if (arcTypes) {
+        arcTypes->Append(name.c_str());
+        arcTypes->SetSelection(arcTypes->Number() - 1, TRUE);
+    }
+    vkArcDefinition* made = new vkArcDefinition(current);
+    made->SetTypeName(name.c_str());
+    made->ClearRegions();
+    // The text along an arc: only the middle shows an attribute at first.
+    const struct {
+        const char* name;
+        const char* format;
+    } regions[] = {{"Start", ""}, {"Middle", "%1"}, {"End", ""}};
+    for (const auto& r : regions) {
+        vkRegionDefinition* region = new vkRegionDefinition;
+        region->SetName(r.name);
+        region->SetFormatString(r.format);
+        made->AddRegion(region);
+    }
+    current->AddArcDefinition(made);
+    OpenArcTypeEditor(made);
+    qzEndBusyCursor();
+    current->modified = 1;
+}
+
+void vkDiagramTypeManager::EditArcType()
+{
+    if (!current)
+        return;
+    std::string name = SelectedName(arcTypes);
+    vkArcDefinition* definition = name.empty() ? nullptr : current->FindArcDefinition(name.c_str());
+    if (!definition)
+        return;
+    qzBeginBusyCursor();
+    OpenArcTypeEditor(definition);
+    qzEndBusyCursor();
+    current->modified = 1;
+}
+
+void vkDiagramTypeManager::OpenArcTypeEditor(vkArcDefinition* definition)
+{
+    if (typeEditor || !TypeEditorLinks.openArcTypeEditor)
+        return;
+    EnableControls(FALSE);
+    editorKind = vkARC_TYPE_EDITOR;
+    typeEditor = TypeEditorLinks.openArcTypeEditor(frame, definition);
+    if (!typeEditor)
+        EnableControls(TRUE);
+}
+
+void vkDiagramTypeManager::DeleteArcType()
+{
+    if (!current)
+        return;
+    if (current->IsInUse()) {
+        ReportWarning("Cannot delete this arc definition since it is being used by a diagram.", frame);
+        return;
+    }
+    std::string name = SelectedName(arcTypes);
+    if (!name.empty())
+        current->DeleteArcDefinition(name.c_str());
+    EnableControls(TRUE);
+    FillArcTypes();
+    current->modified = 1;
+}
+
+// ---- The one manager ----
+
+vkDiagramTypeManager* GetDiagramTypeManager()
+{
+    if (!DiagramTypeManager)
+        DiagramTypeManager = new vkDiagramTypeManager;
+    return DiagramTypeManager;
+}
+
+void ShowDiagramTypeManager()
+{
+    vkDiagramTypeManager* manager = GetDiagramTypeManager();
+    if (!manager->frame)
+        manager->CreateFrame(MainFrame);
+    manager->frame->Iconize(FALSE);
+    manager->frame->Show(TRUE);
+}
+
+int CloseDiagramTypeManagerWindow()
+{
+    if (!DiagramTypeManager || !DiagramTypeManager->frame)
+        return 1;
+    if (!DiagramTypeManager->frame->Close(FALSE))
+        return 0;
+    DiagramTypeManager->frame = nullptr;
+    return 1;
+}
+
+void EndDiagramTypeManager()
+{
+    if (!DiagramTypeManager)
+        return;
+    if (DiagramTypeManager->frame)
+        DiagramTypeManager->frame->Close(FALSE);
+    delete DiagramTypeManager;
+    DiagramTypeManager = nullptr;
+}
+
+void InstallDiagramTypeManager()
+{
+    UpperLayers.showDiagramTypeManager = ShowDiagramTypeManager;
+    UpperLayers.closeDiagramTypeManager = CloseDiagramTypeManagerWindow;
+    UpperLayers.loadDiagramType = [](const char* path) { GetDiagramTypeManager()->LoadDiagramType(path); };
+}

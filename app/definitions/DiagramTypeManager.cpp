@@ -9,6 +9,7 @@
 #include "app/definitions/ArcDefinition.h"
 #include "app/definitions/DiagramDefinition.h"
 #include "app/definitions/NodeDefinition.h"
+#include "app/definitions/NodeTypeEditor.h"
 #include "controls/qzButton.h"
 #include "controls/qzListBox.h"
 #include "controls/qzTextDialogs.h"
@@ -664,6 +665,7 @@ void EndDiagramTypeManager()
 
 void InstallDiagramTypeManager()
 {
+    InstallNodeTypeEditor();
     UpperLayers.showDiagramTypeManager = ShowDiagramTypeManager;
     UpperLayers.closeDiagramTypeManager = CloseDiagramTypeManagerWindow;
     UpperLayers.loadDiagramType = [](const char* path) { GetDiagramTypeManager()->LoadDiagramType(path); };

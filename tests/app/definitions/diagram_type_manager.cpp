@@ -7,6 +7,8 @@
 #include "app/cards/Preferences.h"
 #include "app/cards/UpperLayerHooks.h"
 #include "app/definitions/DiagramTypeManager.h"
+#include "app/definitions/ImageRecord.h"
+#include "app/definitions/SymbolLibrarian.h"
 #include "app/definitions/SymbolLibrary.h"
 #include "controls/qzListBox.h"
 #include "controls/qzText.h"
@@ -136,6 +138,9 @@ struct Manager : Fixture {
         library.app.DeletePendingObjects();
         TypeEditorLinks = vkTypeEditorLinks();
         UpperLayers = vkUpperLayerHooks();
+        SymbolEditorLinks = vkSymbolEditorLinks();
+        for (vkImageRecordHandlers& mode : ImageRecordModes)
+            mode = vkImageRecordHandlers();
         CardList.Clear();
     }
 
@@ -235,6 +240,12 @@ TEST_CASE_FIXTURE(Manager, "the manager lists diagram types by category with the
         CHECK(seen == std::vector<std::string>{"Text input: Enter new node type"});
         CHECK(flow->FindNodeDefinition("Start") != nullptr);
         CHECK(flow->modified == 1);
+        // The Node Type Editor opened on it; the type controls rest until it closes.
+        REQUIRE(manager->typeEditor != nullptr);
+        CHECK(std::string(manager->typeEditor->GetTitle()) == "Node Type Editor");
+        Select(manager->diagramTypes, 3);
+        CHECK(Current() == "Flow");
+        manager->typeEditor->Close(FALSE);
         Select(manager->diagramTypes, 3);
         CHECK(Current() == "Plan");
         CHECK(Rows(manager->nodeTypes) == std::vector<std::string>{"Task"});

@@ -161,9 +161,13 @@ TEST_CASE_FIXTURE(Session, "cards, the tree, the Browser, the type managers and 
     Answer("Confirm", "Save changes to list of definitions?", "No");
     Gone("Media Type Manager");
 
-    // The diagram type manager and the card search.
+    // The diagram type manager: OK, and No to saving the list; then the card search.
     Command(main, 41);
+    CheckFitted("Diagram Type Manager");
     CHECK(Eval("(+ 2 2)") == "4");
+    Click("Diagram Type Manager", "OK");
+    Answer("Confirm", "Save changes to list of definitions?", "No");
+    Gone("Diagram Type Manager");
     Command(main, 27);
     Click("Card Search", "Search");
     CHECK(Eval("(+ 3 3)") == "6");

@@ -73,7 +73,10 @@ long DeleteScriptCreated(long id, qzObject* object, const char* scriptName, cons
         scriptErrorStream << "Error in " << scriptName << ": cannot delete " << kind << " " << id << ".\n";
         return 0;
     }
-    delete object;
+    if (ScriptObjectDeleter)
+        ScriptObjectDeleter(object);
+    else
+        delete object;
     // Routing objects leave the table in their destructors; the others leave it here.
     RemoveScriptObject(id);
     return 1;

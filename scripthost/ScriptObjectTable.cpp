@@ -9,6 +9,8 @@
 
 QZ_IMPLEMENT_DYNAMIC_CLASS(ScriptObjectEntry, qzObject)
 
+void (*ScriptObjectDeleter)(qzObject* object) = nullptr;
+
 ScriptObjectEntry::ScriptObjectEntry(qzObject* theObject, long theId)
     : object(theObject), callbacks(nullptr), id(theId), scriptCreated(FALSE)
 {

@@ -40,6 +40,10 @@ long AddScriptCreatedObject(qzObject* object, qzClassRecord* classRecord = nullp
 // TRUE when the id names an object registered by AddScriptCreatedObject.
 Bool IsScriptCreatedObject(long id);
 
+// Deletes an object that a script asks to delete ("object-delete"); installed by the bindings,
+// which defer the deletion of an object whose event method is running. Null: deleted at once.
+extern void (*ScriptObjectDeleter)(qzObject* object);
+
 // Removes the entry (its callback list with it); nothing for an id or object not registered. The
 // object itself is not deleted.
 void RemoveScriptObject(long id);

@@ -5,6 +5,7 @@
 #include "app/definitions/SymbolLibrarian.h"
 #include "app/diagrams/DiagramCard.h"
 #include "app/scriptapi/ApplicationScriptFunctions.h"
+#include "bindings/ScriptBindings.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ struct LayerWiring {
         InstallDiagramDefinitions();
         InstallDiagramCards();
         InstallApplicationScripting();
+        InstallScriptBindings();
     }
 };
 

@@ -1,0 +1,8 @@
+#include "bindings/ScriptBindings.h"
+
+#include "bindings/ScriptRouting.h"
+
+void InstallScriptBindings()
+{
+    InstallScriptObjectDeleter();
+}

@@ -1,0 +1,65 @@
+// The one routing piece every routing subclass uses.
+//
+// A routing subclass is a class-library class whose objects scripts create: its constructor
+// enters the object in the script object table, each overridden event method asks the event's
+// invoker first and falls back on the base class's method, and its destructor raises "OnDelete"
+// and leaves the table:
+//
+//     ScriptCanvas::ScriptCanvas(...) : qzCanvas(...) { EnterRoutingObject(this, QZ_CLASSINFO(qzCanvas), GetDC()); }
+//     ScriptCanvas::~ScriptCanvas() { LeaveRoutingObject(this, GetDC()); }
+//     void ScriptCanvas::OnEvent(qzMouseEvent* event)
+//     {
+//         ScriptEventArgs args;
+//         RouteOrRunBase(this, QZ_CLASSINFO(qzCanvas), "OnEvent", args,
+//                        [&] { qzCanvas::OnEvent(event); return 0L; }, event, QZ_CLASSINFO(qzMouseEvent));
+//     }
+//
+// While one of an object's event methods runs, a script deleting that object would free it
+// under the running method; such a deletion is deferred: the object raises "OnDelete" and leaves
+// the table at once (its id reports "could not find" from then on) and is deleted at idle time.
+#ifndef MORVA_BINDINGS_SCRIPTROUTING_H
+#define MORVA_BINDINGS_SCRIPTROUTING_H
+
+#include "foundation/qzObject.h"
+#include "scripthost/ScriptCallbacks.h"
+
+// Enters a routing object, made for a script, under the class record of its base class; a
+// window's device context (when given) is entered under its own id as a program object. Answers
+// the object's id.
+long EnterRoutingObject(qzObject* object, qzClassRecord* baseClass, qzObject* deviceContext = nullptr);
+// The destructor step: "OnDelete" (the object still whole and known), the id and the device
+// context's id leave the table, and a deferred deletion is forgotten.
+void LeaveRoutingObject(qzObject* object, qzObject* deviceContext = nullptr);
+
+// The routing step: with an invoker for (base class, event), the event record (when given) is
+// entered for the call, the object counts as busy, and *handled tells whether a script took the
+// event; without one, *handled is FALSE and the answer 0.
+long RouteScriptObjectEvent(qzObject* object, const qzClassRecord* baseClass, const char* eventName,
+                            ScriptEventArgs& args, Bool* handled, qzObject* eventRecord = nullptr,
+                            qzClassRecord* eventClass = nullptr);
+
+// The routing step with its fallback: the script's answer when a script took the event, else
+// the answer of the base method (a callable answering long).
+template <class BaseMethod>
+long RouteOrRunBase(qzObject* object, const qzClassRecord* baseClass, const char* eventName,
+                    ScriptEventArgs& args, BaseMethod baseMethod, qzObject* eventRecord = nullptr,
+                    qzClassRecord* eventClass = nullptr)
+{
+    Bool handled = FALSE;
+    long answer = RouteScriptObjectEvent(object, baseClass, eventName, args, &handled, eventRecord, eventClass);
+    return handled ? answer : baseMethod();
+}
+
+// TRUE while one of the object's routed event methods is running.
+Bool ScriptObjectBusy(const qzObject* object);
+
+// Deletes an object that a script made: at once, or, while one of its event methods runs, after
+// raising "OnDelete" and taking it out of the table now, at idle time. Nothing for an object
+// whose "OnDelete" is running: it is being deleted already.
+void DeleteScriptObject(qzObject* object);
+
+// Installs DeleteScriptObject as the script host's deleter ("object-delete", "window-delete"),
+// and is called by the registrars' installer.
+void InstallScriptObjectDeleter();
+
+#endif

@@ -187,12 +187,12 @@ std::vector<std::string> EditorArguments(const char* editor, const char* file)
     return arguments;
 }
 
-int RunExternalEditor(const char* file, qzWindow* parent)
+int RunExternalEditor(const char* file, qzWindow* parent, const char* fallback)
 {
     char editor[1024];
     if (!qzGetEnv("EDITOR", editor, sizeof editor))
         editor[0] = 0;
-    std::vector<std::string> arguments = EditorArguments(editor, file);
+    std::vector<std::string> arguments = EditorArguments(editor[0] || !fallback ? editor : fallback, file);
     // Batch files are never started (they would need a command interpreter, which reads the file
     // name as commands): say so rather than do nothing.
     char found[1024];

@@ -85,7 +85,8 @@ std::vector<std::string> EditorArguments(const char* editor, const char* fileNam
 // interpreter, and returns once it has ended; the program serves its messages meanwhile. An
 // editor that is a batch file, or is not found, is reported in an error box over the parent and
 // not run: 0.
-int RunExternalEditor(const char* fileName, qzWindow* parent = nullptr);
+// A fallback names the program used when "EDITOR" is unset or empty (else "notepad").
+int RunExternalEditor(const char* fileName, qzWindow* parent = nullptr, const char* fallback = nullptr);
 
 // The card's unsaved edits settled before its file goes: none, or the save mode 2, gives 1 at
 // once; the save mode 1 with a file saves; otherwise the card is shown and asked "Save edits (Yes),

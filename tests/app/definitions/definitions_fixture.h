@@ -19,6 +19,7 @@
 #include "support/test_paths.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,8 +53,12 @@ inline Answer Type(const std::string& text) { return Answer{IDOK, true, text}; }
 struct Boxes {
     std::vector<morvatest::SeenDialog> seen;
     std::deque<Answer> answers;
+    // Windows of the program under test that are dialogs too (left alone when it answers true).
+    std::function<bool(const morvatest::SeenDialog&)> ignore;
     morvatest::DialogAnswerer answerer{[this](HWND dialog) {
         morvatest::DialogAnswerer::DescribeWhenFilled(dialog, [this](HWND shown, const morvatest::SeenDialog& d) {
+            if (ignore && ignore(d))
+                return;
             seen.push_back(d);
             Answer answer;
             if (!answers.empty()) {

@@ -58,13 +58,8 @@ void qzGenericGrid::UpdateDimensions()
 {
     int w = 0, h = 0;
     GetSize(&w, &h);
-    if (!editable || !textItem) {
-        topMargin = 0;
-    } else {
-        int ew = 0, eh = 0;
-        textItem->GetSize(&ew, &eh);
-        topMargin = 5 + eh + 2;
-    }
+    // The edit item keeps the height measured when it was made (OnSize places it so).
+    topMargin = editable && textItem ? editRect.x + editRect.height + 2 : 0;
     visibleRight = leftMargin + rowLabelWidth;
     for (int c = scrollColumn; c < columnCount && visibleRight <= w; c++)
         visibleRight += columnWidths[size_t(c)];
@@ -170,10 +165,9 @@ void qzGenericGrid::OnSize(int, int)
 {
     AdjustScrollbars();
     if (textItem && textItem->IsShown()) {
-        int w = 0, h = 0, ew = 0, eh = 0;
+        int w = 0, h = 0;
         GetClientSize(&w, &h);
-        textItem->GetSize(&ew, &eh);
-        textItem->SetSize(5, 1, w - 5, eh, 0);
+        textItem->SetSize(editRect.x, editRect.y, w - editRect.x, editRect.height, 0);
     }
 }
 
@@ -555,10 +549,7 @@ void qzGenericGrid::SetEditable(Bool flag)
     editable = flag;
     if (textItem) {
         if (flag) {
-            int w = 0, h = 0;
-            textItem->GetSize(&w, &h);
-            editRect.height = h;
-            topMargin = 5 + h + 2;
+            topMargin = editRect.x + editRect.height + 2;
             textItem->Show(TRUE);
             textItem->SetFocus();
         } else {

@@ -80,6 +80,8 @@ struct Running {
         REQUIRE(qzEntryInit(GetModuleHandleA(nullptr), (LPSTR) "", SW_SHOW));
         app.frame->Show(TRUE);
         grid = new RecordingGrid(app.frame, width, height);
+        // The frame gives its only child its whole client area.
+        app.frame->SetClientSize(width, height);
         grid->SetSize(0, 0, width, height, 0);
         Pump();
     }

@@ -244,7 +244,9 @@ TEST_CASE("a page that cannot be read keeps the page on show")
     std::string text;
     morvatest::DialogAnswerer answerer([&](HWND box) {
         text = morvatest::DialogAnswerer::Describe(box).text;
-        morvatest::DialogAnswerer::Press(box, IDOK);
+        // The library draws centred boxes itself: its OK button is found by its label.
+        HWND ok = morvatest::DialogAnswerer::FindButton(box, "OK");
+        morvatest::DialogAnswerer::Press(box, ok ? GetDlgCtrlID(ok) : IDOK);
     });
     const std::string missing = r.dir + "\\missing.htm";
     CHECK(!v.OpenFile(missing.c_str()));

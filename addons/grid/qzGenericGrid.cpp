@@ -20,16 +20,6 @@ qzFont* Swiss12(int weight) { return GlobalFontList->FindOrCreateFont(12, qzSWIS
 
 qzBrush* SolidBrush(const qzColour& colour) { return GlobalBrushList->FindOrCreateBrush(&colour, qzSOLID); }
 
-qzRectangle Rect(int x, int y, int width, int height)
-{
-    qzRectangle r;
-    r.x = x;
-    r.y = y;
-    r.width = width;
-    r.height = height;
-    return r;
-}
-
 // The column label of index i: one letter repeated once per full run of the alphabet.
 std::string ColumnLabel(int i)
 {
@@ -86,7 +76,10 @@ void qzGenericGrid::InitFields()
     labelBackgroundBrush = nullptr;
     labelTextFont = nullptr;
     dividerPen = nullptr;
-    editRect = Rect(5, 1, 300, 0);
+    editRect.x = 5;
+    editRect.y = 1;
+    editRect.width = 300;
+    editRect.height = 0;
     dragMode = dragIndex = dragStart = dragPosition = 0;
     batchCount = 0;
     columnResizeCursor = rowResizeCursor = nullptr;
@@ -413,9 +406,7 @@ void qzGenericGrid::SetCellAlignment(int alignment, int row, int column)
 void qzGenericGrid::SetCellAlignment(int alignment)
 {
     defaultCellAlignment = alignment;
-    for (int r = 0; r < rowCount; r++)
-        for (int c = 0; c < columnCount; c++)
-            CellAt(r, c)->SetAlignment(alignment);
+    ForEveryCell([&](qzGridEntry* cell) { cell->SetAlignment(alignment); });
 }
 
 int qzGenericGrid::GetCellAlignment(int row, int column)
@@ -436,9 +427,7 @@ void qzGenericGrid::SetCellTextColour(const qzColour& colour, int row, int colum
 void qzGenericGrid::SetCellTextColour(const qzColour& colour)
 {
     defaultTextColour = colour;
-    for (int r = 0; r < rowCount; r++)
-        for (int c = 0; c < columnCount; c++)
-            CellAt(r, c)->SetTextColour(colour);
+    ForEveryCell([&](qzGridEntry* cell) { cell->SetTextColour(colour); });
 }
 
 qzColour& qzGenericGrid::GetCellTextColour(int row, int column)
@@ -459,9 +448,7 @@ void qzGenericGrid::SetCellBackgroundColour(const qzColour& colour, int row, int
 void qzGenericGrid::SetCellBackgroundColour(const qzColour& colour)
 {
     defaultBackgroundColour = colour;
-    for (int r = 0; r < rowCount; r++)
-        for (int c = 0; c < columnCount; c++)
-            CellAt(r, c)->SetBackgroundColour(colour);
+    ForEveryCell([&](qzGridEntry* cell) { cell->SetBackgroundColour(colour); });
 }
 
 qzColour& qzGenericGrid::GetCellBackgroundColour(int row, int column)
@@ -482,9 +469,7 @@ void qzGenericGrid::SetCellTextFont(qzFont* font, int row, int column)
 void qzGenericGrid::SetCellTextFont(qzFont* font)
 {
     defaultCellFont = font;
-    for (int r = 0; r < rowCount; r++)
-        for (int c = 0; c < columnCount; c++)
-            CellAt(r, c)->SetFont(font);
+    ForEveryCell([&](qzGridEntry* cell) { cell->SetFont(font); });
 }
 
 qzFont* qzGenericGrid::GetCellTextFont(int row, int column)

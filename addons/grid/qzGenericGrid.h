@@ -245,6 +245,14 @@ public:
 
 private:
     void InitFields();
+    // Calls f with every cell of the table, making the cells not made yet.
+    template <class F>
+    void ForEveryCell(F f)
+    {
+        for (int r = 0; r < rowCount; r++)
+            for (int c = 0; c < columnCount; c++)
+                f(CellAt(r, c));
+    }
     // Count new cells made for this grid.
     std::vector<qzGridEntry*> NewCells(int count);
     // Whether the index names a row (a column) of the table; negative ones never do.

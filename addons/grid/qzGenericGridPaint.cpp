@@ -38,6 +38,35 @@ Bool Intersect(const qzRectangle& a, const qzRectangle& b, qzRectangle* result)
 // The box inside a cell or label in which its text is drawn.
 qzRectangle Inner(const qzRectangle& r) { return Box(r.x + 3, r.y + 2, r.width - 5, r.height - 4); }
 
+// Begins drawing clipped to the box within the clip already set (old receives that clip, all
+// zeros for none); when the two do not meet, ends drawing again and answers FALSE.
+Bool BeginBoxClip(qzDC* dc, const qzRectangle& box, qzRectangle* old)
+{
+    dc->BeginDrawing();
+    float cx = 0, cy = 0, cw = 0, ch = 0;
+    dc->GetClippingRegion(&cx, &cy, &cw, &ch);
+    *old = Box((int)cx, (int)cy, (int)cw, (int)ch);
+    const Bool hadClip = old->x || old->y || old->width || old->height;
+    qzRectangle clip = box;
+    if (hadClip && !Intersect(box, *old, &clip)) {
+        dc->EndDrawing();
+        return FALSE;
+    }
+    if (hadClip)
+        dc->DestroyClippingRegion();
+    dc->SetClippingRegion((float)clip.x, (float)clip.y, (float)clip.width, (float)clip.height);
+    return TRUE;
+}
+
+// Puts the clip BeginBoxClip found back and ends drawing.
+void EndBoxClip(qzDC* dc, const qzRectangle& old)
+{
+    dc->DestroyClippingRegion();
+    if (old.x || old.y || old.width || old.height)
+        dc->SetClippingRegion((float)old.x, (float)old.y, (float)old.width, (float)old.height);
+    dc->EndDrawing();
+}
+
 // Where content of the given extent starts in the box, by alignment.
 void Place(const qzRectangle& box, float width, float height, int alignment, float* x, float* y)
 {
@@ -317,45 +346,22 @@ void qzGenericGrid::PaintCellContents(qzDC* dc, const qzRectangle& rect, int row
 // extent, draw it, and put the previous clip back.
 void qzGenericGrid::PaintTextInBox(qzDC* dc, const char* text, const qzRectangle& box, int alignment)
 {
-    dc->BeginDrawing();
-    float cx = 0, cy = 0, cw = 0, ch = 0;
-    dc->GetClippingRegion(&cx, &cy, &cw, &ch);
-    qzRectangle old = Box((int)cx, (int)cy, (int)cw, (int)ch);
-    Bool hadClip = old.x || old.y || old.width || old.height;
-    qzRectangle clip = box;
-    if (hadClip && !Intersect(box, old, &clip)) {
-        dc->EndDrawing();
+    qzRectangle old;
+    if (!BeginBoxClip(dc, box, &old))
         return;
-    }
-    if (hadClip)
-        dc->DestroyClippingRegion();
-    dc->SetClippingRegion((float)clip.x, (float)clip.y, (float)clip.width, (float)clip.height);
     float tw = 0, th = 0;
     dc->GetTextExtent(text, &tw, &th);
     float x = 0, y = 0;
     Place(box, tw, th, alignment, &x, &y);
     dc->DrawText(text, x, y);
-    dc->DestroyClippingRegion();
-    if (hadClip)
-        dc->SetClippingRegion((float)old.x, (float)old.y, (float)old.width, (float)old.height);
-    dc->EndDrawing();
+    EndBoxClip(dc, old);
 }
 
 void qzGenericGrid::PaintBitmapInBox(qzDC* dc, qzBitmap* bitmap, const qzRectangle& box, int alignment)
 {
-    dc->BeginDrawing();
-    float cx = 0, cy = 0, cw = 0, ch = 0;
-    dc->GetClippingRegion(&cx, &cy, &cw, &ch);
-    qzRectangle old = Box((int)cx, (int)cy, (int)cw, (int)ch);
-    Bool hadClip = old.x || old.y || old.width || old.height;
-    qzRectangle clip = box;
-    if (hadClip && !Intersect(box, old, &clip)) {
-        dc->EndDrawing();
+    qzRectangle old;
+    if (!BeginBoxClip(dc, box, &old))
         return;
-    }
-    if (hadClip)
-        dc->DestroyClippingRegion();
-    dc->SetClippingRegion((float)clip.x, (float)clip.y, (float)clip.width, (float)clip.height);
     float bw = (float)bitmap->GetWidth(), bh = (float)bitmap->GetHeight();
     float x = 0, y = 0;
     Place(box, bw, bh, alignment, &x, &y);
@@ -363,10 +369,7 @@ void qzGenericGrid::PaintBitmapInBox(qzDC* dc, qzBitmap* bitmap, const qzRectang
     memory.SelectObject(bitmap);
     dc->Blit(x, y, bw, bh, &memory, 0, 0, qzCOPY);
     memory.SelectObject(nullptr);
-    dc->DestroyClippingRegion();
-    if (hadClip)
-        dc->SetClippingRegion((float)old.x, (float)old.y, (float)old.width, (float)old.height);
-    dc->EndDrawing();
+    EndBoxClip(dc, old);
 }
 
 void qzGenericGrid::PaintRules(qzDC* dc)

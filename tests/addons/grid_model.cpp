@@ -226,3 +226,14 @@ TEST_CASE("the edit item's label names the current cell while the name is short"
     g.OnChangeSelectionLabel();
     CHECK(std::string(g.GetTextItem()->GetLabel()) == "C2");
 }
+
+TEST_CASE("the class record makes a grid without a window that can be deleted")
+{
+    qzObject* made = qzCreateObjectByName("qzGenericGrid");
+    REQUIRE(made != nullptr);
+    CHECK(made->IsKindOf(QZ_CLASSINFO(qzPanel)));
+    qzGenericGrid* grid = static_cast<qzGenericGrid*>(made);
+    CHECK(grid->GetRows() == 0);
+    CHECK(grid->GetTextItem() == nullptr);
+    delete made;
+}

@@ -4,6 +4,7 @@
 #include "addons/grid/qzGenericGrid.h"
 #include "controls/qzScrollBar.h"
 #include "foundation/qzEvent.h"
+#include "graphics/qzCanvasDC.h"
 #include "graphics/qzStockObjects.h"
 #include "grid_fixture.h"
 
@@ -97,6 +98,37 @@ TEST_CASE("a cell's text is drawn in its colour inside its rectangle, and the cu
     CHECK(PixelAt(r.Handle(), next.x + 10, next.y + 1) == RGB(255, 255, 255));
     const qzRectangle last = CellRect(g, 2, 3);
     CHECK(PixelAt(r.Handle(), last.x + 10, last.y + 1) == RGB(255, 255, 255));
+}
+
+TEST_CASE("a cell's bitmap is drawn in place of its text, placed by the cell's alignment")
+{
+    Running r;
+    qzGenericGrid& g = *r.grid;
+    REQUIRE(g.CreateGrid(2, 2));
+    qzBitmap picture(10, 8, -1);
+    {
+        qzMemoryDC paint;
+        paint.SelectObject(&picture);
+        paint.SetPen(StockRedPen);
+        paint.SetBrush(StockRedBrush);
+        paint.DrawRectangle(0, 0, 10, 8);
+        paint.SelectObject(nullptr);
+    }
+    g.SetCellTextColour(qzColour(0, 0, 255), 1, 1);
+    g.SetCellValue("WWWW", 1, 1);
+    g.SetCellAlignment(qzRIGHT, 1, 1);
+    g.SetCellBitmap(&picture, 1, 1);
+    CHECK(g.GetCellBitmap(1, 1) == &picture);
+    Repaint(r.Handle());
+    const qzRectangle rect = CellRect(g, 1, 1);
+    // Right-aligned in the cell's inner box (3 in from the left, 2 from the top, 5 and 4 smaller).
+    const int left = rect.x + 3 + (rect.width - 5) - 10 - 1, top = rect.y + 2 + (rect.height - 4 - 8) / 2;
+    CHECK(PixelAt(r.Handle(), left + 1, top + 1) == RGB(255, 0, 0));
+    CHECK(PixelAt(r.Handle(), left + 8, top + 6) == RGB(255, 0, 0));
+    CHECK(PixelAt(r.Handle(), left - 2, top + 4) == RGB(255, 255, 255));
+    int outside = 0;
+    CHECK(CountIn(r.Handle(), rect, RGB(0, 0, 255), 400, 300, &outside) == 0);  // no text
+    g.SetCellBitmap(nullptr, 1, 1);
 }
 
 TEST_CASE("inside a batch a changed cell is drawn only by the next paint")

@@ -1,4 +1,5 @@
 #include "app/diagrams/DiagramCard.h"
+#include "app/diagrams/ImageEvents.h"
 
 #include "app/cards/AppMessages.h"
 #include "app/cards/CardFrame.h"
@@ -741,6 +742,7 @@ void vkDiagramCard::ReadPrologAttributes(PrologTerm* clause)
 void InstallDiagramCards()
 {
     InstallDiagramObjectLinks();
+    InstallImageRecordEvents();
     KindMakers.diagramCard = [](const char* type) -> qzObject* {
         vkDiagramCard* card = new vkDiagramCard;
         card->SetTypeName(type);

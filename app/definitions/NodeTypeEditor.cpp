@@ -6,6 +6,7 @@
 #include "app/cards/MorvaGlobals.h"
 #include "app/definitions/DiagramDefinition.h"
 #include "app/definitions/DiagramTypeManager.h"
+#include "app/definitions/DropSiteEditor.h"
 #include "app/definitions/ImageRecord.h"
 #include "app/definitions/NodeDefinition.h"
 #include "app/definitions/SymbolLibrarian.h"
@@ -611,6 +612,7 @@ Bool IgnoreDrag(vkImageRecord*, CanvasObject*, Bool, float, float, int, int) { r
 
 void InstallNodeTypeEditor()
 {
+    InstallDropSiteEditor();
     TypeEditorLinks.openNodeTypeEditor = OpenEditor;
     SymbolEditorLinks.nodeTypeEditorNotifySelection = NodeTypeEditorNotifySelection;
     vkImageRecordHandlers& handlers = ImageRecordModes[vkIMAGE_MODE_TYPE_EDITOR];

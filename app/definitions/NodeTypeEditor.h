@@ -122,8 +122,8 @@ int RegionFontStyleCode(const char* name);
 const char* RegionFontWeightName(int weight);
 int RegionFontWeightCode(const char* name);
 
-// Hands the manager the opening of the editor, the image records of mode 3 their clicks, and the
-// librarian the editor's notice of its selection.
+// Hands the manager the opening of the editor, the image records of mode 3 their clicks, the
+// librarian the editor's notice of its selection, and the node types their drop-sites dialog.
 void InstallNodeTypeEditor();
 
 #endif

@@ -26,6 +26,9 @@ class qzFont;
 class qzDC;
 class qzMouseEvent;
 
+// The render pass's word and tag buffers, in characters (the end byte included).
+const int qzHTML_WORD_BUFFER_SIZE = 1024;
+
 // One scroll unit of the viewer, in pixels.
 const int qzHTML_SCROLL_UNIT = 50;
 
@@ -71,6 +74,10 @@ void qzHtmlFreeList(T*& head)
         head = next;
     }
 }
+
+// A colour value of a page: "#rrggbb" or a colour name (case aside); an unknown name leaves the
+// colour unset.
+void qzHtmlColourFrom(const qzHtmlString& text, qzColour& out);
 
 // Lists the render pass keeps; it defines them (nodes it records during the first layout).
 struct qzHtmlFontState;
@@ -235,6 +242,53 @@ public:
     float rightFloatActive;
     int marqueeOffset, marqueePointSize, marqueeFontFlags;
     float marqueeX, marqueeY, marqueeWidth, marqueeHeight, marqueeCharWidth;
+
+    // The rest of the layout state of the render pass (qzHtmlRender.cpp).
+    float x = 5, y = 5, lineHeight = 0, baseRightLimit = 0;
+    float leftFloatActive = 0, leftFloatBottom = 0, rightFloatBottom = 0;
+    float unitWidth = 0, unitHeight = 0, lastRunX = 0;
+    int suppressText = 0, scrolled = 0, breakPending = 0, drawing = 0, belowBand = 0;
+    int fontFlags = 0, pointSize = 0, basePointSize = 0;
+    unsigned char listTypes[64] = {};
+    unsigned short listCounters[64] = {};
+    int listDepth = 0;
+    char bulletType = '1';
+    int quoteDepth = 0;
+    char inTag = 0, inEntity = 0, preformatted = 0, plainMode = 0, noWrap = 0, paragraphCentring = 0,
+         paragraphRight = 0;
+    int inMap = 0;
+    int lastScrollX = 0, lastScrollY = 0;
+
+    // The tag handlers: TRUE when they took the tag.
+    Bool HandleTextTag(qzDC* dc, char** cursor, char* wordBuffer, const char* tag);
+    Bool HandleObjectTag(qzDC* dc, char** cursor, char* wordBuffer, const char* tag);
+    Bool HandleHeadTag(qzDC* dc, char** cursor, char* wordBuffer, const char* tag);
+    Bool HandleTableTag(qzDC* dc, char** cursor, char* wordBuffer, const char* tag);
+    Bool HandleFormTag(qzDC* dc, char** cursor, char* wordBuffer, const char* tag);
+    void PushFont();
+    void PopFont();
+    void FlushCentredLine(qzDC* dc);
+    // Shows or hides every control of the form table; deletes them all.
+    void HideFormItems(Bool show);
+    void ClearForm();
+
+    // Helpers of the pass and the handlers.
+    void SetPageFont(qzDC* dc);
+    void UsePen(qzDC* dc, const qzColour& colour, int width);
+    // The width of a text in the current font (and its height through `height`).
+    float Measure(qzDC* dc, const char* text, float* height);
+    void ClearFloats();
+    void MoveBelowLeftFloat();
+    // Places the gathered text (or queues it for a centred line).
+    void PlaceWord(qzDC* dc, char* wordBuffer, char* end);
+    void SaveCheckpoint(const char* position);
+    // The IMG tag, from its attributes.
+    void PlaceImage(qzDC* dc, const char* attributes);
+    // Pushes a hot spot (newest first).
+    void AddHotSpot(int nameFlag, const qzHtmlString& target, float x, float y, float width, float height);
+    // "Y + unit height" and the like go through here so a colour change reaches the context
+    // only while drawing inside the band.
+    void SetForeground(qzDC* dc, const qzColour& colour);
 
     // Frees the records derived from a page (the render pass frees its own lists through these).
     void FreePendingLoads();

@@ -43,17 +43,6 @@ int typeOfFile(const char* file, bool withJpeg)
 }
 
 // A colour given as '#' and six hexadecimal digits, or a name of the colour database.
-void colourFrom(const qzHtmlString& text, qzColour& out)
-{
-    if (text[0] == '#') {
-        const unsigned long value = std::strtoul(text.Chars() + 1, nullptr, 16);
-        out.Set((unsigned char)(value >> 16), (unsigned char)(value >> 8), (unsigned char)value);
-    } else {
-        qzHtmlString name = text;
-        name.UpperCase();
-        out.SetByName(name.Chars());
-    }
-}
 
 // A file name put into an MCI command: quoted, so blanks stay inside it and it cannot add words
 // of its own; a name holding a double quote cannot be quoted and is refused.
@@ -296,7 +285,7 @@ void qzHtml::DrawMarquee()
         return;
     qzColour back = backgroundColour;
     if (marqueeBackground.NotEmpty())
-        colourFrom(marqueeBackground, back);
+        qzHtmlColourFrom(marqueeBackground, back);
     qzBrush* solid = GlobalBrushList ? GlobalBrushList->FindOrCreateBrush(&back, qzSOLID) : nullptr;
     if (solid) {
         SetBackground(solid);
@@ -311,7 +300,7 @@ void qzHtml::DrawMarquee()
 
     qzColour fore = textColour;
     if (marqueeForeground.NotEmpty())
-        colourFrom(marqueeForeground, fore);
+        qzHtmlColourFrom(marqueeForeground, fore);
     SetTextForeground(&fore);
 
     SetFont(FontFor(marqueePointSize > 0 ? marqueePointSize : pointSizes[0], marqueeFontFlags));
@@ -321,4 +310,16 @@ void qzHtml::DrawMarquee()
         DrawText(shown.Chars(), marqueeX + baseLeftMargin, marqueeY + 5);
     SetFont(FontFor(pointSizes[0], plainTextPage ? 8 : 0));
     ApplyPageColours();
+}
+
+void qzHtmlColourFrom(const qzHtmlString& text, qzColour& out)
+{
+    if (text[0] == '#') {
+        const unsigned long value = std::strtoul(text.Chars() + 1, nullptr, 16);
+        out.Set((unsigned char)(value >> 16), (unsigned char)(value >> 8), (unsigned char)value);
+    } else {
+        qzHtmlString name = text;
+        name.UpperCase();
+        out.SetByName(name.Chars());
+    }
 }

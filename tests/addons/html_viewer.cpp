@@ -9,6 +9,7 @@
 #include "support/win_ini_guard.h"
 #include "graphics/qzBitmap.h"
 #include "graphics/qzCanvasDC.h"
+#include "addons/html/qzHtmlRender.h"
 #include "windows/qzApp.h"
 #include "windows/qzFrame.h"
 
@@ -41,7 +42,18 @@ public:
             n += s == "Rendering...";
         return n;
     }
+    // A PROBE tag records the font and list state where it stands.
+    Bool OnUnknownTag(qzDC*, char**, char*, const char* tag) override
+    {
+        if (std::strcmp(tag, "PROBE") == 0)
+            probes.push_back({pointSize - basePointSize, fontFlags, listDepth});
+        return FALSE;
+    }
+    struct Probe {
+        int sizeChange, flags, depth;
+    };
     std::vector<std::string> status, other, newURLs;
+    std::vector<Probe> probes;
 };
 
 class ViewerApp : public qzApp
@@ -117,6 +129,61 @@ std::string LongText(int lines)
     for (int i = 0; i < lines; i++)
         text += "line " + std::to_string(i) + "\n";
     return text;
+}
+
+// A memory context that records the texts drawn and counts the bullets.
+class RecordingDC : public qzMemoryDC
+{
+public:
+    struct Text {
+        std::string text;
+        float x, y;
+    };
+    RecordingDC() : bitmap(420, 400) { SelectObject(&bitmap); }
+    ~RecordingDC() override { SelectObject(nullptr); }
+    void DrawText(const char* text, float x, float y, Bool flag = FALSE) override
+    {
+        texts.push_back({text, x, y});
+        qzMemoryDC::DrawText(text, x, y, flag);
+    }
+    void DrawEllipse(float x, float y, float width, float height) override
+    {
+        ellipses++;
+        qzMemoryDC::DrawEllipse(x, y, width, height);
+    }
+    std::string All() const
+    {
+        std::string all;
+        for (const Text& t : texts)
+            all += t.text;
+        return all;
+    }
+    const Text* Find(const std::string& text) const
+    {
+        for (const Text& t : texts)
+            if (t.text == text)
+                return &t;
+        return nullptr;
+    }
+    qzBitmap bitmap;
+    std::vector<Text> texts;
+    int ellipses = 0;
+};
+
+// Shows a page and lays it out afresh into the recording context (a first layout).
+void Lay(RecordingHtml& v, const std::string& page, RecordingDC& dc, Bool plainText = FALSE)
+{
+    v.SetPage(page.c_str(), FALSE);
+    v.FreeHotSpots();
+    v.FreeImageMaps();
+    v.FreeCheckpoints();
+    v.FreePendingLoads();
+    v.plainTextPage = plainText;
+    v.layoutCount = 0;
+    v.probes.clear();
+    dc.texts.clear();
+    dc.ellipses = 0;
+    v.Render(&dc, FALSE);
 }
 
 }  // namespace
@@ -513,4 +580,194 @@ TEST_CASE("the viewer writes its missing QZWEB settings back to WIN.INI")
     }
     for (auto* g : guards)
         delete g;
+}
+
+TEST_CASE("the render pass: references, blanks, plain text and word wrap")
+{
+    Running r;
+    RecordingHtml& v = *r.viewer;
+    RecordingDC dc;
+
+    Lay(v, "<P>&lt;b&gt; &#65; x&copy;y &unknown</P> < 1 <2", dc);
+    CHECK(dc.All() == "<b> A xy ");  // an '&' without a ';' swallows the rest
+
+    Lay(v, "<P>  a \n\t b   c</P> < 1 <2", dc);
+    CHECK(dc.All() == "a b c < 1 <2");  // '<' before a blank or a digit is text
+    REQUIRE(!dc.texts.empty());
+    CHECK(dc.texts[0].x == 5);
+
+    Lay(v, "a  <b>\nx & y\n", dc, TRUE);
+    REQUIRE(dc.texts.size() == 2);
+    CHECK(dc.texts[0].text == "a  <b>");
+    CHECK(dc.texts[1].text == "x & y");
+    CHECK(dc.texts[1].y > dc.texts[0].y);
+
+    // A word wider than the line stays whole on a line of its own; the next word starts a new one.
+    const std::string wide(300, 'W');
+    Lay(v, "<P>short " + wide + " next</P>", dc);
+    const RecordingDC::Text* s = dc.Find("short");
+    const RecordingDC::Text* w = dc.Find(wide);
+    const RecordingDC::Text* n = dc.Find("next");
+    REQUIRE(s);
+    REQUIRE(w);
+    REQUIRE(n);
+    CHECK(w->x == 5);
+    CHECK(w->y > s->y);
+    CHECK(n->y > w->y);
+
+    // Ordinary text wraps inside the right limit.
+    std::string words;
+    for (int i = 0; i < 60; i++)
+        words += "word" + std::to_string(i) + " ";
+    Lay(v, "<P>" + words, dc);
+    CHECK(dc.texts.size() > 2);
+    for (const RecordingDC::Text& t : dc.texts) {
+        float width = 0, height = 0;
+        dc.GetTextExtent(t.text.c_str(), &width, &height);
+        CHECK(t.x + width < v.rightLimit + 1);
+        CHECK(t.text[0] != ' ');
+    }
+}
+
+TEST_CASE("outside data cannot overrun the buffers or stop the pass from ending")
+{
+    Running r;
+    RecordingHtml& v = *r.viewer;
+    RecordingDC dc;
+    const std::string huge(5000, 'x');
+    std::string nested;
+    for (int i = 0; i < 200; i++)
+        nested += "<UL><OL><LI>";
+    Lay(v, "<P>" + huge + " <A HREF=\"" + huge + "\">" + nested + "&" + huge + "; a&amp;" + huge + "&amp;b c <B", dc);
+    for (const RecordingDC::Text& t : dc.texts)
+        CHECK(t.text.size() < 1024);
+    // A word broken by a reference that never fits, in a narrow line.
+    v.clientWidth = 60;
+    Lay(v, "<P>WWWWWWWWWWWWWWW&amp;WWWWWWWWWWWW&amp;b c", dc);
+    CHECK(dc.All().find("c") != std::string::npos);
+}
+
+TEST_CASE("tags: lists, styles, sizes and headings")
+{
+    Running r;
+    RecordingHtml& v = *r.viewer;
+    RecordingDC dc;
+    Lay(v, "<OL TYPE=A><LI>x<LI>y<OL><LI>p<LI>q<OL TYPE=i><LI>m</OL></OL></OL><UL><LI>a<LI>b</UL>", dc);
+    std::vector<std::string> markers;
+    for (const RecordingDC::Text& t : dc.texts)
+        if (t.text.size() == 3 && t.text.substr(1) == ". ")
+            markers.push_back(t.text);
+    CHECK(markers == std::vector<std::string>{"A. ", "B. ", "1. ", "2. ", "1. "});
+    CHECK(dc.ellipses == 2);
+
+    Lay(v,
+        "<PROBE><FONT SIZE=+9><PROBE></FONT><B><I><PROBE></I></B><BIG><PROBE><SMALL><PROBE></SMALL></BIG><PROBE>"
+        "<UL><UL><PROBE></UL></UL></UL><PROBE><KBD><PROBE></KBD><PROBE>",
+        dc);
+    REQUIRE(v.probes.size() == 10);
+    const int sizes[] = {0, 2, 0, 2, -1, 0, 0, 0, 0, 0};
+    const int flags[] = {0, 0, 3, 0, 0, 0, 0, 0, 9, 0};
+    const int depths[] = {0, 0, 0, 0, 0, 0, 2, 0, 0, 0};
+    for (int i = 0; i < 10; i++) {
+        CAPTURE(i);
+        CHECK(v.probes[size_t(i)].sizeChange == sizes[i]);
+        CHECK(v.probes[size_t(i)].flags == flags[i]);
+        CHECK(v.probes[size_t(i)].depth == depths[i]);
+    }
+
+    Lay(v, "<HEAD><TITLE>My page</TITLE></HEAD><H1>Big</H1>text <!-- note --><COMMENT>hidden</COMMENT>", dc);
+    CHECK(std::string(r.app.frame->GetTitle()) == "My page");
+    CHECK(dc.All() == "Bigtext ");
+    REQUIRE(dc.Find("Big"));
+    REQUIRE(dc.Find("text "));
+    CHECK(dc.Find("text ")->y > dc.Find("Big")->y);
+
+    // Table cells flow on one line.
+    Lay(v, "<TABLE BORDER=1><TR><TD>a</TD> <TD>b</TD></TR></TABLE>", dc);
+    CHECK(dc.All() == "a b");
+    REQUIRE(dc.Find("a"));
+    REQUIRE(dc.Find("b"));
+    CHECK(dc.Find("a")->y == dc.Find("b")->y);
+}
+
+TEST_CASE("anchors, image maps, refresh and sized images leave their records")
+{
+    Running r;
+    RecordingHtml& v = *r.viewer;
+    RecordingDC dc;
+    Lay(v, "<P>see <A HREF=\"other.htm\">the page</A> now <A NAME=\"here\">here</A>", dc);
+    qzHtmlHotSpot* name = v.GetHotSpots();
+    REQUIRE(name);
+    CHECK(name->nameFlag == 1);
+    CHECK(name->target == "here");
+    qzHtmlHotSpot* link = name->next;
+    REQUIRE(link);
+    CHECK(link->nameFlag == 0);
+    CHECK(link->target == "other.htm");
+    CHECK(link->x > 5);
+    CHECK(link->width > 0);
+    CHECK(link->height > 0);
+
+    Lay(v,
+        "<MAP NAME=\"m\"><AREA SHAPE=rect COORDS=\"0,0,10,10\" HREF=\"a.htm\"><AREA COORDS=\"10,0,20,10\" HREF=\"b.htm\">"
+        "</MAP><IMG SRC=\"x.gif\" WIDTH=20 HEIGHT=10 USEMAP=\"#m\"> beside",
+        dc);
+    CHECK(v.FindMapArea("m", 5, 5) == "a.htm");
+    CHECK(v.FindMapArea("M", 15, 5) == "b.htm");
+    CHECK(!v.FindMapArea("m", 25, 5).HasBody());
+    CHECK(!v.FindMapArea("other", 5, 5).HasBody());
+    qzHtmlHotSpot* image = v.GetHotSpots();
+    REQUIRE(image);
+    CHECK(image->target == "#m");
+    CHECK(image->mapReference == "#m");
+    CHECK(image->width == 20);
+    CHECK(image->height == 10);
+    REQUIRE(v.pendingLoads);
+    CHECK(v.pendingLoads->imageURL == "x.gif");
+    REQUIRE(dc.Find("beside"));
+    CHECK(dc.Find("beside")->x >= image->x + 20);  // text flows to the image's right
+    v.Cancel();
+
+    Lay(v, "<META HTTP-EQUIV=\"Refresh\" CONTENT=\"5;URL=next.htm\">", dc);
+    CHECK(v.refreshSeconds == 5);
+    CHECK(v.refreshURL == "next.htm");
+    v.refreshSeconds = 0;
+    Lay(v, "<META HTTP-EQUIV=\"Refresh\" CONTENT=\"soon\">", dc);
+    CHECK(v.refreshSeconds == 0);
+}
+
+TEST_CASE("a repaint after scrolling starts from a checkpoint and draws what the first layout drew")
+{
+    Running r;
+    RecordingHtml& v = *r.viewer;
+    RecordingDC dc;
+    std::string page;
+    for (int i = 0; i < 400; i++)
+        page += "line <B>" + std::to_string(i) + "</B><BR>\n";
+    v.SetPage(page.c_str(), FALSE);
+    v.SetScrollRange(qzVERTICAL, int(v.virtualHeight / qzHTML_SCROLL_UNIT));
+    v.Scroll(0, 60);
+    Lay(v, page, dc);
+    v.Scroll(0, 60);
+    Lay(v, page, dc);  // the first layout with the view scrolled
+    const std::vector<RecordingDC::Text> first = dc.texts;
+    REQUIRE(!first.empty());
+    dc.texts.clear();
+    v.Render(&dc, FALSE);  // a repaint
+    REQUIRE(!dc.texts.empty());
+    CHECK(dc.texts.size() < first.size());  // it started well below the top
+    const float top = float(v.scrollY * qzHTML_SCROLL_UNIT);
+    CHECK(top > 0);
+    int matched = 0, visible = 0;
+    for (const RecordingDC::Text& t : first) {
+        if (t.y < top)
+            continue;
+        visible++;
+        bool found = false;
+        for (const RecordingDC::Text& u : dc.texts)
+            found = found || (u.text == t.text && u.x == t.x && u.y == t.y);
+        matched += found;
+    }
+    CHECK(visible > 10);
+    CHECK(matched == visible);
 }

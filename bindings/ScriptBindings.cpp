@@ -1,8 +1,11 @@
 #include "bindings/ScriptBindings.h"
 
+#include "bindings/GdiScriptFunctions.h"
 #include "bindings/ScriptRouting.h"
+#include "scripthost/GuiScriptFunctions.h"
 
 void InstallScriptBindings()
 {
     InstallScriptObjectDeleter();
+    guiScriptFamilies.gdi = RegisterGdiScriptFunctions;
 }

@@ -3,6 +3,10 @@
 #include "foundation/qzGlobals.h"
 #include "foundation/qzList.h"
 #include "scripthost/ScriptObjectTable.h"
+#include "graphics/qzBitmap.h"
+#include "graphics/qzBrush.h"
+#include "graphics/qzFont.h"
+#include "graphics/qzPen.h"
 #include "windows/qzWindow.h"
 
 namespace {
@@ -33,6 +37,39 @@ void RaiseDeletionOnce(qzObject* object)
     DyingObjects().Append(object);
     RaiseScriptObjectDeletion(object);
     DyingObjects().DeleteObject(object);
+}
+
+// Drawing tools a script deleted while a device context still held them: they wait here, known
+// to no script, until their last user lets go.
+qzList& DeletedInUse()
+{
+    static qzList* waiting = new qzList;
+    return *waiting;
+}
+
+// TRUE while a device context holds the tool: a pen, brush or font it uses, a bitmap selected
+// into a memory device context.
+Bool ToolInUse(qzObject* object)
+{
+    if (object->IsKindOf(QZ_CLASSINFO(qzPen)) || object->IsKindOf(QZ_CLASSINFO(qzBrush)) ||
+        object->IsKindOf(QZ_CLASSINFO(qzFont)))
+        return static_cast<qzGDIObject*>(object)->GetUsageCount() > 0;
+    return object->IsKindOf(QZ_CLASSINFO(qzBitmap)) && static_cast<qzBitmap*>(object)->GetSelectedInto();
+}
+
+// Frees the waiting bitmaps whose memory device contexts have let go (a context tells nobody).
+void SweepDeletedBitmaps()
+{
+    qzNode* node = DeletedInUse().First();
+    while (node) {
+        qzNode* next = node->Next();
+        qzObject* object = node->Data();
+        if (object->IsKindOf(QZ_CLASSINFO(qzBitmap)) && !ToolInUse(object)) {
+            DeletedInUse().DeleteNode(node);
+            delete object;
+        }
+        node = next;
+    }
 }
 
 // TRUE when deleting the object now would free a running object: the object itself, or (for a
@@ -67,6 +104,7 @@ void LeaveRoutingObject(qzObject* object, qzObject* deviceContext)
     if (deviceContext)
         RemoveScriptObject(deviceContext);
     qzPendingDelete.DeleteObject(object);
+    DeletedInUse().DeleteObject(object);
 }
 
 long RouteScriptObjectEvent(qzObject* object, const qzClassRecord* baseClass, const char* eventName,
@@ -91,8 +129,15 @@ Bool ScriptObjectBusy(const qzObject* object)
 
 void DeleteScriptObject(qzObject* object)
 {
-    if (!object || DyingObjects().Member(object))
+    if (!object || DyingObjects().Member(object) || DeletedInUse().Member(object))
         return;
+    SweepDeletedBitmaps();
+    if (ToolInUse(object)) {
+        RaiseDeletionOnce(object);
+        RemoveScriptObject(object);
+        DeletedInUse().Append(object);
+        return;
+    }
     if (!HoldsBusyObject(object)) {
         delete object;
         return;
@@ -101,6 +146,16 @@ void DeleteScriptObject(qzObject* object)
     RaiseDeletionOnce(object);
     if (!qzPendingDelete.Member(object))
         qzPendingDelete.Append(object);
+}
+
+void ReleaseDeletedTool(qzObject* tool)
+{
+    if (DeletedInUse().Member(tool) && !ToolInUse(tool)) {
+        DeletedInUse().DeleteObject(tool);
+        // The device context letting go is still running; the tool goes at idle time.
+        if (!qzPendingDelete.Member(tool))
+            qzPendingDelete.Append(tool);
+    }
 }
 
 void InstallScriptObjectDeleter()

@@ -54,9 +54,13 @@ long RouteOrRunBase(qzObject* object, const qzClassRecord* baseClass, const char
 Bool ScriptObjectBusy(const qzObject* object);
 
 // Deletes an object that a script made: at once, or, while one of its event methods runs, after
-// raising "OnDelete" and taking it out of the table now, at idle time. Nothing for an object
-// whose "OnDelete" is running: it is being deleted already.
+// raising "OnDelete" and taking it out of the table now, at idle time. A drawing tool a device
+// context still holds leaves the table now and is freed once its last user lets go. Nothing for
+// an object whose "OnDelete" is running: it is being deleted already.
 void DeleteScriptObject(qzObject* object);
+// Called by a deleted tool each time a device context lets go of it: the last user queues it
+// for deletion at idle time.
+void ReleaseDeletedTool(qzObject* tool);
 
 // Installs DeleteScriptObject as the script host's deleter ("object-delete", "window-delete"),
 // and is called by the registrars' installer.

@@ -329,7 +329,10 @@ void vkCard::DeleteItem(vkItem* item)
 {
     if (!item || !items->Member(item))
         return;
-    items->DeleteObject(item);
+    // The destructor takes an item of this card off the list: searching twice would read the whole
+    // list each time an item goes.
+    if (item->card != this)
+        items->DeleteObject(item);
     delete item;
 }
 

@@ -93,6 +93,18 @@ void vkDiagramCanvas::PutShapes(qzList* list)
     draggedShape = nullptr;
 }
 
+void vkDiagramCanvas::AddShape(CanvasObject* shape, CanvasObject* after)
+{
+    // Every new image would otherwise search all the images before it.
+    if (after || shape->GetCanvas() || !shapes) {
+        ObjectCanvas::AddShape(shape, after);
+        return;
+    }
+    shapes->Append(shape);
+    shape->SetCanvas(this);
+    shape->SetDC(GetDC());
+}
+
 vkDiagramItem::vkDiagramItem() { kindCode = vkKIND_DIAGRAM_ITEM; }
 
 vkDiagramItem::~vkDiagramItem()

@@ -25,6 +25,8 @@ public:
     // end any drag.
     qzList* TakeShapes();
     void PutShapes(qzList* list);
+    // A shape on no canvas is appended without a search of the list for it.
+    void AddShape(CanvasObject* shape, CanvasObject* after = nullptr) override;
 
     vkDiagramCard* card = nullptr;
     int quickEdit = 0;  // no redraw after each change

@@ -106,6 +106,18 @@ void EraseAndHide(CanvasObject* shape)
     shape->Show(FALSE);
 }
 
+// Deletes a shape already taken off its card. Its destructor would look for it in the canvas's
+// list again, through the whole list since it is no longer there: deleting every image of a large
+// diagram would then cost the square of their number.
+void DeleteTakenOff(CanvasObject* shape)
+{
+    if (ObjectCanvas* canvas = shape->GetCanvas()) {
+        canvas->ShapeDeleted(shape);
+        shape->SetCanvas(nullptr);
+    }
+    delete shape;
+}
+
 const char* TypeNameOf(vkDiagramObject* object) { return object && object->GetTypeName() ? object->GetTypeName() : ""; }
 
 void RaiseImageNotice(vkCard* card, const char* event, long imageId, const char* typeName)
@@ -221,7 +233,7 @@ void vkNodeObject::DeleteImage(CanvasObject* shape)
     images.DeleteObject(shape);
     if (record)
         record->object = nullptr;
-    delete shape;
+    DeleteTakenOff(shape);
     if (onCard)
         RaiseImageNotice(onCard, "DeleteNodeImagePost", imageId, type.c_str());
 }
@@ -390,7 +402,7 @@ void vkArcObject::DeleteImage(LineObject* line)
     images.DeleteObject(line);
     if (record)
         record->object = nullptr;
-    delete line;
+    DeleteTakenOff(line);
 
     if (junction) {
         int branches = 0;

@@ -313,3 +313,26 @@ TEST_CASE_FIXTURE(Index, "reading clauses keeps defaults and raises the id count
     CHECK(qzNewId() > 990000);
     delete link;
 }
+
+TEST_CASE_FIXTURE(Index, "a deleted item leaves its card's list once, also one that names no card")
+{
+    TestCard* card = Card("A");
+    TestItem* one = Item(card, "one");
+    TestItem* two = Item(card, "two");
+    TestItem* three = Item(card, "three");
+    int before = card->GetItems()->Number();
+    card->DeleteItem(two);
+    CHECK(card->GetItems()->Number() == before - 1);
+    CHECK(card->GetItems()->Member(one));
+    CHECK(card->GetItems()->Member(three));
+    // An item in the list whose card was never set still goes from it.
+    three->card = nullptr;
+    card->DeleteItem(three);
+    CHECK(card->GetItems()->Number() == before - 2);
+    CHECK_FALSE(card->GetItems()->Member(three));
+    // An item not in the card's list is left alone.
+    TestCard* other = Card("B");
+    TestItem* stranger = Item(other, "stranger");
+    card->DeleteItem(stranger);
+    CHECK(other->GetItems()->Member(stranger));
+}

@@ -270,6 +270,38 @@ TEST_CASE_FIXTURE(Cards, "deleting all images empties the card; Cancel in the de
     CHECK(boxes.Texts().back() == "Message: Delete diagram card and any expansions?");
 }
 
+TEST_CASE_FIXTURE(Cards, "the canvas lists each image once, its parts after it, however it is added")
+{
+    vkDiagramCard* card = NewCard();
+    vkDiagramCanvas* canvas = card->GetDiagramCanvas();
+    CanvasObject* process = card->CreateNodeImage("Process");
+    CanvasObject* group = card->CreateNodeImage("Group");
+    REQUIRE(process != nullptr);
+    REQUIRE(group != nullptr);
+    std::vector<CanvasObject*> listed;
+    for (qzNode* node = canvas->GetShapeList()->First(); node; node = node->Next())
+        listed.push_back((CanvasObject*)node->Data());
+    REQUIRE(listed.size() >= 3);
+    CHECK(listed[0] == process);
+    CHECK(listed[1] == group);
+    CHECK(listed[2]->GetParent() == group);
+    int count = canvas->GetShapeList()->Number();
+
+    // Added again, and taken off and put back: still once.
+    process->AddToCanvas(canvas);
+    CHECK(canvas->GetShapeList()->Number() == count);
+    card->RemoveShape(process);
+    card->AddShape(process);
+    card->AddShape(process);
+    CHECK(canvas->GetShapeList()->Number() == count);
+    CHECK(canvas->GetShapeList()->Last()->Data() == process);
+
+    // A deleted image leaves the list and nothing of it stays behind.
+    card->DeleteImage(process, 1);
+    CHECK(canvas->GetShapeList()->Number() == count - 1);
+    CHECK_FALSE(canvas->GetShapeList()->Member(process));
+}
+
 namespace {
 
 // A card whose diagram is a small database.

@@ -1,5 +1,6 @@
 #include "bindings/GdiScriptFunctions.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "bindings/ScriptRouting.h"
@@ -284,6 +285,16 @@ long clipsBitmapCreate(void* env)
     return EnterPlain(new qzBitmap((int)width, (int)height, (int)depth));
 }
 
+// Whether the file can be opened for reading (a directory or a locked file cannot).
+bool Readable(const char* path)
+{
+    FILE* file = std::fopen(path, "rb");
+    if (!file)
+        return false;
+    std::fclose(file);
+    return true;
+}
+
 long clipsBitmapLoadFromFile(void* env)
 {
     if (EnvArgCountCheck(env, "clipsBitmapLoadFromFile", AT_LEAST, 1) == -1)
@@ -298,8 +309,11 @@ long clipsBitmapLoadFromFile(void* env)
         scriptErrorStream << "Error in bitmap-load-from-file: unrecognized bitmap type " << typeName.Chars() << ".\n";
         return 0;
     }
-    qzBitmap* bitmap = new qzBitmap(fileName.Chars(), flags);
-    if (!bitmap->Ok()) {
+    // The BMP reader reports a file it cannot open in a message box; a script must not wait on
+    // one, so such a file fails here with the usual line.
+    bool fromFile = !(flags & qzBITMAP_TYPE_RESOURCE) && (flags & (qzBITMAP_TYPE_BMP | qzBITMAP_TYPE_ANY));
+    qzBitmap* bitmap = fromFile && !Readable(fileName.Chars()) ? nullptr : new qzBitmap(fileName.Chars(), flags);
+    if (!bitmap || !bitmap->Ok()) {
         delete bitmap;
         scriptErrorStream << "Error in bitmap-load-from-file: error while loading bitmap " << fileName.Chars() << ".\n";
         return -1;

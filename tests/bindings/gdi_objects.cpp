@@ -199,6 +199,23 @@ TEST_CASE("bitmaps, icons and cursors from files: sizes as ImageMagick reads the
     CHECK(Integer("(bitmap-load-from-file \"" FIXTURE("bmp_8bit.bmp") "\" \"qzBITMAP_TYPE_NONE\")") == 0);
     CHECK(scriptErrors == "Unrecognised flag qzBITMAP_TYPE_NONE\nError in bitmap-load-from-file: unrecognized bitmap "
                           "type qzBITMAP_TYPE_NONE.\n");
+    // A bitmap that cannot be read gives its line and -1 at once, with no box to wait on.
+    const char* unreadable[] = {FIXTURE("no_such.bmp"), FIXTURE(""), FIXTURE("icon_16.ico")};
+    for (const char* file : unreadable) {
+        CAPTURE(file);
+        scriptErrors.clear();
+        CHECK(Integer(("(bitmap-load-from-file \"" + std::string(file) + "\")").c_str()) == -1);
+        CHECK(scriptErrors == "Error in bitmap-load-from-file: error while loading bitmap " + std::string(file) + ".\n");
+    }
+
+    long cursor = Integer("(cursor-load-from-file \"" FIXTURE("cursor_32.cur") "\" \"qzBITMAP_TYPE_CUR\" 3 4)");
+    CHECK(cursor > 1);
+    CHECK(Integer(Call("bitmap-get-width", cursor).c_str()) == 32);
+    CHECK(Integer(Call("cursor-delete", cursor).c_str()) == 1);
+    scriptErrors.clear();
+    CHECK(Integer("(cursor-load-from-file \"" FIXTURE("no_such.cur") "\")") == 0);
+    CHECK(scriptErrors == "Error in cursor-load-from-file: could not find cursor file " FIXTURE("no_such.cur") ".\n");
+
     scriptErrors.clear();
     CHECK(Integer("(cursor-create \"qzcursor_arrow\")") == 0);
     CHECK(scriptErrors == "Error in cursor-create: qzcursor_arrow is not a know stock cursor name.\n");

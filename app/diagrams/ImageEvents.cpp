@@ -9,6 +9,7 @@
 #include "app/definitions/DiagramDefinition.h"
 #include "app/definitions/ImageRecord.h"
 #include "app/definitions/NodeDefinition.h"
+#include "app/diagrams/Containment.h"
 #include "app/diagrams/DiagramCard.h"
 #include "app/diagrams/DiagramObject.h"
 #include "controls/qzTextDialogs.h"
@@ -414,6 +415,15 @@ Bool NodeEndDragLeft(vkImageRecord* record, CanvasObject* shape, float x, float 
         return TRUE;
     }
 
+    CanvasObject* pointerRegion = FindContainerRegionAt(canvas, x, y, dragged);
+    if (inside && pointerRegion != region) {
+        if (qzMessageBox("Remove image(s) from their container?", "Containment", qzYES_NO, FrameOf(card)) != qzYES) {
+            RedrawCanvas(canvas);
+            return TRUE;
+        }
+        RemoveImageFromContainer(dragged);
+    }
+
     // Bends of selected lines between moving images move with them.
     if (canvas && canvas->GetShapeList() && dragged->Selected())
         for (qzNode* node = canvas->GetShapeList()->First(); node; node = node->Next()) {
@@ -441,6 +451,8 @@ Bool NodeEndDragLeft(vkImageRecord* record, CanvasObject* shape, float x, float 
     RedrawCanvas(canvas);
     // A drag is a change of the diagram: the card must be saved.
     MarkModified(card);
+    if (pointerRegion)
+        AddImageToContainer(pointerRegion, dragged, TRUE, TRUE);
     return TRUE;
 }
 

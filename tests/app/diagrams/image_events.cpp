@@ -6,6 +6,7 @@
 #include "app/cards/ItemSelection.h"
 #include "app/cards/Preferences.h"
 #include "app/diagrams/ImageEvents.h"
+#include "shapes/CompositeObject.h"
 #include "shapes/LineObject.h"
 #include "shapes/shape_fixture.h"
 
@@ -65,14 +66,15 @@ struct Events : Diagrams {
     std::string CardId() { return std::to_string(card->GetId()); }
     const char* Status() { return card->statusText ? card->statusText : ""; }
     int Lines() { return card->GetArcObjects().Number(); }
-    // Gives A's item two links, so that following one asks "Goto which item?".
-    void LinkA()
+    // Links A's item to a new card that is not shown: following the link shows it.
+    vkDiagramCard* LinkA()
     {
-        for (CanvasObject* other : {b, card->CreateNodeImage("Process")}) {
-            vkLink* link = new vkLink;
-            link->Connect(RecordOf(a)->item, RecordOf(other)->item, "Link");
-        }
+        RecordOf(a)->item->DeleteLinks();
+        vkDiagramCard* other = NewCard(false);
+        vkLink* link = new vkLink;
+        link->Connect(RecordOf(a)->item, other->GetSpecialItem(), "Link");
         Forget();
+        return other;
     }
 };
 
@@ -82,7 +84,6 @@ TEST_CASE_FIXTURE(Events, "a left click on a node: event, status line, then sele
 {
     Listen({"NodeLeftClick"});
     EvaluateScriptCommand("(bind ?*answer* FALSE)");
-    LinkA();
     struct Case {
         int clickToSelect, keys;
         bool toggles, follows;
@@ -96,16 +97,13 @@ TEST_CASE_FIXTURE(Events, "a left click on a node: event, status line, then sele
         CAPTURE(c.keys);
         Preferences.clickToSelect = c.clickToSelect;
         a->Select(FALSE);
-        Forget();
-        boxes.seen.clear();
-        boxes.answers.push_back(deftests::Press("Cancel"));
+        vkDiagramCard* other = LinkA();
         Click(61, 61, c.keys);
         CHECK(Heard() == "| NodeLeftClick " + CardId() + " " + Id(a) + " 61.0 61.0 " +
                              std::to_string(c.keys & SHIFT ? 1 : 0) + " " + std::to_string(c.keys & CONTROL ? 1 : 0));
         CHECK(std::string(Status()) == "Process");
         CHECK(a->Selected() == c.toggles);
-        CHECK((!boxes.seen.empty() && boxes.seen[0].text.find("Goto which item?") != std::string::npos) == c.follows);
-        boxes.answers.clear();
+        CHECK((other->GetCanvas() != nullptr) == c.follows);
     }
     // A second toggling click deselects.
     Preferences.clickToSelect = 1;
@@ -287,4 +285,67 @@ TEST_CASE_FIXTURE(Events, "CreateArcImage: no legal type, a named type that does
     CHECK(CreateArcImage(RecordOf(a), a, b, 0, 0, "Nothing", nullptr) == nullptr);
     CHECK(boxes.Texts().back().find("Error: cannot find arc definition for Nothing") != std::string::npos);
     CHECK(Lines() == 0);
+}
+
+TEST_CASE_FIXTURE(Events, "dragging nodes into and out of a container region, as the types and handlers allow")
+{
+    Listen({"ContainerAddPre", "ContainerAddPost", "ContainerRemovePre", "ContainerRemovePost"});
+    auto* group = (CompositeObject*)card->CreateNodeImage("Group");
+    REQUIRE(group != nullptr);
+    group->Move(200, 200, FALSE);
+    CanvasObject* region = (CanvasObject*)group->GetDivisions().First()->Data();
+    float rx = region->GetX(), ry = region->GetY();
+    Forget();
+
+    // Refused by a handler, then by the user: A stays outside (put back where it started, since a
+    // node left over the region would take the next press from it).
+    Answer(0);
+    Drag(false, 60, 60, rx, ry);
+    CHECK(a->GetParent() == nullptr);
+    CHECK(Heard() == "| ContainerAddPre " + CardId() + " " + Id(group) + " " + Id(a) + " " + Id(region));
+    Answer(1);
+    boxes.answers.push_back(deftests::Press("No"));
+    a->Move(60, 60, FALSE);
+    Drag(false, 60, 60, rx, ry);
+    CHECK(a->GetParent() == nullptr);
+    CHECK(boxes.Texts().back() == "Containment: Put image(s) in container?");
+
+    boxes.answers.push_back(deftests::Press("Yes"));
+    Forget();
+    a->Move(60, 60, FALSE);
+    Drag(false, 60, 60, rx, ry);
+    CHECK(a->GetParent() == region);
+    CHECK(Heard() == "| ContainerAddPre " + CardId() + " " + Id(group) + " " + Id(a) + " " + Id(region) +
+                         " | ContainerAddPost " + CardId() + " " + Id(group) + " " + Id(a) + " " + Id(region));
+
+    // A group is no legal content of a group.
+    auto* other = card->CreateNodeImage("Group");
+    other->Move(60, 250, FALSE);
+    Drag(false, 60, 250, rx, ry);
+    CHECK(other->GetParent() == nullptr);
+    CHECK(boxes.Texts().back() == "Containment: Not a legal container for this image.");
+    other->Move(60, 250, FALSE);
+
+    // One selected node inside and one outside cannot be dragged together.
+    a->Select(TRUE);
+    b->Select(TRUE);
+    float ax = a->GetX(), bx = b->GetX();
+    Drag(false, b->GetX(), b->GetY(), b->GetX() + 40, b->GetY() + 40);
+    CHECK(boxes.Texts().back() == "Warning: Cannot group-drag images with differing containment!");
+    CHECK(a->GetX() == doctest::Approx(ax));
+    CHECK(b->GetX() == doctest::Approx(bx));
+    a->Select(FALSE);
+    b->Select(FALSE);
+
+    // Out again to the empty canvas, asked first.
+    boxes.answers.push_back(deftests::Press("No"));
+    Drag(false, a->GetX(), a->GetY(), 330, 40);
+    CHECK(a->GetParent() == region);
+    CHECK(boxes.Texts().back() == "Containment: Remove image(s) from their container?");
+    boxes.answers.push_back(deftests::Press("Yes"));
+    Forget();
+    Drag(false, a->GetX(), a->GetY(), 330, 40);
+    CHECK(a->GetParent() == nullptr);
+    CHECK(Heard().find("| ContainerRemovePre " + CardId() + " " + Id(group) + " " + Id(a) + " " + Id(region) +
+                       " | ContainerRemovePost") == 0);
 }

@@ -1,0 +1,27 @@
+// Node images inside the container regions of other node images: which types a region admits,
+// putting images in (alone or with the other selected images) and taking them out, each step
+// offered to the card's handlers first.
+#ifndef MORVA_APP_DIAGRAMS_CONTAINMENT_H
+#define MORVA_APP_DIAGRAMS_CONTAINMENT_H
+
+#include "foundation/qzDefs.h"
+
+class CanvasObject;
+class ObjectCanvas;
+class vkNodeDefinition;
+
+// The container region under the point, ignoring the excluded shape and its descendants; or null.
+CanvasObject* FindContainerRegionAt(ObjectCanvas* canvas, float x, float y, CanvasObject* exclude);
+// The shape's region: its parent when that is a division, else null.
+CanvasObject* GetContainerRegion(CanvasObject* shape);
+// Whether the region's container node type lists the type of the image's node object (or "*").
+Bool IsLegalContainer(CanvasObject* image, CanvasObject* region);
+Bool CanContainNodeType(vkNodeDefinition* type, CanvasObject* region);
+// "ContainerAddPre" and its kin for (container, region, image): 0 on a veto, else 1.
+int RaiseContainerEvent(CanvasObject* container, CanvasObject* region, CanvasObject* image, const char* eventName);
+// 1 when the image (and with group the other selected node images the handlers allow) went in.
+int AddImageToContainer(CanvasObject* region, CanvasObject* image, Bool ask, Bool group);
+// 1 when the image is in no region afterwards, 0 when a handler refused.
+int RemoveImageFromContainer(CanvasObject* image);
+
+#endif

@@ -1,5 +1,6 @@
 #include "bindings/ScriptBindings.h"
 
+#include "bindings/DateScriptFunctions.h"
 #include "bindings/GdiScriptFunctions.h"
 #include "bindings/ScriptRouting.h"
 #include "scripthost/GuiScriptFunctions.h"
@@ -8,4 +9,5 @@ void InstallScriptBindings()
 {
     InstallScriptObjectDeleter();
     guiScriptFamilies.gdi = RegisterGdiScriptFunctions;
+    guiScriptFamilies.date = RegisterDateScriptFunctions;
 }

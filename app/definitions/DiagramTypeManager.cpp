@@ -1,5 +1,7 @@
 #include "app/definitions/DiagramTypeManager.h"
 
+#include "app/definitions/ArcTypeEditor.h"
+
 #include "app/cards/AppMessages.h"
 #include "app/cards/MainFrame.h"
 #include "app/cards/MorvaGlobals.h"
@@ -7,6 +9,7 @@
 #include "app/cards/TypeDefinition.h"
 #include "app/cards/UpperLayerHooks.h"
 #include "app/definitions/ArcDefinition.h"
+#include "app/definitions/ArcTypeEditor.h"
 #include "app/definitions/DiagramDefinition.h"
 #include "app/definitions/NodeDefinition.h"
 #include "app/definitions/NodeTypeEditor.h"
@@ -666,6 +669,7 @@ void EndDiagramTypeManager()
 void InstallDiagramTypeManager()
 {
     InstallNodeTypeEditor();
+    InstallArcTypeEditor();
     UpperLayers.showDiagramTypeManager = ShowDiagramTypeManager;
     UpperLayers.closeDiagramTypeManager = CloseDiagramTypeManagerWindow;
     UpperLayers.loadDiagramType = [](const char* path) { GetDiagramTypeManager()->LoadDiagramType(path); };

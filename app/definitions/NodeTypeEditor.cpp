@@ -86,21 +86,6 @@ void OnAttributeDelete(qzWindow& item, qzCommandEvent&)
     NodeTypeEditorDeleteAttribute(editor->nodeType, editor->attributeList, editor);
 }
 
-void FillAttributes(vkObjectDefinition* type, qzListBox* list)
-{
-    list->Clear();
-    for (qzNode* node = type->attributes.First(); node; node = node->Next())
-        list->Append(qzStringList::StringAt(node));
-}
-
-Bool TypeInUse(vkObjectDefinition* type)
-{
-    vkDiagramDefinition* current = DiagramTypeManager ? DiagramTypeManager->current : nullptr;
-    if (!current && type)
-        current = type->GetDiagramDefinition();
-    return current && current->IsInUse();
-}
-
 // ---- The region dialog's names ----
 
 struct CodeName {
@@ -206,7 +191,43 @@ int EditRegionProperties(vkRegionDefinition* region, qzWindow* parent)
     return 1;
 }
 
+// ---- Both editors' windows ----
+
+void TypeEditorStylePanel(qzPanel* panel)
+{
+    panel->SetLabelPosition(qzVERTICAL);
+    if (DialogBoldFont)
+        panel->SetLabelFont(DialogBoldFont);
+    if (DialogFont)
+        panel->SetButtonFont(DialogFont);
+}
+
+void TypeEditorLayOut(qzPanel* panel, qzWindow* canvas, int width, int height)
+{
+    if (!panel || !canvas)
+        return;
+    int panelWidth = 0, panelHeight = 0;
+    panel->GetSize(&panelWidth, &panelHeight);
+    panel->SetSize(0, 0, width, panelHeight, 0);
+    canvas->SetSize(0, panelHeight, width, height > panelHeight ? height - panelHeight : 0, 0);
+}
+
 // ---- Attributes ----
+
+void TypeEditorFillAttributes(vkObjectDefinition* type, qzListBox* list)
+{
+    list->Clear();
+    for (qzNode* node = type->attributes.First(); node; node = node->Next())
+        list->Append(qzStringList::StringAt(node));
+}
+
+Bool TypeEditorInUse(vkObjectDefinition* type)
+{
+    vkDiagramDefinition* current = DiagramTypeManager ? DiagramTypeManager->current : nullptr;
+    if (!current && type)
+        current = type->GetDiagramDefinition();
+    return current && current->IsInUse();
+}
 
 void NodeTypeEditorAddAttribute(vkObjectDefinition* type, qzListBox* attributeList, qzWindow* editor)
 {
@@ -227,7 +248,7 @@ void NodeTypeEditorAddAttribute(vkObjectDefinition* type, qzListBox* attributeLi
 
 void NodeTypeEditorDeleteAttribute(vkObjectDefinition* type, qzListBox* attributeList, qzWindow* editor)
 {
-    if (TypeInUse(type)) {
+    if (TypeEditorInUse(type)) {
         ReportWarning("Cannot delete an attribute since the definition is in use.", editor);
         return;
     }
@@ -236,7 +257,7 @@ void NodeTypeEditorDeleteAttribute(vkObjectDefinition* type, qzListBox* attribut
         return;
     qzString name(attributeList->GetString(row));
     type->attributes.Delete(name);
-    FillAttributes(type, attributeList);
+    TypeEditorFillAttributes(type, attributeList);
 }
 
 // ---- The canvas ----
@@ -307,11 +328,7 @@ vkNodeTypeEditor::vkNodeTypeEditor(qzFrame* parent, vkNodeDefinition* type)
 {
     SetIcon(new qzIcon("symb_icn", qzBITMAP_TYPE_ICO_RESOURCE | 1));
     panel = new vkNodeTypeEditorPanel(this, this);
-    panel->SetLabelPosition(qzVERTICAL);
-    if (DialogBoldFont)
-        panel->SetLabelFont(DialogBoldFont);
-    if (DialogFont)
-        panel->SetButtonFont(DialogFont);
+    TypeEditorStylePanel(panel);
     new qzButton(panel, OnOk, "OK");
     new qzButton(panel, OnImageProperties, "Image properties");
     new qzButton(panel, OnDropSites, "Drop sites");
@@ -364,7 +381,7 @@ vkNodeTypeEditor::~vkNodeTypeEditor()
     }
 }
 
-Bool vkNodeTypeEditor::InUse() const { return TypeInUse(nodeType); }
+Bool vkNodeTypeEditor::InUse() const { return TypeEditorInUse(nodeType); }
 
 void vkNodeTypeEditor::UpdateCursor()
 {
@@ -378,17 +395,12 @@ void vkNodeTypeEditor::FillFields()
 {
     if (nodeType->GetTypeName())
         nameField->SetValue(nodeType->GetTypeName());
-    FillAttributes(nodeType, attributeList);
+    TypeEditorFillAttributes(nodeType, attributeList);
 }
 
 void vkNodeTypeEditor::OnSize(int width, int height)
 {
-    if (!panel || !canvas)
-        return;
-    int panelWidth = 0, panelHeight = 0;
-    panel->GetSize(&panelWidth, &panelHeight);
-    panel->SetSize(0, 0, width, panelHeight, 0);
-    canvas->SetSize(0, panelHeight, width, height > panelHeight ? height - panelHeight : 0, 0);
+    TypeEditorLayOut(panel, canvas, width, height);
 }
 
 void vkNodeTypeEditor::RefreshImage(Bool adopt)

@@ -102,6 +102,15 @@ void NodeTypeEditorLeftClick(CanvasObject* shape, float x, float y, int keys, in
 // The librarian's selection changed: 1 for a node symbol, 0 for a line or none.
 void NodeTypeEditorNotifySelection(int on);
 
+// Labels above their items in the dialog fonts.
+void TypeEditorStylePanel(qzPanel* panel);
+// The panel at the top at its own height, the canvas below it filling the rest.
+void TypeEditorLayOut(qzPanel* panel, qzWindow* canvas, int width, int height);
+// "Attributes" from the type's attribute names.
+void TypeEditorFillAttributes(vkObjectDefinition* type, qzListBox* attributeList);
+// Whether the manager's current diagram type (else the type's own) is in use by a card.
+Bool TypeEditorInUse(vkObjectDefinition* type);
+
 // The attribute list operations of both type editors. "New" asks for a name, which a reserved
 // key turns upper-case first and which the type may not have already; "Delete" is refused while
 // the type is in use.

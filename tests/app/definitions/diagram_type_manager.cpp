@@ -257,10 +257,16 @@ TEST_CASE_FIXTURE(Manager, "the manager lists diagram types by category with the
         Press("New", 1);
         Press("New", 1);
         Press("New", 2);
+        // The Arc Type Editor opened on it; the type controls rest until it closes.
+        REQUIRE(manager->typeEditor != nullptr);
+        CHECK(std::string(manager->typeEditor->GetTitle()) == "Arc Type Editor");
+        manager->typeEditor->Close(FALSE);
         Press("New", 2);
         CHECK(seen == std::vector<std::string>{"Text input: Enter new node type", "Warning: Sorry, that name is in use.",
                                                "Text input: Enter new node type", "Warning: Sorry, that name is in use.",
                                                "Text input: Enter new node type", "Text input: Enter new arc type",
+                                               // This fixture has no librarian to draw the new image.
+                                               "Morva Error: Cannot find end symbol!",
                                                "Text input: Enter new arc type", "Warning: Sorry, that name is in use."});
         CHECK(flow->nodeDefinitions.Number() == 2);
         vkArcDefinition* made = flow->FindArcDefinition("Flows");

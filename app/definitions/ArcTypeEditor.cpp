@@ -1,0 +1,692 @@
+#include "app/definitions/ArcTypeEditor.h"
+
+#include "app/cards/AppMessages.h"
+#include "app/cards/Card.h"
+#include "app/cards/HelpForm.h"
+#include "app/cards/MorvaGlobals.h"
+#include "app/definitions/ArcDefinition.h"
+#include "app/definitions/DiagramDefinition.h"
+#include "app/definitions/DiagramTypeManager.h"
+#include "app/definitions/ImageRecord.h"
+#include "app/definitions/NodeTypeEditor.h"
+#include "app/definitions/SymbolLibrarian.h"
+#include "app/definitions/SymbolLibrary.h"
+#include "controls/qzButton.h"
+#include "controls/qzChoice.h"
+#include "controls/qzListBox.h"
+#include "controls/qzText.h"
+#include "controls/qzTextDialogs.h"
+#include "foundation/qzSysUtils.h"
+#include "foundation/qzUtilities.h"
+#include "graphics/qzBitmap.h"
+#include "graphics/qzDC.h"
+#include "graphics/qzFont.h"
+#include "shapes/CanvasObject.h"
+#include "shapes/CompositeObject.h"
+#include "shapes/LineObject.h"
+#include "windows/qzCommonDialogs.h"
+#include "windows/qzDialogBox.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+vkArcTypeEditor* EditorOf(qzWindow& item) { return ((vkArcTypeEditorPanel*)item.GetParent())->editor; }
+
+vkSymbol* SelectedSymbol()
+{
+    vkSymbol* symbol = SymbolLibrarianInstance ? SymbolLibrarianInstance->GetSelectedSymbol() : nullptr;
+    return symbol && symbol->GetShape() ? symbol : nullptr;
+}
+
+Bool IsLineSymbol(vkSymbol* symbol) { return symbol->GetShape()->IsKindOf(QZ_CLASSINFO(LineObject)); }
+
+void SetImageRecordMode(CanvasObject* shape, int kind)
+{
+    vkImageRecord* record = GetImageRecord(shape);
+    if (!record) {
+        record = new vkImageRecord(kind, shape, nullptr);
+        shape->SetClientData(record);
+    }
+    record->mode = vkIMAGE_MODE_TYPE_EDITOR;
+}
+
+void OnOk(qzWindow& item, qzCommandEvent&)
+{
+    vkArcTypeEditor* editor = EditorOf(item);
+    // Not forced: a forced close would skip OnClose, which applies the name and tells the manager.
+    if (editor->arcType->ConfirmConstraints(editor))
+        editor->Close(FALSE);
+}
+void OnJunctionEditor(qzWindow& item, qzCommandEvent&) { EditorOf(item)->OpenJunctionEditor(); }
+void OnLibrarian(qzWindow&, qzCommandEvent&) { ShowSymbolLibrarian(); }
+void OnHelp(qzWindow&, qzCommandEvent&)
+{
+    qzBeginBusyCursor();
+    ShowHelpKeyword("Arc type editor");
+    qzEndBusyCursor();
+}
+void OnAttributeNew(qzWindow& item, qzCommandEvent&)
+{
+    vkArcTypeEditor* editor = EditorOf(item);
+    NodeTypeEditorAddAttribute(editor->arcType, editor->attributeList, editor);
+}
+void OnAttributeEdit(qzWindow& item, qzCommandEvent&)
+{
+    vkArcTypeEditor* editor = EditorOf(item);
+    editor->arcType->RenameAttribute(editor->attributeList, editor);
+}
+void OnAttributeDelete(qzWindow& item, qzCommandEvent&)
+{
+    vkArcTypeEditor* editor = EditorOf(item);
+    NodeTypeEditorDeleteAttribute(editor->arcType, editor->attributeList, editor);
+}
+void EditSelectedRegion(vkArcTypeEditor* editor)
+{
+    int row = editor->regionList->GetSelection();
+    if (row >= 0)
+        EditRegionProperties((vkRegionDefinition*)editor->regionList->GetClientData(row), editor);
+}
+void OnRegionEdit(qzWindow& item, qzCommandEvent&) { EditSelectedRegion(EditorOf(item)); }
+void OnImageSelected(qzWindow& item, qzCommandEvent&)
+{
+    vkArcTypeEditor* editor = EditorOf(item);
+    if (vkArcImage* image = editor->SelectedArcImage())
+        editor->ShowArcImage(image, FALSE);
+}
+void OnConstraintNew(qzWindow& item, qzCommandEvent&) { EditorOf(item)->AddConstraint(); }
+void OnConstraintDelete(qzWindow& item, qzCommandEvent&) { EditorOf(item)->DeleteSelectedConstraint(); }
+void OnImageNew(qzWindow& item, qzCommandEvent&) { EditorOf(item)->NewArcImage(); }
+void OnImageEdit(qzWindow& item, qzCommandEvent&)
+{
+    vkArcTypeEditor* editor = EditorOf(item);
+    if (vkArcImage* image = editor->SelectedArcImage())
+        editor->EditArcImage(image);
+}
+void OnImageDelete(qzWindow& item, qzCommandEvent&) { EditorOf(item)->DeleteSelectedArcImage(); }
+
+// ---- "Add arc constraint" ----
+
+class vkConstraintDialog : public qzDialogBox
+{
+public:
+    explicit vkConstraintDialog(qzWindow* parent)
+        : qzDialogBox(parent, "Add arc constraint", TRUE, -1, -1, 300, 200, qzDEFAULT_DIALOG_STYLE, "dialogBox")
+    {
+    }
+    Bool OnClose() override
+    {
+        Show(FALSE);
+        return FALSE;
+    }
+    qzChoice* from = nullptr;
+    qzChoice* to = nullptr;
+    Bool accepted = FALSE;
+};
+
+vkConstraintDialog* ConstraintDialogOf(qzWindow& item) { return (vkConstraintDialog*)item.GetParent(); }
+void OnConstraintOk(qzWindow& item, qzCommandEvent&)
+{
+    ConstraintDialogOf(item)->accepted = TRUE;
+    ConstraintDialogOf(item)->Show(FALSE);
+}
+void OnConstraintCancel(qzWindow& item, qzCommandEvent&) { ConstraintDialogOf(item)->Show(FALSE); }
+void OnConstraintHelp(qzWindow&, qzCommandEvent&) { ShowHelpKeyword("Arc constraints"); }
+
+std::string ChoiceText(qzChoice* choice)
+{
+    int row = choice->GetSelection();
+    const char* text = row >= 0 ? choice->GetString(row) : nullptr;
+    return text ? text : "";
+}
+
+}  // namespace
+
+// ---- The canvas ----
+
+ArcTypeImageCanvas::ArcTypeImageCanvas(qzWindow* parent, int x, int y, int width, int height)
+    : ObjectCanvas(parent, x, y, width, height)
+{
+}
+
+void ArcTypeImageCanvas::OnPaint()
+{
+    ObjectCanvas::OnPaint();
+    DrawCaptions();
+}
+
+std::string ArcTypeImageCanvas::LineCaption() const
+{
+    vkArcImage* image = editor ? editor->SelectedArcImage() : nullptr;
+    if (!image)
+        return "Arc image";
+    return std::string("Arc image '") + (image->GetName() ? image->GetName() : "") + "'";
+}
+
+void ArcTypeImageCanvas::DrawCaptions()
+{
+    if (!editor || !GetDC())
+        return;
+    qzDC* dc = GetDC();
+    if (DialogBoldFont)
+        dc->SetFont(DialogBoldFont);
+    int canvasWidth = 0, canvasHeight = 0;
+    GetClientSize(&canvasWidth, &canvasHeight);
+    auto caption = [&](CanvasObject* shape, const std::string& text) {
+        if (!shape)
+            return;
+        float width = 0, height = 0;
+        dc->GetTextExtent(text.c_str(), &width, &height);
+        dc->DrawText(text.c_str(), shape->GetX() - width / 2, canvasHeight - height - 20);
+    };
+    caption(editor->sampleLine, LineCaption());
+    caption(editor->junctionImage, "Junction image");
+}
+
+void ArcTypeImageCanvas::OnLeftClick(float x, float, int)
+{
+    vkSymbol* symbol = SelectedSymbol();
+    if (!editor || !symbol)
+        return;
+    vkArcTypeEditor* owner = editor;
+    vkArcDefinition* type = owner->arcType;
+    const char* libraryName = symbol->GetLibrary() ? symbol->GetLibrary()->GetName() : nullptr;
+    if (!owner->junctionEditor) {
+        if (!IsLineSymbol(symbol))
+            return;
+        if (owner->InUse()) {
+            ReportWarning("Cannot change the arc type image since the definition is in use.", owner);
+            return;
+        }
+        vkArcImage* image = owner->SelectedArcImage();
+        // Without a sample line the click cannot be told from the line's centre.
+        if (!image || !owner->sampleLine)
+            return;
+        float centre = owner->sampleLine->GetX();
+        int end = vkARC_MIDDLE;
+        if (x < centre - ArcMiddleZone) {
+            end = vkARC_START;
+            image->SetStartLibrary(libraryName);
+            image->SetStartSymbol(symbol->GetName());
+        } else if (x > centre + ArcMiddleZone) {
+            end = vkARC_END;
+            image->SetEndLibrary(libraryName);
+            image->SetEndSymbol(symbol->GetName());
+        } else {
+            image->SetMiddleLibrary(libraryName);
+            image->SetMiddleSymbol(symbol->GetName());
+        }
+        image->RebuildAnnotations(end);
+        owner->ShowArcImage(image, TRUE);
+        SymbolLibrarianInstance->SelectSymbol(nullptr);
+        return;
+    }
+    if (IsLineSymbol(symbol) || owner->InUse())
+        return;
+    if (symbol->GetShape()->IsKindOf(QZ_CLASSINFO(CompositeObject))) {
+        qzMessageBox("Sorry, cannot use composites for junction symbols.", "Warning", qzOK, owner);
+        return;
+    }
+    std::string library = libraryName ? libraryName : "";
+    std::string name = symbol->GetName() ? symbol->GetName() : "";
+    owner->RemoveJunctionImage(TRUE);
+    type->SetJunctionLibrary(library.c_str());
+    type->SetJunctionSymbol(name.c_str());
+    owner->ShowJunctionImage();
+    owner->Arrange();
+}
+
+// ---- The panel ----
+
+vkArcTypeEditorPanel::vkArcTypeEditorPanel(qzFrame* parent, vkArcTypeEditor* owner)
+    : qzPanel(parent, 0, 0, 500, 500), editor(owner)
+{
+}
+
+void vkArcTypeEditorPanel::OnDefaultAction(qzWindow* item)
+{
+    if (item && item == (qzWindow*)editor->attributeList)
+        editor->arcType->RenameAttribute(editor->attributeList, editor);
+    else if (item && item == (qzWindow*)editor->regionList)
+        EditSelectedRegion(editor);
+    else if (item && item == (qzWindow*)editor->imageList) {
+        if (vkArcImage* image = editor->SelectedArcImage())
+            editor->EditArcImage(image);
+    } else
+        qzPanel::OnDefaultAction(item);
+}
+
+// ---- The editor ----
+
+vkArcTypeEditor::vkArcTypeEditor(qzFrame* parent, vkArcDefinition* type)
+    : qzFrame(parent, "Arc Type Editor", -1, -1, 600, 500, qzDEFAULT_FRAME), arcType(type)
+{
+    SetIcon(new qzIcon("symb_icn", qzBITMAP_TYPE_ICO_RESOURCE | 1));
+    panel = new vkArcTypeEditorPanel(this, this);
+    TypeEditorStylePanel(panel);
+    new qzButton(panel, OnOk, "OK");
+    new qzButton(panel, OnJunctionEditor, "Junction editor");
+    new qzButton(panel, OnLibrarian, "Symbol librarian");
+    new qzButton(panel, OnHelp, "Help");
+    panel->NewLine();
+    nameField = new qzText(panel, nullptr, "Name", "", -1, -1, 250, -1, 0, "name");
+    if (InUse())
+        nameField->Enable(FALSE);
+    panel->NewLine();
+    attributeList = new qzListBox(panel, nullptr, "Attributes", qzSINGLE, -1, -1, 240, 100, 0, nullptr, qzALWAYS_SB,
+                                  "attributes");
+    regionList = new qzListBox(panel, nullptr, "Text regions", qzSINGLE, -1, -1, 240, 100, 0, nullptr, qzALWAYS_SB,
+                               "regions");
+    int rightX = 0, unused = 0;
+    regionList->GetPosition(&rightX, &unused);
+    panel->NewLine();
+    new qzButton(panel, OnAttributeNew, "New");
+    new qzButton(panel, OnAttributeEdit, "Edit");
+    qzButton* last = new qzButton(panel, OnAttributeDelete, "Delete");
+    int rowX = 0, rowY = 0;
+    last->GetPosition(&rowX, &rowY);
+    new qzButton(panel, OnRegionEdit, "Edit", rightX, rowY);
+    panel->NewLine();
+    constraintList = new qzListBox(panel, nullptr, "Arc constraints", qzSINGLE, -1, -1, 240, 100, 0, nullptr,
+                                   qzALWAYS_SB, "constraints");
+    imageList = new qzListBox(panel, OnImageSelected, "Arc images", qzSINGLE, rightX, -1, 240, 100, 0, nullptr,
+                              qzALWAYS_SB, "images");
+    panel->NewLine();
+    new qzButton(panel, OnConstraintNew, "New");
+    last = new qzButton(panel, OnConstraintDelete, "Delete");
+    last->GetPosition(&rowX, &rowY);
+    new qzButton(panel, OnImageNew, "New", rightX, rowY);
+    new qzButton(panel, OnImageEdit, "Edit");
+    new qzButton(panel, OnImageDelete, "Delete");
+    panel->NewLine();
+    panel->Fit();
+    int panelWidth = 0, panelHeight = 0;
+    panel->GetSize(&panelWidth, &panelHeight);
+    canvas = new ArcTypeImageCanvas(this, 0, panelHeight, panelWidth, 150);
+    canvas->editor = this;
+    UpdateCursor();
+    Fit();
+    int width = 0, height = 0;
+    GetClientSize(&width, &height);
+    OnSize(width, height);
+    if (arcType->arcImages.Number() == 0) {
+        auto* image = new vkArcImage(arcType);
+        image->SetEndLibrary("Standard");
+        image->SetEndSymbol("No arrowhead");
+        arcType->AddArcImage(image);
+    }
+    ShowJunctionImage();
+    FillRegions();
+    FillConstraints();
+    FillArcImages();
+    Centre(qzBOTH);
+    Show(TRUE);
+}
+
+vkArcTypeEditor::~vkArcTypeEditor()
+{
+    // The canvas outlives this body (the frame deletes its children later) and may still paint.
+    if (canvas)
+        canvas->editor = nullptr;
+    if (sampleLine) {
+        if (canvas)
+            canvas->RemoveShape(sampleLine);
+        delete sampleLine;
+        sampleLine = nullptr;
+    }
+    RemoveJunctionImage(FALSE);
+}
+
+Bool vkArcTypeEditor::InUse() const { return TypeEditorInUse(arcType); }
+
+void vkArcTypeEditor::UpdateCursor()
+{
+    qzCursor* cursor = SelectedSymbol() ? CrossCursor : HandCursor;
+    if (canvas && cursor)
+        canvas->SetCursor(cursor);
+}
+
+void vkArcTypeEditor::FillFields()
+{
+    if (arcType->GetTypeName())
+        nameField->SetValue(arcType->GetTypeName());
+    TypeEditorFillAttributes(arcType, attributeList);
+}
+
+void vkArcTypeEditor::FillRegions()
+{
+    regionList->Clear();
+    for (qzNode* node = arcType->regions.First(); node; node = node->Next()) {
+        auto* region = (vkRegionDefinition*)node->Data();
+        if (region->GetName())
+            regionList->Append(region->GetName(), (char*)region);
+    }
+}
+
+void vkArcTypeEditor::FillConstraints()
+{
+    constraintList->Clear();
+    int count = arcType->canConnectFrom.Number();
+    if (arcType->canConnectTo.Number() < count)
+        count = arcType->canConnectTo.Number();
+    for (int i = 0; i < count; i++)
+        constraintList->Append(qzString("%s -> %s", qzStringList::StringAt(arcType->canConnectFrom.Nth(i)),
+                                        qzStringList::StringAt(arcType->canConnectTo.Nth(i))),
+                               (char*)(intptr_t)i);
+}
+
+void vkArcTypeEditor::FillArcImages()
+{
+    imageList->Clear();
+    for (qzNode* node = arcType->arcImages.First(); node; node = node->Next()) {
+        auto* image = (vkArcImage*)node->Data();
+        imageList->Append(image->GetName() ? image->GetName() : "", (char*)image);
+    }
+    if (imageList->Number() > 0) {
+        imageList->SetSelection(0, TRUE);
+        ShowArcImage((vkArcImage*)arcType->arcImages.First()->Data(), FALSE);
+    }
+}
+
+vkArcImage* vkArcTypeEditor::SelectedArcImage() const
+{
+    int row = imageList ? imageList->GetSelection() : -1;
+    return row >= 0 ? (vkArcImage*)imageList->GetClientData(row) : nullptr;
+}
+
+void vkArcTypeEditor::ShowArcImage(vkArcImage* arcImage, Bool adopt)
+{
+    if (!arcImage || !arcImage->GetEndLibrary() || !arcImage->GetEndSymbol())
+        return;
+    canvas->Clear();
+    if (sampleLine) {
+        sampleLine->Erase();
+        canvas->RemoveShape(sampleLine);
+        delete sampleLine;
+        sampleLine = nullptr;
+    }
+    CanvasObject* shape = arcImage->GetEndSymbolShape(vkARC_END);
+    if (!shape || !shape->IsKindOf(QZ_CLASSINFO(LineObject))) {
+        regionList->Clear();
+        ReportError("Cannot find end symbol!");
+        return;
+    }
+    sampleLine = (LineObject*)shape->CreateNewCopy(canvas);
+    SetImageRecordMode(sampleLine, vkIMAGE_ARC);
+    if (adopt)
+        arcType->ReadArcImageFromLine(arcImage, sampleLine);
+    arcType->ApplyArcImage(arcImage, sampleLine);
+    canvas->AddShape(sampleLine);
+    sampleLine->SetEnds(0.0f, 0.0f, ArcSampleLineLength, 0.0f);
+    sampleLine->InitialiseLineControlPoints();
+    sampleLine->Show(TRUE);
+    Arrange();
+}
+
+void vkArcTypeEditor::ShowJunctionImage()
+{
+    junctionImage = arcType->CreateJunctionImage(nullptr, nullptr);
+    if (!junctionImage)
+        return;
+    junctionImage->SetCanvas(canvas);
+    canvas->AddShape(junctionImage);
+    junctionImage->Show(TRUE);
+    SetImageRecordMode(junctionImage, vkIMAGE_JUNCTION);
+}
+
+void vkArcTypeEditor::RemoveJunctionImage(Bool forget)
+{
+    if (junctionImage) {
+        if (canvas)
+            canvas->RemoveShape(junctionImage);
+        delete junctionImage;
+        junctionImage = nullptr;
+    }
+    if (forget) {
+        arcType->SetJunctionLibrary(nullptr);
+        arcType->SetJunctionSymbol(nullptr);
+    }
+}
+
+void vkArcTypeEditor::Arrange()
+{
+    canvas->Clear();
+    float junctionWidth = 0, junctionHeight = 0;
+    if (junctionImage)
+        junctionImage->GetBoundingBoxMax(&junctionWidth, &junctionHeight);
+    int width = 0, height = 0;
+    canvas->GetClientSize(&width, &height);
+    float middle = height / 2.0f;
+    if (sampleLine && junctionImage) {
+        float gap = (width - (junctionWidth + ArcSampleLineLength)) / 3.0f;
+        sampleLine->Move(ArcSampleLineLength / 2 + gap, middle, TRUE);
+        junctionImage->Move(junctionWidth / 2 + 2 * gap + ArcSampleLineLength, middle, TRUE);
+    } else if (sampleLine) {
+        sampleLine->Move(width / 2.0f, middle, TRUE);
+    } else if (junctionImage) {
+        junctionImage->Move(width / 2.0f, middle, TRUE);
+    }
+    canvas->DrawCaptions();
+}
+
+Bool vkArcTypeEditor::AddConstraintPair(const char* from, const char* to)
+{
+    int count = arcType->canConnectFrom.Number();
+    for (int i = 0; i < count && i < arcType->canConnectTo.Number(); i++)
+        if (strcmp(qzStringList::StringAt(arcType->canConnectFrom.Nth(i)), from) == 0 &&
+            strcmp(qzStringList::StringAt(arcType->canConnectTo.Nth(i)), to) == 0)
+            return FALSE;
+    arcType->canConnectFrom.Add(qzString(from));
+    arcType->canConnectTo.Add(qzString(to));
+    constraintList->Append(qzString("%s -> %s", from, to), (char*)(intptr_t)(arcType->canConnectFrom.Number() - 1));
+    return TRUE;
+}
+
+void vkArcTypeEditor::AddConstraint()
+{
+    auto* dialog = new vkConstraintDialog(this);
+    dialog->SetLabelPosition(qzVERTICAL);
+    if (DialogBoldFont)
+        dialog->SetLabelFont(DialogBoldFont);
+    if (DialogFont)
+        dialog->SetButtonFont(DialogFont);
+    new qzButton(dialog, OnConstraintOk, "OK");
+    new qzButton(dialog, OnConstraintCancel, "Cancel");
+    new qzButton(dialog, OnConstraintHelp, "Help");
+    dialog->NewLine();
+    dialog->from = new qzChoice(dialog, nullptr, "Constrain from");
+    dialog->to = new qzChoice(dialog, nullptr, "Constrain to");
+    if (vkDiagramDefinition* owner = arcType->GetDiagramDefinition()) {
+        qzStringList* names = owner->GetNodeTypeNames();
+        for (qzNode* node = names->First(); node; node = node->Next()) {
+            dialog->from->Append(qzStringList::StringAt(node));
+            dialog->to->Append(qzStringList::StringAt(node));
+        }
+        delete names;
+    }
+    dialog->from->Append("*");
+    dialog->to->Append("*");
+    dialog->from->SetSelection(0);
+    dialog->to->SetSelection(0);
+    dialog->Fit();
+    dialog->Centre(qzBOTH);
+    dialog->Show(TRUE);
+    Bool accepted = dialog->accepted;
+    std::string from = ChoiceText(dialog->from), to = ChoiceText(dialog->to);
+    delete dialog;
+    if (accepted && !from.empty() && !to.empty())
+        AddConstraintPair(from.c_str(), to.c_str());
+}
+
+void vkArcTypeEditor::DeleteSelectedConstraint()
+{
+    int row = constraintList->GetSelection();
+    if (row < 0)
+        return;
+    int index = (int)(intptr_t)constraintList->GetClientData(row);
+    qzNode* from = arcType->canConnectFrom.Nth(index);
+    qzNode* to = arcType->canConnectTo.Nth(index);
+    if (!from || !to)
+        return;
+    delete[] (char*)from->Data();
+    arcType->canConnectFrom.DeleteNode(from);
+    delete[] (char*)to->Data();
+    arcType->canConnectTo.DeleteNode(to);
+    FillConstraints();
+}
+
+void vkArcTypeEditor::NewArcImage()
+{
+    char* answer = qzGetTextFromUser("Enter name for new image", "Enter text", "Default", nullptr);
+    if (!answer)
+        return;
+    auto* image = new vkArcImage(arcType);
+    image->SetName(answer);
+    image->SetEndLibrary("Standard");
+    image->SetEndSymbol("Normal arrowhead");
+    arcType->AddArcImage(image);
+    imageList->Append(image->GetName(), (char*)image);
+    imageList->SetSelection(imageList->Number() - 1, TRUE);
+    ShowArcImage(image, FALSE);
+    EditArcImage(image);
+}
+
+void vkArcTypeEditor::DeleteArcImage(vkArcImage* arcImage)
+{
+    if (sampleLine) {
+        canvas->RemoveShape(sampleLine);
+        delete sampleLine;
+        sampleLine = nullptr;
+    }
+    arcType->arcImages.DeleteObject(arcImage);
+    delete arcImage;
+    canvas->Clear();
+    FillArcImages();
+    Arrange();
+}
+
+void vkArcTypeEditor::DeleteSelectedArcImage()
+{
+    vkArcImage* image = SelectedArcImage();
+    if (!image)
+        return;
+    if (InUse()) {
+        ReportWarning("Cannot delete this image since the definition is in use.", this);
+        return;
+    }
+    DeleteArcImage(image);
+}
+
+void vkArcTypeEditor::EditArcImage(vkArcImage*) {}
+
+void vkArcTypeEditor::OpenJunctionEditor() {}
+
+void vkArcTypeEditor::ApplyName()
+{
+    if (InUse())
+        return;
+    std::string typed = nameField->GetValue() ? nameField->GetValue() : "";
+    vkDiagramDefinition* owner = arcType->GetDiagramDefinition();
+    if (owner && !typed.empty()) {
+        vkArcDefinition* holder = owner->FindArcDefinition(typed.c_str());
+        // Arcs and handlers find arc types by name: two of one name cannot be.
+        if (holder && holder != arcType) {
+            qzMessageBox("Sorry, that name is in use.", "Warning", qzOK, this);
+            return;
+        }
+    }
+    arcType->SetTypeName(typed.c_str());
+    if (owner)
+        owner->RebuildAnnotations();
+}
+
+void vkArcTypeEditor::OnSize(int width, int height)
+{
+    TypeEditorLayOut(panel, canvas, width, height);
+}
+
+Bool vkArcTypeEditor::OnClose()
+{
+    ApplyName();
+    if (DiagramTypeManager && DiagramTypeManager->typeEditor == this)
+        DiagramTypeManager->TypeEditorClosed();
+    if (junctionEditor) {
+        qzWindow* open = junctionEditor;
+        junctionEditor = nullptr;
+        open->Close(FALSE);
+    }
+    return TRUE;
+}
+
+// ---- Outside calls ----
+
+vkArcTypeEditor* OpenArcTypeEditor()
+{
+    if (!DiagramTypeManager || !DiagramTypeManager->typeEditor || DiagramTypeManager->editorKind != vkARC_TYPE_EDITOR)
+        return nullptr;
+    return (vkArcTypeEditor*)DiagramTypeManager->typeEditor;
+}
+
+void ArcTypeEditorLeftClick(CanvasObject* shape, float x, float y, int keys, int)
+{
+    vkArcTypeEditor* editor = OpenArcTypeEditor();
+    if (editor && shape == editor->sampleLine)
+        editor->canvas->OnLeftClick(x, y, keys);
+}
+
+void ArcTypeEditorRightClick(CanvasObject* shape, float x, float y, int keys, int)
+{
+    vkArcTypeEditor* editor = OpenArcTypeEditor();
+    if (editor && shape == editor->sampleLine)
+        editor->canvas->OnRightClick(x, y, keys);
+}
+
+void ArcTypeEditorNotifySelection(int on)
+{
+    vkArcTypeEditor* editor = OpenArcTypeEditor();
+    if (!editor || !editor->canvas)
+        return;
+    vkSymbol* symbol = on ? SelectedSymbol() : nullptr;
+    Bool places = symbol && (editor->junctionEditor ? !IsLineSymbol(symbol) : IsLineSymbol(symbol));
+    qzCursor* cursor = places ? CrossCursor : HandCursor;
+    if (cursor)
+        editor->canvas->SetCursor(cursor);
+}
+
+namespace {
+
+qzFrame* OpenEditor(qzFrame* parent, vkArcDefinition* definition)
+{
+    vkArcTypeEditor* editor = new vkArcTypeEditor(parent, definition);
+    editor->FillFields();
+    editor->Iconize(FALSE);
+    editor->Show(TRUE);
+    return editor;
+}
+
+// The type editors share the image mode: the open one takes the click.
+Bool EditorLeftClick(vkImageRecord*, CanvasObject* shape, float x, float y, int keys, int attachment)
+{
+    if (OpenArcTypeEditor())
+        ArcTypeEditorLeftClick(shape, x, y, keys, attachment);
+    else
+        NodeTypeEditorLeftClick(shape, x, y, keys, attachment);
+    return TRUE;
+}
+Bool EditorRightClick(vkImageRecord*, CanvasObject* shape, float x, float y, int keys, int attachment)
+{
+    ArcTypeEditorRightClick(shape, x, y, keys, attachment);
+    return TRUE;
+}
+
+}  // namespace
+
+void InstallArcTypeEditor()
+{
+    TypeEditorLinks.openArcTypeEditor = OpenEditor;
+    SymbolEditorLinks.arcTypeEditorNotifySelection = ArcTypeEditorNotifySelection;
+    vkImageRecordHandlers& handlers = ImageRecordModes[vkIMAGE_MODE_TYPE_EDITOR];
+    handlers.onLeftClick = EditorLeftClick;
+    handlers.onRightClick = EditorRightClick;
+}

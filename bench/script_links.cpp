@@ -11,6 +11,7 @@
 #include "app/scriptapi/ApplicationScriptFunctions.h"
 #include "scripthost/ScriptEngine.h"
 #include "scripthost/ClipsEngine.h"
+#include "bench/bench_script.h"
 
 #include <cstdio>
 #include <string>
@@ -56,15 +57,6 @@ struct Index {
     long Middle() const { return links[links.size() / 2]->GetId(); }
 };
 
-double Evaluations(void* env, const std::string& expression)
-{
-    return morvabench::Seconds([&] {
-        DATA_OBJECT result;
-        for (int i = 0; i < calls; i++)
-            EnvEval(env, expression.c_str(), &result);
-    }, 5);
-}
-
 // The cost of "(link-get-type l)" over that of "(+ 1 1)".
 double Ratio(void* env, int links)
 {
@@ -74,7 +66,8 @@ double Ratio(void* env, int links)
     EnvEval(env, call.c_str(), &result);
     if (result.type != STRING || std::string(DOToString(result)) != "Default link")
         std::printf("%s answered wrongly\n", call.c_str());
-    double function = Evaluations(env, call), arithmetic = Evaluations(env, "(+ 1 1)");
+    double function = morvabench::Evaluations(env, call, calls);
+    double arithmetic = morvabench::Evaluations(env, "(+ 1 1)", calls);
     char what[80];
     std::snprintf(what, sizeof what, "link-get-type / (+ 1 1), %d links", links);
     morvabench::Ratio(what, function, arithmetic);

@@ -243,11 +243,7 @@ int vkAttributeEditor::EditExternally(const std::string& value, std::string& edi
             text += '\r';
         text += value[i];
     }
-    FILE* out = fopen(file.c_str(), "wb");
-    bool written = out && fwrite(text.data(), 1, text.size(), out) == text.size();
-    if (out && fclose(out) != 0)
-        written = false;
-    if (!written) {
+    if (!qzWriteFileReplacing(file.c_str(), text.data(), text.size())) {
         qzRemoveFile(file.c_str());
         ReportError(("Could not write temporary file " + file).c_str());
         return 0;

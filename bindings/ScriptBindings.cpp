@@ -2,6 +2,7 @@
 
 #include "bindings/DateScriptFunctions.h"
 #include "bindings/GdiScriptFunctions.h"
+#include "bindings/GridScriptFunctions.h"
 #include "bindings/ScriptRouting.h"
 #include "scripthost/GuiScriptFunctions.h"
 
@@ -9,5 +10,6 @@ void InstallScriptBindings()
 {
     InstallScriptObjectDeleter();
     guiScriptFamilies.gdi = RegisterGdiScriptFunctions;
+    guiScriptFamilies.grid = RegisterGridScriptFunctions;
     guiScriptFamilies.date = RegisterDateScriptFunctions;
 }

@@ -219,4 +219,11 @@ public:
     void Spare(int value) override;
 };
 
+// TRUE when the reply of a Request (data, and the size it gave) filled the transfer buffer
+// without its terminator: the partner sent more than the buffer holds and the data is cut.
+inline Bool qzIPCReplyCut(const qzConnectionBase* connection, const char* data, int size)
+{
+    return data && size > 0 && size >= connection->GetBufferSize() - 1 && data[size - 1] != 0;
+}
+
 #endif

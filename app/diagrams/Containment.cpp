@@ -7,6 +7,8 @@
 #include "app/diagrams/DiagramObject.h"
 #include "shapes/CompositeObject.h"
 #include "shapes/DivisionObject.h"
+#include "shapes/DrawnObject.h"
+#include "shapes/LineObject.h"
 #include "shapes/ObjectCanvas.h"
 #include "windows/qzCommonDialogs.h"
 
@@ -158,4 +160,72 @@ int RemoveImageFromContainer(CanvasObject* image)
     ((CompositeObject*)region)->RemoveChild(image);
     RaiseContainerEvent(container, region, image, "ContainerRemovePost");
     return 1;
+}
+
+// ---- Shape-tree walks ----
+
+int CheckImageDeletable(CanvasObject* shape, std::string* message)
+{
+    vkImageRecord* record = shape ? (vkImageRecord*)shape->GetClientData() : nullptr;
+    qzList* links = record && record->item ? record->item->GetLinks() : nullptr;
+    for (qzNode* node = links ? links->First() : nullptr; node; node = node->Next())
+        if (((vkLink*)node->Data())->HasKind("Expansion")) {
+            if (message)
+                *message = "Delete expansion card before deleting this image.";
+            return 0;
+        }
+    return 1;
+}
+
+CanvasObject* GetEnclosingNodeImage(CanvasObject* shape)
+{
+    while (shape && shape->GetParent() && !IsNodeImage(shape))
+        shape = shape->GetParent();
+    return shape;
+}
+
+void CollectLines(CanvasObject* shape, qzList* list)
+{
+    for (qzNode* node = shape->GetLines().First(); node; node = node->Next())
+        if (!list->Member(node->Data()))
+            list->Append(node->Data());
+    for (qzNode* node = shape->GetChildren().First(); node; node = node->Next())
+        CollectLines((CanvasObject*)node->Data(), list);
+}
+
+void CollectLinesThroughJunctions(CanvasObject* shape, qzList* list)
+{
+    for (qzNode* node = shape->GetLines().First(); node; node = node->Next()) {
+        LineObject* line = (LineObject*)node->Data();
+        if (!list->Member(line))
+            list->Append(line);
+        CanvasObject* other = line->GetFrom() == shape ? line->GetTo() : line->GetFrom();
+        if (other && IsJunctionImage(other))
+            for (qzNode* j = other->GetLines().First(); j; j = j->Next())
+                if (!list->Member(j->Data()))
+                    list->Append(j->Data());
+    }
+    for (qzNode* node = shape->GetChildren().First(); node; node = node->Next())
+        CollectLines((CanvasObject*)node->Data(), list);
+}
+
+void SetSaveMetafile(CanvasObject* shape, Bool save)
+{
+    if (shape->IsKindOf(QZ_CLASSINFO(DrawnObject)))
+        ((DrawnObject*)shape)->SetSaveToFile(save);
+    for (qzNode* node = shape->GetChildren().First(); node; node = node->Next())
+        SetSaveMetafile((CanvasObject*)node->Data(), save);
+}
+
+Bool HasLineTo(CanvasObject* shape, CanvasObject* other)
+{
+    for (qzNode* node = shape->GetLines().First(); node; node = node->Next()) {
+        LineObject* line = (LineObject*)node->Data();
+        if (line->GetFrom() == other || line->GetTo() == other)
+            return TRUE;
+    }
+    for (qzNode* node = shape->GetChildren().First(); node; node = node->Next())
+        if (HasLineTo((CanvasObject*)node->Data(), other))
+            return TRUE;
+    return FALSE;
 }

@@ -38,7 +38,6 @@
 #include <vector>
 
 QZ_IMPLEMENT_DYNAMIC_CLASS(vkDiagramCard, vkCard)
-QZ_IMPLEMENT_DYNAMIC_CLASS(vkDiagramItem, vkItem)
 
 qzList PendingDeleteImages;
 
@@ -68,52 +67,6 @@ void PopPending(long imageId)
 CanvasObject* ShapeAt(qzNode* node) { return (CanvasObject*)node->Data(); }
 
 }  // namespace
-
-// ---- Canvas and item ----
-
-vkDiagramCanvas::vkDiagramCanvas(qzWindow* parent, int x, int y, int width, int height, long style)
-    : ObjectCanvas(parent, x, y, width, height, style)
-{
-}
-
-qzList* vkDiagramCanvas::TakeShapes()
-{
-    qzList* list = shapes;
-    shapes = new qzList;
-    dragState = 0;
-    draggedShape = nullptr;
-    return list;
-}
-
-void vkDiagramCanvas::PutShapes(qzList* list)
-{
-    delete shapes;
-    shapes = list ? list : new qzList;
-    dragState = 0;
-    draggedShape = nullptr;
-}
-
-void vkDiagramCanvas::AddShape(CanvasObject* shape, CanvasObject* after)
-{
-    // Every new image would otherwise search all the images before it.
-    if (after || shape->GetCanvas() || !shapes) {
-        ObjectCanvas::AddShape(shape, after);
-        return;
-    }
-    shapes->Append(shape);
-    shape->SetCanvas(this);
-    shape->SetDC(GetDC());
-}
-
-vkDiagramItem::vkDiagramItem() { kindCode = vkKIND_DIAGRAM_ITEM; }
-
-vkDiagramItem::~vkDiagramItem()
-{
-    // The image forgets the item that goes.
-    vkImageRecord* record = image ? (vkImageRecord*)image->GetClientData() : nullptr;
-    if (record && record->item == this)
-        record->item = nullptr;
-}
 
 // ---- The card ----
 
@@ -225,7 +178,7 @@ qzWindow* vkDiagramCard::CreateCanvas(vkCardFrame* shownIn)
     return canvas;
 }
 
-qzIcon* vkDiagramCard::CreateIcon() { return new qzIcon("morva", qzBITMAP_TYPE_ICO_RESOURCE | 1); }
+qzIcon* vkDiagramCard::CreateIcon() { return new qzIcon("diagram", qzBITMAP_TYPE_ICO_RESOURCE | 1); }
 
 // ---- Shape storage ----
 
@@ -342,7 +295,7 @@ int vkDiagramCard::CloseFile()
 void vkDiagramCard::Redraw()
 {
     vkDiagramCanvas* canvas = GetDiagramCanvas();
-    if (canvas && !canvas->quickEdit)
+    if (canvas && !canvas->GetQuickEditMode())
         canvas->Redraw();
 }
 

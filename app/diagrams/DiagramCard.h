@@ -7,7 +7,7 @@
 
 #include "app/cards/Card.h"
 #include "app/cards/Items.h"
-#include "shapes/ObjectCanvas.h"
+#include "app/diagrams/DiagramCanvas.h"
 
 class CanvasObject;
 class PrologDatabase;
@@ -15,35 +15,6 @@ class vkDiagramCard;
 class vkDiagramDefinition;
 class vkDiagramObject;
 class vkNodeObject;
-
-// The canvas of a diagram card.
-class vkDiagramCanvas : public ObjectCanvas
-{
-public:
-    vkDiagramCanvas(qzWindow* parent, int x, int y, int width, int height, long style);
-    // The shape list leaves the canvas (an empty one stays), and a list is given to it; both
-    // end any drag.
-    qzList* TakeShapes();
-    void PutShapes(qzList* list);
-    // A shape on no canvas is appended without a search of the list for it.
-    void AddShape(CanvasObject* shape, CanvasObject* after = nullptr) override;
-
-    vkDiagramCard* card = nullptr;
-    int quickEdit = 0;  // no redraw after each change
-};
-
-// The anchor of one image's hypertext links.
-class vkDiagramItem : public vkItem
-{
-    QZ_DECLARE_DYNAMIC_CLASS(vkDiagramItem)
-public:
-    vkDiagramItem();
-    ~vkDiagramItem() override;
-    void SetImage(CanvasObject* shape) { image = shape; }
-    CanvasObject* GetImage() const { return image; }
-
-    CanvasObject* image = nullptr;  // not owned
-};
 
 class vkDiagramCard : public vkCard
 {
@@ -56,6 +27,8 @@ public:
     int OnCreate() override;
     qzMenuBar* CreateMenuBar() override;
     qzWindow* CreateCanvas(vkCardFrame* frame) override;
+    // The built-in tool bar of the type's menus (DiagramToolBar.cpp), unless a handler gives one.
+    qzWindow* CreateToolBar(vkCardFrame* frame) override;
     qzIcon* CreateIcon() override;
     int HasStatusLine() override { return 1; }
     int OnClose() override { return 1; }
@@ -117,6 +90,10 @@ public:
     void ClearArcLabels();
     // Redraws unless the canvas is in quick-edit mode.
     void Redraw();
+    // The "Diagram Options" dialog (DiagramToolBar.cpp).
+    void EditOptions();
+    // Enables or disables the menu bar's selection commands; the card's menus fill it.
+    virtual void UpdateEditMenu(qzMenuBar*, int) {}
 
     qzList cardIdMap;
     int showPalette;

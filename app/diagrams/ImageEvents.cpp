@@ -10,13 +10,16 @@
 #include "app/definitions/ImageRecord.h"
 #include "app/definitions/NodeDefinition.h"
 #include "app/diagrams/Containment.h"
+#include "app/diagrams/DiagramCanvas.h"
 #include "app/diagrams/DiagramCard.h"
 #include "app/diagrams/DiagramObject.h"
+#include "app/diagrams/Junctions.h"
 #include "controls/qzTextDialogs.h"
 #include "foundation/qzString.h"
 #include "foundation/qzUtilities.h"
 #include "graphics/qzBitmap.h"
 #include "graphics/qzDC.h"
+#include "graphics/qzPen.h"
 #include "graphics/qzPoint.h"
 #include "shapes/ControlPoint.h"
 #include "shapes/DivisionObject.h"
@@ -102,12 +105,12 @@ bool ForcesTopLevel(vkImageRecord* record)
     return type && type->forceTopLevelArcs;
 }
 
-// Plain click with the preference on, or shift with it off: the click toggles the selection. The
-// palette, which could hold annotation symbols, does not exist yet.
-bool ClickSelects(int keys)
+// Shift with the preference off, or a plain click with it on while the palette holds no
+// annotation symbol to place: the click toggles the selection.
+bool ClickSelects(vkDiagramCard* card, int keys)
 {
     bool on = Preferences.clickToSelect != 0;
-    return ((keys & 1) && !on) || (keys == 0 && on);
+    return ((keys & 1) && !on) || (keys == 0 && on && !PaletteAnnotationSelected(card));
 }
 
 bool ClickFollowsLink(int keys)
@@ -155,12 +158,27 @@ Bool NodeLeftClick(vkImageRecord* record, CanvasObject* shape, float x, float y,
             return TRUE;
         record->object->ShowDescription(record->shape);
     }
-    if (ClickSelects(keys)) {
+    if (ClickSelects(card, keys)) {
         ToggleSelection(record->shape);
         return TRUE;
     }
     if ((keys & 2) && record->object) {
         record->object->EditAttributes(FrameOf(card));
+        return TRUE;
+    }
+    if (record->object && AddSelectedNodeAnnotations(card, record->shape))
+        return TRUE;
+    // The palette's node tool over a container region places a new node inside it.
+    const char* nodeType = card ? PaletteNodeSelection(card) : nullptr;
+    vkNodeDefinition* type = nodeType && card->GetDefinition() ? card->GetDefinition()->FindNodeDefinition(nodeType)
+                                                               : nullptr;
+    CanvasObject* region = type ? FindContainerRegionAt(record->shape->GetCanvas(), x, y, nullptr) : nullptr;
+    if (region && CanContainNodeType(type, region)) {
+        if (CanvasObject* image = card->CreateNodeImage(nodeType)) {
+            image->Move(x, y, TRUE);
+            AddImageToContainer(region, image, TRUE, TRUE);
+            card->Redraw();
+        }
         return TRUE;
     }
     if (record->item && ClickFollowsLink(keys))
@@ -199,12 +217,18 @@ Bool ArcLeftClick(vkImageRecord* record, LineObject* line, float x, float y, int
         return TRUE;
     if (record->object)
         record->object->ShowDescription(line);
-    if (ClickSelects(keys)) {
+    int position = line->FindLinePosition(x, y);
+    if (ClickSelects(card, keys)) {
         ToggleSelection(line);
         return TRUE;
     }
     if ((keys & 2) && record->object) {
         record->object->EditAttributes(FrameOf(card));
+        return TRUE;
+    }
+    if (record->object && card &&
+        AddSelectedArcAnnotations(card, DiagramObjectTypeName(record->object), line, nullptr, position)) {
+        card->Redraw();
         return TRUE;
     }
     if (record->item && ClickFollowsLink(keys))
@@ -567,9 +591,10 @@ vkImageRecord* ObjectRecord(CanvasObject* shape)
     return GetImageRecord(shape);
 }
 
-// The arc type between two node types: the only legal one, or the user's choice of several. Empty
-// when none fits or the choice was cancelled.
-std::string ChooseArcType(vkDiagramCard* card, const char* fromType, const char* toType)
+// The arc type between two node types: the only legal one, the palette's selected arc image when
+// its type is legal, or the user's choice of several. Empty when none fits or the choice was
+// cancelled. The palette's image name goes to *imageName when its type is the one taken.
+std::string ChooseArcType(vkDiagramCard* card, const char* fromType, const char* toType, std::string* imageName)
 {
     vkDiagramDefinition* diagram = card->GetDefinition();
     qzStringList* names = diagram ? diagram->GetArcTypeNames() : new qzStringList;
@@ -581,7 +606,20 @@ std::string ChooseArcType(vkDiagramCard* card, const char* fromType, const char*
             qzString("No legal arcs from a %s to a %s.", fromType ? fromType : "", toType ? toType : ""));
     } else if (count == 1) {
         chosen = qzStringList::StringAt(names->First());
-    } else {
+    }
+    const char* paletteImage = nullptr;
+    const char* paletteType = imageName ? PaletteArcSelection(card, &paletteImage) : nullptr;
+    if (count > 0 && paletteType) {
+        // The selected image's type is taken only where it is legal between the two nodes.
+        bool legal = false;
+        for (qzNode* node = names->First(); node && !legal; node = node->Next())
+            legal = strcmp(qzStringList::StringAt(node), paletteType) == 0;
+        if (legal && (chosen.empty() || chosen == paletteType)) {
+            chosen = paletteType;
+            *imageName = paletteImage ? paletteImage : "";
+        }
+    }
+    if (count > 1 && chosen.empty()) {
         std::vector<char*> choices;
         for (qzNode* node = names->First(); node; node = node->Next())
             choices.push_back(qzStringList::StringAt(node));
@@ -637,14 +675,20 @@ LineObject* CreateArcImage(vkImageRecord* record, CanvasObject* from, CanvasObje
         !toRecord->object)
         return nullptr;
     vkDiagramDefinition* diagram = card->GetDefinition();
-    std::string arcType;
+    std::string arcType, chosenImage;
     if (arcTypeName) {
         arcType = arcTypeName;
     } else {
-        arcType = ChooseArcType(card, ObjectTypeName(GetImageRecord(from)), ObjectTypeName(judged));
+        std::string paletteImage;
+        arcType = ChooseArcType(card, ObjectTypeName(GetImageRecord(from)), ObjectTypeName(judged),
+                                arcImageName ? nullptr : &paletteImage);
         if (arcType.empty())
             return nullptr;
+        if (!paletteImage.empty())
+            chosenImage = paletteImage;
     }
+    if (!chosenImage.empty())
+        arcImageName = chosenImage.c_str();
     vkArcDefinition* arcDefinition = diagram ? diagram->FindArcDefinition(arcType.c_str()) : nullptr;
     if (!arcDefinition) {
         // An unknown name would give an arc without a type.
@@ -664,11 +708,13 @@ LineObject* CreateArcImage(vkImageRecord* record, CanvasObject* from, CanvasObje
         delete arc;
         return nullptr;
     }
+    AddSelectedArcAnnotations(card, arcType.c_str(), line, arcImageName, -1);
     line->SetAttachments(fromAttachment, toAttachment);
     arc->AddConnection((vkNodeObject*)fromRecord->object, (vkNodeObject*)toRecord->object, line);
     from->EraseLinks(-1, FALSE);
     to->EraseLinks(-1, FALSE);
-    from->AddLine(line, to, fromAttachment, toAttachment);
+    if (selfLink || !ConnectThroughJunction(card, arc, line, from, to, fromAttachment, toAttachment))
+        from->AddLine(line, to, fromAttachment, toAttachment);
     from->Move(from->GetX(), from->GetY(), TRUE);
     if (to != from)
         to->Move(to->GetX(), to->GetY(), TRUE);
@@ -692,6 +738,52 @@ LineObject* CreateArcImage(vkImageRecord* record, CanvasObject* from, CanvasObje
     RaiseDiagramNotice(card, "CreateArcImage", "%ld %ld \"%s\"", card->GetId(), line->GetId(),
                        (const char*)quoted);
     return line;
+}
+
+namespace {
+
+// One pixel more pen for the shape and each descendant on, one less off.
+void ChangeHighlight(CanvasObject* shape, Bool on)
+{
+    qzPen* pen = shape->GetPen();
+    int width = pen ? pen->GetWidth() : 0;
+    int wanted = width;
+    if (on && !shape->IsHighlighted() && width > 0)
+        wanted = width + 1;
+    else if (!on && shape->IsHighlighted() && width > 1)
+        wanted = width - 1;
+    if (wanted != width && GlobalPenList) {
+        if (qzPen* changed = GlobalPenList->FindOrCreatePen(&pen->GetColour(), wanted, pen->GetStyle())) {
+            if (shape->GetCanvas() && shape->GetDC())
+                shape->Erase();
+            shape->SetPen(changed);
+        }
+    }
+    for (qzNode* node = shape->GetChildren().First(); node; node = node->Next())
+        ChangeHighlight((CanvasObject*)node->Data(), on);
+    shape->SetHighlight(on, FALSE);
+}
+
+}  // namespace
+
+void SetLinkedHighlight(vkImageRecord* record, Bool on)
+{
+    if (!record || record->kind != vkIMAGE_NODE || !record->object || !record->shape)
+        return;
+    vkObjectDefinition* type = record->object->GetDefinition();
+    if (!type || !type->highlightIfLinked)
+        return;
+    CanvasObject* shape = record->shape;
+    bool shown = shape->GetCanvas() && shape->GetDC();
+    if (shown)
+        shape->Erase();
+    ChangeHighlight(shape, on);
+    MarkModified(CardOf(record));
+    if (shown) {
+        shape->Draw();
+        if (!on)
+            RedrawCanvas(shape->GetCanvas());
+    }
 }
 
 void InstallImageRecordEvents()

@@ -20,4 +20,8 @@ void InstallImageRecordEvents();
 LineObject* CreateArcImage(vkImageRecord* record, CanvasObject* from, CanvasObject* to, int fromAttachment,
                            int toAttachment, const char* arcTypeName, const char* arcImageName);
 
+// Thickens the pen of a node image whose type highlights linked images by one (on) or thins it
+// again (off), its parts with it, and marks the card modified; arcs and junctions are left alone.
+void SetLinkedHighlight(vkImageRecord* record, Bool on);
+
 #endif

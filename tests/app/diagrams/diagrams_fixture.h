@@ -18,6 +18,7 @@
 #include "foundation/qzProlog.h"
 #include "foundation/qzUtilities.h"
 #include "scripthost/script_fixture.h"
+#include "shapes/shape_fixture.h"
 #include "windows/qzApp.h"
 
 #include <sstream>
@@ -107,6 +108,59 @@ struct Diagrams : deftests::Fixture, scripttest::Engine {
 };
 
 inline vkImageRecord* RecordOf(CanvasObject* shape) { return (vkImageRecord*)shape->GetClientData(); }
+
+// A diagram card that records the commands it is sent instead of running them.
+struct RecordingCard : vkDiagramCard {
+    std::vector<int> commands;
+    void OnMenuCommand(int id) override { commands.push_back(id); }
+};
+
+// Two "Process" nodes, A at (60, 60) and B at (200, 60), on a shown recording card; nothing heard
+// yet. Mouse events go through the canvas's event handler, as the user's presses arrive.
+struct TwoProcesses : Diagrams {
+    RecordingCard* card = nullptr;
+    vkDiagramCanvas* canvas = nullptr;
+    CanvasObject* a = nullptr;
+    CanvasObject* b = nullptr;
+
+    explicit TwoProcesses(const char* scratch) : Diagrams(scratch)
+    {
+        KindMakers.diagramCard = [](const char* type) -> qzObject* {
+            RecordingCard* made = new RecordingCard;
+            made->SetTypeName(type);
+            return made;
+        };
+        card = (RecordingCard*)NewCard();
+        canvas = card->GetDiagramCanvas();
+        a = card->CreateNodeImage("Process");
+        b = card->CreateNodeImage("Process");
+        REQUIRE(a != nullptr);
+        REQUIRE(b != nullptr);
+        a->Move(60, 60, FALSE);
+        b->Move(200, 60, FALSE);
+        card->SetModified(FALSE);
+        Forget();
+    }
+
+    void Mouse(int type, float x, float y, bool left, bool right, int keys)
+    {
+        shapetest::Mouse(canvas, type, x, y, left, right, keys);
+    }
+    void Click(float x, float y, int keys = 0)
+    {
+        Mouse(qzEVENT_TYPE_LEFT_DOWN, x, y, true, false, keys);
+        Mouse(qzEVENT_TYPE_LEFT_UP, x, y, false, false, keys);
+    }
+    void RightClick(float x, float y, int keys = 0)
+    {
+        Mouse(qzEVENT_TYPE_RIGHT_DOWN, x, y, false, true, keys);
+        Mouse(qzEVENT_TYPE_RIGHT_UP, x, y, false, false, keys);
+    }
+    std::string Id(CanvasObject* shape) { return std::to_string(shape->GetId()); }
+    std::string CardId() { return std::to_string(card->GetId()); }
+    const char* Status() { return card->statusText ? card->statusText : ""; }
+    int Lines() { return card->GetArcObjects().Number(); }
+};
 
 // A clause as written, on one line.
 inline std::string OneLine(const PrologTerm* clause)

@@ -8,7 +8,6 @@
 #include "app/diagrams/ImageEvents.h"
 #include "shapes/CompositeObject.h"
 #include "shapes/LineObject.h"
-#include "shapes/shape_fixture.h"
 
 using namespace diagtest;
 
@@ -16,43 +15,12 @@ namespace {
 
 enum { SHIFT = KEY_SHIFT, CONTROL = KEY_CTRL };
 
-// Two "Process" nodes, A at (60, 60) and B at (200, 60), on a shown card; nothing heard yet.
-struct Events : Diagrams {
-    vkDiagramCard* card = nullptr;
-    ObjectCanvas* canvas = nullptr;
-    CanvasObject* a = nullptr;
-    CanvasObject* b = nullptr;
+struct Events : TwoProcesses {
     int savedClickToSelect = Preferences.clickToSelect;
 
-    Events() : Diagrams("diagrams-events")
-    {
-        card = NewCard();
-        canvas = card->GetDiagramCanvas();
-        a = card->CreateNodeImage("Process");
-        b = card->CreateNodeImage("Process");
-        REQUIRE(a != nullptr);
-        REQUIRE(b != nullptr);
-        a->Move(60, 60, FALSE);
-        b->Move(200, 60, FALSE);
-        card->SetModified(FALSE);
-        Forget();
-    }
+    Events() : TwoProcesses("diagrams-events") {}
     ~Events() { Preferences.clickToSelect = savedClickToSelect; }
 
-    void Mouse(int type, float x, float y, bool left, bool right, int keys)
-    {
-        shapetest::Mouse(canvas, type, x, y, left, right, keys);
-    }
-    void Click(float x, float y, int keys = 0)
-    {
-        Mouse(qzEVENT_TYPE_LEFT_DOWN, x, y, true, false, keys);
-        Mouse(qzEVENT_TYPE_LEFT_UP, x, y, false, false, keys);
-    }
-    void RightClick(float x, float y, int keys = 0)
-    {
-        Mouse(qzEVENT_TYPE_RIGHT_DOWN, x, y, false, true, keys);
-        Mouse(qzEVENT_TYPE_RIGHT_UP, x, y, false, false, keys);
-    }
     // A drag past the threshold, in two steps: it starts 5 to the right of the press, and what it
     // moves moves by the distance from there.
     void Drag(bool right, float x1, float y1, float x2, float y2, int keys = 0)
@@ -62,10 +30,6 @@ struct Events : Diagrams {
         Mouse(qzEVENT_TYPE_MOTION, x2, y2, !right, right, keys);
         Mouse(right ? qzEVENT_TYPE_RIGHT_UP : qzEVENT_TYPE_LEFT_UP, x2, y2, false, false, keys);
     }
-    std::string Id(CanvasObject* shape) { return std::to_string(shape->GetId()); }
-    std::string CardId() { return std::to_string(card->GetId()); }
-    const char* Status() { return card->statusText ? card->statusText : ""; }
-    int Lines() { return card->GetArcObjects().Number(); }
     // Links A's item to a new card that is not shown: following the link shows it.
     vkDiagramCard* LinkA()
     {

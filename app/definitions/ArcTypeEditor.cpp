@@ -5,6 +5,7 @@
 #include "app/cards/HelpForm.h"
 #include "app/cards/MorvaGlobals.h"
 #include "app/definitions/ArcDefinition.h"
+#include "app/definitions/ArcImageDialogs.h"
 #include "app/definitions/DiagramDefinition.h"
 #include "app/definitions/DiagramTypeManager.h"
 #include "app/definitions/ImageRecord.h"
@@ -63,9 +64,7 @@ void OnJunctionEditor(qzWindow& item, qzCommandEvent&) { EditorOf(item)->OpenJun
 void OnLibrarian(qzWindow&, qzCommandEvent&) { ShowSymbolLibrarian(); }
 void OnHelp(qzWindow&, qzCommandEvent&)
 {
-    qzBeginBusyCursor();
-    ShowHelpKeyword("Arc type editor");
-    qzEndBusyCursor();
+    TypeEditorHelp("Arc type editor");
 }
 void OnAttributeNew(qzWindow& item, qzCommandEvent&)
 {
@@ -342,7 +341,9 @@ Bool vkArcTypeEditor::InUse() const { return TypeEditorInUse(arcType); }
 
 void vkArcTypeEditor::UpdateCursor()
 {
-    qzCursor* cursor = SelectedSymbol() ? CrossCursor : HandCursor;
+    vkSymbol* symbol = SelectedSymbol();
+    Bool places = symbol && (junctionEditor ? !IsLineSymbol(symbol) : IsLineSymbol(symbol));
+    qzCursor* cursor = places ? CrossCursor : HandCursor;
     if (canvas && cursor)
         canvas->SetCursor(cursor);
 }
@@ -578,9 +579,14 @@ void vkArcTypeEditor::DeleteSelectedArcImage()
     DeleteArcImage(image);
 }
 
-void vkArcTypeEditor::EditArcImage(vkArcImage*) {}
-
-void vkArcTypeEditor::OpenJunctionEditor() {}
+void vkArcTypeEditor::OpenJunctionEditor()
+{
+    if (junctionEditor)
+        junctionEditor->Show(TRUE);
+    else
+        junctionEditor = new vkJunctionEditor(this);
+    UpdateCursor();
+}
 
 void vkArcTypeEditor::ApplyName()
 {
@@ -612,7 +618,7 @@ Bool vkArcTypeEditor::OnClose()
     if (DiagramTypeManager && DiagramTypeManager->typeEditor == this)
         DiagramTypeManager->TypeEditorClosed();
     if (junctionEditor) {
-        qzWindow* open = junctionEditor;
+        vkJunctionEditor* open = junctionEditor;
         junctionEditor = nullptr;
         open->Close(FALSE);
     }
@@ -647,11 +653,10 @@ void ArcTypeEditorNotifySelection(int on)
     vkArcTypeEditor* editor = OpenArcTypeEditor();
     if (!editor || !editor->canvas)
         return;
-    vkSymbol* symbol = on ? SelectedSymbol() : nullptr;
-    Bool places = symbol && (editor->junctionEditor ? !IsLineSymbol(symbol) : IsLineSymbol(symbol));
-    qzCursor* cursor = places ? CrossCursor : HandCursor;
-    if (cursor)
-        editor->canvas->SetCursor(cursor);
+    if (on)
+        editor->UpdateCursor();
+    else if (HandCursor)
+        editor->canvas->SetCursor(HandCursor);
 }
 
 namespace {

@@ -19,6 +19,7 @@ class qzText;
 class vkArcDefinition;
 class vkArcImage;
 class vkArcTypeEditor;
+class vkJunctionEditor;
 
 // The sample line is this long; a click within this distance of its centre places the middle.
 constexpr float ArcSampleLineLength = 300.0f;
@@ -80,7 +81,9 @@ public:
     void DeleteArcImage(vkArcImage* arcImage);
     // "Delete" under the images: refused while the type is in use.
     void DeleteSelectedArcImage();
+    // The modal "Arc image properties" form; the sample line is restyled after it.
     void EditArcImage(vkArcImage* arcImage);
+    // Shows the junction editor, made when there is none.
     void OpenJunctionEditor();
     // The image of the selected row, or null.
     vkArcImage* SelectedArcImage() const;
@@ -89,6 +92,7 @@ public:
     void OnSize(int width, int height) override;
     Bool OnClose() override;
     Bool InUse() const;
+    // The cross-hair while a click would place the librarian's choice, else the hand.
     void UpdateCursor();
 
     vkArcDefinition* arcType;
@@ -101,7 +105,7 @@ public:
     qzListBox* constraintList = nullptr;
     LineObject* sampleLine = nullptr;
     CanvasObject* junctionImage = nullptr;
-    qzWindow* junctionEditor = nullptr;  // while set, clicks place the junction symbol
+    vkJunctionEditor* junctionEditor = nullptr;  // while set, clicks place the junction symbol
 };
 
 // The open Arc Type Editor (the manager's open type editor when it is one), or null.

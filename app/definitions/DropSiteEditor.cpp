@@ -33,24 +33,8 @@ const char* const noSymbolLabel = "Annotation name (no symbol)";
 vkDropSitesDialog* SitesDialogOf(qzWindow& item) { return (vkDropSitesDialog*)item.GetParent(); }
 vkDropSiteEditor* SiteEditorOf(qzWindow& item) { return (vkDropSiteEditor*)item.GetParent(); }
 
-void StyleDialog(qzDialogBox* dialog)
-{
-    dialog->SetLabelPosition(qzVERTICAL);
-    if (DialogBoldFont)
-        dialog->SetLabelFont(DialogBoldFont);
-    if (DialogFont)
-        dialog->SetButtonFont(DialogFont);
-}
-
-void ShowHelpUnderBusyCursor(const char* keyword)
-{
-    qzBeginBusyCursor();
-    ShowHelpKeyword(keyword);
-    qzEndBusyCursor();
-}
-
 void OnSitesOk(qzWindow& item, qzCommandEvent&) { SitesDialogOf(item)->Close(FALSE); }
-void OnSitesHelp(qzWindow&, qzCommandEvent&) { ShowHelpUnderBusyCursor("Drop sites"); }
+void OnSitesHelp(qzWindow&, qzCommandEvent&) { TypeEditorHelp("Drop sites"); }
 void OnSitesNew(qzWindow& item, qzCommandEvent&) { SitesDialogOf(item)->NewSite(); }
 void OnSitesEdit(qzWindow& item, qzCommandEvent&) { SitesDialogOf(item)->EditSite(); }
 void OnSitesDelete(qzWindow& item, qzCommandEvent&) { SitesDialogOf(item)->DeleteSite(); }
@@ -58,7 +42,7 @@ void OnSitesDelete(qzWindow& item, qzCommandEvent&) { SitesDialogOf(item)->Delet
 void OnEditorOk(qzWindow& item, qzCommandEvent&) { SiteEditorOf(item)->Accept(); }
 void OnEditorAssign(qzWindow& item, qzCommandEvent&) { SiteEditorOf(item)->AssignSymbol(); }
 void OnEditorProperties(qzWindow& item, qzCommandEvent&) { EditDropSiteProperties(SiteEditorOf(item)->site); }
-void OnEditorHelp(qzWindow&, qzCommandEvent&) { ShowHelpUnderBusyCursor("Drop site editor"); }
+void OnEditorHelp(qzWindow&, qzCommandEvent&) { TypeEditorHelp("Drop site editor"); }
 void OnEditorAdd(qzWindow& item, qzCommandEvent&) { SiteEditorOf(item)->AddConstraint(); }
 void OnEditorRemove(qzWindow& item, qzCommandEvent&) { SiteEditorOf(item)->RemoveConstraint(); }
 
@@ -94,7 +78,7 @@ vkDropSitesDialog::vkDropSitesDialog(vkNodeTypeEditor* editor, const char* title
     : qzDialogBox(editor, title, modal, x, y, width, height), typeEditor(editor)
 {
     typeEditor->dropSitesDialog = this;
-    StyleDialog(this);
+    TypeEditorStylePanel(this);
     new qzButton(this, OnSitesOk, "OK");
     new qzButton(this, OnSitesHelp, "Help");
     NewLine();
@@ -182,7 +166,7 @@ vkDropSiteEditor::vkDropSiteEditor(vkDropSite* dropSite, vkDropSitesDialog* owne
     : qzDialogBox(owner, title, modal, x, y, width, height), site(dropSite), sitesDialog(owner)
 {
     sitesDialog->siteEditor = this;
-    StyleDialog(this);
+    TypeEditorStylePanel(this);
     new qzButton(this, OnEditorOk, "OK");
     new qzButton(this, OnEditorAssign, "Assign new symbol");
     new qzButton(this, OnEditorProperties, "Edit symbol properties");

@@ -64,9 +64,7 @@ void OnContainment(qzWindow& item, qzCommandEvent&)
 void OnLibrarian(qzWindow&, qzCommandEvent&) { ShowSymbolLibrarian(); }
 void OnHelp(qzWindow&, qzCommandEvent&)
 {
-    qzBeginBusyCursor();
-    ShowHelpKeyword("Node Type Editor");
-    qzEndBusyCursor();
+    TypeEditorHelp("Node Type Editor");
 }
 void OnRegionSelected(qzWindow& item, qzCommandEvent&) { EditorOf(item)->SelectRegion(); }
 void OnRegionEdit(qzWindow& item, qzCommandEvent&) { EditorOf(item)->EditSelectedRegion(); }
@@ -200,6 +198,13 @@ void TypeEditorStylePanel(qzPanel* panel)
         panel->SetLabelFont(DialogBoldFont);
     if (DialogFont)
         panel->SetButtonFont(DialogFont);
+}
+
+void TypeEditorHelp(const char* keyword)
+{
+    qzBeginBusyCursor();
+    ShowHelpKeyword(keyword);
+    qzEndBusyCursor();
 }
 
 void TypeEditorLayOut(qzPanel* panel, qzWindow* canvas, int width, int height)

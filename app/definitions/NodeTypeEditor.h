@@ -104,6 +104,8 @@ void NodeTypeEditorNotifySelection(int on);
 
 // Labels above their items in the dialog fonts.
 void TypeEditorStylePanel(qzPanel* panel);
+// The help file at the keyword, under the busy cursor.
+void TypeEditorHelp(const char* keyword);
 // The panel at the top at its own height, the canvas below it filling the rest.
 void TypeEditorLayOut(qzPanel* panel, qzWindow* canvas, int width, int height);
 // "Attributes" from the type's attribute names.

@@ -1,103 +1,7 @@
 // The Arc Type Editor on the fixture's types: the default image, symbols placed by clicks beside
 // the sample line's centre, the connection constraints, junction mode, the captions, deleting
 // images and what closing applies.
-#include "type_symbols.h"
-
-#include "app/definitions/ArcDefinition.h"
-#include "app/definitions/ArcTypeEditor.h"
-#include "app/definitions/DiagramTypeManager.h"
-#include "app/definitions/NodeTypeEditor.h"
-#include "controls/qzListBox.h"
-#include "controls/qzText.h"
-#include "graphics/qzBitmap.h"
-#include "windows/qzApp.h"
-
-#include <cmath>
-#include <memory>
-
-using namespace deftests;
-
-namespace {
-
-std::vector<std::string> Rows(qzListBox* list)
-{
-    std::vector<std::string> rows;
-    for (int i = 0; i < list->Number(); i++)
-        rows.push_back(list->GetString(i));
-    return rows;
-}
-
-std::vector<std::string> Strings(qzStringList& list)
-{
-    std::vector<std::string> strings;
-    for (qzNode* node = list.First(); node; node = node->Next())
-        strings.push_back(qzStringList::StringAt(node));
-    return strings;
-}
-
-// The arrowhead names of the image's annotation properties at an end.
-std::vector<std::string> AnnotationsAt(vkArcImage* image, int end)
-{
-    std::vector<std::string> names;
-    for (qzNode* node = image->GetAnnotations().First(); node; node = node->Next()) {
-        auto* annotation = (vkArcImageAnnotation*)node->Data();
-        if (annotation->GetPosition() == end)
-            names.push_back(Text(annotation->GetName()));
-    }
-    return names;
-}
-
-struct Editor : TypeSymbols {
-    std::unique_ptr<FakeDiagramCard> card;
-    std::unique_ptr<qzFrame> junctionWindow;
-    Editor()
-    {
-        HandCursor = new qzCursor(qzCURSOR_HAND);
-        CrossCursor = new qzCursor(qzCURSOR_CROSS);
-        InstallNodeTypeEditor();
-        InstallArcTypeEditor();
-        GetDiagramTypeManager()->current = &definition;
-    }
-    ~Editor()
-    {
-        if (vkArcTypeEditor* open = OpenArcTypeEditor()) {
-            open->junctionEditor = nullptr;
-            open->Close(FALSE);
-        }
-        EndDiagramTypeManager();
-        library.app.DeletePendingObjects();
-        junctionWindow.reset();
-        TypeEditorLinks = vkTypeEditorLinks();
-        SymbolEditorLinks = vkSymbolEditorLinks();
-        for (vkImageRecordHandlers& mode : ImageRecordModes)
-            mode = vkImageRecordHandlers();
-        CardList.Clear();
-        delete HandCursor;
-        delete CrossCursor;
-        HandCursor = CrossCursor = nullptr;
-    }
-    vkArcTypeEditor* Open(vkArcDefinition* type)
-    {
-        DiagramTypeManager->OpenArcTypeEditor(type);
-        vkArcTypeEditor* editor = OpenArcTypeEditor();
-        REQUIRE(editor != nullptr);
-        return editor;
-    }
-    void Choose(const char* symbol) { SymbolLibrarianInstance->SelectSymbol(symbols->FindSymbol(symbol)); }
-    void InUse()
-    {
-        card = std::make_unique<FakeDiagramCard>("Types", 2);
-        CardList.Append(card.get());
-    }
-    // Junction mode, as while the junction editor is open.
-    void JunctionMode(vkArcTypeEditor* editor)
-    {
-        junctionWindow = std::make_unique<qzFrame>(nullptr, "Junction", -1, -1, 50, 50);
-        editor->junctionEditor = junctionWindow.get();
-    }
-};
-
-}  // namespace
+#include "arc_type_editor_fixture.h"
 
 TEST_CASE_FIXTURE(Editor, "a type without images gets \"Default\"; without its end symbol no line shows and clicks do nothing")
 {
@@ -266,6 +170,7 @@ TEST_CASE_FIXTURE(Editor, "junction mode: a node symbol becomes the junction, be
 
     {
         Boxes boxes;
+        boxes.ignore = [](const morvatest::SeenDialog& d) { return d.caption == "Junction Editor"; };
         Choose("Group");
         editor->canvas->OnLeftClick(0, 0, 0);
         CHECK(boxes.Texts() == std::vector<std::string>{"Warning: Sorry, cannot use composites for junction symbols."});
@@ -326,9 +231,12 @@ TEST_CASE_FIXTURE(Editor, "captions follow the image list, and deleting an image
     CHECK(Rows(editor->imageList) == std::vector<std::string>{"Both"});
     CHECK(editor->sampleLine != nullptr);
 
+    // The new image's properties open at once.
     Boxes boxes;
-    boxes.answers = {Type("Dashed")};
+    boxes.answers = {Type("Dashed"), Press("Cancel")};
     editor->NewArcImage();
+    REQUIRE(boxes.seen.size() == 2);
+    CHECK(boxes.seen[1].caption == "Arc image properties");
     REQUIRE(flow->arcImages.Number() == 2);
     auto* made = (vkArcImage*)flow->arcImages.Last()->Data();
     CHECK(Text(made->GetName()) == "Dashed");

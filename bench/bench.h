@@ -91,6 +91,23 @@ inline BoxWatch boxWatch;
 inline volatile long long sink;
 inline void Keep(long long v) { sink = v; }
 
+// Bytes in use in the process's heaps (the runtime keeps a heap of its own).
+inline size_t HeapBytesInUse()
+{
+    HANDLE heaps[64];
+    DWORD count = GetProcessHeaps(64, heaps);
+    size_t bytes = 0;
+    for (DWORD i = 0; i < count && i < 64; ++i) {
+        PROCESS_HEAP_ENTRY entry = {};
+        HeapLock(heaps[i]);
+        while (HeapWalk(heaps[i], &entry))
+            if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY)
+                bytes += entry.cbData;
+        HeapUnlock(heaps[i]);
+    }
+    return bytes;
+}
+
 // The best of several runs, in seconds.
 template <class F> double Seconds(F f, int runs = 7)
 {

@@ -4,6 +4,7 @@
 // rows, where a walk that searched lists for each value would come near 25), and the memory a
 // held row takes is printed.
 #include "bench/bench.h"
+#include "bench/bench_odbc.h"
 
 #include "addons/odbc/qzRecordSet.h"
 
@@ -13,32 +14,6 @@
 namespace {
 
 const std::string unixFolder = MORVA_BENCH_ODBC_DIR;
-
-bool WriteText(const std::string& path, const std::string& text)
-{
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
-    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    return std::fclose(file) == 0 && written;
-}
-
-// Bytes in use in the process's heaps (the runtime keeps a heap of its own).
-size_t HeapBytes()
-{
-    HANDLE heaps[64];
-    DWORD count = GetProcessHeaps(64, heaps);
-    size_t bytes = 0;
-    for (DWORD i = 0; i < count && i < 64; ++i) {
-        PROCESS_HEAP_ENTRY entry = {};
-        HeapLock(heaps[i]);
-        while (HeapWalk(heaps[i], &entry))
-            if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY)
-                bytes += entry.cbData;
-        HeapUnlock(heaps[i]);
-    }
-    return bytes;
-}
 
 // Reads the table into a snapshot and walks it; the number of text bytes read.
 long long ReadAndWalk(qzDatabase& database, int rows, double* walkSeconds)
@@ -64,15 +39,8 @@ long long ReadAndWalk(qzDatabase& database, int rows, double* walkSeconds)
 int main()
 {
     // The data source files live in the folder that ODBCSYSINI and ODBCINI name (tools/bench.sh).
-    std::string folder = "Z:" + unixFolder;
-    CreateDirectoryA(folder.c_str(), nullptr);
-    DeleteFileA((folder + "/bench.db").c_str());
-    if (!WriteText(folder + "/odbcinst.ini", "[SQLite3]\nDriver=" MORVA_BENCH_ODBC_DRIVER "\n") ||
-        !WriteText(folder + "/odbc.ini",
-                   "[morvabench]\nDriver=SQLite3\nDatabase=" + unixFolder + "/bench.db\n")) {
-        std::printf("cannot write the data source files in %s\n", folder.c_str());
+    if (!morvabench::WriteDataSource(unixFolder, MORVA_BENCH_ODBC_DRIVER, "morvabench", "bench.db"))
         return 1;
-    }
     qzDatabase database;
     if (database.Open("morvabench") != 1) {
         std::printf("cannot open the data source (are ODBCSYSINI and ODBCINI set?): %s\n",
@@ -80,11 +48,7 @@ int main()
         return 1;
     }
     qzRecordSet setup(&database, qzOPEN_TYPE_SNAPSHOT);
-    if (!setup.ExecuteSQL("CREATE TABLE r(id INTEGER, amount DOUBLE, a VARCHAR(20), b VARCHAR(20), "
-                          "c VARCHAR(20))") ||
-        !setup.ExecuteSQL("INSERT INTO r SELECT i, i * 0.5, 'alpha ' || i, 'beta ' || i, "
-                          "'gamma ' || i FROM (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
-                          "SELECT i + 1 FROM n WHERE i < 50000) SELECT i FROM n)")) {
+    if (!setup.ExecuteSQL(morvabench::odbcTableSql) || !setup.ExecuteSQL(morvabench::odbcRowsSql)) {
         std::printf("cannot make the table: %s\n", database.GetErrorMessage());
         return 1;
     }
@@ -100,11 +64,11 @@ int main()
     }, 3);
 
     // Memory a held row takes: the heap bytes the snapshot holds over its rows.
-    size_t before = HeapBytes();
+    size_t before = morvabench::HeapBytesInUse();
     {
         qzRecordSet held(&database, qzOPEN_TYPE_SNAPSHOT);
         held.ExecuteSQL("SELECT id, amount, a, b, c FROM r");
-        size_t after = HeapBytes();
+        size_t after = morvabench::HeapBytesInUse();
         std::printf("%d rows held: %.0f bytes per row of five columns\n", held.GetNumberRecords(),
                     double(after - before) / held.GetNumberRecords());
     }

@@ -1,5 +1,6 @@
 #include "bindings/ScriptBindings.h"
 
+#include "bindings/DatabaseScriptFunctions.h"
 #include "bindings/DateScriptFunctions.h"
 #include "bindings/GdiScriptFunctions.h"
 #include "bindings/GridScriptFunctions.h"
@@ -10,6 +11,7 @@ void InstallScriptBindings()
 {
     InstallScriptObjectDeleter();
     guiScriptFamilies.gdi = RegisterGdiScriptFunctions;
+    guiScriptFamilies.database = RegisterDatabaseScriptFunctions;
     guiScriptFamilies.grid = RegisterGridScriptFunctions;
     guiScriptFamilies.date = RegisterDateScriptFunctions;
 }

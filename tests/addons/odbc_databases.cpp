@@ -5,7 +5,7 @@
 
 #include "addons/odbc/qzDatabase.h"
 #include "addons/odbc/qzRecordSet.h"
-#include "support/test_paths.h"
+#include "support/odbc_source.h"
 
 #include <cstring>
 #include <string>
@@ -15,22 +15,7 @@ namespace {
 
 const std::string unixFolder = MORVA_ODBC_DIR;
 
-// Writes the data source files and removes the database file, once per run.
-void PrepareDataSource()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    std::string folder = "Z:" + unixFolder;
-    CreateDirectoryA(folder.c_str(), nullptr);
-    DeleteFileA((folder + "/p5test.db").c_str());
-    REQUIRE(morvatest::WriteFile(folder + "/odbcinst.ini",
-                                 "[SQLite3]\nDescription=SQLite 3\nDriver=" MORVA_ODBC_DRIVER "\n"));
-    REQUIRE(morvatest::WriteFile(folder + "/odbc.ini",
-                                 "[p5test]\nDescription=Morva test data\nDriver=SQLite3\nDatabase=" +
-                                     unixFolder + "/p5test.db\n"));
-}
+void PrepareDataSource() { morvatest::PrepareOdbcSource(unixFolder, MORVA_ODBC_DRIVER); }
 
 // An open database on p5test.
 struct Opened {

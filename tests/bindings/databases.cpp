@@ -1,0 +1,185 @@
+// Database and record set script functions, run from a script as a user's script runs them, on
+// a throw-away SQLite data source "p5test" described by files of the test's own (ODBCSYSINI and
+// ODBCINI point at its scratch folder; the machine's own data sources are never read).
+#include "scripthost/script_fixture.h"
+
+#include <string>
+
+#include "addons/odbc/qzDatabase.h"
+#include "bindings/ScriptBindings.h"
+#include "support/odbc_source.h"
+
+using scripttest::Integer;
+using scripttest::scriptErrors;
+using scripttest::Text;
+
+namespace {
+
+const std::string unixFolder = MORVA_ODBC_DIR;
+
+void PrepareDataSource() { morvatest::PrepareOdbcSource(unixFolder, MORVA_ODBC_DRIVER); }
+
+// The fixture loaded and a database opened on p5test, known to the script as ?*db*.
+struct Running {
+    scripttest::Engine engine;
+    long database = 0;
+    Running()
+    {
+        InstallScriptBindings();
+        PrepareDataSource();
+        EvaluateScriptCommand("(load \"" MORVA_BINDINGS_FIXTURES "/databases.clp\")");
+        database = Integer("(database-create)");
+        REQUIRE(Integer(("(database-open " + std::to_string(database) + " p5test)").c_str()) == 1);
+        engine.Clear();
+        Log();
+    }
+    ~Running() { EvaluateScriptCommand(("(database-delete " + std::to_string(database) + ")").c_str()); }
+    std::string Log()
+    {
+        std::string log = Text("?*log*");
+        EvaluateScriptCommand("(bind ?*log* \"\")");
+        return log;
+    }
+    std::string Run(const char* function)
+    {
+        EvaluateScriptCommand(("(" + std::string(function) + " " + std::to_string(database) + ")").c_str());
+        return Log();
+    }
+};
+
+std::string Call(const char* name, long id, const std::string& rest = "")
+{
+    return "(" + std::string(name) + " " + std::to_string(id) + (rest.empty() ? "" : " " + rest) + ")";
+}
+
+}  // namespace
+
+TEST_CASE("a user's first database: a table written, read back by columns and walked")
+{
+    Running run;
+    long db = Integer("(database-create)");
+    EvaluateScriptCommand(Call("first-database", db).c_str());
+    CHECK(run.Log() == "1 1 0;"
+                       "1 1 1 1;"
+                       "1 2 2 name SQL_INTEGER SQL_VARCHAR " + std::to_string(db) + ";"
+                       "1 abc 1 abc 1.0 0;"
+                       "1 de 0 1 0 0;"
+                       "1 1 1 2 1 1 2;");
+    CHECK(scriptErrors == "");
+    CHECK(scripttest::engineErr == "");
+    // The password given to the open is not held past it.
+    CHECK_FALSE(((qzDatabase*)FindScriptObject(db))->HoldsCredentials());
+    EvaluateScriptCommand(Call("database-delete", db).c_str());
+}
+
+TEST_CASE("numbers of each type, long text, null values and dirty flags")
+{
+    Running run;
+    CHECK(run.Run("numbers") == "2.5 2 first note 0 SQL_DOUBLE 0;"
+                       "2 0 0;"
+                       "-2 -2.9 third;"
+                       "0 0 0;"
+                       "0 1 1 1 0;");
+    CHECK(scriptErrors == "");
+}
+
+TEST_CASE("failures print nothing; the database tells the error, and refused opens hold no handle")
+{
+    Running run;
+    std::string message = Text(Call("failures", run.database).c_str());
+    std::string log = run.Log();
+    // The failed statement's code is the record set's; the database's last call succeeded.
+    CHECK(log == "0 1 SQL_SUCCESS SQL_ERROR;0 0 1;");
+    CHECK(message.find("Data source name not found") != std::string::npos);
+    long other = Integer("?*other*");
+    CHECK(std::string(((qzDatabase*)FindScriptObject(other))->GetSQLState()) == "IM002");
+    CHECK(Integer(Call("database-delete", other).c_str()) == 1);
+    CHECK(Text(Call("database-get-error-message", run.database).c_str()).find("syntax error") != std::string::npos);
+    CHECK(scriptErrors == "");
+
+    int held = qzDatabase::ConnectionHandlesHeld();
+    EvaluateScriptCommand("(open-nowhere 100)");
+    CHECK(qzDatabase::ConnectionHandlesHeld() == held);
+}
+
+TEST_CASE("open types: the default keeps the first row, forward-only and unknown names read none")
+{
+    Running run;
+    CHECK(run.Run("open-types") == "1 1 10 0;"
+                                   "1 0;"
+                                   "0 0;"
+                                   "0 0 0 0 0 0;");
+    CHECK(scriptErrors == "");
+}
+
+TEST_CASE("queries from parts, the catalogue, data source names and ODBC versions")
+{
+    Running run;
+    long db = Integer("(database-create)");
+    EvaluateScriptCommand(Call("first-database", db).c_str());
+    run.Log();
+    CHECK(run.Run("queries") == "1 1 1 de,;"
+                                "1 1 abc,de,;");
+    std::string log = run.Run("catalogue");
+    CAPTURE(log);
+    CHECK(log.find(",t,") != std::string::npos);
+    CHECK(log.find("1 id,name,;") != std::string::npos);
+    CHECK(log.find("p5test,") != std::string::npos);
+    CHECK(log.find(";03.52 3.52 02.50 2.5;") != std::string::npos);
+    CHECK(scriptErrors == "");
+    EvaluateScriptCommand(Call("database-delete", db).c_str());
+}
+
+TEST_CASE("unknown ids get the family's lines and failure values")
+{
+    Running run;
+    struct Row {
+        const char* expression;
+        const char* result;
+        const char* line;
+    };
+    const Row rows[] = {
+        {"(database-open 42 \"x\")", "0", "Error in database-open: could not find database 42.\n"},
+        {"(recordset-get-tables 42)", "0", "Error in record-set-get-tables: could not find recordset 42.\n"},
+        {"(database-get-error-code 42)", "SQL_UNKNOWN",
+         "Error in database-get-error-code-string: could not find database 42.\n"},
+        {"(database-error-occurred 42)", "1", "Error in database-error-occurred: could not find database 42.\n"},
+        {"(recordset-create 42)", "0", "Error in record-set-create: could not find database 42.\n"},
+        {"(recordset-delete 42)", "0", "Error in recordset-delete: could not find recordset 42.\n"},
+        {"(recordset-get-col-type 42 1)", "", "Error in record-set-get-col-type-string: could not find recordset 42.\n"},
+        {"(recordset-get-error-code 42)", "",
+         "Error in record-set-get-error-code-string: could not find recordset 42.\n"},
+        {"(recordset-get-char-data 42 0)", "", "Error in record-set-get-char-data-pos: could not find recordset 42.\n"},
+        {"(recordset-get-char-data 42 name)", "", "Error in record-set-get-char-data: could not find recordset 42.\n"},
+        {"(recordset-move-next 42)", "0", "Error in record-set-move-next: could not find recordset 42.\n"},
+    };
+    for (const Row& row : rows) {
+        CAPTURE(row.expression);
+        scriptErrors.clear();
+        CHECK(Text(("(str-cat " + std::string(row.expression) + ")").c_str()) == row.result);
+        CHECK(scriptErrors == row.line);
+    }
+    // A record set's id is no database.
+    long set = Integer(Call("recordset-create", run.database).c_str());
+    scriptErrors.clear();
+    CHECK(Integer(Call("database-is-open", set).c_str()) == 0);
+    CHECK(scriptErrors == "Type error: qzRecordSet found where qzDatabase expected.\n"
+                          "Error in database-is-open: could not find database " + std::to_string(set) + ".\n");
+}
+
+TEST_CASE("deleting a database raises OnDelete for it, then for its record sets, and takes every id")
+{
+    Running run;
+    long db = Integer("(database-create)");
+    long first = Integer(Call("recordset-create", db).c_str());
+    long second = Integer(Call("recordset-create", db, "qzOPEN_TYPE_SNAPSHOT").c_str());
+    for (long id : {db, first, second})
+        EvaluateScriptCommand(Call("object-add-callback", id, "OnDelete on-delete").c_str());
+    CHECK(Integer(Call("recordset-get-data-sources", second).c_str()) == 1);
+    CHECK(Integer(Call("database-delete", db).c_str()) == 1);
+    CHECK(run.Log() == "deleted " + std::to_string(db) + ";deleted " + std::to_string(first) + ";deleted " +
+                           std::to_string(second) + ";");
+    for (long id : {db, first, second})
+        CHECK(FindScriptObject(id) == nullptr);
+    CHECK(scriptErrors == "");
+}

@@ -184,6 +184,19 @@ inline void Ratio(const char* what, double measured, double baseline)
                 measured * 1e3, baseline * 1e3);
 }
 
+// This benchmark program started again with the arguments, as the other party of a conversation
+// between two processes; FALSE when it could not be started. The caller closes the handles.
+inline bool StartSelf(const std::string& arguments, PROCESS_INFORMATION* process)
+{
+    char path[MAX_PATH];
+    GetModuleFileNameA(nullptr, path, sizeof path);
+    std::string line = "\"" + std::string(path) + "\" " + arguments;
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    *process = {};
+    return CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, process) != 0;
+}
+
 }  // namespace morvabench
 
 #endif

@@ -69,13 +69,8 @@ int main(int argc, char** argv)
     if (!qzIPCInitialize())
         return 1;
     std::string service = "KQMLBENCH" + std::to_string(GetCurrentProcessId());
-    char path[MAX_PATH];
-    GetModuleFileNameA(nullptr, path, sizeof path);
-    std::string line = "\"" + std::string(path) + "\" serve " + service;
-    STARTUPINFOA si = {};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi = {};
-    if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+    PROCESS_INFORMATION pi;
+    if (!morvabench::StartSelf("serve " + service, &pi))
         return 1;
     qzKqmlClient client;
     qzConnectionBase* base = nullptr;

@@ -2,8 +2,10 @@
 
 #include "bindings/DatabaseScriptFunctions.h"
 #include "bindings/DateScriptFunctions.h"
+#include "bindings/DdeScriptFunctions.h"
 #include "bindings/GdiScriptFunctions.h"
 #include "bindings/GridScriptFunctions.h"
+#include "bindings/KqmlScriptFunctions.h"
 #include "bindings/ScriptRouting.h"
 #include "scripthost/GuiScriptFunctions.h"
 
@@ -14,4 +16,6 @@ void InstallScriptBindings()
     guiScriptFamilies.database = RegisterDatabaseScriptFunctions;
     guiScriptFamilies.grid = RegisterGridScriptFunctions;
     guiScriptFamilies.date = RegisterDateScriptFunctions;
+    guiScriptFamilies.dde = RegisterDdeScriptFunctions;
+    guiScriptFamilies.kqml = RegisterKqmlScriptFunctions;
 }

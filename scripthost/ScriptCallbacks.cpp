@@ -327,9 +327,9 @@ long InvokeConnection(Bool* handled, qzObject* object, const char* eventName, Sc
                            ? "no data"
                            : args.texts[2];
     args.answerText = nullptr;
-    if (!CallCallback(handled, object, eventName, "(return-result (%s %ld %s \"%s\" \"%s\" \"%s\"))", eventName,
-                      QuoteScriptText(args.texts[0]).Chars(), QuoteScriptText(item).Chars(),
-                      QuoteScriptText(data).Chars()))
+    if (!AskCallback(handled, object, eventName, "(return-result (%s %ld %s \"%s\" \"%s\" \"%s\"))", eventName,
+                     QuoteScriptText(args.texts[0]).Chars(), QuoteScriptText(item).Chars(),
+                     QuoteScriptText(data).Chars()))
         return 0;
     if (request) {
         if (CallbackResult.type == ScriptResultString)
@@ -344,16 +344,16 @@ long InvokeConnection(Bool* handled, qzObject* object, const char* eventName, Sc
 
 long InvokeAcceptConnection(Bool* handled, qzObject* object, const char* eventName, ScriptEventArgs& args)
 {
-    if (!CallCallback(handled, object, eventName, "(return-result (%s %ld \"%s\" %ld))",
-                      QuoteScriptText(args.texts[0]).Chars(), ScriptObjectId(args.other)))
+    if (!AskCallback(handled, object, eventName, "(return-result (%s %ld \"%s\" %ld))",
+                     QuoteScriptText(args.texts[0]).Chars(), ScriptObjectId(args.other)))
         return 0;
     return IntegerAnswer("Server OnAcceptConnection callback function should return an integer.\n", 0);
 }
 
 long InvokeAcceptConnectionEx(Bool* handled, qzObject* object, const char* eventName, ScriptEventArgs& args)
 {
-    if (!CallCallback(handled, object, eventName, "(return-result (%s %ld \"%s\"))",
-                      QuoteScriptText(args.texts[0]).Chars()))
+    if (!AskCallback(handled, object, eventName, "(return-result (%s %ld \"%s\"))",
+                     QuoteScriptText(args.texts[0]).Chars()))
         return 0;
     return IntegerAnswer("Server OnAcceptConnectionEx callback function should return an integer.\n", 0);
 }

@@ -1,4 +1,5 @@
 #include "app/diagrams/DiagramCard.h"
+#include "app/diagrams/ExpansionCard.h"
 #include "app/diagrams/ImageEvents.h"
 
 #include "app/cards/AppMessages.h"
@@ -11,6 +12,7 @@
 #include "app/cards/TextCard.h"
 #include "app/cards/TypeDefinition.h"
 #include "app/cards/TypeRegistry.h"
+#include "app/cards/UpperLayerHooks.h"
 #include "app/definitions/ArcDefinition.h"
 #include "app/definitions/DiagramDefinition.h"
 #include "app/definitions/ImageRecord.h"
@@ -558,16 +560,6 @@ int vkDiagramCard::DeleteAllImages()
 
 // ---- Deleting and saving ----
 
-int vkDiagramCard::ConfirmDelete(int force)
-{
-    if (!force && qzMessageBox("Delete diagram card and any expansions?", "Message", qzOK | qzCANCEL,
-                               DialogParent()) != qzOK)
-        return 0;
-    DeleteAllImages();
-    FindRootCard()->SetModified(1);
-    return 1;
-}
-
 int vkDiagramCard::SaveIfModified(int saveWithoutAsking)
 {
     if (saveMode == 2 || !modified)
@@ -585,72 +577,6 @@ int vkDiagramCard::SaveIfModified(int saveWithoutAsking)
                       [] {}};
     return AskAndSaveEdits(this, edits, "Save diagram edits (Yes), discard edits (No)?", "Diagram card",
                            saveWithoutAsking);
-}
-
-PrologDatabase* vkDiagramCard::WriteDiagram()
-{
-    PrologDatabase* database = new PrologDatabase;
-    for (qzNode* node = nodeObjects.First(); node; node = node->Next()) {
-        vkDiagramObject* object = (vkDiagramObject*)node->Data();
-        if (object->GetImages().Number() > 0)
-            database->Append(object->WriteClause());
-    }
-    for (qzNode* node = arcObjects.First(); node; node = node->Next()) {
-        vkDiagramObject* object = (vkDiagramObject*)node->Data();
-        if (object->GetImages().Number() > 0)
-            database->Append(object->WriteClause());
-    }
-    return database;
-}
-
-int vkDiagramCard::SaveDiagram(const char* file)
-{
-    lastSaveVetoed = 0;
-    if (!file || !*file)
-        return 0;
-    if (DiagramEventVetoed(this, "SaveDiagram", "%ld", id)) {
-        lastSaveVetoed = 1;
-        return 0;
-    }
-    std::string target = file;
-    for (char& c : target)
-        if (c == '/')
-            c = '\\';
-    vkDiagramCanvas* canvas = GetDiagramCanvas();
-    qzBeginBusyCursor();
-    // The whole text first, then a temporary file beside the target: the old file and its backup
-    // change only once every byte of the new one is on disk.
-    std::ostringstream text;
-    PrologDatabase* database = WriteDiagram();
-    if (database) {
-        database->Write(text);
-        delete database;
-    }
-    bool ok = (bool)text;
-    char temporary[MAX_PATH] = "";
-    FILE* out = ok ? qzOpenReplacement(target.c_str(), temporary, TRUE) : nullptr;
-    ok = out != nullptr;
-    if (ok) {
-        std::string bytes = text.str();
-        bool written = fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-        ok = qzFinishReplacement(out, temporary, written);
-    }
-    if (ok && qzFileExists(target.c_str())) {
-        std::string backup = target + ".bak";
-        ok = qzCopyFile(target.c_str(), backup.c_str());
-        if (!ok)
-            qzRemoveFile(temporary);
-    }
-    if (ok)
-        ok = qzPlaceReplacement(temporary, target.c_str());
-    qzEndBusyCursor();
-    (void)canvas;
-    if (!ok) {
-        ReportError(("Could not write diagram file " + target).c_str(), DialogParent());
-        return 0;
-    }
-    modified = 0;
-    return 1;
 }
 
 void vkDiagramCard::FilterArcTypes(qzStringList* list, const char* fromNodeType, const char* toNodeType)
@@ -707,6 +633,16 @@ void vkDiagramCard::ReadPrologAttributes(PrologTerm* clause)
 void InstallDiagramCards()
 {
     InstallDiagramObjectLinks();
+    InstallExpansionCards();
+    UpperLayers.loadDiagramIntoCard = [](vkCard* card, int replace) {
+        if (!card || !card->IsKindOf(QZ_CLASSINFO(vkDiagramCard)))
+            return;
+        vkDiagramCard* diagram = (vkDiagramCard*)card;
+        if (replace)
+            diagram->ReplaceDiagram();
+        else
+            diagram->LoadDiagram();
+    };
     InstallImageRecordEvents();
     KindMakers.diagramCard = [](const char* type) -> qzObject* {
         vkDiagramCard* card = new vkDiagramCard;

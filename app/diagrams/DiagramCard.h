@@ -9,12 +9,34 @@
 #include "app/cards/Items.h"
 #include "app/diagrams/DiagramCanvas.h"
 
+#include <unordered_map>
+
 class CanvasObject;
 class PrologDatabase;
+class vkArcObject;
 class vkDiagramCard;
 class vkDiagramDefinition;
 class vkDiagramObject;
+class vkImageRecord;
 class vkNodeObject;
+struct vkDiagramLoad;
+
+// While a diagram file is read: the card of the hierarchy matched or made for each card id of the
+// file.
+class vkCardIdMap
+{
+public:
+    void Add(long fileId, vkDiagramCard* card) { cards[fileId] = card; }
+    vkDiagramCard* Find(long fileId) const
+    {
+        auto found = cards.find(fileId);
+        return found == cards.end() ? nullptr : found->second;
+    }
+    void Clear() { cards.clear(); }
+
+private:
+    std::unordered_map<long, vkDiagramCard*> cards;
+};
 
 class vkDiagramCard : public vkCard
 {
@@ -44,17 +66,67 @@ public:
     // The hierarchy's flag: the root card's.
     void SetModified(int flag) override;
 
-    // A new clause database of the hierarchy's diagram (none yet: the diagram file comes later).
+    // ---- The diagram file (DiagramFile.cpp) ----
+    // A new clause database of the whole hierarchy below this card: the "diagram" clause, a "card"
+    // clause per card (parents first), the node and arc objects that have images, then every
+    // image, each followed by its parts. The caller writes and deletes it.
     virtual PrologDatabase* WriteDiagram();
     // Writes the diagram file through a temporary file beside it, the old file kept as
     // "<name>.bak". 0 when nothing was written: a "SaveDiagram" handler refused, or a write failed
     // (reported, the old file kept, the card still modified).
     virtual int SaveDiagram(const char* file);
-    // Reads the card's diagram file; 0 until the diagram file is read here.
-    virtual int LoadDiagram() { return 0; }
+    // Reads the card's diagram file (found on the search path) into the hierarchy: expansion
+    // cards matched or made, objects, images, items and links; then "LoadDiagram". 0 when the
+    // file is missing, corrupt or of another diagram type (reported; nothing is changed).
+    virtual int LoadDiagram();
+    // The card's file read and checked (found, parsed, of the card's type); null, reported, when
+    // not. The caller owns the database.
+    PrologDatabase* ReadDiagramFile();
+    // Reads the checked database into the hierarchy and deletes it.
+    void LoadDiagramFrom(PrologDatabase* database);
+    // Another file for the card: read and checked first, then the expansions and images go and
+    // the file is read in. 0, with the old diagram kept, when the file cannot be read.
+    int ReplaceDiagram();
+    // The reading passes, in the order LoadDiagram calls them.
+    virtual void ReadNodes(PrologDatabase* database);
+    virtual void ReadArcs(PrologDatabase* database);
+    virtual void ReadCompositeConstraints(PrologDatabase* database);
+    virtual void ReadNodeArcOrder(PrologDatabase* database);
+    virtual void AddLoadedImages(PrologDatabase* database);
 
-    // The top card of the card's expansion hierarchy (the card itself until expansions exist).
-    vkDiagramCard* FindRootCard() { return this; }
+    void WriteCardClauses(PrologDatabase* database, vkDiagramCard* parent, int special);
+    void WriteSettings(PrologTerm* clause);
+    void ReadSettings(PrologTerm* clause);
+    void WriteImageClauses(PrologDatabase* database);
+    void WriteImageClause(CanvasObject* shape, PrologDatabase* database);
+    void ReadCardClauses(PrologDatabase* database);
+    vkDiagramCard* CreateLoadedExpansionCard(long fileCardId, long fileParentId);
+    void ReadImageItem(vkDiagramCard* onCard, CanvasObject* shape, vkImageRecord* record, vkDiagramObject* object,
+                       PrologTerm* clause);
+    // Items without an image give their links to the special item and go, on every card of the
+    // hierarchy.
+    void RemoveOrphanItems();
+    // The clause database as S-expressions (".lsp"), written through a temporary file. 0 when it
+    // could not be written (reported).
+    int ExportLisp(const char* file);
+
+    // ---- The hierarchy (ExpansionCard.cpp) ----
+    // A new expansion card of the image (null: of this card as a whole), shown in the frame given
+    // or a new one; null when the card could not be made.
+    vkDiagramCard* CreateExpansion(CanvasObject* image, vkCardFrame* shownIn);
+    // Appends the expansion cards below this card, each once; recursive: depth first.
+    void GetExpansionCards(qzList* list, int recursive);
+    void DeleteExpansionCards();
+    // The top card of the hierarchy: the card itself when nothing expands into it.
+    vkDiagramCard* FindRootCard();
+    // A card of the hierarchy below this card with the id, else the card the file's id was mapped
+    // to while loading; null when none.
+    vkDiagramCard* FindCardById(long cardId);
+    vkDiagramCard* FindCardInHierarchy(long cardId);
+    // The arc object of the first selected line of this card, else of its expansions (depth
+    // first); the line is deselected. Null when none.
+    vkArcObject* TakeSelectedArcObject();
+
     void SetDiagramType(const char* name);
     const char* GetDiagramType() const { return diagramTypeName; }
     vkDiagramDefinition* GetDefinition() const { return definition; }
@@ -95,7 +167,7 @@ public:
     // Enables or disables the menu bar's selection commands; the card's menus fill it.
     virtual void UpdateEditMenu(qzMenuBar*, int) {}
 
-    qzList cardIdMap;
+    vkCardIdMap cardIdMap;
     int showPalette;
     float fileVersion = 1.0f;
     float scale = 1.0f;
@@ -115,6 +187,7 @@ public:
     qzList arcObjects;   // of vkArcObject, on the root card
     int annotationEventsSuppressed = 0;
     int lastSaveVetoed = 0;  // the last SaveDiagram was refused by its handler
+    vkDiagramLoad* loading = nullptr;  // the clause lookups of the load in progress
 };
 
 // The ids of the node images being deleted (scripts ask while the delete events run).

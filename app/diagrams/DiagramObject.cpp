@@ -16,6 +16,8 @@
 #include "shapes/LineObject.h"
 
 #include <cstring>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -233,16 +235,29 @@ void vkDiagramObject::ReadPrologAttributes(PrologTerm* clause)
         AddIndexObject((int32_t)card->GetId(), (int32_t)id, this, kind);
     qzRegisterId(id);
     clause->GetAttributeValueStringList("user_attributes", &userAttributes);
-    // The values of the type's attributes, then of the user attributes, as the clause holds them.
-    auto take = [&](const char* name) {
+    // The values of the type's attributes and of the user attributes, in the clause's order (a
+    // value replaced moves last), so that the object writes them as it read them.
+    auto known = [&](const char* name) {
+        if (const qzStringList* names = GetAttributeNames())
+            for (qzNode* node = names->First(); node; node = node->Next())
+                if (SameText(qzStringList::StringAt(node), name))
+                    return true;
+        for (qzNode* node = userAttributes.First(); node; node = node->Next())
+            if (SameText(qzStringList::StringAt(node), name))
+                return true;
+        return false;
+    };
+    std::set<std::string> taken;
+    const PrologTerm* functor = clause->GetFirst();
+    for (const PrologTerm* element = functor ? functor->GetNext() : nullptr; element; element = element->GetNext()) {
+        const PrologTerm* key = element->Nth(1);
+        const char* name = key && (key->Type() == PrologWord || key->Type() == PrologString) ? key->StringValue()
+                                                                                           : nullptr;
+        if (!name || !known(name) || !taken.insert(name).second)
+            continue;
         if (const char* value = AttributeText(clause, name))
             ReplaceValue(name, value);
-    };
-    if (const qzStringList* names = GetAttributeNames())
-        for (qzNode* node = names->First(); node; node = node->Next())
-            take(qzStringList::StringAt(node));
-    for (qzNode* node = userAttributes.First(); node; node = node->Next())
-        take(qzStringList::StringAt(node));
+    }
 }
 
 PrologTerm* vkDiagramObject::WriteClause()

@@ -1,0 +1,906 @@
+// The diagram file: one clause file holds a whole expansion hierarchy (a "diagram" clause, a "card"
+// clause per card, the node and arc objects, then every image with its parts). Writing builds the
+// clause database; saving writes it through a replacement file; loading reads it back in passes:
+// cards, node shapes, divisions, node objects, junctions, arcs, constraints, the order of lines at
+// each node, and finally the placement of every shape on its card.
+#include "app/diagrams/DiagramFile.h"
+#include "app/diagrams/ExpansionCard.h"
+
+#include "app/cards/AppMessages.h"
+#include "app/cards/Card.h"
+#include "app/cards/CardLifecycle.h"
+#include "app/cards/CardTree.h"
+#include "app/cards/IndexObjects.h"
+#include "app/cards/Items.h"
+#include "app/cards/MorvaGlobals.h"
+#include "app/cards/TypeRegistry.h"
+#include "app/definitions/ArcDefinition.h"
+#include "app/definitions/DiagramDefinition.h"
+#include "app/definitions/ImageRecord.h"
+#include "app/definitions/NodeDefinition.h"
+#include "app/definitions/SymbolLibrary.h"
+#include "app/diagrams/DiagramObject.h"
+#include "app/diagrams/ImageEvents.h"
+#include "foundation/qzPathList.h"
+#include "foundation/qzPathUtils.h"
+#include "foundation/qzProlog.h"
+#include "foundation/qzString.h"
+#include "foundation/qzSysUtils.h"
+#include "foundation/qzUtilities.h"
+#include "graphics/qzCanvasDC.h"
+#include "shapes/ArrowHead.h"
+#include "shapes/CanvasObject.h"
+#include "shapes/CompositeObject.h"
+#include "shapes/DivisionObject.h"
+#include "shapes/DrawnObject.h"
+#include "shapes/LineObject.h"
+
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+// What one load keeps besides the database: the card each card id of the file stands for.
+struct vkDiagramLoad {
+    std::unordered_map<long, vkDiagramCard*> cards;
+};
+
+namespace {
+
+const float diagramFileVersion = 1.87f;
+
+CanvasObject* ShapeAt(qzNode* node) { return (CanvasObject*)node->Data(); }
+PrologTerm* ClauseAt(qzNode* node) { return (PrologTerm*)node->Data(); }
+vkImageRecord* OwnRecordOf(CanvasObject* shape) { return (vkImageRecord*)shape->GetClientData(); }
+
+long IntegerOf(const PrologTerm* clause, const char* key, long fallback)
+{
+    const PrologTerm* value = clause->AttributeValue(key);
+    if (!value || (value->Type() != PrologInteger && value->Type() != PrologReal))
+        return fallback;
+    return value->Type() == PrologInteger ? value->IntegerValue() : (long)value->RealValue();
+}
+
+// The text of a word or string value; null otherwise.
+const char* TextOf(const PrologTerm* clause, const char* key)
+{
+    const PrologTerm* value = clause->AttributeValue(key);
+    if (!value || (value->Type() != PrologWord && value->Type() != PrologString))
+        return nullptr;
+    return value->StringValue();
+}
+
+// Both forms of the two flags: true exactly for the text "true", as word or string.
+void ReadFlag(const PrologTerm* clause, const char* key, int& flag)
+{
+    if (!clause->AttributeValue(key))
+        return;
+    const char* text = TextOf(clause, key);
+    flag = text && strcmp(text, "true") == 0 ? 1 : 0;
+}
+
+void ReadReal(const PrologTerm* clause, const char* key, float& value)
+{
+    const PrologTerm* term = clause->AttributeValue(key);
+    if (term && (term->Type() == PrologReal || term->Type() == PrologInteger))
+        value = term->Type() == PrologReal ? term->RealValue() : (float)term->IntegerValue();
+}
+
+// Every value of the key, in clause order (an attribute may occur more than once).
+std::vector<const PrologTerm*> ValuesOf(const PrologTerm* clause, const char* key)
+{
+    std::vector<const PrologTerm*> values;
+    const PrologTerm* first = clause->GetFirst();
+    for (const PrologTerm* element = first ? first->GetNext() : nullptr; element; element = element->GetNext()) {
+        const PrologTerm* name = element->Nth(1);
+        const PrologTerm* value = element->Nth(2);
+        if (name && value && (name->Type() == PrologWord || name->Type() == PrologString) &&
+            strcmp(name->StringValue(), key) == 0)
+            values.push_back(value);
+    }
+    return values;
+}
+
+// Writes the bytes through a replacement beside the target; the old file is kept as
+// "<target>.bak" when asked. Every write, the flush and the close are checked; the target changes
+// only when all went well.
+bool WriteReplacing(const std::string& target, const std::string& bytes, bool keepBackup)
+{
+    char temporary[MAX_PATH] = "";
+    FILE* out = qzOpenReplacement(target.c_str(), temporary, TRUE);
+    if (!out)
+        return false;
+    bool written = fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    if (!qzFinishReplacement(out, temporary, written))
+        return false;
+    if (keepBackup && qzFileExists(target.c_str()) && !qzCopyFile(target.c_str(), (target + ".bak").c_str())) {
+        qzRemoveFile(temporary);
+        return false;
+    }
+    return qzPlaceReplacement(temporary, target.c_str()) != FALSE;
+}
+
+std::string WindowsPath(const char* file)
+{
+    std::string path = file;
+    for (char& c : path)
+        if (c == '/')
+            c = '\\';
+    return path;
+}
+
+// A diagram file is looked up by id a few times per clause: the hash gets about one bucket per
+// 64 bytes of file, so that lookups stay short however large the file.
+int BucketsFor(const char* path)
+{
+    long size = 0;
+    if (FILE* file = fopen(path, "rb")) {
+        if (fseek(file, 0, SEEK_END) == 0)
+            size = ftell(file);
+        fclose(file);
+    }
+    long buckets = size / 64;
+    if (buckets < 500)
+        buckets = 500;
+    if (buckets > 1000003)
+        buckets = 1000003;
+    return (int)buckets;
+}
+
+// A shape handed to a card that has no canvas: appended with its parts, which the load knows to be
+// in no list yet (the card's own AddShape would search the list for each).
+void StoreLoadedShape(vkDiagramCard* card, CanvasObject* shape)
+{
+    if (!card->storedShapes)
+        card->storedShapes = new qzList;
+    card->storedShapes->Append(shape);
+    for (qzNode* node = shape->GetChildren().First(); node; node = node->Next())
+        StoreLoadedShape(card, ShapeAt(node));
+}
+
+void MarkPlaced(std::unordered_set<CanvasObject*>& placed, CanvasObject* shape)
+{
+    placed.insert(shape);
+    for (qzNode* node = shape->GetChildren().First(); node; node = node->Next())
+        MarkPlaced(placed, ShapeAt(node));
+}
+
+// A shape of the file that no card took (its object's type is unknown, or its parent went): it
+// goes with its parts, out of the object table.
+void DropUnplaced(CanvasObject* shape, long cardId)
+{
+    while (qzNode* node = shape->GetChildren().First()) {
+        CanvasObject* child = ShapeAt(node);
+        shape->GetChildren().DeleteNode(node);
+        child->SetParent(nullptr);
+        DropUnplaced(child, cardId);
+    }
+    if (FindIndexObject((int32_t)cardId, (int32_t)shape->GetId()) == (qzObject*)shape)
+        RemoveIndexObject((int32_t)cardId, (int32_t)shape->GetId());
+    delete shape;
+}
+
+bool IsContainerRegionType(const char* type) { return type && strcmp(type, ContainerRegionName) == 0; }
+
+}  // namespace
+
+CanvasObject* CreateImageByKind(const char* kindName)
+{
+    // Lines are made by their arc objects only.
+    if (!kindName || strcmp(kindName, "line") == 0) {
+        ReportError(qzString("Don't know how to create a %s", kindName ? kindName : ""));
+        return nullptr;
+    }
+    return vkSymbolLibrary::CreateShape(kindName);
+}
+
+// ---- Writing ----
+
+PrologDatabase* vkDiagramCard::WriteDiagram()
+{
+    qzBeginBusyCursor();
+    DeselectAll();
+    PrologDatabase* database = new PrologDatabase;
+    PrologTerm* header = new PrologTerm("diagram");
+    header->AddAttributeValueString("type", definition && definition->GetName() ? definition->GetName()
+                                                                               : diagramTypeName);
+    header->AddAttributeValue("morva_version", diagramFileVersion);
+    database->Append(header);
+    WriteCardClauses(database, this, 0);
+    for (qzList* objects : {&nodeObjects, &arcObjects})
+        for (qzNode* node = objects->First(); node; node = node->Next()) {
+            vkDiagramObject* object = (vkDiagramObject*)node->Data();
+            if (object->GetImages().Number() > 0)
+                database->Append(object->WriteClause());
+        }
+    WriteImageClauses(database);
+    qzEndBusyCursor();
+    return database;
+}
+
+void vkDiagramCard::WriteCardClauses(PrologDatabase* database, vkDiagramCard* parent, int special)
+{
+    // Parents before children, depth first; a damaged index whose links go round is written once.
+    std::unordered_set<vkDiagramCard*> written{this};
+    std::vector<std::pair<vkDiagramCard*, std::pair<vkDiagramCard*, int>>> pending{{this, {parent, special}}};
+    while (!pending.empty()) {
+        vkDiagramCard* card = pending.back().first;
+        vkDiagramCard* cardParent = pending.back().second.first;
+        int cardSpecial = pending.back().second.second;
+        pending.pop_back();
+        PrologTerm* clause = new PrologTerm("card");
+        clause->AddAttributeValue("id", card->GetId());
+        clause->AddAttributeValue("parent", cardParent ? cardParent->GetId() : card->GetId());
+        if (cardSpecial)
+            clause->AddAttributeValueWord("special", "true");
+        card->WriteSettings(clause);
+        database->Append(clause);
+        std::vector<std::pair<vkDiagramCard*, std::pair<vkDiagramCard*, int>>> children;
+        ForEachExpansion(card, [&](vkItem* item, vkDiagramCard* child) {
+            if (written.insert(child).second)
+                children.push_back({child, {card, item == card->GetSpecialItem() ? 1 : 0}});
+            return false;
+        });
+        pending.insert(pending.end(), children.rbegin(), children.rend());
+    }
+}
+
+void vkDiagramCard::WriteSettings(PrologTerm* clause)
+{
+    clause->AddAttributeValueString("title", title ? title : "");
+    clause->AddAttributeValue("scale", scale);
+    clause->AddAttributeValueWord("label_arcs_with_abbreviation", labelArcsWithAbbreviation ? "true" : "false");
+    if (printFile && *printFile)
+        clause->AddAttributeValueString("print_file", printFile);
+    clause->AddAttributeValueString("snap_to_grid", snapToGrid ? "true" : "false");
+    clause->AddAttributeValue("print_width", printWidth);
+    clause->AddAttributeValue("print_height", printHeight);
+    clause->AddAttributeValue("grid_spacing", gridSpacing);
+    clause->AddAttributeValue("layout_spacing_x", layoutSpacingX);
+    clause->AddAttributeValue("layout_spacing_y", layoutSpacingY);
+    clause->AddAttributeValue("layout_margin_left", layoutMarginLeft);
+    clause->AddAttributeValue("layout_margin_top", layoutMarginTop);
+    clause->AddAttributeValue("layout_width", layoutWidth);
+    clause->AddAttributeValue("layout_height", layoutHeight);
+    clause->AddAttributeValue("show_palette", (long)showPalette);
+}
+
+void vkDiagramCard::ReadSettings(PrologTerm* clause)
+{
+    if (const char* text = TextOf(clause, "title"))
+        SetTitle(std::string(text).c_str());
+    ReadFlag(clause, "label_arcs_with_abbreviation", labelArcsWithAbbreviation);
+    ReadFlag(clause, "snap_to_grid", snapToGrid);
+    ReadReal(clause, "scale", scale);
+    // A zero scale would divide by zero when drawing, a zero grid when snapping.
+    if (scale < 0.01f)
+        scale = 1.0f;
+    if (const char* text = TextOf(clause, "print_file")) {
+        delete[] printFile;
+        printFile = qzCopyString(text);
+    }
+    ReadReal(clause, "print_width", printWidth);
+    ReadReal(clause, "print_height", printHeight);
+    ReadReal(clause, "grid_spacing", gridSpacing);
+    if (!(gridSpacing > 0.0f))
+        gridSpacing = 5.0f;
+    ReadReal(clause, "layout_spacing_x", layoutSpacingX);
+    ReadReal(clause, "layout_spacing_y", layoutSpacingY);
+    ReadReal(clause, "layout_margin_left", layoutMarginLeft);
+    ReadReal(clause, "layout_margin_top", layoutMarginTop);
+    ReadReal(clause, "layout_width", layoutWidth);
+    ReadReal(clause, "layout_height", layoutHeight);
+    showPalette = (int)IntegerOf(clause, "show_palette", showPalette);
+    if (vkDiagramCanvas* canvas = GetDiagramCanvas()) {
+        if (qzCanvasDC* context = canvas->GetDC())
+            context->SetUserScale(scale, scale);
+        canvas->SetSnapToGrid(snapToGrid);
+        canvas->SetGridSpacing(gridSpacing);
+    }
+}
+
+void vkDiagramCard::WriteImageClauses(PrologDatabase* database)
+{
+    std::unordered_set<vkDiagramCard*> written;
+    std::vector<vkDiagramCard*> pending{this};
+    while (!pending.empty()) {
+        vkDiagramCard* card = pending.back();
+        pending.pop_back();
+        if (!written.insert(card).second)
+            continue;
+        qzList* shapes = card->GetShapes();
+        for (qzNode* node = shapes ? shapes->First() : nullptr; node; node = node->Next())
+            if (ShapeAt(node)->GetClientData() && !ShapeAt(node)->GetParent())
+                card->WriteImageClause(ShapeAt(node), database);
+        std::vector<vkDiagramCard*> children;
+        ForEachExpansion(card, [&](vkItem*, vkDiagramCard* child) {
+            children.push_back(child);
+            return false;
+        });
+        pending.insert(pending.end(), children.rbegin(), children.rend());
+    }
+}
+
+void vkDiagramCard::WriteImageClause(CanvasObject* shape, PrologDatabase* database)
+{
+    PrologTerm* clause = new PrologTerm(shape->GetFunctor());
+    shape->WritePrologAttributes(clause);
+    vkImageRecord* governing = GetImageRecord(shape);
+    vkImageRecord* own = OwnRecordOf(shape);
+    if (governing && governing->card)
+        clause->AddAttributeValue("card", governing->card->GetId());
+    if (own && own->kind == vkIMAGE_JUNCTION)
+        clause->AddAttributeValue("is_junction", 1L);
+    if (own && own->kind == vkIMAGE_ARC && !own->object)
+        clause->AddAttributeValue("is_stem", 1L);
+    qzList* links = own && own->item ? own->item->GetLinks() : nullptr;
+    for (qzNode* node = links ? links->First() : nullptr; node; node = node->Next()) {
+        vkLink* link = (vkLink*)node->Data();
+        vkItem* to = link->GetToItem();
+        if (to && to != own->item && to->card && link->HasKind("Expansion"))
+            clause->AddAttributeValue("expansion_card", to->card->GetId());
+    }
+    database->Append(clause);
+    for (qzNode* node = shape->GetChildren().First(); node; node = node->Next())
+        WriteImageClause(ShapeAt(node), database);
+}
+
+int vkDiagramCard::SaveDiagram(const char* file)
+{
+    lastSaveVetoed = 0;
+    if (!file || !*file)
+        return 0;
+    if (DiagramEventVetoed(this, "SaveDiagram", "%ld", id)) {
+        lastSaveVetoed = 1;
+        return 0;
+    }
+    std::string target = WindowsPath(file);
+    qzBeginBusyCursor();
+    // The whole text first, then a temporary file beside the target: the old file and its backup
+    // change only once every byte of the new one is on disk.
+    std::ostringstream text;
+    PrologDatabase* database = WriteDiagram();
+    if (database) {
+        database->Write(text);
+        delete database;
+    }
+    bool ok = (bool)text && WriteReplacing(target, text.str(), true);
+    qzEndBusyCursor();
+    if (!ok) {
+        ReportError(("Could not write diagram file " + target).c_str(), DialogParent());
+        return 0;
+    }
+    modified = 0;
+    return 1;
+}
+
+int vkDiagramCard::ExportLisp(const char* file)
+{
+    if (!file || !*file)
+        return 0;
+    std::string target = WindowsPath(file);
+    std::ostringstream text;
+    PrologDatabase* database = WriteDiagram();
+    database->WriteLisp(text);
+    delete database;
+    if (!text || !WriteReplacing(target, text.str(), false)) {
+        ReportError(("Could not write file " + target).c_str(), DialogParent());
+        return 0;
+    }
+    return 1;
+}
+
+// ---- Loading ----
+
+PrologDatabase* vkDiagramCard::ReadDiagramFile()
+{
+    if (!definition || !fileName)
+        return nullptr;
+    const char* found = SearchPath.FindAbsoluteValidPath(fileName);
+    if (!found) {
+        ReportError("Diagram file not found!", DialogParent());
+        return nullptr;
+    }
+    std::string path = found;
+    PrologDatabase* database = new PrologDatabase(PrologHashInteger, "id", BucketsFor(path.c_str()));
+    if (!database->Read(path.c_str())) {
+        delete database;
+        ReportError(qzString("Diagram file %s is corrupt!", path.c_str()), DialogParent());
+        return nullptr;
+    }
+    SetFilename(path.c_str());
+    PrologTerm* header = nullptr;
+    for (qzNode* node = database->First(); node && !header; node = node->Next())
+        if (ClauseAt(node)->IsFunctor("diagram"))
+            header = ClauseAt(node);
+    if (!header) {
+        delete database;
+        ReportError("No diagram type!", DialogParent());
+        return nullptr;
+    }
+    const char* type = TextOf(header, "type");
+    if (!type || strcmp(type, diagramTypeName) != 0) {
+        delete database;
+        ReportError((path + " has the wrong diagram type for this card.").c_str(), DialogParent());
+        return nullptr;
+    }
+    return database;
+}
+
+int vkDiagramCard::LoadDiagram()
+{
+    PrologDatabase* database = ReadDiagramFile();
+    if (!database)
+        return 0;
+    LoadDiagramFrom(database);
+    return 1;
+}
+
+int vkDiagramCard::ReplaceDiagram()
+{
+    // The new file is read and checked before anything of the old diagram goes.
+    PrologDatabase* database = ReadDiagramFile();
+    if (!database)
+        return 0;
+    DeleteExpansionCards();
+    DeleteAllImages();
+    LoadDiagramFrom(database);
+    return 1;
+}
+
+void vkDiagramCard::LoadDiagramFrom(PrologDatabase* database)
+{
+    qzBeginBusyCursor();
+    PrologTerm* header = nullptr;
+    for (qzNode* node = database->First(); node && !header; node = node->Next())
+        if (ClauseAt(node)->IsFunctor("diagram"))
+            header = ClauseAt(node);
+    if (header) {
+        ReadReal(header, "morva_version", fileVersion);
+        if (const char* type = TextOf(header, "type"))
+            SetDiagramType(std::string(type).c_str());
+    }
+    for (qzNode* node = database->First(); node; node = node->Next())
+        qzRegisterId(IntegerOf(ClauseAt(node), "id", 0));
+
+    vkDiagramLoad load;
+    loading = &load;
+    ReadCardClauses(database);
+    ReadNodes(database);
+    ReadArcs(database);
+    ReadCompositeConstraints(database);
+    ReadNodeArcOrder(database);
+    AddLoadedImages(database);
+    RemoveOrphanItems();
+    loading = nullptr;
+    // The map would hold cards that may be deleted later.
+    cardIdMap.Clear();
+
+    if (vkDiagramCanvas* canvas = GetDiagramCanvas()) {
+        for (qzNode* node = canvas->GetShapeList()->First(); node; node = node->Next())
+            ShapeAt(node)->Show(TRUE);
+        Redraw();
+    }
+    delete database;
+    RedrawCardTree();
+    RaiseDiagramNotice(this, "LoadDiagram", "%ld", id);
+    qzEndBusyCursor();
+}
+
+namespace {
+
+// The card a file's card id stands for during a load.
+vkDiagramCard* LoadedCard(vkDiagramCard* root, vkDiagramLoad* load, long fileId)
+{
+    if (load) {
+        auto found = load->cards.find(fileId);
+        if (found != load->cards.end())
+            return found->second;
+    }
+    vkDiagramCard* card = root->FindCardById(fileId);
+    if (load)
+        load->cards[fileId] = card;
+    return card;
+}
+
+}  // namespace
+
+void vkDiagramCard::ReadCardClauses(PrologDatabase* database)
+{
+    cardIdMap.Clear();
+    qzList before;
+    GetExpansionCards(&before, 1);
+    std::unordered_set<long> fileIds;
+    for (qzNode* node = database->First(); node; node = node->Next()) {
+        PrologTerm* clause = ClauseAt(node);
+        long clauseId = IntegerOf(clause, "id", -1);
+        if (clauseId >= 0) {
+            qzRegisterId(clauseId);
+            fileIds.insert(clauseId);
+        }
+        if (clause->IsFunctor("node_image") || clause->IsFunctor("arc_image")) {
+            long itemId = IntegerOf(clause, "item_id", -1);
+            if (itemId >= 0) {
+                qzRegisterId(itemId);
+                fileIds.insert(itemId);
+            }
+        }
+    }
+
+    std::unordered_set<vkDiagramCard*> matched;
+    for (qzNode* node = database->First(); node; node = node->Next()) {
+        PrologTerm* clause = ClauseAt(node);
+        if (!clause->IsFunctor("card"))
+            continue;
+        long cardId = IntegerOf(clause, "id", -1);
+        long parentId = IntegerOf(clause, "parent", -1);
+        const char* special = TextOf(clause, "special");
+        vkDiagramCard* card = FindCardById(cardId);
+        if (!card) {
+            card = CreateLoadedExpansionCard(cardId, parentId);
+            if (card && special && strcmp(special, "true") == 0)
+                if (vkDiagramCard* parent = FindCardById(parentId))
+                    if (parent->GetSpecialItem())
+                        ConnectExpansion(parent->GetSpecialItem(), card);
+        }
+        if (loading)
+            loading->cards[cardId] = card ? card : cardIdMap.Find(cardId);
+        if (!card)
+            continue;
+        cardIdMap.Add(cardId, card);
+        matched.insert(card);
+        card->ReadSettings(clause);
+    }
+
+    for (qzNode* node = before.First(); node; node = node->Next()) {
+        vkDiagramCard* card = (vkDiagramCard*)node->Data();
+        // A card deleted with one of its parents is gone already.
+        if (matched.count(card) || !CardList.Member(card))
+            continue;
+        DestroyCard(card, TRUE);
+        IndexModified = TRUE;
+    }
+
+    // The special item must not share an id with an item or image of the file.
+    if (specialItem && fileIds.count(specialItem->GetId())) {
+        long oldId = specialItem->GetId();
+        if (FindIndexObject((int32_t)id, (int32_t)oldId) == (qzObject*)specialItem)
+            RemoveIndexObject((int32_t)id, (int32_t)oldId);
+        specialItem->SetId(qzNewId());
+        specialItemId = specialItem->GetId();
+        IndexModified = TRUE;
+    }
+}
+
+vkDiagramCard* vkDiagramCard::CreateLoadedExpansionCard(long fileCardId, long fileParentId)
+{
+    if (fileCardId == fileParentId) {
+        // The file's root card, saved from another card: this card takes its place.
+        cardIdMap.Add(fileCardId, this);
+        return nullptr;
+    }
+    vkDiagramCard* card = CreateExpansionCardOf(this);
+    if (!card)
+        return nullptr;
+    SetModified(1);
+    IndexModified = TRUE;
+    cardIdMap.Add(fileCardId, card);
+    return card;
+}
+
+void vkDiagramCard::ReadNodes(PrologDatabase* database)
+{
+    // Shapes, each in its parent when that came first.
+    for (qzNode* node = database->First(); node; node = node->Next()) {
+        PrologTerm* clause = ClauseAt(node);
+        if (!clause->IsFunctor("node_image"))
+            continue;
+        CanvasObject* shape = CreateImageByKind(TextOf(clause, "type"));
+        if (!shape)
+            continue;
+        if (IntegerOf(clause, "is_junction", 0) != 0)
+            OwnRecordOf(shape)->kind = vkIMAGE_JUNCTION;
+        shape->ReadPrologAttributes(clause);
+        long parentId = IntegerOf(clause, "parent", -1);
+        PrologTerm* parentClause = parentId >= 0 ? database->HashFind("node_image", parentId) : nullptr;
+        CanvasObject* parent = parentClause ? (CanvasObject*)parentClause->GetClientData() : nullptr;
+        if (parent) {
+            parent->GetChildren().Append(shape);
+            shape->SetParent(parent);
+            // Parts of a symbol stay with it; nodes held in a container region move on their own.
+            if (!parent->IsKindOf(QZ_CLASSINFO(DivisionObject)))
+                shape->SetDraggable(FALSE);
+        }
+        clause->SetClientData(shape);
+    }
+    ResolveCompositeDivisions(*database);
+
+    // Node objects.
+    for (qzNode* node = database->First(); node; node = node->Next()) {
+        PrologTerm* clause = ClauseAt(node);
+        if (!clause->IsFunctor("node"))
+            continue;
+        const char* type = TextOf(clause, "type");
+        if (!IsContainerRegionType(type) && (!definition || !definition->FindNodeDefinition(type))) {
+            ReportError(qzString("Error: cannot find node definition for %s", type ? type : ""), DialogParent());
+            continue;
+        }
+        vkNodeObject* object = new vkNodeObject(definition, type, this);
+        object->ReadPrologAttributes(clause);
+        clause->SetClientData(object);
+        bool isRegion = IsContainerRegionType(type);
+        const PrologTerm* imageIds = clause->AttributeValue("images");
+        for (const PrologTerm* term = imageIds ? imageIds->GetFirst() : nullptr; term; term = term->GetNext()) {
+            long imageId = term->IntegerValue();
+            PrologTerm* imageClause = database->HashFind("node_image", imageId);
+            if (!imageClause) {
+                ReportError(qzString("Cannot find node image %ld.", imageId), DialogParent());
+                continue;
+            }
+            CanvasObject* shape = (CanvasObject*)imageClause->GetClientData();
+            vkImageRecord* record = shape ? OwnRecordOf(shape) : nullptr;
+            if (!record || record->object)
+                continue;
+            if (object->GetNodeDefinition())
+                object->GetNodeDefinition()->RefreshImageFromSymbol(shape);
+            vkDiagramCard* onCard = LoadedCard(this, loading, IntegerOf(imageClause, "card", id));
+            if (!onCard)
+                onCard = this;
+            record->card = onCard;
+            record->object = object;
+            record->item = nullptr;
+            object->GetImages().Append(shape);
+            shape->SetId(imageId);
+            onCard->RegisterNodeImage(shape);
+            if (!isRegion || imageClause->AttributeValue("item_id"))
+                ReadImageItem(onCard, shape, record, object, imageClause);
+        }
+    }
+
+    // Junctions.
+    for (qzNode* node = database->First(); node; node = node->Next()) {
+        PrologTerm* clause = ClauseAt(node);
+        CanvasObject* shape = clause->IsFunctor("node_image") ? (CanvasObject*)clause->GetClientData() : nullptr;
+        vkImageRecord* record = shape ? OwnRecordOf(shape) : nullptr;
+        if (!record || record->kind != vkIMAGE_JUNCTION)
+            continue;
+        vkDiagramCard* onCard = LoadedCard(this, loading, IntegerOf(clause, "card", id));
+        if (!onCard)
+            onCard = this;
+        AddIndexObject((int32_t)onCard->GetId(), (int32_t)IntegerOf(clause, "id", shape->GetId()), shape,
+                       vkKIND_NODE_IMAGE);
+        record->card = onCard;
+        record->object = nullptr;
+        ReadImageItem(onCard, shape, record, nullptr, clause);
+    }
+}
+
+void vkDiagramCard::ReadImageItem(vkDiagramCard* onCard, CanvasObject* shape, vkImageRecord* record,
+                                  vkDiagramObject* object, PrologTerm* clause)
+{
+    long itemId = IntegerOf(clause, "item_id", -1);
+    vkItem* item = nullptr;
+    int kind = 0;
+    qzObject* found = itemId >= 0 ? FindIndexObject((int32_t)onCard->GetId(), (int32_t)itemId, &kind) : nullptr;
+    if (found && IsObjectKindOf(kind, vkKIND_ITEM) && ((vkItem*)found)->card == onCard &&
+        found != (qzObject*)onCard->GetSpecialItem())
+        item = (vkItem*)found;
+    if (!item) {
+        item = (vkItem*)CreateItemByTypeName("Diagram item");
+        if (!item)
+            return;
+        item->card = onCard;
+        item->SetId(qzNewId());
+        if (object) {
+            std::string label = object->Expand(object->GetFormatString());
+            if (!label.empty())
+                item->SetLabel(label.c_str());
+        }
+        onCard->AddItem(item);
+        for (const PrologTerm* value : ValuesOf(clause, "expansion_card")) {
+            if (value->Type() != PrologInteger || value->IntegerValue() < 0)
+                continue;
+            // A card that hangs below a parent already keeps it: the hierarchy stays a tree.
+            vkDiagramCard* expansion = LoadedCard(this, loading, value->IntegerValue());
+            if (expansion && expansion != this && !ExpansionParentOf(expansion))
+                ConnectExpansion(item, expansion);
+        }
+    }
+    record->item = item;
+    if (item->IsKindOf(QZ_CLASSINFO(vkDiagramItem)))
+        ((vkDiagramItem*)item)->SetImage(shape);
+}
+
+void vkDiagramCard::ReadArcs(PrologDatabase* database)
+{
+    for (qzNode* node = database->First(); node; node = node->Next()) {
+        PrologTerm* clause = ClauseAt(node);
+        if (!clause->IsFunctor("arc"))
+            continue;
+        const char* type = TextOf(clause, "type");
+        vkArcDefinition* arcType = definition ? definition->FindArcDefinition(type) : nullptr;
+        if (!arcType) {
+            ReportError(qzString("Error: cannot find arc definition for %s", type ? type : ""), DialogParent());
+            continue;
+        }
+        vkArcObject* arc = new vkArcObject(definition, type, this);
+        arc->ReadPrologAttributes(clause);
+        clause->SetClientData(arc);
+        const PrologTerm* imageIds = clause->AttributeValue("images");
+        std::vector<long> ids;
+        for (const PrologTerm* term = imageIds ? imageIds->GetFirst() : nullptr; term; term = term->GetNext())
+            ids.push_back(term->IntegerValue());
+        for (long imageId : ids) {
+            PrologTerm* imageClause = database->HashFind("arc_image", imageId);
+            if (!imageClause) {
+                ReportError(qzString("Cannot find arc image %ld.", imageId), DialogParent());
+                continue;
+            }
+            // The ends first: a line that could not be attached would be lost at the next save
+            // while its arc still listed it.
+            long toId = IntegerOf(imageClause, "to", -1);
+            long fromId = IntegerOf(imageClause, "from", -1);
+            PrologTerm* toClause = database->HashFind("node_image", toId);
+            PrologTerm* fromClause = database->HashFind("node_image", fromId);
+            if (!toClause)
+                ReportError(qzString("Cannot find node image %ld.", toId), DialogParent());
+            if (!fromClause)
+                ReportError(qzString("Cannot find node image %ld.", fromId), DialogParent());
+            CanvasObject* toShape = toClause ? (CanvasObject*)toClause->GetClientData() : nullptr;
+            CanvasObject* fromShape = fromClause ? (CanvasObject*)fromClause->GetClientData() : nullptr;
+            vkImageRecord* toRecord = toShape ? GetImageRecord(toShape) : nullptr;
+            vkImageRecord* fromRecord = fromShape ? GetImageRecord(fromShape) : nullptr;
+            bool toJunction = toRecord && toRecord->kind == vkIMAGE_JUNCTION;
+            bool fromJunction = fromRecord && fromRecord->kind == vkIMAGE_JUNCTION;
+            vkNodeObject* toObject = toRecord ? (vkNodeObject*)toRecord->object : nullptr;
+            vkNodeObject* fromObject = fromRecord ? (vkNodeObject*)fromRecord->object : nullptr;
+            if (fromJunction) {
+                if (fromShape->IsKindOf(QZ_CLASSINFO(DrawnObject)) &&
+                    ((DrawnObject*)fromShape)->GetMetaFile().GetOps().Number() == 0)
+                    arcType->RefreshJunctionImage(fromShape);
+                // The node at the far end of the junction's stem.
+                fromObject = nullptr;
+                const PrologTerm* stemIds = fromClause->AttributeValue("arcs");
+                for (const PrologTerm* term = stemIds ? stemIds->GetFirst() : nullptr; term; term = term->GetNext()) {
+                    PrologTerm* stem = database->HashFind("arc_image", term->IntegerValue());
+                    long stemFrom = stem ? IntegerOf(stem, "from", -1) : -1;
+                    if (!stem || stemFrom == fromId)
+                        continue;
+                    PrologTerm* stemNode = database->HashFind("node_image", stemFrom);
+                    CanvasObject* stemShape = stemNode ? (CanvasObject*)stemNode->GetClientData() : nullptr;
+                    vkImageRecord* stemRecord = stemShape ? GetImageRecord(stemShape) : nullptr;
+                    fromObject = stemRecord ? (vkNodeObject*)stemRecord->object : nullptr;
+                }
+            }
+            if (!fromShape || !toShape || !fromObject || !(toObject || toJunction))
+                continue;
+
+            vkDiagramCard* onCard = LoadedCard(this, loading, IntegerOf(imageClause, "card", id));
+            if (!onCard)
+                onCard = this;
+            LineObject* line = arc->MakeLineShape(onCard, nullptr, 0);
+            if (!line)
+                continue;
+            line->ReadPrologAttributes(imageClause);
+            float x1, y1, x2, y2;
+            line->GetEnds(&x1, &y1, &x2, &y2);
+            line->SetEnds(x1, y1, x2, y2);
+            if (vkArcImage* arcImage = arcType->FindArcImage(arc->GetArcImageType()))
+                for (qzNode* a = line->GetArrows().First(); a; a = a->Next()) {
+                    ArrowHead* arrow = (ArrowHead*)a->Data();
+                    if (arrow->GetArrowType() != ARROW_METAFILE || arrow->GetMetaFile())
+                        continue;
+                    ArrowHead* model = arcImage->FindAnnotationArrow(arrow->GetPosition(), arrow->GetName());
+                    if (model && model->GetMetaFile())
+                        arrow->SetMetaFile(new DrawnMetaFile(*model->GetMetaFile()));
+                }
+            line->SetId(imageId);
+            AddIndexObject((int32_t)onCard->GetId(), (int32_t)imageId, line, vkKIND_ARC_IMAGE);
+            vkImageRecord* record = OwnRecordOf(line);
+            ReadImageItem(onCard, line, record, arc, imageClause);
+            if (!toJunction)
+                arc->AddConnection(fromObject, toObject, line);
+            fromShape->AddLine(line, toShape, line->GetAttachmentFrom(), line->GetAttachmentTo());
+            imageClause->SetClientData(line);
+        }
+        if (arc->GetImages().Number() == 0) {
+            // Nothing of it could be shown: it would not be saved again either.
+            arc->RemoveAllConnections();
+            delete arc;
+            clause->SetClientData(nullptr);
+        }
+    }
+}
+
+void vkDiagramCard::ReadCompositeConstraints(PrologDatabase* database)
+{
+    for (qzNode* node = database->First(); node; node = node->Next()) {
+        PrologTerm* clause = ClauseAt(node);
+        if (clause->IsFunctor("node_image") && clause->GetClientData())
+            ((CanvasObject*)clause->GetClientData())->ReadConstraints(clause, database);
+    }
+}
+
+void vkDiagramCard::ReadNodeArcOrder(PrologDatabase* database)
+{
+    for (qzNode* node = database->First(); node; node = node->Next()) {
+        PrologTerm* clause = ClauseAt(node);
+        CanvasObject* shape = clause->IsFunctor("node_image") ? (CanvasObject*)clause->GetClientData() : nullptr;
+        const PrologTerm* lineIds = shape ? clause->AttributeValue("arcs") : nullptr;
+        if (!lineIds)
+            continue;
+        // Only lines that really end at the shape are listed again; attached lines the list leaves
+        // out keep their order after the others.
+        qzList& lines = shape->GetLines();
+        std::vector<CanvasObject*> before;
+        for (qzNode* l = lines.First(); l; l = l->Next())
+            before.push_back(ShapeAt(l));
+        std::unordered_set<CanvasObject*> left(before.begin(), before.end());
+        lines.Clear();
+        for (const PrologTerm* term = lineIds->GetFirst(); term; term = term->GetNext()) {
+            PrologTerm* lineClause = database->HashFind("arc_image", term->IntegerValue());
+            if (!lineClause) {
+                ReportError(qzString("Cannot find arc image %ld.", term->IntegerValue()), DialogParent());
+                continue;
+            }
+            CanvasObject* line = (CanvasObject*)lineClause->GetClientData();
+            if (line && left.erase(line))
+                lines.Append(line);
+        }
+        for (CanvasObject* line : before)
+            if (left.count(line))
+                lines.Append(line);
+    }
+}
+
+void vkDiagramCard::AddLoadedImages(PrologDatabase* database)
+{
+    std::unordered_set<CanvasObject*> placed;
+    std::vector<CanvasObject*> unplaced;
+    for (qzNode* node = database->First(); node; node = node->Next()) {
+        PrologTerm* clause = ClauseAt(node);
+        if (!clause->IsFunctor("node_image") && !clause->IsFunctor("arc_image"))
+            continue;
+        CanvasObject* shape = (CanvasObject*)clause->GetClientData();
+        if (!shape || placed.count(shape))
+            continue;
+        vkImageRecord* record = GetImageRecord(shape);
+        vkCard* onCard = record ? record->card : nullptr;
+        if (!onCard || !onCard->IsKindOf(QZ_CLASSINFO(vkDiagramCard))) {
+            if (!shape->GetParent())
+                unplaced.push_back(shape);
+            continue;
+        }
+        MarkPlaced(placed, shape);
+        vkDiagramCard* card = (vkDiagramCard*)onCard;
+        if (card->GetDiagramCanvas())
+            card->AddShape(shape);
+        else
+            StoreLoadedShape(card, shape);
+    }
+    for (CanvasObject* shape : unplaced)
+        if (!placed.count(shape))
+            DropUnplaced(shape, id);
+}
+
+void vkDiagramCard::RemoveOrphanItems()
+{
+    std::unordered_set<vkDiagramCard*> visited;
+    std::vector<vkDiagramCard*> pending{this};
+    while (!pending.empty()) {
+        vkDiagramCard* card = pending.back();
+        pending.pop_back();
+        if (!visited.insert(card).second)
+            continue;
+        DropItemsExcept(card, [](vkItem* item) {
+            return item->IsKindOf(QZ_CLASSINFO(vkDiagramItem)) && ((vkDiagramItem*)item)->GetImage();
+        });
+        ForEachExpansion(card, [&](vkItem*, vkDiagramCard* child) {
+            pending.push_back(child);
+            return false;
+        });
+    }
+}

@@ -1,0 +1,659 @@
+// The diagram file: a hierarchy written and read back into the same index or a fresh one, the
+// keys of a new card, hand-written files with what they lack, the failures, and the S-expression
+// export read back by a reader of the test's own.
+#include "diagrams_fixture.h"
+
+#include "app/cards/TypeRegistry.h"
+#include "app/diagrams/Containment.h"
+#include "app/diagrams/DiagramFile.h"
+#include "app/diagrams/ExpansionCard.h"
+#include "app/diagrams/ImageEvents.h"
+#include "foundation/qzPathUtils.h"
+#include "foundation/qzSysUtils.h"
+#include "shapes/ArrowHead.h"
+#include "shapes/CompositeObject.h"
+#include "shapes/DrawOp.h"
+#include "shapes/DrawnObject.h"
+#include "shapes/LineObject.h"
+#include "support/test_paths.h"
+
+#include <cctype>
+#include <fstream>
+#include <map>
+
+using namespace diagtest;
+
+namespace {
+
+struct Files : Diagrams {
+    Files() : Diagrams("diagrams-file")
+    {
+        // The arc symbol "P" with its arrowhead drawn from a picture of three operations.
+        auto* line = (LineObject*)deftests::MakeShape("line");
+        auto* picture = new DrawnMetaFile;
+        for (int i = 0; i < 3; i++)
+            picture->AddOp(new OpDraw(DRAWOP_DRAW_LINE, -5.0f, -5.0f, 5.0f, 5.0f));
+        line->AddArrow(ARROW_METAFILE, ARROW_POSITION_END, 10.0f, 0.0f, "p", picture);
+        symbols->DeleteSymbol("P");
+        symbols->AddSymbol("P", line);
+    }
+
+    std::string Path(const std::string& name) { return dir + "\\" + name; }
+    std::string Bytes(const std::string& name) { return morvatest::ReadFile(Path(name)); }
+
+    // The node objects' first attribute values, in list order.
+    std::vector<std::string> Names(vkDiagramCard* card)
+    {
+        std::vector<std::string> names;
+        for (qzNode* node = card->GetNodeObjects().First(); node; node = node->Next()) {
+            auto* object = (vkDiagramObject*)node->Data();
+            const char* name = object->ValueOf("name");
+            if (name)
+                names.push_back(name);
+        }
+        return names;
+    }
+    // The index saved to the file, then cleared and read again.
+    void ReloadIndex(const std::string& name)
+    {
+        std::ostringstream text;
+        REQUIRE(WriteIndexFile(text) == 1);
+        Write(name, text.str());
+        ClearIndex();
+        REQUIRE(ReadIndexFile(Path(name).c_str()) == 1);
+    }
+    vkDiagramCard* CardWithId(long cardId)
+    {
+        for (qzNode* node = CardList.First(); node; node = node->Next())
+            if (((vkCard*)node->Data())->GetId() == cardId)
+                return (vkDiagramCard*)node->Data();
+        return nullptr;
+    }
+    // The shapes of the card without a parent, in list order.
+    std::vector<CanvasObject*> TopShapes(vkDiagramCard* card)
+    {
+        std::vector<CanvasObject*> shapes;
+        qzList* list = card->GetShapes();
+        for (qzNode* node = list ? list->First() : nullptr; node; node = node->Next())
+            if (!((CanvasObject*)node->Data())->GetParent())
+                shapes.push_back((CanvasObject*)node->Data());
+        return shapes;
+    }
+    // A "Flow" card of the index given the file, shown so that it reads it.
+    vkDiagramCard* OpenWithFile(const std::string& name, bool shown = true)
+    {
+        vkDiagramCard* card = NewCard(false);
+        card->SetFilename(Path(name).c_str());
+        if (shown)
+            card->Display(nullptr, FALSE, 10, 10, 400, 300, nullptr);
+        return card;
+    }
+};
+
+CanvasObject* RegionOf(CanvasObject* container)
+{
+    qzNode* node = ((CompositeObject*)container)->GetDivisions().First();
+    return node ? (CanvasObject*)node->Data() : nullptr;
+}
+
+// The clauses of a file in the clause format, each on one line.
+std::vector<std::string> ClauseLines(const std::string& path)
+{
+    PrologDatabase database;
+    REQUIRE(database.Read(path.c_str()));
+    std::vector<std::string> lines;
+    for (qzNode* node = database.First(); node; node = node->Next())
+        lines.push_back(OneLine((PrologTerm*)node->Data()));
+    return lines;
+}
+
+}  // namespace
+
+TEST_CASE_FIXTURE(Files, "a hierarchy comes back byte for byte in its own index, and whole in a fresh one")
+{
+    Listen({"LoadDiagram"});
+    vkDiagramCard* root = NewCard();
+    CanvasObject* a = root->CreateNodeImage("Process");
+    CanvasObject* b = root->CreateNodeImage("Process");
+    CanvasObject* c = root->CreateNodeImage("Process");
+    CanvasObject* holder = root->CreateNodeImage("Holder");
+    CanvasObject* held = root->CreateNodeImage("Process");
+    REQUIRE((a && b && c && holder && held));
+    a->Move(60, 60, FALSE);
+    b->Move(220, 60, FALSE);
+    c->Move(60, 220, FALSE);
+    holder->Move(300, 260, FALSE);
+    held->Move(300, 270, FALSE);
+    REQUIRE(AddImageToContainer(RegionOf(holder), held, FALSE, FALSE) == 1);
+
+    // Values with quotes, backslashes and accents; a user attribute with a capital and a blank;
+    // an own format string.
+    auto* objectA = (vkNodeObject*)RecordOf(a)->object;
+    objectA->ReplaceValue("name", "A \"first\" \\ caf\xe9");
+    objectA->GetUserAttributes().Add("Due Date");
+    objectA->ReplaceValue("Due Date", "next week");
+    objectA->SetFormatString("<%1>");
+    ((vkDiagramObject*)RecordOf(b)->object)->ReplaceValue("name", "B");
+    ((vkDiagramObject*)RecordOf(c)->object)->ReplaceValue("name", "C");
+    ((vkDiagramObject*)RecordOf(held)->object)->ReplaceValue("name", "Held");
+
+    // A to B with a bend, A to C: the order of the lines at A decides their attachment spacing.
+    LineObject* ab = CreateArcImage(RecordOf(a), a, b, 0, 0, "Link", nullptr);
+    LineObject* ac = CreateArcImage(RecordOf(a), a, c, 0, 0, "Link", nullptr);
+    REQUIRE((ab && ac));
+    ab->InsertLineControlPoint();
+    ((vkDiagramObject*)RecordOf(ab)->object)->ReplaceValue("label", "a to b");
+    // A's lines in the reverse order of their making.
+    a->GetLines().DeleteObject(ab);
+    a->GetLines().Append(ab);
+
+    // An expansion of A with an image of its own, and of the card as a whole.
+    vkDiagramCard* detail = root->CreateExpansion(a, nullptr);
+    REQUIRE(detail != nullptr);
+    CHECK(std::string(detail->GetTitle()) == "A \"first\" \\ caf\xe9");
+    CanvasObject* d = detail->CreateNodeImage("Process");
+    REQUIRE(d != nullptr);
+    ((vkDiagramObject*)RecordOf(d)->object)->ReplaceValue("name", "D");
+    d->Move(80, 40, FALSE);
+    vkDiagramCard* whole = root->CreateExpansion(nullptr, nullptr);
+    REQUIRE(whole != nullptr);
+    detail->Quit(1);
+    whole->Quit(1);
+
+    root->SetFilename(Path("flow.dia").c_str());
+    REQUIRE(root->SaveDiagram(root->GetFilename()) == 1);
+    const std::string saved = Bytes("flow.dia");
+    CHECK(saved.find("special = true") != std::string::npos);
+    CHECK(saved.find("user_attributes = [\"Due Date\"]") != std::string::npos);
+    long rootId = root->GetId(), detailId = detail->GetId(), wholeId = whole->GetId();
+    long objectAId = objectA->GetId(), imageAId = a->GetId(), lineId = ab->GetId();
+    TopCard = root;
+
+    SUBCASE("the same index, in a second reading")
+    {
+        ReloadIndex("flow.ind");
+        vkDiagramCard* again = CardWithId(rootId);
+        REQUIRE(again != nullptr);
+        Forget();
+        again->Display(nullptr, FALSE, 10, 10, 400, 300, nullptr);
+        CHECK(Heard() == "| LoadDiagram " + std::to_string(rootId));
+        REQUIRE(again->SaveDiagram(Path("again.dia").c_str()) == 1);
+        CHECK(Bytes("again.dia") == saved);
+
+        // Ids, the connection and A's order of lines came back.
+        auto* object = (vkNodeObject*)again->FindObject(objectAId);
+        REQUIRE(object != nullptr);
+        auto* image = (CanvasObject*)object->GetImages().First()->Data();
+        CHECK(image->GetId() == imageAId);
+        REQUIRE(image->GetLines().Number() == 2);
+        CHECK(((CanvasObject*)image->GetLines().Last()->Data())->GetId() == lineId);
+        auto* arc = (vkArcObject*)RecordOf((CanvasObject*)image->GetLines().Last()->Data())->object;
+        REQUIRE(arc->connections.Number() == 1);
+        CHECK(((vkArcConnection*)arc->connections.First()->Data())->from == object);
+        // The expansions hang where they did, with their images stored until they are shown.
+        vkDiagramCard* detailAgain = CardWithId(detailId);
+        REQUIRE(detailAgain != nullptr);
+        CHECK(detailAgain->FindRootCard() == again);
+        CHECK(detailAgain->GetStoredShapes()->Number() == 1);
+        CHECK(CardWithId(wholeId)->FindRootCard() == again);
+        CHECK(Names(again) == std::vector<std::string>{"A \"first\" \\ caf\xe9", "B", "C", "Held", "D"});
+    }
+    SUBCASE("a fresh index: new card ids, the same objects, texts and expansions")
+    {
+        ClearIndex();
+        Forget();
+        vkDiagramCard* fresh = OpenWithFile("flow.dia");
+        CHECK(Heard() == "| LoadDiagram " + std::to_string(fresh->GetId()));
+        CHECK(fresh->GetId() != rootId);
+        CHECK(Names(fresh) == std::vector<std::string>{"A \"first\" \\ caf\xe9", "B", "C", "Held", "D"});
+        qzList below;
+        fresh->GetExpansionCards(&below, 1);
+        REQUIRE(below.Number() == 2);
+        // The special item's expansion comes first: it is the card's first item.
+        auto* freshWhole = (vkDiagramCard*)below.First()->Data();
+        auto* freshDetail = (vkDiagramCard*)below.Last()->Data();
+        CHECK(freshDetail->GetId() != detailId);
+        CHECK(freshWhole->GetId() != wholeId);
+        CHECK(std::string(freshDetail->GetTitle()) == "A \"first\" \\ caf\xe9");
+        CHECK(ExpansionParentOf(freshDetail) == fresh);
+        // Detail hangs below A's new item, the whole-card expansion below the special item.
+        auto* link = (vkLink*)freshDetail->GetSpecialItem()->GetLinks()->First()->Data();
+        auto* itemA = (vkDiagramItem*)link->GetFromItem();
+        REQUIRE(itemA->IsKindOf(QZ_CLASSINFO(vkDiagramItem)));
+        CHECK(itemA->GetImage()->GetId() == imageAId);
+        CHECK(std::string(itemA->GetLabel()) == "<A \"first\" \\ caf\xe9>");
+        link = (vkLink*)freshWhole->GetSpecialItem()->GetLinks()->First()->Data();
+        CHECK(link->GetFromItem() == fresh->GetSpecialItem());
+        CHECK(link->kindCode == vkKIND_EXPANSION_LINK);
+        CHECK(fresh->IsModified());
+
+        // Shown, the expansion shows its image; saved again, the file names the new cards.
+        freshDetail->Display(nullptr, FALSE, 10, 10, 300, 200, nullptr);
+        REQUIRE(TopShapes(freshDetail).size() == 1);
+        CHECK(((vkDiagramObject*)RecordOf(TopShapes(freshDetail)[0])->object)->ValueOf("name") == std::string("D"));
+        REQUIRE(fresh->SaveDiagram(Path("fresh.dia").c_str()) == 1);
+        std::string again = Bytes("fresh.dia");
+        CHECK(again.find("parent = " + std::to_string(fresh->GetId())) != std::string::npos);
+        CHECK(again.find("expansion_card = " + std::to_string(freshDetail->GetId())) != std::string::npos);
+    }
+}
+
+TEST_CASE_FIXTURE(Files, "a new card's keys; both forms of the flags; settings that would divide by zero")
+{
+    vkDiagramCard* card = NewCard(false);
+    card->SetTitle("A diagram card");
+    card->showPalette = 0;
+    PrologDatabase* database = card->WriteDiagram();
+    REQUIRE(database->Number() == 2);
+    CHECK(OneLine((PrologTerm*)database->First()->Data()) == "diagram(type = \"Flow\", morva_version = 1.87).");
+    std::string id = std::to_string(card->GetId());
+    CHECK(OneLine((PrologTerm*)database->Last()->Data()) ==
+          "card(id = " + id + ", parent = " + id +
+              ", title = \"A diagram card\", scale = 1, label_arcs_with_abbreviation = false,"
+              " snap_to_grid = \"true\", print_width = 0, print_height = 0, grid_spacing = 5,"
+              " layout_spacing_x = 70, layout_spacing_y = 30, layout_margin_left = 20, layout_margin_top = 20,"
+              " layout_width = 600, layout_height = 600, show_palette = 0).");
+    delete database;
+
+    struct Row {
+        const char* keys;
+        int label, snap;
+        float scale, grid;
+    } rows[] = {
+        {"label_arcs_with_abbreviation = \"true\", snap_to_grid = true", 1, 1, 1.0f, 5.0f},
+        {"label_arcs_with_abbreviation = true, snap_to_grid = \"false\"", 1, 0, 1.0f, 5.0f},
+        {"label_arcs_with_abbreviation = \"TRUE\", snap_to_grid = TRUE", 0, 0, 1.0f, 5.0f},
+        {"scale = 0.0, grid_spacing = 0.0", 0, 1, 1.0f, 5.0f},
+        {"scale = 2.5, grid_spacing = -3", 0, 1, 2.5f, 5.0f},
+        {"scale = 0.5, grid_spacing = 10", 0, 1, 0.5f, 10.0f},
+    };
+    for (const Row& row : rows) {
+        CAPTURE(row.keys);
+        vkDiagramCard* other = NewCard(false);
+        PrologDatabase read;
+        REQUIRE(read.ReadFromString((std::string("card(title = \"Read\", ") + row.keys + ").").c_str()));
+        other->ReadSettings((PrologTerm*)read.First()->Data());
+        CHECK(std::string(other->GetTitle()) == "Read");
+        CHECK(other->labelArcsWithAbbreviation == row.label);
+        CHECK(other->snapToGrid == row.snap);
+        CHECK(other->scale == row.scale);
+        CHECK(other->gridSpacing == row.grid);
+    }
+}
+
+namespace {
+
+// A root card 100 with an expansion card 200 ("Detail") of node A's image, nodes A, B and C, and
+// an arc from A to B. Node A's image carries item 9000 (not in the index the test reads it
+// into: a new item is made).
+#define NAME_REGION "region1 = [\"Name\", \"\", 0, 0, 40, 20, 5, 5, -1, -1, 1, 10, 74, 90, 90, \"BLACK\", \"BLACK\", 100]"
+const char* const DetailFile =
+    "diagram(type = \"Flow\", morva_version = 1.87).\n"
+    "card(id = 100, parent = 100, title = \"Top\", grid_spacing = 8).\n"
+    "card(id = 200, parent = 100, title = \"Detail\").\n"
+    "node(type = \"Process\", id = 300, name = \"A\", notes = \"\", images = [400], arcs = [320]).\n"
+    "node(type = \"Process\", id = 301, name = \"B\", notes = \"\", images = [401], arcs = [320]).\n"
+    "node(type = \"Process\", id = 302, name = \"C\", notes = \"\", images = [402]).\n"
+    "arc(type = \"Link\", id = 320, label = \"go\", images = [420], connections = [[300, 301]]).\n"
+    "node_image(type = \"rectangle\", id = 400, item_id = 9000, x = 50, y = 50, width = 40, height = 20,"
+    " arcs = [420], " NAME_REGION ", text1 = [[0, 0, \"A\"]], card = 100, expansion_card = 200).\n"
+    "node_image(type = \"rectangle\", id = 401, x = 150, y = 50, width = 40, height = 20, arcs = [420],"
+    " " NAME_REGION ", text1 = [[0, 0, \"B\"]], card = 100).\n"
+    "node_image(type = \"rectangle\", id = 402, x = 50, y = 80, width = 40, height = 20,"
+    " " NAME_REGION ", text1 = [[0, 0, \"C\"]], card = 200).\n"
+    "arc_image(type = \"line\", id = 420, from = 400, to = 401, controls = [[70, 50], [130, 50]],"
+    " arrows = [[20, 1, 0, 10, \"p\", 421, 0, 5]], card = 100).\n";
+
+std::string RegionText(CanvasObject* shape)
+{
+    std::string text;
+    for (qzNode* node = shape->GetRegions().First(); node; node = node->Next())
+        for (qzNode* line = ((ObjectRegion*)node->Data())->GetFormattedText().First(); line; line = line->Next())
+            text += ((ObjectTextLine*)line->Data())->line;
+    return text;
+}
+
+}  // namespace
+
+TEST_CASE_FIXTURE(Files, "a hand-written file: expansion cards made in a fresh index, reused in their own")
+{
+    Write("detail.dia", DetailFile);
+    SUBCASE("fresh index")
+    {
+        vkDiagramCard* root = OpenWithFile("detail.dia");
+        CHECK(std::string(root->GetTitle()) == "Diagram card: Flow");  // the file's root is mapped, not read
+        CHECK(root->gridSpacing == 5.0f);
+        qzList below;
+        root->GetExpansionCards(&below, 1);
+        REQUIRE(below.Number() == 1);
+        auto* detail = (vkDiagramCard*)below.First()->Data();
+        CHECK(std::string(detail->GetTitle()) == "Detail");
+        CHECK(detail->GetId() != 200);
+        CHECK(detail->kindCode == vkKIND_EXPANSION_CARD);
+        CHECK(std::string(detail->GetDiagramType()) == "Flow");
+        auto* objectA = (vkNodeObject*)root->FindObject(300);
+        REQUIRE(objectA != nullptr);
+        auto* imageA = (CanvasObject*)objectA->GetImages().First()->Data();
+        vkItem* itemA = RecordOf(imageA)->item;
+        REQUIRE(itemA != nullptr);
+        CHECK(itemA->GetId() != 9000);
+        CHECK(ExpansionParentOf(detail) == root);
+        CHECK(((vkLink*)detail->GetSpecialItem()->GetLinks()->First()->Data())->GetFromItem() == itemA);
+        // The images show their names; C lies on the expansion card.
+        std::vector<std::string> texts;
+        for (CanvasObject* shape : TopShapes(root))
+            if (RecordOf(shape)->kind == vkIMAGE_NODE)
+                texts.push_back(RegionText(shape));
+        CHECK(texts == std::vector<std::string>{"A", "B"});
+        REQUIRE(detail->GetStoredShapes() != nullptr);
+        CHECK(RegionText((CanvasObject*)detail->GetStoredShapes()->First()->Data()) == "C");
+        // One connection A to B; the line is attached to both.
+        auto* arc = (vkArcObject*)root->FindObject(320);
+        REQUIRE(arc != nullptr);
+        REQUIRE(arc->connections.Number() == 1);
+        auto* connection = (vkArcConnection*)arc->connections.First()->Data();
+        CHECK(connection->from == objectA);
+        CHECK(connection->to == root->FindObject(301));
+        CHECK(connection->line->GetFrom() == imageA);
+        CHECK(std::string(arc->ValueOf("label")) == "go");
+        // The arrowhead drawn from a picture got a copy of the arc image's.
+        auto* arrow = (ArrowHead*)connection->line->GetArrows().First()->Data();
+        REQUIRE(arrow->GetMetaFile() != nullptr);
+        CHECK(arrow->GetMetaFile()->GetOps().Number() == 3);
+    }
+    SUBCASE("index where card 200 hangs below card 100 already")
+    {
+        vkDiagramCard* root = NewCard(false);
+        vkDiagramCard* detail = root->CreateExpansion(nullptr, nullptr);
+        detail->Quit(2);
+        REQUIRE(detail != nullptr);
+        long rootId = root->GetId(), detailId = detail->GetId();
+        // Ids as the file has them.
+        RemoveIndexObject((int32_t)rootId, -1);
+        RemoveIndexObject((int32_t)detailId, -1);
+        root->SetId(100);
+        detail->SetId(200);
+        int cards = CardList.Number();
+        root->SetFilename(Path("detail.dia").c_str());
+        // The root is open already: the expansion card opened it.
+        CHECK(root->LoadDiagram() == 1);
+        CHECK(boxes.Texts() == std::vector<std::string>{});
+        CHECK(CardList.Number() == cards);
+        CHECK(std::string(root->GetTitle()) == "Top");
+        CHECK(root->gridSpacing == 8.0f);
+        CHECK(std::string(detail->GetTitle()) == "Detail");
+        CHECK(detail->GetStoredShapes()->Number() == 1);
+        // The expansion link came from the special item: it stays, and A's item gets none, which
+        // would make the card hang below two parents.
+        CHECK(ExpansionParentOf(detail) == root);
+        auto* imageA = (CanvasObject*)root->FindObject(300)->GetImages().First()->Data();
+        CHECK(RecordOf(imageA)->item->GetLinks()->Number() == 0);
+    }
+}
+
+TEST_CASE_FIXTURE(Files, "what the load drops: expansion cards missing from the file, items without images")
+{
+    vkDiagramCard* root = NewCard();
+    CanvasObject* a = root->CreateNodeImage("Process");
+    vkDiagramCard* kept = root->CreateExpansion(a, nullptr);
+    kept->Quit(2);
+    // An object without images is not written.
+    auto* bare = new vkNodeObject(flow, "Process", root);
+    bare->SetId(qzNewId());
+    root->SetFilename(Path("drops.dia").c_str());
+    REQUIRE(root->SaveDiagram(root->GetFilename()) == 1);
+    CHECK(Bytes("drops.dia").find("id = " + std::to_string(bare->GetId()) + ",") == std::string::npos);
+    delete bare;
+
+    // Then B, an expansion of B and a link from B's item to another card: none is in the file.
+    CanvasObject* b = root->CreateNodeImage("Process");
+    vkDiagramCard* gone = root->CreateExpansion(b, nullptr);
+    gone->Quit(2);
+    vkDiagramCard* other = NewCard(false);
+    vkLink* link = new vkLink;
+    link->Connect(RecordOf(b)->item, other->GetSpecialItem(), "Link");
+    long rootId = root->GetId(), keptId = kept->GetId(), goneId = gone->GetId(), otherId = other->GetId();
+    long linkId = qzNewId();
+    link->SetId(linkId);
+    TopCard = root;
+    ReloadIndex("drops.ind");
+    IndexModified = FALSE;
+    root = CardWithId(rootId);
+    REQUIRE(CardWithId(goneId) != nullptr);
+    root->Display(nullptr, FALSE, 10, 10, 400, 300, nullptr);
+    CHECK(CardWithId(goneId) == nullptr);
+    CHECK(CardWithId(keptId) != nullptr);
+    CHECK(IndexModified);
+    // B's item went; its link now starts at the special item.
+    CHECK(root->GetItems()->Number() == 2);
+    auto* moved = (vkLink*)FindIndexObject(0, (int32_t)linkId);
+    REQUIRE(moved != nullptr);
+    CHECK(moved->GetFromItem() == root->GetSpecialItem());
+    CHECK(moved->GetToItem()->card == CardWithId(otherId));
+}
+
+TEST_CASE_FIXTURE(Files, "failures: reported, the rest of the file read where it can be")
+{
+    const std::string good = "diagram(type = \"Flow\").\ncard(id = 1, parent = 1).\n";
+    const std::string nodeA = "node(type = \"Process\", id = 10, name = \"A\", images = [11]).\n"
+                              "node_image(type = \"rectangle\", id = 11, card = 1).\n";
+    struct Row {
+        const char* what;
+        std::string text;  // none: no file
+        int loaded;
+        std::vector<std::string> messages;
+        int nodes;
+    };
+    std::string path = Path("bad.dia");
+    Row rows[] = {
+        {"missing", "", 0, {"Morva Error: Diagram file not found!"}, 0},
+        {"corrupt", "diagram(type = \"Flow\"", 0, {"Morva Error: Diagram file " + path + " is corrupt!"}, 0},
+        {"no diagram clause", "card(id = 1, parent = 1).\n", 0, {"Morva Error: No diagram type!"}, 0},
+        {"no type", "diagram(morva_version = 1.87).\n", 0,
+         {"Morva Error: " + path + " has the wrong diagram type for this card."}, 0},
+        {"another type", "diagram(type = \"flow\").\n", 0,
+         {"Morva Error: " + path + " has the wrong diagram type for this card."}, 0},
+        {"unknown node type", good + nodeA + "node(type = \"Gadget\", id = 20, images = [21]).\n", 1,
+         {"Morva Error: Error: cannot find node definition for Gadget"}, 1},
+        {"unknown arc type", good + nodeA + "arc(type = \"Pipe\", id = 30, images = [31]).\n", 1,
+         {"Morva Error: Error: cannot find arc definition for Pipe"}, 1},
+        {"missing node image", good + "node(type = \"Process\", id = 10, images = [12, 11]).\n"
+                                      "node_image(type = \"rectangle\", id = 11, card = 1).\n",
+         1, {"Morva Error: Cannot find node image 12."}, 1},
+        {"missing arc image", good + nodeA + "arc(type = \"Link\", id = 30, images = [31]).\n", 1,
+         {"Morva Error: Cannot find arc image 31."}, 1},
+        {"arc end missing", good + nodeA +
+                                "arc(type = \"Link\", id = 30, images = [31]).\n"
+                                "arc_image(type = \"line\", id = 31, from = 11, to = 99, card = 1).\n",
+         1, {"Morva Error: Cannot find node image 99."}, 1},
+        {"unknown image kind", good + "node(type = \"Process\", id = 10, images = [11, 13]).\n"
+                                      "node_image(type = \"hexagon\", id = 11, card = 1).\n"
+                                      "node_image(type = \"circle\", id = 13, card = 1).\n",
+         1, {"Morva Error: Don't know how to create a hexagon"}, 1},
+    };
+    for (const Row& row : rows) {
+        CAPTURE(row.what);
+        qzRemoveFile(path.c_str());
+        if (!row.text.empty())
+            Write("bad.dia", row.text);
+        vkDiagramCard* card = NewCard(false);
+        card->SetFilename(path.c_str());
+        boxes.seen.clear();
+        CHECK(card->LoadDiagram() == row.loaded);
+        CHECK(boxes.Texts() == row.messages);
+        CHECK(card->GetNodeObjects().Number() == row.nodes);
+        CHECK(card->GetArcObjects().Number() == 0);
+        qzList* shapes = card->GetShapes();
+        CHECK((shapes ? shapes->Number() : 0) == row.nodes);
+        DestroyCard(card, TRUE);
+    }
+
+    // The index names a diagram type that is not loaded.
+    Write("types.ind", "header(morva_version = 1.87, top_card = 5, no_cards = 1, no_links = 0).\n"
+                       "card(type = \"Diagram card\", id = 5, title = \"Lost\", special_item = 6,"
+                       " diagram_type = \"Gone\").\n"
+                       "item(type = \"Default item\", card = 5, id = 6, label = \"Special\").\n");
+    ClearIndex();
+    boxes.seen.clear();
+    REQUIRE(ReadIndexFile(Path("types.ind").c_str()) == 1);
+    CHECK(boxes.Texts() == std::vector<std::string>{"Morva Error: Sorry, cannot find definition for Gone!"});
+    auto* lost = (vkDiagramCard*)CardList.First()->Data();
+    CHECK(lost->GetDefinition() == nullptr);
+    lost->SetFilename(Path("flow.dia").c_str());
+    CHECK(lost->LoadDiagram() == 0);
+}
+
+namespace {
+
+// A small reader of the S-expression export: every clause as "functor{name=value;...}", values
+// as numbers, texts (quoted or bare) in double quotes, and lists in brackets.
+struct Sexp {
+    const std::string& text;
+    size_t at = 0;
+    explicit Sexp(const std::string& source) : text(source) {}
+    void Blank()
+    {
+        while (at < text.size() && isspace((unsigned char)text[at]))
+            at++;
+    }
+    // One value; lists as "[a,b]".
+    std::string Value()
+    {
+        Blank();
+        REQUIRE(at < text.size());
+        if (text[at] == '(') {
+            at++;
+            std::string out = "[";
+            for (bool first = true;; first = false) {
+                Blank();
+                REQUIRE(at < text.size());
+                if (text[at] == ')') {
+                    at++;
+                    return out + "]";
+                }
+                out += (first ? "" : ",") + Value();
+            }
+        }
+        if (text[at] == '"') {
+            std::string out;
+            for (at++; at < text.size() && text[at] != '"'; at++) {
+                if (text[at] == '\\')
+                    at++;
+                out += text[at];
+            }
+            at++;
+            return "\"" + out + "\"";
+        }
+        size_t start = at;
+        while (at < text.size() && !isspace((unsigned char)text[at]) && text[at] != '(' && text[at] != ')')
+            at++;
+        std::string atom = text.substr(start, at - start);
+        bool number = !atom.empty() && (isdigit((unsigned char)atom[0]) || atom[0] == '-');
+        return number || atom == "=" ? atom : "\"" + atom + "\"";
+    }
+    // "(functor (= name value) ...)" into the clause form.
+    std::vector<std::string> Clauses()
+    {
+        std::vector<std::string> clauses;
+        for (Blank(); at < text.size(); Blank()) {
+            std::string list = Value();
+            // [functor-text,[=,"name",value],...]
+            std::string out;
+            size_t comma = list.find(',');
+            out = list.substr(2, (comma == std::string::npos ? list.size() - 1 : comma) - 3) + "{";
+            size_t pos = comma;
+            while (pos != std::string::npos && pos < list.size() - 1) {
+                // Each attribute list starts with "[=,".
+                size_t start = list.find("[=,\"", pos);
+                if (start == std::string::npos)
+                    break;
+                int depth = 0;
+                size_t end = start;
+                for (; end < list.size(); end++) {
+                    if (list[end] == '"')
+                        end = list.find('"', end + 1);
+                    else if (list[end] == '[')
+                        depth++;
+                    else if (list[end] == ']' && --depth == 0)
+                        break;
+                }
+                std::string attribute = list.substr(start + 4, end - start - 4);
+                size_t nameEnd = attribute.find('"');
+                out += attribute.substr(0, nameEnd) + "=" + attribute.substr(nameEnd + 2) + ";";
+                pos = end + 1;
+            }
+            clauses.push_back(out + "}");
+        }
+        return clauses;
+    }
+};
+
+std::string ValueText(const PrologTerm* value)
+{
+    if (value->Type() == PrologList) {
+        std::string out = "[";
+        for (const PrologTerm* element = value->GetFirst(); element; element = element->GetNext())
+            out += (element == value->GetFirst() ? "" : ",") + ValueText(element);
+        return out + "]";
+    }
+    if (value->Type() == PrologWord || value->Type() == PrologString)
+        return std::string("\"") + value->StringValue() + "\"";
+    std::ostringstream out;
+    value->WriteValue(out);
+    return out.str();
+}
+
+// The clauses of a clause file in the same form.
+std::vector<std::string> ClauseForms(const std::string& path)
+{
+    PrologDatabase database;
+    REQUIRE(database.Read(path.c_str()));
+    std::vector<std::string> clauses;
+    for (qzNode* node = database.First(); node; node = node->Next()) {
+        auto* clause = (PrologTerm*)node->Data();
+        std::string out = std::string(clause->Functor()) + "{";
+        for (const PrologTerm* element = clause->GetFirst()->GetNext(); element; element = element->GetNext())
+            out += std::string(element->Nth(1)->StringValue()) + "=" + ValueText(element->Nth(2)) + ";";
+        clauses.push_back(out + "}");
+    }
+    return clauses;
+}
+
+}  // namespace
+
+TEST_CASE_FIXTURE(Files, "the S-expression export holds the clauses of the diagram file")
+{
+    vkDiagramCard* card = NewCard();
+    REQUIRE(card->ExportLisp(Path("empty.lsp").c_str()) == 1);
+    // Written as a text file: lines end in CR LF.
+    std::string empty = Bytes("empty.lsp");
+    for (size_t at; (at = empty.find("\r\n")) != std::string::npos;)
+        empty.erase(at, 1);
+    CHECK(empty.rfind("(diagram (= type \"Flow\") (= morva_version 1.87))\n\n(card (= id " +
+                          std::to_string(card->GetId()) + ") (= parent " + std::to_string(card->GetId()) + ")",
+                      0) == 0);
+    CHECK(Sexp(empty).Clauses().size() == 2);
+
+    CanvasObject* a = card->CreateNodeImage("Process");
+    CanvasObject* b = card->CreateNodeImage("Process");
+    ((vkDiagramObject*)RecordOf(a)->object)->ReplaceValue("name", "say \"hi\" \\ there");
+    REQUIRE(CreateArcImage(RecordOf(a), a, b, 0, 0, "Link", nullptr) != nullptr);
+    vkDiagramCard* detail = card->CreateExpansion(a, nullptr);
+    REQUIRE(detail->CreateNodeImage("Process") != nullptr);
+    REQUIRE(card->ExportLisp(Path("full.lsp").c_str()) == 1);
+    REQUIRE(card->SaveDiagram(Path("full.dia").c_str()) == 1);
+    std::string lisp = Bytes("full.lsp");
+    CHECK(lisp.find("\"say \\\"hi\\\" \\\\ there\"") != std::string::npos);
+    std::vector<std::string> fromLisp = Sexp(lisp).Clauses();
+    std::vector<std::string> fromFile = ClauseForms(Path("full.dia"));
+    CHECK(fromLisp.size() == 11);  // diagram, 2 cards, 3 nodes, 1 arc, 4 images
+    CHECK(fromLisp == fromFile);
+
+    // A file that cannot be written is reported and left alone.
+    SetFileAttributesA(Path("full.lsp").c_str(), FILE_ATTRIBUTE_READONLY);
+    boxes.seen.clear();
+    CHECK(card->ExportLisp(Path("full.lsp").c_str()) == 0);
+    SetFileAttributesA(Path("full.lsp").c_str(), FILE_ATTRIBUTE_NORMAL);
+    CHECK(boxes.Texts() == std::vector<std::string>{"Morva Error: Could not write file " + Path("full.lsp")});
+    CHECK(Bytes("full.lsp") == lisp);
+}

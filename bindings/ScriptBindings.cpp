@@ -5,8 +5,10 @@
 #include "bindings/DdeScriptFunctions.h"
 #include "bindings/GdiScriptFunctions.h"
 #include "bindings/GridScriptFunctions.h"
+#include "bindings/ItemScriptFunctions.h"
 #include "bindings/KqmlScriptFunctions.h"
 #include "bindings/ScriptRouting.h"
+#include "bindings/WindowScriptFunctions.h"
 #include "scripthost/GuiScriptFunctions.h"
 
 void InstallScriptBindings()
@@ -15,6 +17,8 @@ void InstallScriptBindings()
     guiScriptFamilies.gdi = RegisterGdiScriptFunctions;
     guiScriptFamilies.database = RegisterDatabaseScriptFunctions;
     guiScriptFamilies.grid = RegisterGridScriptFunctions;
+    guiScriptFamilies.items = RegisterItemScriptFunctions;
+    guiScriptFamilies.windows = RegisterWindowScriptFunctions;
     guiScriptFamilies.date = RegisterDateScriptFunctions;
     guiScriptFamilies.dde = RegisterDdeScriptFunctions;
     guiScriptFamilies.kqml = RegisterKqmlScriptFunctions;

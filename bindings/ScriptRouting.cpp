@@ -2,11 +2,14 @@
 
 #include "foundation/qzGlobals.h"
 #include "foundation/qzList.h"
+#include "scripthost/ScriptErrorStream.h"
 #include "scripthost/ScriptObjectTable.h"
+#include "scripthost/ScriptTables.h"
 #include "graphics/qzBitmap.h"
 #include "graphics/qzBrush.h"
 #include "graphics/qzFont.h"
 #include "graphics/qzPen.h"
+#include "windows/qzFrame.h"
 #include "windows/qzWindow.h"
 
 namespace {
@@ -88,6 +91,22 @@ Bool HoldsBusyObject(qzObject* object)
     return FALSE;
 }
 
+// A frame keeps its toolbar for its layout and its icon for its minimised state; neither is the
+// frame's to free when it came from a script. The frames forget a window or icon that goes.
+void ForgetFrameParts(qzList& frames, qzObject* part)
+{
+    for (qzNode* node = frames.First(); node; node = node->Next()) {
+        qzObject* top = node->Data();
+        if (!top || !top->IsKindOf(QZ_CLASSINFO(qzFrame)))
+            continue;
+        qzFrame* frame = (qzFrame*)top;
+        if (frame->GetToolBar() == part)
+            frame->SetToolBar(nullptr);
+        if (frame->icon == part)
+            frame->SetIcon(nullptr);
+    }
+}
+
 }  // namespace
 
 long EnterRoutingObject(qzObject* object, qzClassRecord* baseClass, qzObject* deviceContext)
@@ -105,6 +124,18 @@ void LeaveRoutingObject(qzObject* object, qzObject* deviceContext)
         RemoveScriptObject(deviceContext);
     qzPendingDelete.DeleteObject(object);
     DeletedInUse().DeleteObject(object);
+    if (object->IsKindOf(QZ_CLASSINFO(qzWindow)) || object->IsKindOf(QZ_CLASSINFO(qzIcon))) {
+        ForgetFrameParts(qzTopLevelWindows, object);
+        ForgetFrameParts(ScriptTopLevelWindows(), object);
+    }
+}
+
+qzObject* FindScriptArgument(long id, const qzClassRecord* classRecord, const char* function, const char* kind)
+{
+    qzObject* object = FindScriptObjectOfClass(id, classRecord);
+    if (!object)
+        scriptErrorStream << "Error in " << function << ": could not find " << kind << " " << id << ".\n";
+    return object;
 }
 
 long RouteScriptObjectEvent(qzObject* object, const qzClassRecord* baseClass, const char* eventName,

@@ -28,7 +28,8 @@
 // the object's id.
 long EnterRoutingObject(qzObject* object, qzClassRecord* baseClass, qzObject* deviceContext = nullptr);
 // The destructor step: "OnDelete" (the object still whole and known), the id and the device
-// context's id leave the table, and a deferred deletion is forgotten.
+// context's id leave the table, a deferred deletion is forgotten, and a frame whose toolbar
+// or icon the object was forgets it.
 void LeaveRoutingObject(qzObject* object, qzObject* deviceContext = nullptr);
 
 // The routing step: with an invoker for (base class, event), the event record (when given) is
@@ -61,6 +62,11 @@ void DeleteScriptObject(qzObject* object);
 // Called by a deleted tool each time a device context lets go of it: the last user queues it
 // for deletion at idle time.
 void ReleaseDeletedTool(qzObject* tool);
+
+// The argument object of a script function when it is a kind of the class; else null after
+// "Error in <function>: could not find <kind> <id>.\n" (a known id of another class first gives
+// the type-error line).
+qzObject* FindScriptArgument(long id, const qzClassRecord* classRecord, const char* function, const char* kind);
 
 // Installs DeleteScriptObject as the script host's deleter ("object-delete", "window-delete"),
 // and is called by the registrars' installer.

@@ -311,10 +311,11 @@ long InvokeToolMouseEnter(Bool* handled, qzObject* object, const char* eventName
 // Items and menus: the command event is the current one while the callback runs.
 long InvokeItemCommand(Bool* handled, qzObject* object, const char* eventName, ScriptEventArgs& args)
 {
-    qzCommandEvent* outer = currentCommandEvent;
+    // Back to none afterwards, even inside an outer command's callback: a script reads its
+    // command event first, before its own work can raise a nested command.
     currentCommandEvent = (qzCommandEvent*)args.event;
     CallCallback(handled, object, eventName, "(%s %ld)");
-    currentCommandEvent = outer;
+    currentCommandEvent = nullptr;
     return 0;
 }
 

@@ -100,6 +100,12 @@ Bool IsScriptCreatedObject(long id)
     return entry && entry->scriptCreated;
 }
 
+void HandOverScriptObject(long id)
+{
+    if (ScriptObjectEntry* entry = EntryOf(id))
+        entry->scriptCreated = FALSE;
+}
+
 void RemoveScriptObject(long id)
 {
     ScriptObjectEntry* entry = EntryOf(id);

@@ -39,6 +39,9 @@ long AddScriptObject(qzObject* object, qzClassRecord* classRecord = nullptr);
 long AddScriptCreatedObject(qzObject* object, qzClassRecord* classRecord = nullptr);
 // TRUE when the id names an object registered by AddScriptCreatedObject.
 Bool IsScriptCreatedObject(long id);
+// The object made for a script now belongs to another object (a menu appended to a menu bar, a
+// bar given to a frame), which deletes it: scripts keep naming it but can no longer delete it.
+void HandOverScriptObject(long id);
 
 // Deletes an object that a script asks to delete ("object-delete"); installed by the bindings,
 // which defer the deletion of an object whose event method is running. Null: deleted at once.

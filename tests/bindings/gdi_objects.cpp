@@ -1,17 +1,14 @@
 // Script functions on pens, brushes, fonts, bitmaps, icons, cursors and colours, run as a user's
 // script runs them.
-#include "scripthost/script_fixture.h"
+#include "binding_fixture.h"
 
 #include <string>
 
 #include "bindings/GdiScriptFunctions.h"
-#include "bindings/ScriptBindings.h"
 #include "foundation/qzGlobals.h"
 #include "graphics/qzCanvasDC.h"
 #include "graphics/qzColour.h"
 #include "scripthost/GuiScriptFunctions.h"
-#include "support/library_fixture.h"
-#include "windows/qzApp.h"
 
 using scripttest::Integer;
 using scripttest::scriptErrors;
@@ -20,39 +17,8 @@ namespace {
 
 #define FIXTURE(name) MORVA_GRAPHICS_FIXTURES "/" name
 
-struct PlainApp : public qzApp {
-    qzWindow* OnInit() override { return nullptr; }
-};
-
-// The engine is started once for the program, with the bindings installed first.
-struct Installed {
-    Installed() { InstallScriptBindings(); }
-};
-Installed installed;
-
-struct Running {
-    PlainApp app;
-    scripttest::Engine engine;
-    Running()
-    {
-        REQUIRE(qzEntryInit(GetModuleHandleA(nullptr), (LPSTR) "", SW_SHOW));
-        EvaluateScriptCommand("(load \"" MORVA_BINDINGS_FIXTURES "/gdi.clp\")");
-        engine.Clear();
-    }
-    ~Running()
-    {
-        app.DeletePendingObjects();
-        qzEntryCleanUp();
-        MSG m;
-        while (PeekMessageA(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
-    }
-    std::string Log()
-    {
-        std::string log = scripttest::Text("?*log*");
-        EvaluateScriptCommand("(bind ?*log* \"\")");
-        return log;
-    }
+struct Running : bindingtest::Running {
+    Running() : bindingtest::Running("gdi.clp") {}
 };
 
 std::string Call(const std::string& name, long id)

@@ -2,16 +2,10 @@
 // script callbacks or, without one, the class library; event records are known for one call;
 // "OnDelete" is raised once however the object dies, and a callback deleting its own object
 // defers the deletion.
-#include "scripthost/script_fixture.h"
+#include "binding_fixture.h"
 
 #include <string>
 
-#include "bindings/ScriptBindings.h"
-#include "bindings/ScriptRouting.h"
-#include "foundation/qzEvent.h"
-#include "foundation/qzGlobals.h"
-#include "support/library_fixture.h"
-#include "windows/qzApp.h"
 #include "windows/qzCanvas.h"
 #include "windows/qzFrame.h"
 
@@ -19,35 +13,8 @@ using scripttest::scriptErrors;
 
 namespace {
 
-struct PlainApp : public qzApp {
-    qzWindow* OnInit() override { return nullptr; }
-};
-
-struct Running {
-    PlainApp app;
-    scripttest::Engine engine;
-    Running()
-    {
-        InstallScriptBindings();
-        REQUIRE(qzEntryInit(GetModuleHandleA(nullptr), (LPSTR) "", SW_SHOW));
-        EvaluateScriptCommand("(load \"" MORVA_BINDINGS_FIXTURES "/routing.clp\")");
-        REQUIRE(scripttest::Text("?*log*") == "");
-        engine.Clear();
-    }
-    ~Running()
-    {
-        app.DeletePendingObjects();
-        qzEntryCleanUp();
-        MSG m;
-        while (PeekMessageA(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
-    }
-    std::string Log()
-    {
-        std::string log = scripttest::Text("?*log*");
-        EvaluateScriptCommand("(bind ?*log* \"\")");
-        return log;
-    }
+struct Running : bindingtest::Running {
+    Running() : bindingtest::Running("routing.clp") {}
 };
 
 // Routes its size and mouse events as the bindings' canvases do, and counts the library's turns.

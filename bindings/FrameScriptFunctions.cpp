@@ -1,5 +1,6 @@
 #include "bindings/FrameScriptFunctions.h"
 
+#include "bindings/ScriptArguments.h"
 #include "bindings/ScriptRouting.h"
 #include "bindings/WindowScriptFunctions.h"
 #include "foundation/qzEvent.h"
@@ -118,7 +119,7 @@ namespace {
 
 qzFrame* FindFrame(long id, const char* function)
 {
-    return (qzFrame*)FindScriptArgument(id, QZ_CLASSINFO(qzFrame), function, "frame");
+    return (qzFrame*)FindScriptObjectOrReport(id, QZ_CLASSINFO(qzFrame), function, "frame");
 }
 
 // The argument check, then the frame named by the first argument; null when either fails.
@@ -147,7 +148,7 @@ long clipsFrameCreate(void* env)
     long style = ParseStyleFlags(styleText);
     qzFrame* parent = nullptr;
     if (parentId != 0) {
-        parent = (qzFrame*)FindScriptArgument(parentId, QZ_CLASSINFO(qzFrame), "frame-create", "parent frame");
+        parent = (qzFrame*)FindScriptObjectOrReport(parentId, QZ_CLASSINFO(qzFrame), "frame-create", "parent frame");
         if (!parent)
             return 0;
     }
@@ -183,7 +184,7 @@ long clipsFrameSetIcon(void* env)
     qzFrame* frame = FrameArgument(env, "clipsFrameSetIcon", EXACTLY, 2, "frame-set-icon");
     if (!frame)
         return 0;
-    qzIcon* icon = (qzIcon*)FindScriptArgument(ScriptIdArgument(env, 2), QZ_CLASSINFO(qzIcon), "frame-set-icon", "icon");
+    qzIcon* icon = (qzIcon*)FindScriptObjectOrReport(ScriptIdArgument(env, 2), QZ_CLASSINFO(qzIcon), "frame-set-icon", "icon");
     if (!icon)
         return 0;
     frame->SetIcon(icon);
@@ -196,7 +197,7 @@ long clipsFrameSetMenuBar(void* env)
     if (!frame)
         return 0;
     long barId = ScriptIdArgument(env, 2);
-    qzMenuBar* bar = (qzMenuBar*)FindScriptArgument(barId, QZ_CLASSINFO(qzMenuBar), "frame-set-menu-bar", "menu bar");
+    qzMenuBar* bar = (qzMenuBar*)FindScriptObjectOrReport(barId, QZ_CLASSINFO(qzMenuBar), "frame-set-menu-bar", "menu bar");
     if (!bar)
         return 0;
     frame->SetMenuBar(bar);
@@ -212,7 +213,7 @@ long clipsFrameSetToolBar(void* env)
     if (!frame)
         return 0;
     qzWindow* toolBar =
-        (qzWindow*)FindScriptArgument(ScriptIdArgument(env, 2), QZ_CLASSINFO(qzWindow), "frame-set-tool-bar", "toolbar");
+        (qzWindow*)FindScriptObjectOrReport(ScriptIdArgument(env, 2), QZ_CLASSINFO(qzWindow), "frame-set-tool-bar", "toolbar");
     if (!toolBar)
         return 0;
     frame->SetToolBar(toolBar);

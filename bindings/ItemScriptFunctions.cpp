@@ -4,6 +4,7 @@
 #include <string>
 
 #include "bindings/MenuScriptFunctions.h"
+#include "bindings/ScriptArguments.h"
 #include "bindings/ScriptRouting.h"
 #include "foundation/qzEvent.h"
 #include "scripthost/ClipsEngine.h"
@@ -187,7 +188,7 @@ long clipsPanelItemSetDefault(void* env)
 {
     if (EnvArgCountCheck(env, "clipsPanelItemSetDefault", EXACTLY, 1) == -1)
         return 0;
-    qzButton* button = (qzButton*)FindScriptArgument(ScriptIdArgument(env, 1), QZ_CLASSINFO(qzButton),
+    qzButton* button = (qzButton*)FindScriptObjectOrReport(ScriptIdArgument(env, 1), QZ_CLASSINFO(qzButton),
                                                      "panel-item-set-default", "item");
     if (!button)
         return 0;
@@ -203,7 +204,7 @@ long clipsPanelItemSetLabel(void* env)
     const char* label = EnvRtnLexeme(env, 2);
     if (!label)
         return 0;
-    qzItem* item = (qzItem*)FindScriptArgument(id, QZ_CLASSINFO(qzItem), "panel-item-set-label", "item");
+    qzItem* item = (qzItem*)FindScriptObjectOrReport(id, QZ_CLASSINFO(qzItem), "panel-item-set-label", "item");
     if (!item)
         return 0;
     item->SetLabel(label);
@@ -215,7 +216,7 @@ void* clipsPanelItemGetLabel(void* env)
     if (EnvArgCountCheck(env, "clipsPanelItemGetLabel", EXACTLY, 1) == -1)
         return EmptyScriptString(env);
     qzItem* item =
-        (qzItem*)FindScriptArgument(ScriptIdArgument(env, 1), QZ_CLASSINFO(qzItem), "panel-item-get-label", "item");
+        (qzItem*)FindScriptObjectOrReport(ScriptIdArgument(env, 1), QZ_CLASSINFO(qzItem), "panel-item-get-label", "item");
     const char* label = item ? item->GetLabel() : nullptr;
     if (!label)
         return EmptyScriptString(env);

@@ -1,5 +1,6 @@
 #include "bindings/MenuScriptFunctions.h"
 
+#include "bindings/ScriptArguments.h"
 #include "bindings/ScriptRouting.h"
 #include "controls/qzResource.h"
 #include "foundation/qzEvent.h"
@@ -33,12 +34,12 @@ namespace {
 
 qzMenu* FindMenu(long id, const char* function, const char* kind = "menu")
 {
-    return (qzMenu*)FindScriptArgument(id, QZ_CLASSINFO(qzMenu), function, kind);
+    return (qzMenu*)FindScriptObjectOrReport(id, QZ_CLASSINFO(qzMenu), function, kind);
 }
 
 qzMenuBar* FindMenuBar(long id, const char* function)
 {
-    return (qzMenuBar*)FindScriptArgument(id, QZ_CLASSINFO(qzMenuBar), function, "menu bar");
+    return (qzMenuBar*)FindScriptObjectOrReport(id, QZ_CLASSINFO(qzMenuBar), function, "menu bar");
 }
 
 // TRUE when the menu is the other one or hangs inside it: appending it there would make a loop.
@@ -109,7 +110,7 @@ long OnTarget(void* env, const char* check, int count, const char* function, con
 {
     if (EnvArgCountCheck(env, check, EXACTLY, count) == -1)
         return 0;
-    Target* target = (Target*)FindScriptArgument(ScriptIdArgument(env, 1), QZ_CLASSINFO(Target), function, kind);
+    Target* target = (Target*)FindScriptObjectOrReport(ScriptIdArgument(env, 1), QZ_CLASSINFO(Target), function, kind);
     return target ? work(target) : 0;
 }
 

@@ -2,7 +2,6 @@
 
 #include "foundation/qzGlobals.h"
 #include "foundation/qzList.h"
-#include "scripthost/ScriptErrorStream.h"
 #include "scripthost/ScriptObjectTable.h"
 #include "scripthost/ScriptTables.h"
 #include "graphics/qzBitmap.h"
@@ -128,14 +127,6 @@ void LeaveRoutingObject(qzObject* object, qzObject* deviceContext)
         ForgetFrameParts(qzTopLevelWindows, object);
         ForgetFrameParts(ScriptTopLevelWindows(), object);
     }
-}
-
-qzObject* FindScriptArgument(long id, const qzClassRecord* classRecord, const char* function, const char* kind)
-{
-    qzObject* object = FindScriptObjectOfClass(id, classRecord);
-    if (!object)
-        scriptErrorStream << "Error in " << function << ": could not find " << kind << " " << id << ".\n";
-    return object;
 }
 
 long RouteScriptObjectEvent(qzObject* object, const qzClassRecord* baseClass, const char* eventName,

@@ -63,11 +63,6 @@ void DeleteScriptObject(qzObject* object);
 // for deletion at idle time.
 void ReleaseDeletedTool(qzObject* tool);
 
-// The argument object of a script function when it is a kind of the class; else null after
-// "Error in <function>: could not find <kind> <id>.\n" (a known id of another class first gives
-// the type-error line).
-qzObject* FindScriptArgument(long id, const qzClassRecord* classRecord, const char* function, const char* kind);
-
 // Installs DeleteScriptObject as the script host's deleter ("object-delete", "window-delete"),
 // and is called by the registrars' installer.
 void InstallScriptObjectDeleter();

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "bindings/FrameScriptFunctions.h"
+#include "bindings/ScriptArguments.h"
 #include "bindings/ScriptRouting.h"
 #include "foundation/qzRectangle.h"
 #include "graphics/qzBitmap.h"
@@ -18,7 +19,7 @@
 
 qzWindow* FindScriptWindow(long id, const char* function)
 {
-    return (qzWindow*)FindScriptArgument(id, QZ_CLASSINFO(qzWindow), function, "window");
+    return (qzWindow*)FindScriptObjectOrReport(id, QZ_CLASSINFO(qzWindow), function, "window");
 }
 
 namespace {
@@ -205,7 +206,7 @@ long clipsWindowSetCursor(void* env)
     if (!window)
         return 0;
     qzCursor* cursor =
-        (qzCursor*)FindScriptArgument(ScriptIdArgument(env, 2), QZ_CLASSINFO(qzCursor), "window-set-cursor", "cursor");
+        (qzCursor*)FindScriptObjectOrReport(ScriptIdArgument(env, 2), QZ_CLASSINFO(qzCursor), "window-set-cursor", "cursor");
     if (!cursor)
         return 0;
     window->SetCursor(cursor);
@@ -254,7 +255,7 @@ long clipsWindowPopupMenu(void* env)
     qzWindow* window = WindowArgument(env, "clipsWindowPopupMenu", EXACTLY, 4, "window-popup-menu");
     if (!window)
         return 0;
-    qzMenu* menu = (qzMenu*)FindScriptArgument(ScriptIdArgument(env, 2), QZ_CLASSINFO(qzMenu), "window-popup-menu",
+    qzMenu* menu = (qzMenu*)FindScriptObjectOrReport(ScriptIdArgument(env, 2), QZ_CLASSINFO(qzMenu), "window-popup-menu",
                                                "menu");
     if (!menu)
         return 0;

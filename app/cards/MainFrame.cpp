@@ -561,6 +561,8 @@ vkBrowserFrame::vkBrowserFrame(qzFrame* parentFrame, const char* title, int x, i
 
 vkBrowserFrame::~vkBrowserFrame()
 {
+    // Scripts may hold its id ("morva-get-browser-frame").
+    RemoveScriptObject(this);
     if (BrowserFrame == this)
         BrowserFrame = nullptr;
 }

@@ -2,15 +2,19 @@
 
 #include "app/cards/Card.h"
 #include "app/cards/EventHandlers.h"
+#include "app/cards/IndexFile.h"
 #include "app/cards/IndexObjects.h"
 #include "app/cards/MainFrame.h"
 #include "app/cards/MorvaGlobals.h"
 #include "app/cards/Preferences.h"
 #include "app/cards/TypeRegistry.h"
+#include "app/scriptapi/ScriptEvalConnection.h"
 #include "app/scriptapi/ScriptFunctionSupport.h"
+#include "foundation/qzHelp.h"
 #include "foundation/qzString.h"
 #include "scripthost/ScriptEngine.h"
 #include "scripthost/ScriptErrorStream.h"
+#include "scripthost/ScriptObjectTable.h"
 #include "windows/qzMenu.h"
 #include "scripthost/ClipsEngine.h"
 
@@ -108,6 +112,109 @@ long MorvaObjectIsValid(int32_t cardId, int32_t objectId)
     return MorvaFindObject(cardId, objectId, vkKIND_ANY) ? 1 : 0;
 }
 
+long MorvaLoadIndex(const char* fileName)
+{
+    // Never the file selector: a script names its file.
+    return fileName ? LoadIndex(fileName, 0) : 0;
+}
+
+long MorvaSaveIndex(const char* fileName)
+{
+    return fileName ? SaveIndex(fileName, 0) : 0;
+}
+
+long MorvaClearIndex()
+{
+    ClearIndex();
+    return 1;
+}
+
+namespace {
+
+// The frame's script id; entered as a frame the first time, so later calls give the same id
+// without the table's clash warning.
+long FrameScriptId(qzFrame* frame)
+{
+    if (!frame)
+        return 0;
+    long id = ScriptObjectId(frame);
+    return id ? id : AddScriptObject(frame, QZ_CLASSINFO(qzFrame));
+}
+
+}  // namespace
+
+long MorvaGetTopLevelFrame()
+{
+    return FrameScriptId(MainFrame);
+}
+
+long MorvaGetBrowserFrame()
+{
+    return MdiMode ? FrameScriptId(BrowserFrame) : FrameScriptId(MainFrame);
+}
+
+long MorvaHelpLoadFile(const char* file)
+{
+    return HelpClient && file ? HelpClient->LoadFile(file) : 0;
+}
+
+long MorvaHelpDisplayContents()
+{
+    return HelpClient ? HelpClient->DisplayContents() : 0;
+}
+
+long MorvaHelpDisplaySection(int section)
+{
+    return HelpClient ? HelpClient->DisplaySection(section) : 0;
+}
+
+long MorvaHelpDisplayBlock(long block)
+{
+    return HelpClient ? HelpClient->DisplayBlock(block) : 0;
+}
+
+long MorvaHelpKeywordSearch(const char* keyword)
+{
+    return HelpClient && keyword ? HelpClient->KeywordSearch(keyword) : 0;
+}
+
+long MorvaCommandStringToInt(const char* name)
+{
+    return CommandNameToId(name);
+}
+
+const char* MorvaCommandIntToString(long id)
+{
+    const char* name = id >= INT32_MIN && id <= INT32_MAX ? CommandIdToName((int)id) : nullptr;
+    return name ? name : "";
+}
+
+const char* MorvaPathSearch(const char* fileName)
+{
+    const char* found = fileName ? SearchPath.FindValidPath(fileName) : nullptr;
+    return found ? found : "";
+}
+
+double MorvaGetVersion()
+{
+    const float version = 1.87f;
+    return version;
+}
+
+long MorvaDdeAdviseGlobal(const char* item, const char* data)
+{
+    if (!item || !data)
+        return 0;
+    // An advise may run a nested transaction in which a peer disconnects: the next node is taken
+    // before each call, and a connection is advised only while it is still listed.
+    for (qzNode* node = ScriptEvalConnections.First(); node;) {
+        qzNode* next = node->Next();
+        ((vkDdeConnection*)node->Data())->Advise(item, data, -1, qzIPC_TEXT);
+        node = next && ScriptEvalConnections.Member(next->Data()) ? next : nullptr;
+    }
+    return 1;
+}
+
 // ---- Wrappers ----
 
 namespace {
@@ -169,7 +276,110 @@ long clipsObjectIsValid(void* env)
     return MorvaObjectIsValid(IndexIdArgument(env, 1), IndexIdArgument(env, 2));
 }
 
+long clipsLoadIndex(void* env)
+{
+    return ArgumentsExactly(env, "clipsLoadIndex", 1) ? MorvaLoadIndex(EnvRtnLexeme(env, 1)) : 0;
+}
+
+long clipsSaveIndex(void* env)
+{
+    return ArgumentsExactly(env, "clipsSaveIndex", 1) ? MorvaSaveIndex(EnvRtnLexeme(env, 1)) : 0;
+}
+
+long clipsClearIndex(void* env)
+{
+    return ArgumentsExactly(env, "clipsClearIndex", 0) ? MorvaClearIndex() : 0;
+}
+
+long clipsGetTopLevelFrame(void* env)
+{
+    return ArgumentsExactly(env, "clipsGetTopLevelFrame", 0) ? MorvaGetTopLevelFrame() : 0;
+}
+
+long clipsGetBrowserFrame(void* env)
+{
+    return ArgumentsExactly(env, "clipsGetBrowserFrame", 0) ? MorvaGetBrowserFrame() : 0;
+}
+
+// Checked under the name the script host's own "help-load-file" uses.
+long clipsMorvaHelpLoadFile(void* env)
+{
+    return ArgumentsExactly(env, "clipsHelpLoadFile", 1) ? MorvaHelpLoadFile(EnvRtnLexeme(env, 1)) : 0;
+}
+
+long clipsMorvaHelpDisplayContents(void* env)
+{
+    return ArgumentsExactly(env, "clipsMorvaHelpDisplayContents", 0) ? MorvaHelpDisplayContents() : 0;
+}
+
+long clipsMorvaHelpDisplaySection(void* env)
+{
+    if (!ArgumentsExactly(env, "clipsMorvaHelpDisplaySection", 1))
+        return 0;
+    return MorvaHelpDisplaySection((int)OptionalArgument(env, 1, 0));
+}
+
+long clipsMorvaHelpDisplayBlock(void* env)
+{
+    if (!ArgumentsExactly(env, "clipsMorvaHelpDisplayBlock", 1))
+        return 0;
+    return MorvaHelpDisplayBlock(OptionalArgument(env, 1, 0));
+}
+
+long clipsMorvaHelpKeywordSearch(void* env)
+{
+    if (!ArgumentsExactly(env, "clipsMorvaHelpKeywordSearch", 1))
+        return 0;
+    return MorvaHelpKeywordSearch(EnvRtnLexeme(env, 1));
+}
+
+long clipsMorvaCommandStringToInt(void* env)
+{
+    if (!ArgumentsExactly(env, "clipsMorvaCommandStringToInt", 1))
+        return 0;
+    return MorvaCommandStringToInt(EnvRtnLexeme(env, 1));
+}
+
+void* clipsMorvaCommandIntToString(void* env)
+{
+    if (!ArgumentsExactly(env, "clipsMorvaCommandIntToString", 1))
+        return TextResult(env, "");
+    return TextResult(env, MorvaCommandIntToString((long)EnvRtnLong(env, 1)));
+}
+
+void* clipsMorvaPathSearch(void* env)
+{
+    if (!ArgumentsExactly(env, "clipsMorvaPathSearch", 1))
+        return TextResult(env, "");
+    return TextResult(env, MorvaPathSearch(EnvRtnLexeme(env, 1)));
+}
+
+// Any arguments are ignored.
+double clipsMorvaGetVersion(void*)
+{
+    return MorvaGetVersion();
+}
+
+long clipsDdeAdviseGlobal(void* env)
+{
+    if (!ArgumentsExactly(env, "clipsDdeAdviseGlobal", 2))
+        return 0;
+    const char* item = EnvRtnLexeme(env, 1);
+    const char* data = EnvRtnLexeme(env, 2);
+    return MorvaDdeAdviseGlobal(item, data);
+}
+
 const ScriptFunctionEntry applicationFunctions[] = {
+    SCRIPT_FUNCTION("morva-load-index", 'l', clipsLoadIndex),
+    SCRIPT_FUNCTION("morva-save-index", 'l', clipsSaveIndex),
+    SCRIPT_FUNCTION("morva-clear-index", 'l', clipsClearIndex),
+    SCRIPT_FUNCTION("morva-get-top-level-frame", 'l', clipsGetTopLevelFrame),
+    SCRIPT_FUNCTION("morva-get-browser-frame", 'l', clipsGetBrowserFrame),
+    {"morva-help-load-file", 'l', (int (*)(void*))(void (*)())clipsMorvaHelpLoadFile, "clipsHelpLoadFile"},
+    SCRIPT_FUNCTION("morva-help-display-contents", 'l', clipsMorvaHelpDisplayContents),
+    SCRIPT_FUNCTION("morva-help-display-section", 'l', clipsMorvaHelpDisplaySection),
+    SCRIPT_FUNCTION("morva-help-display-block", 'l', clipsMorvaHelpDisplayBlock),
+    SCRIPT_FUNCTION("morva-help-keyword-search", 'l', clipsMorvaHelpKeywordSearch),
     SCRIPT_FUNCTION("morva-set-name", 'l', clipsMorvaSetName),
     SCRIPT_FUNCTION("morva-set-title", 'l', clipsMorvaSetTitle),
     SCRIPT_FUNCTION("morva-set-help-file", 'l', clipsMorvaSetHelpFile),
@@ -179,10 +389,17 @@ const ScriptFunctionEntry applicationFunctions[] = {
     SCRIPT_FUNCTION("register-event-handler", 'l', clipsRegisterEventHandler),
     SCRIPT_FUNCTION("quit", 'l', clipsQuit),
     SCRIPT_FUNCTION("morva-send-command", 'l', clipsMorvaSendCommand),
+    SCRIPT_FUNCTION("morva-command-string-to-int", 'l', clipsMorvaCommandStringToInt),
+    SCRIPT_FUNCTION("morva-command-int-to-string", 's', clipsMorvaCommandIntToString),
     SCRIPT_FUNCTION("object-is-valid", 'l', clipsObjectIsValid),
+    SCRIPT_FUNCTION("morva-path-search", 's', clipsMorvaPathSearch),
+    SCRIPT_FUNCTION("morva-get-version", 'd', clipsMorvaGetVersion),
+    SCRIPT_FUNCTION("dde-advise-global", 'l', clipsDdeAdviseGlobal),
 };
 
 const ScriptFunctionEntry olderApplicationNames[] = {
+    SCRIPT_FUNCTION("load-index", 'l', clipsLoadIndex),
+    SCRIPT_FUNCTION("save-index", 'l', clipsSaveIndex),
     SCRIPT_FUNCTION("is-object", 'l', clipsObjectIsValid),
 };
 

@@ -64,6 +64,21 @@ const Registered registered[] = {
     {"item-get-first-link", "get-first-item-link", "clipsItemGetFirstLink", 'l'},
     {"item-get-next-link", "get-next-item-link", "clipsItemGetNextLink", 'l'},
     {"object-is-valid", "is-object", "clipsObjectIsValid", 'l'},
+    {"morva-load-index", "load-index", "clipsLoadIndex", 'l'},
+    {"morva-save-index", "save-index", "clipsSaveIndex", 'l'},
+    {"morva-clear-index", nullptr, "clipsClearIndex", 'l'},
+    {"morva-get-top-level-frame", nullptr, "clipsGetTopLevelFrame", 'l'},
+    {"morva-get-browser-frame", nullptr, "clipsGetBrowserFrame", 'l'},
+    {"morva-help-load-file", nullptr, "clipsHelpLoadFile", 'l'},
+    {"morva-help-display-contents", nullptr, "clipsMorvaHelpDisplayContents", 'l'},
+    {"morva-help-display-section", nullptr, "clipsMorvaHelpDisplaySection", 'l'},
+    {"morva-help-display-block", nullptr, "clipsMorvaHelpDisplayBlock", 'l'},
+    {"morva-help-keyword-search", nullptr, "clipsMorvaHelpKeywordSearch", 'l'},
+    {"morva-command-string-to-int", nullptr, "clipsMorvaCommandStringToInt", 'l'},
+    {"morva-command-int-to-string", nullptr, "clipsMorvaCommandIntToString", 's'},
+    {"morva-path-search", nullptr, "clipsMorvaPathSearch", 's'},
+    {"morva-get-version", nullptr, "clipsMorvaGetVersion", 'd'},
+    {"dde-advise-global", nullptr, "clipsDdeAdviseGlobal", 'l'},
 };
 
 }  // namespace

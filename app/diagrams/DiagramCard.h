@@ -15,6 +15,7 @@ class CanvasObject;
 class PrologDatabase;
 class vkArcObject;
 class vkDiagramCard;
+class vkDiagramClipboard;
 class vkDiagramDefinition;
 class vkDiagramObject;
 class vkImageRecord;
@@ -168,6 +169,41 @@ public:
     virtual void UpdateEditMenu(qzMenuBar*, int) {}
 
     vkCardIdMap cardIdMap;
+
+    // Editing the selected images (DiagramEditing.cpp). Each acts only on a shown card and marks
+    // the hierarchy modified when it changed what the diagram file keeps.
+    // The selected images (and the given one) go to the end of the drawing order (front 1) or
+    // its head (front 0); no redraw. 0 without a canvas.
+    int PutToFront(int front, CanvasObject* image = nullptr);
+    // Direction 1 lines the images up in a row, 2 in a column; edge 1 centre, 2 left or top,
+    // 3 right or bottom; the most recently selected image stays where it is.
+    void AlignImages(int direction, int edge);
+    void StraightenLines();
+    void ChangeRegionFont();
+    // Codes 1 to 6 set a format mode on the regions, 7 only re-formats the texts.
+    void SetRegionFormat(int code);
+    // The scale of the menu entry the percentage falls in (30% to 100%); 0 without a frame.
+    int SetZoom(int percent, int redraw);
+    // Every image styled by its type again; 0 when the card is not shown.
+    int ApplyDefinition();
+
+    // Layout of the node images (DiagramLayout.cpp), in the box of the card's layout settings.
+    // Without a root the first selected node image is the root; nothing without one.
+    void LayoutTree(CanvasObject* root, int orientation);
+    void LayoutGraph();
+    // Enters the nodes reachable from the node in the running tree layout's parent map.
+    void BuildLayoutTree(CanvasObject* node);
+
+    // Cut, copy and paste through the program's buffer (DiagramClipboard.cpp).
+    void Copy(vkDiagramClipboard& clipboard);
+    void Cut(vkDiagramClipboard& clipboard);
+    void Paste(vkDiagramClipboard& clipboard);
+    // A picture of the selected images on the system clipboard, as a bitmap and a metafile; 0
+    // when nothing is selected or the bitmap could not be made.
+    int CopyBitmapToClipboard();
+    // Whether another selected shape of the canvas holds the shape.
+    int IsInsideSelectedImage(CanvasObject* shape);
+
     int showPalette;
     float fileVersion = 1.0f;
     float scale = 1.0f;

@@ -364,7 +364,9 @@ void FillRegions(vkDiagramObject* object, CanvasObject* image, int redraw, int i
         }
         if (redraw && !isArc)
             holder->EraseContents();
-        if (region->font)
+        // The type's font only where the image has none: a font the user chose for the region
+        // stays (formatting selects the region's own font to measure with).
+        if (region->font && !holder->GetFont(regionId))
             holder->SetFont(region->font, regionId);
         holder->FormatText(text.c_str(), regionId);
     }

@@ -98,41 +98,51 @@ long vkDiagramTreeLayout::GetNodeParent(long node)
     return found == entryOfChild.end() ? -1 : entries[found->second].parent;
 }
 
+namespace {
+
+// Half the shape's bounding box (its shadow included).
+void HalfSize(CanvasObject* shape, float* w, float* h)
+{
+    shape->GetBoundingBoxMax(w, h);
+    *w /= 2;
+    *h /= 2;
+}
+
+}  // namespace
+
 float vkDiagramTreeLayout::GetNodeX(long node)
 {
     CanvasObject* shape = numbering.ShapeOf(node);
-    if (!shape)
-        return 0;
     float w = 0, h = 0;
-    shape->GetBoundingBoxMax(&w, &h);
-    return shape->GetX() - w / 2;
+    if (shape)
+        HalfSize(shape, &w, &h);
+    return shape ? shape->GetX() - w : 0;
 }
 
 float vkDiagramTreeLayout::GetNodeY(long node)
 {
     CanvasObject* shape = numbering.ShapeOf(node);
-    if (!shape)
-        return 0;
     float w = 0, h = 0;
-    shape->GetBoundingBoxMax(&w, &h);
-    return shape->GetY() - h / 2;
+    if (shape)
+        HalfSize(shape, &w, &h);
+    return shape ? shape->GetY() - h : 0;
 }
 
 void vkDiagramTreeLayout::SetNodeX(long node, float x)
 {
+    float w = 0, h = 0;
     if (CanvasObject* shape = numbering.ShapeOf(node)) {
-        float w = 0, h = 0;
-        shape->GetBoundingBoxMax(&w, &h);
-        shape->Move(x + w / 2, shape->GetY(), TRUE);
+        HalfSize(shape, &w, &h);
+        shape->Move(x + w, shape->GetY(), TRUE);
     }
 }
 
 void vkDiagramTreeLayout::SetNodeY(long node, float y)
 {
+    float w = 0, h = 0;
     if (CanvasObject* shape = numbering.ShapeOf(node)) {
-        float w = 0, h = 0;
-        shape->GetBoundingBoxMax(&w, &h);
-        shape->Move(shape->GetX(), y + h / 2, TRUE);
+        HalfSize(shape, &w, &h);
+        shape->Move(shape->GetX(), y + h, TRUE);
     }
 }
 

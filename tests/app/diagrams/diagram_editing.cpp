@@ -50,16 +50,6 @@ struct Editing : Diagrams {
     int Modified() { return card->modified; }
 };
 
-struct Box {
-    float left, top, right, bottom;
-};
-Box BoxOf(CanvasObject* shape)
-{
-    float w = 0, h = 0;
-    shape->GetBoundingBoxMax(&w, &h);
-    return {shape->GetX() - w / 2, shape->GetY() - h / 2, shape->GetX() + w / 2, shape->GetY() + h / 2};
-}
-
 // Answers the region choice with the entry (Cancel for -1) and a point size prompt with the text.
 morvatest::DialogAnswerer ChooseAndType(int entry, const char* size, std::vector<std::string>* captions)
 {
@@ -149,9 +139,9 @@ TEST_CASE_FIXTURE(Editing, "alignment lines images up on the last selected image
         card->AlignImages(c.direction, c.edge);
         CHECK(reference->GetX() == 200);
         CHECK(reference->GetY() == 170);
-        Box ref = BoxOf(reference);
+        Edges ref = EdgesOf(reference);
         for (CanvasObject* moved : {first, holder}) {
-            Box box = BoxOf(moved);
+            Edges box = EdgesOf(moved);
             float kept = c.direction == 1 ? moved->GetX() : moved->GetY();
             CHECK(kept == (c.direction == 1 ? (moved == first ? 100 : 300) : (moved == first ? 100 : 260)));
             switch (c.direction * 10 + c.edge) {

@@ -28,16 +28,6 @@ struct Layout : Diagrams {
     }
 };
 
-struct Edges {
-    float left, top, right, bottom;
-};
-Edges EdgesOf(CanvasObject* shape)
-{
-    float w = 0, h = 0;
-    shape->GetBoundingBoxMax(&w, &h);
-    return {shape->GetX() - w / 2, shape->GetY() - h / 2, shape->GetX() + w / 2, shape->GetY() + h / 2};
-}
-
 }  // namespace
 
 TEST_CASE_FIXTURE(Layout, "Format Tree with the defaults: levels 70 apart, leaves 30 apart, parents at their children's mean")

@@ -162,6 +162,17 @@ struct TwoProcesses : Diagrams {
     int Lines() { return card->GetArcObjects().Number(); }
 };
 
+// The edges of an image's bounding box (its shadow included).
+struct Edges {
+    float left, top, right, bottom;
+};
+inline Edges EdgesOf(CanvasObject* shape)
+{
+    float w = 0, h = 0;
+    shape->GetBoundingBoxMax(&w, &h);
+    return {shape->GetX() - w / 2, shape->GetY() - h / 2, shape->GetX() + w / 2, shape->GetY() + h / 2};
+}
+
 // A clause as written, on one line.
 inline std::string OneLine(const PrologTerm* clause)
 {

@@ -644,6 +644,7 @@ void InstallDiagramCards()
             diagram->LoadDiagram();
     };
     InstallImageRecordEvents();
+    InstallDiagramEditing();
     KindMakers.diagramCard = [](const char* type) -> qzObject* {
         vkDiagramCard* card = new vkDiagramCard;
         card->SetTypeName(type);

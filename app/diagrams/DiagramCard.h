@@ -170,6 +170,10 @@ public:
 
     vkCardIdMap cardIdMap;
 
+    // The commands of the editing, layout and clipboard operations (and select all); others go
+    // to the card base.
+    void OnMenuCommand(int id) override;
+
     // Editing the selected images (DiagramEditing.cpp). Each acts only on a shown card and marks
     // the hierarchy modified when it changed what the diagram file keeps.
     // The selected images (and the given one) go to the end of the drawing order (front 1) or
@@ -233,5 +237,7 @@ Bool IsImagePendingDelete(long imageId);
 // Fills the type registry's makers of diagram cards and items, and the hooks the records and arc
 // types use; once at start-up.
 void InstallDiagramCards();
+// The tool bar's text and layout tools call the card's editing operations; once, from the above.
+void InstallDiagramEditing();
 
 #endif

@@ -2,7 +2,6 @@
 // straight lines, the format and font of text regions, zoom, and styling every image by its type
 // again. Each one that changes what the diagram file keeps marks the hierarchy modified, so that
 // the change is saved at close.
-#include "app/diagrams/DiagramEditing.h"
 #include "app/diagrams/DiagramCard.h"
 
 #include "app/cards/CardFrame.h"
@@ -11,11 +10,12 @@
 #include "app/definitions/ImageRecord.h"
 #include "app/definitions/NodeDefinition.h"
 #include "app/diagrams/DiagramObject.h"
+#include "app/diagrams/DiagramToolBar.h"
+#include "app/diagrams/ImageEvents.h"
 #include "controls/qzTextDialogs.h"
 #include "foundation/qzUtilities.h"
 #include "graphics/qzCanvasDC.h"
 #include "graphics/qzFont.h"
-#include "graphics/qzPen.h"
 #include "shapes/LineObject.h"
 #include "shapes/ObjectRegion.h"
 #include "shapes/ShapePropertyForm.h"
@@ -116,18 +116,6 @@ void Reformat(CanvasObject* image)
 }
 
 }  // namespace
-
-void SetImageLinkHighlight(CanvasObject* shape, Bool on)
-{
-    qzPen* pen = shape->GetPen();
-    if (pen && on && !shape->IsHighlighted() && pen->GetWidth() > 0)
-        shape->SetPen(GlobalPenList->FindOrCreatePen(&pen->GetColour(), pen->GetWidth() + 1, pen->GetStyle()));
-    else if (pen && !on && shape->IsHighlighted() && pen->GetWidth() > 1)
-        shape->SetPen(GlobalPenList->FindOrCreatePen(&pen->GetColour(), pen->GetWidth() - 1, pen->GetStyle()));
-    shape->SetHighlight(on);
-    for (qzNode* node = shape->GetChildren().First(); node; node = node->Next())
-        SetImageLinkHighlight(ShapeAt(node), on);
-}
 
 int vkDiagramCard::PutToFront(int front, CanvasObject* image)
 {
@@ -375,8 +363,8 @@ int vkDiagramCard::ApplyDefinition()
             shape->SetHighlight(FALSE, TRUE);
             vkItem* item = OwnRecord(shape) ? OwnRecord(shape)->item : nullptr;
             qzList* links = item ? item->GetLinks() : nullptr;
-            if (links && links->Number() > 0 && type && type->highlightIfLinked)
-                SetImageLinkHighlight(shape, TRUE);
+            if (links && links->Number() > 0)
+                SetLinkedHighlight(OwnRecord(shape), TRUE);
             record->object->FormatText(0);
             shape->Move(shape->GetX(), shape->GetY(), TRUE);
             changed = true;
@@ -402,4 +390,47 @@ int vkDiagramCard::ApplyDefinition()
     canvas->Clear();
     canvas->Redraw();
     return 1;
+}
+
+void vkDiagramCard::OnMenuCommand(int id)
+{
+    switch (id) {
+    case 207: SetRegionFormat(7); break;
+    case 209: SelectAll(); break;
+    case 210: ChangeRegionFont(); break;
+    case 218: AlignImages(2, 1); break;
+    case 219: AlignImages(1, 1); break;
+    case 251: AlignImages(2, 2); break;
+    case 252: AlignImages(2, 3); break;
+    case 253: AlignImages(1, 2); break;
+    case 254: AlignImages(1, 3); break;
+    case 221: StraightenLines(); break;
+    case 222:
+    case 236:
+        if (PutToFront(id == 236 ? 1 : 0))
+            GetDiagramCanvas()->Redraw();
+        break;
+    case 225: LayoutTree(nullptr, 0); break;
+    case 226: LayoutGraph(); break;
+    case 250: ApplyDefinition(); break;
+    default:
+        if (id >= 241 && id <= 248)
+            SetZoom(30 + 10 * (id - 241), 1);
+        else
+            vkCard::OnMenuCommand(id);
+    }
+}
+
+void InstallDiagramEditing()
+{
+    DiagramToolActions.setRegionFormat = [](vkDiagramCard* card, int code) { card->SetRegionFormat(code); };
+    DiagramToolActions.changeRegionFont = [](vkDiagramCard* card) { card->ChangeRegionFont(); };
+    // The tools name a row (1) or a column (0) and a side: 0 left or top, 1 centre, 2 right or bottom.
+    DiagramToolActions.alignImages = [](vkDiagramCard* card, int row, int side) {
+        static const int edges[] = {2, 1, 3};
+        card->AlignImages(row ? 1 : 2, edges[side < 0 || side > 2 ? 1 : side]);
+    };
+    DiagramToolActions.straightenLines = [](vkDiagramCard* card) { card->StraightenLines(); };
+    DiagramToolActions.layoutTree = [](vkDiagramCard* card) { card->LayoutTree(nullptr, 0); };
+    DiagramToolActions.layoutGraph = [](vkDiagramCard* card) { card->LayoutGraph(); };
 }

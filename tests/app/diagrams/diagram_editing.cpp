@@ -5,7 +5,7 @@
 
 #include "app/cards/ItemSelection.h"
 #include "app/cards/cards_fixture.h"
-#include "app/diagrams/DiagramEditing.h"
+#include "app/diagrams/DiagramToolBar.h"
 #include "app/diagrams/ImageEvents.h"
 #include "graphics/qzBrush.h"
 #include "graphics/qzFont.h"
@@ -121,22 +121,33 @@ TEST_CASE_FIXTURE(Editing, "alignment lines images up on the last selected image
     holder->GetBoundingBoxMax(&w, &h);
     REQUIRE(w == ownW + 6);
 
+    card->ShowToolBar(1, 1);
+    auto* bar = (vkDiagramToolBar*)card->GetFrame()->GetToolBar();
+    REQUIRE(bar != nullptr);
+    // Each command of the menu, then the tool bar's button of the same alignment.
     struct Case {
-        int direction, edge;
+        int menu, tool, direction, edge;
         const char* what;
     };
     const Case cases[] = {
-        {2, 1, "centre x"}, {1, 1, "centre y"}, {2, 2, "left"}, {2, 3, "right"}, {1, 2, "top"}, {1, 3, "bottom"},
+        {218, 7, 2, 1, "centre x"}, {219, 10, 1, 1, "centre y"}, {251, 5, 2, 2, "left"},
+        {252, 6, 2, 3, "right"},    {253, 8, 1, 2, "top"},       {254, 9, 1, 3, "bottom"},
     };
-    for (const Case& c : cases) {
+    for (int run = 0; run < 12; run++) {
+        const Case& c = cases[run / 2];
+        bool byTool = run % 2 == 1;
         CAPTURE(c.what);
+        CAPTURE(byTool);
         first->Move(100, 100, FALSE);
         holder->Move(300, 260, FALSE);
         reference->Move(200, 170, FALSE);
         card->SetModified(0);
         // The first selected is not the reference: the most recent one is.
         Select({first, holder, reference});
-        card->AlignImages(c.direction, c.edge);
+        if (byTool)
+            bar->OnLeftClick(c.tool, FALSE);
+        else
+            card->OnMenuCommand(c.menu);
         CHECK(reference->GetX() == 200);
         CHECK(reference->GetY() == 170);
         Edges ref = EdgesOf(reference);
@@ -200,7 +211,10 @@ TEST_CASE_FIXTURE(Editing, "Straighten Lines squares up selected polylines and l
     card->SetModified(0);
     plain->Select(TRUE);
     curved->Select(TRUE);
-    card->StraightenLines();
+    card->ShowToolBar(1, 1);
+    auto* bar = (vkDiagramToolBar*)card->GetFrame()->GetToolBar();
+    REQUIRE(bar != nullptr);
+    bar->OnLeftClick(11, FALSE);
 
     auto after = points(plain);
     REQUIRE(after.size() == 4);
@@ -238,6 +252,10 @@ TEST_CASE_FIXTURE(Editing, "zoom rounds up to the menu's steps, checks its entry
         card->SetModified(0);
         CHECK(card->SetZoom(c.percent, 1) == 1);
         CHECK(card->scale == doctest::Approx(c.scale));
+        card->OnMenuCommand(241);
+        CHECK(bar->Checked(241));
+        CHECK(card->SetZoom(c.percent, 1) == 1);
+        CHECK(card->scale == doctest::Approx(c.scale));
         for (long entry = 241; entry <= 248; entry++)
             CHECK(bar->Checked(entry) == (entry == c.entry));
         CHECK(Modified());
@@ -250,13 +268,23 @@ TEST_CASE_FIXTURE(Editing, "the region format codes set their modes on every reg
     CanvasObject* a = Node("Process", 60, 60);
     CanvasObject* b = Node("Process", 160, 60);
     const int modes[] = {0, 3, 2, 1, 0, 7, 3};
+    // The codes' tool bar buttons, where there is one (right justification has none).
+    const int tools[] = {0, 1, 2, 0, 4, 15, 16};
+    card->ShowToolBar(1, 1);
+    auto* bar = (vkDiagramToolBar*)card->GetFrame()->GetToolBar();
+    REQUIRE(bar != nullptr);
     Select({a, b});
     for (int code = 1; code <= 6; code++) {
         CAPTURE(code);
-        card->SetRegionFormat(code);
+        if (tools[code])
+            bar->OnLeftClick(tools[code], FALSE);
+        else
+            card->SetRegionFormat(code);
         for (CanvasObject* shape : {a, b})
             for (int region = 0; region < 2; region++)
                 CHECK(shape->GetFormatMode(region) == modes[code]);
+        CHECK(Modified());
+        card->SetModified(0);
     }
 
     // One image of several regions: the chosen region alone; re-formatting still asks.
@@ -338,7 +366,6 @@ TEST_CASE_FIXTURE(Editing, "Apply Definition restyles every image from its type 
     vkDiagramCard* other = NewCard(false);
     vkLink* link = new vkLink;
     link->Connect(RecordOf(a)->item, other->GetSpecialItem(), "Link");
-    SetImageLinkHighlight(a, TRUE);
     int width = b->GetPen()->GetWidth();
     REQUIRE(a->GetPen()->GetWidth() == width + 1);
 

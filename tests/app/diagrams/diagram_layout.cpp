@@ -2,6 +2,8 @@
 // layout settings, what is left alone, and the card modified after each.
 #include "diagrams_fixture.h"
 
+#include "app/diagrams/DiagramCanvas.h"
+#include "app/diagrams/DiagramToolBar.h"
 #include "app/diagrams/ImageEvents.h"
 #include "shapes/CompositeObject.h"
 #include "shapes/LineObject.h"
@@ -139,7 +141,7 @@ TEST_CASE_FIXTURE(Layout, "a NodeMovePre veto keeps that node in place while the
 TEST_CASE_FIXTURE(Layout, "a chain of 10,000 node images lays out as a tree")
 {
     const int count = 10000;
-    card->GetDiagramCanvas()->quickEdit = 1;  // no full redraw after each new line
+    card->GetDiagramCanvas()->SetQuickEditMode(TRUE);  // no full redraw after each new line
     std::vector<CanvasObject*> chain;
     for (int i = 0; i < count; i++) {
         chain.push_back(Node("Process", 50.0f + (float)(i % 100), 50.0f));
@@ -186,5 +188,37 @@ TEST_CASE_FIXTURE(Layout, "Format Graph scales connected nodes into the layout b
     for (CanvasObject* shape : {a, b, c, d}) {
         CHECK(shape->GetX() >= 100);
         CHECK(shape->GetX() <= 300);
+    }
+}
+
+TEST_CASE_FIXTURE(Layout, "the tool bar's tree and graph buttons and the menu's commands lay the card out")
+{
+    CanvasObject* a = Node("Process", 300, 300);
+    CanvasObject* b = Node("Process", 400, 300);
+    Join(a, b);
+    card->ShowToolBar(1, 1);
+    auto* bar = (vkDiagramToolBar*)card->GetFrame()->GetToolBar();
+    REQUIRE(bar != nullptr);
+    for (int run = 0; run < 2; run++) {
+        CAPTURE(run);
+        a->Move(300, 300, FALSE);
+        a->Select(TRUE);
+        if (run == 0)
+            bar->OnLeftClick(13, FALSE);
+        else
+            card->OnMenuCommand(225);
+        CHECK(EdgesOf(a).left == doctest::Approx(20));
+        CHECK(EdgesOf(a).top == doctest::Approx(20));
+    }
+    for (int run = 0; run < 2; run++) {
+        CAPTURE(run);
+        a->Move(900, 900, FALSE);
+        b->Move(950, 950, FALSE);
+        if (run == 0)
+            bar->OnLeftClick(14, FALSE);
+        else
+            card->OnMenuCommand(226);
+        CHECK(a->GetY() <= 600);
+        CHECK(b->GetY() <= 600);
     }
 }

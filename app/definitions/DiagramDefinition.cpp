@@ -107,6 +107,9 @@ vkDiagramDefinition::vkDiagramDefinition()
 
 vkDiagramDefinition::~vkDiagramDefinition()
 {
+    // The palette's tools point at the types and annotation symbols.
+    delete palette;
+    palette = nullptr;
     ClearAnnotations();
     DeleteAll<vkNodeDefinition>(nodeDefinitions);
     DeleteAll<vkArcDefinition>(arcDefinitions);

@@ -18,6 +18,7 @@
 #include "app/definitions/ImageRecord.h"
 #include "app/definitions/NodeDefinition.h"
 #include "app/diagrams/DiagramObject.h"
+#include "app/diagrams/DiagramPalette.h"
 #include "foundation/qzPathUtils.h"
 #include "foundation/qzProlog.h"
 #include "foundation/qzString.h"
@@ -280,7 +281,8 @@ int vkDiagramCard::LoadFile(int iconic)
         LoadDiagram();
     if (definition && !definition->openCards.Member(this))
         definition->openCards.Append(this);
-    (void)iconic;  // the palette of the type comes with the palette itself
+    if (showPalette && definition && definition->showPalette && !iconic)
+        ShowPalette(TRUE);
     return 1;
 }
 
@@ -289,8 +291,11 @@ int vkDiagramCard::CloseFile()
     DetachShapes();
     if (vkDiagramCanvas* canvas = GetDiagramCanvas())
         canvas->card = nullptr;
-    if (definition)
+    if (definition) {
         definition->openCards.DeleteObject(this);
+        if (definition->openCards.Number() == 0)
+            ShowPalette(FALSE);
+    }
     return 1;
 }
 
@@ -645,6 +650,7 @@ void InstallDiagramCards()
     };
     InstallImageRecordEvents();
     InstallDiagramEditing();
+    InstallDiagramPalette();
     KindMakers.diagramCard = [](const char* type) -> qzObject* {
         vkDiagramCard* card = new vkDiagramCard;
         card->SetTypeName(type);

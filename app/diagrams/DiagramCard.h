@@ -18,7 +18,9 @@ class vkDiagramCard;
 class vkDiagramClipboard;
 class vkDiagramDefinition;
 class vkDiagramObject;
+class vkArcImage;
 class vkImageRecord;
+class vkNodeDefinition;
 class vkNodeObject;
 struct vkDiagramLoad;
 
@@ -167,6 +169,20 @@ public:
     void EditOptions();
     // Enables or disables the menu bar's selection commands; the card's menus fill it.
     virtual void UpdateEditMenu(qzMenuBar*, int) {}
+
+    // The palette of the card's diagram type, shared by its open cards (DiagramPalette.cpp). The
+    // queries answer null or 0 while it is closed; the setters answer 1 when the tool was found.
+    void ShowPalette(Bool show);
+    vkNodeDefinition* GetPaletteNodeSelection();
+    vkArcImage* GetPaletteArcSelection();
+    // Appends the names of the annotation tools that are on, in tool order: node symbols' names
+    // for "Node" and "Both", arc symbols' logical names for "Arc" and "Both".
+    int GetPaletteAnnotationSelections(qzStringList* list, const char* kind);
+    int SetPaletteNodeSelection(const char* nodeTypeName, Bool on);
+    // A null or unknown image name takes the arc type's first image.
+    int SetPaletteArcSelection(const char* arcTypeName, const char* imageName, Bool on);
+    // The first annotation tool whose symbol has the name or the logical name.
+    int SetPaletteAnnotationSelection(const char* name, Bool on);
 
     vkCardIdMap cardIdMap;
 

@@ -657,3 +657,59 @@ TEST_CASE_FIXTURE(Files, "the S-expression export holds the clauses of the diagr
     CHECK(boxes.Texts() == std::vector<std::string>{"Morva Error: Could not write file " + Path("full.lsp")});
     CHECK(Bytes("full.lsp") == lisp);
 }
+
+TEST_CASE_FIXTURE(Files, "a junction with two branches comes back with its connections")
+{
+    vkArcDefinition* link = flow->FindArcDefinition("Link");
+    link->SetJunctionLibrary("Fixture");
+    link->SetJunctionSymbol("Spot");
+    vkDiagramCard* root = NewCard();
+    CanvasObject* a = root->CreateNodeImage("Process");
+    CanvasObject* b = root->CreateNodeImage("Process");
+    CanvasObject* c = root->CreateNodeImage("Process");
+    CanvasObject* junction = link->CreateJunctionImage(root, nullptr);
+    REQUIRE(junction != nullptr);
+    root->AddShape(junction);
+    // The stem from A into the junction, then a branch out of it to B and one to C.
+    auto* arc = new vkArcObject(flow, "Link", root);
+    arc->SetId(qzNewId());
+    LineObject* stem = arc->CreateImage(root, nullptr, nullptr);
+    a->AddLine(stem, junction);
+    for (CanvasObject* to : {b, c}) {
+        LineObject* branch = arc->CreateImage(root, nullptr, nullptr);
+        junction->AddLine(branch, to);
+        arc->AddConnection((vkNodeObject*)RecordOf(a)->object, (vkNodeObject*)RecordOf(to)->object, branch);
+    }
+    long junctionId = junction->GetId();
+    std::vector<long> objectIds;
+    for (CanvasObject* node : {a, b, c})
+        objectIds.push_back(RecordOf(node)->object->GetId());
+    root->SetFilename(Path("junction.dia").c_str());
+    REQUIRE(root->SaveDiagram(root->GetFilename()) == 1);
+    std::string saved = Bytes("junction.dia");
+    CHECK(saved.find("is_junction = 1") != std::string::npos);
+    TopCard = root;
+    long rootId = root->GetId();
+    ReloadIndex("junction.ind");
+    root = CardWithId(rootId);
+    root->Display(nullptr, FALSE, 10, 10, 400, 300, nullptr);
+    REQUIRE(root->SaveDiagram(Path("junction2.dia").c_str()) == 1);
+    CHECK(Bytes("junction2.dia") == saved);
+
+    auto* loaded = (CanvasObject*)FindIndexObject((int32_t)rootId, (int32_t)junctionId);
+    REQUIRE(loaded != nullptr);
+    CHECK(RecordOf(loaded)->kind == vkIMAGE_JUNCTION);
+    CHECK(RecordOf(loaded)->item != nullptr);
+    CHECK(loaded->GetLines().Number() == 3);
+    REQUIRE(root->GetArcObjects().Number() == 1);
+    auto* arcAgain = (vkArcObject*)root->GetArcObjects().First()->Data();
+    CHECK(arcAgain->GetImages().Number() == 3);
+    REQUIRE(arcAgain->connections.Number() == 2);
+    std::vector<long> ends;
+    for (qzNode* node = arcAgain->connections.First(); node; node = node->Next()) {
+        auto* connection = (vkArcConnection*)node->Data();
+        ends.push_back(connection->from->GetId());
+        ends.push_back(connection->to->GetId());
+    }
+    CHECK(ends == std::vector<long>{objectIds[0], objectIds[1], objectIds[0], objectIds[2]});
+}

@@ -6,72 +6,15 @@
 // Per-image costs that stay flat show that neither the making nor the deleting scans what is
 // already on the card.
 #include "bench/bench.h"
+#include "bench/diagram_bench.h"
 #include "bench/shape_bench.h"
 
 #include "app/cards/CardLifecycle.h"
-#include "app/cards/EventHandlers.h"
 #include "app/cards/IndexFile.h"
-#include "app/cards/IndexObjects.h"
-#include "app/cards/Items.h"
-#include "app/cards/MorvaGlobals.h"
-#include "app/cards/TypeRegistry.h"
-#include "app/definitions/DiagramDefinition.h"
-#include "app/definitions/NodeDefinition.h"
-#include "app/definitions/SymbolLibrarian.h"
-#include "app/definitions/SymbolLibrary.h"
-#include "app/diagrams/DiagramCard.h"
-#include "scripthost/ScriptEngine.h"
-#include "shapes/ObjectRegion.h"
 
 #include <cstdio>
-#include <string>
 
 namespace {
-
-const char* const FlowTypes =
-    "diagram_definition(type = \"Flow\").\n"
-    "node_definition(type = \"Process\", library_name = \"Bench\", symbol_name = \"Box\","
-    " attributes = [\"name\", \"notes\"], format_string = \"%1\", abbreviation_format_string = \"%1\","
-    " region1 = [\"Name\", \"%1\", 1, 14, 74, 90, 92, \"GREEN\"], region2 = [\"Notes\", \"%2\", 2, 10, 74, 90, 90, "
-    "\"BLUE\"]).\n";
-
-// The library "Bench" with the symbol "Box": a 40 x 20 rectangle with the regions "Name" and "Notes".
-vkSymbolLibrary* MakeLibrary()
-{
-    vkSymbolLibrary* library = new vkSymbolLibrary("Bench");
-    CanvasObject* box = vkSymbolLibrary::CreateShape("rectangle");
-    box->SetSize(40.0f, 20.0f);
-    box->ClearRegions();
-    for (const char* name : {"Name", "Notes"}) {
-        ObjectRegion* region = new ObjectRegion;
-        region->SetName(name);
-        box->AddRegion(region);
-    }
-    library->AddSymbol("Box", box);
-    return library;
-}
-
-// The "Flow" type read from its file; null when it cannot be read.
-vkDiagramDefinition* ReadFlow()
-{
-    char directory[MAX_PATH];
-    GetTempPathA(sizeof directory, directory);
-    std::string path = std::string(directory) + "morva-bench-flow.def";
-    FILE* file = fopen(path.c_str(), "wb");
-    if (!file)
-        return nullptr;
-    fputs(FlowTypes, file);
-    fclose(file);
-    vkDiagramDefinition* flow = new vkDiagramDefinition;
-    flow->SetFileName(path.c_str());
-    int read = flow->ReadDefinition(nullptr);
-    DeleteFileA(path.c_str());
-    if (read != 1) {
-        delete flow;
-        return nullptr;
-    }
-    return flow;
-}
 
 vkDiagramCard* card = nullptr;
 
@@ -114,25 +57,8 @@ int Shapes()
 int main()
 {
     shapebench::Running running;
-    MakeContainerRegionDefinition();
-    CreateIndexObjectTable();
-    RegisterStandardTypes();
-    if (!StartScriptEngine())
+    if (!diagrambench::StartFlow())
         return 1;
-    RebuildEventHandlerRegistry();
-    AddEventHandlerTable("Flow");
-    StartSymbolLibrarian();
-    SymbolLibrarianInstance->AddLibrary(MakeLibrary());
-    vkDiagramDefinition* flow = ReadFlow();
-    if (!flow) {
-        std::printf("the diagram type could not be read\n");
-        return 1;
-    }
-    GlobalDefinitionList.Append(flow);
-    InstallItemAndLinkMakers();
-    InstallDiagramCards();
-    EditLevel = 3;
-    MdiMode = 0;
 
     std::printf("creating node images on a shown card\n");
     double previous = 0;

@@ -1,0 +1,148 @@
+// Saving and loading diagram files of 1,000, 5,000, 10,000 and 20,000 "Process" nodes with as many
+// "Link" arcs (a random graph without loops or repeated pairs, nodes in a square grid): the time
+// per element (node or arc) of SaveDiagram and of LoadDiagram into a new card of the index, the
+// ratio of the per-element costs from one size to the next, and the load against reading the same
+// file into a clause database alone. Per-element costs that stay flat show that neither the writer
+// nor the reader's passes search what they have already made.
+#include "bench/bench.h"
+#include "bench/diagram_bench.h"
+#include "bench/shape_bench.h"
+
+#include "app/cards/CardLifecycle.h"
+#include "app/cards/IndexFile.h"
+#include "app/definitions/ImageRecord.h"
+#include "app/diagrams/DiagramObject.h"
+#include "foundation/qzProlog.h"
+#include "foundation/qzUtilities.h"
+#include "shapes/LineObject.h"
+
+#include <cmath>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The pairs of a random graph: n distinct pairs (a < b), from a fixed seed.
+std::vector<std::pair<int, int>> RandomEdges(int n)
+{
+    unsigned long state = 1;
+    auto next = [&state](int range) {
+        state = state * 1103515245UL + 12345UL;
+        return (int)((state >> 8) % (unsigned long)range);
+    };
+    std::set<std::pair<int, int>> seen;
+    std::vector<std::pair<int, int>> edges;
+    while ((int)edges.size() < n) {
+        int a = next(n), b = next(n);
+        if (a == b)
+            continue;
+        std::pair<int, int> edge(std::min(a, b), std::max(a, b));
+        if (seen.insert(edge).second)
+            edges.push_back(edge);
+    }
+    return edges;
+}
+
+// A shown card holding the generated diagram; null when an image could not be made.
+vkDiagramCard* MakeDiagram(int n)
+{
+    auto* card = (vkDiagramCard*)CreateNewCard("Flow");
+    card->Display(nullptr, FALSE, 10, 10, 400, 300, nullptr);
+    card->SetSaveMode(2);
+    int columns = (int)std::ceil(std::sqrt((double)n));
+    std::vector<CanvasObject*> nodes;
+    for (int i = 0; i < n; i++) {
+        CanvasObject* node = card->CreateNodeImage("Process");
+        if (!node)
+            return nullptr;
+        node->Move(60.0f + 120 * (i % columns), 40.0f + 80 * (i / columns), FALSE);
+        auto* record = (vkImageRecord*)node->GetClientData();
+        record->object->ReplaceValue("name", ("n" + std::to_string(i)).c_str());
+        nodes.push_back(node);
+    }
+    for (auto& edge : RandomEdges(n)) {
+        auto* arc = new vkArcObject(card->GetDefinition(), "Link", card);
+        arc->SetId(qzNewId());
+        LineObject* line = arc->CreateImage(card, nullptr, nullptr);
+        if (!line)
+            return nullptr;
+        CanvasObject* from = nodes[edge.first];
+        CanvasObject* to = nodes[edge.second];
+        from->AddLine(line, to);
+        arc->AddConnection((vkNodeObject*)((vkImageRecord*)from->GetClientData())->object,
+                           (vkNodeObject*)((vkImageRecord*)to->GetClientData())->object, line);
+    }
+    return card;
+}
+
+void Drop(vkDiagramCard*& card)
+{
+    if (card)
+        DestroyCard(card, TRUE, 0);
+    card = nullptr;
+    qzTheApp->DeletePendingObjects();
+}
+
+}  // namespace
+
+int main()
+{
+    shapebench::Running running;
+    if (!diagrambench::StartFlow())
+        return 1;
+    char directory[MAX_PATH];
+    GetTempPathA(sizeof directory, directory);
+    std::string path = std::string(directory) + "morva-bench-diagram.dia";
+
+    std::printf("diagram files of n nodes and n arcs: time per element (2n elements)\n");
+    double previousSave = 0, previousLoad = 0;
+    for (int n : {1000, 5000, 10000, 20000}) {
+        vkDiagramCard* card = MakeDiagram(n);
+        if (!card) {
+            std::printf("  the diagram of %d nodes could not be made\n", n);
+            return 1;
+        }
+        int saved = 0;
+        double save = morvabench::Seconds([] {}, [&] { saved = card->SaveDiagram(path.c_str()); }, [] {}, 3);
+        Drop(card);
+        int loaded = 0, objects = 0;
+        vkDiagramCard* reader = nullptr;
+        double load = morvabench::Seconds(
+            [&] {
+                reader = (vkDiagramCard*)CreateNewCard("Flow");
+                reader->SetSaveMode(2);
+                reader->SetFilename(path.c_str());
+            },
+            [&] { loaded = reader->LoadDiagram(); },
+            [&] {
+                objects = reader->GetNodeObjects().Number() + reader->GetArcObjects().Number();
+                Drop(reader);
+            },
+            3);
+        Bool parsed = FALSE;
+        double parse = morvabench::Seconds([] {}, [&] {
+            PrologDatabase database(PrologHashInteger, "id", 500);
+            parsed = database.Read(path.c_str());
+        }, [] {}, 3);
+        if (!saved || !loaded || !parsed || objects != 2 * n)
+            std::printf("  n = %d: saved %d, loaded %d, parsed %d, %d objects read\n", n, saved, loaded, (int)parsed,
+                        objects);
+        double elements = 2.0 * n;
+        std::printf("  n = %5d: save %7.1f ms (%.2f us each), load %7.1f ms (%.2f us each), load / parse %.2f", n,
+                    save * 1e3, save / elements * 1e6, load * 1e3, load / elements * 1e6, load / parse);
+        if (previousSave > 0)
+            std::printf(", per-element ratios save %.2f load %.2f", save / elements / previousSave,
+                        load / elements / previousLoad);
+        std::printf("\n");
+        previousSave = save / elements;
+        previousLoad = load / elements;
+    }
+    DeleteFileA(path.c_str());
+    ClearIndex();
+    qzTheApp->DeletePendingObjects();
+    EndSymbolLibrarian();
+    return 0;
+}

@@ -62,13 +62,8 @@ struct Files : Diagrams {
         ClearIndex();
         REQUIRE(ReadIndexFile(Path(name).c_str()) == 1);
     }
-    vkDiagramCard* CardWithId(long cardId)
-    {
-        for (qzNode* node = CardList.First(); node; node = node->Next())
-            if (((vkCard*)node->Data())->GetId() == cardId)
-                return (vkDiagramCard*)node->Data();
-        return nullptr;
-    }
+    // The card of the index with the id (the object table holds it under (id, -1)), or null.
+    vkDiagramCard* CardWithId(long cardId) { return (vkDiagramCard*)FindIndexObject((int32_t)cardId, -1); }
     // The shapes of the card without a parent, in list order.
     std::vector<CanvasObject*> TopShapes(vkDiagramCard* card)
     {

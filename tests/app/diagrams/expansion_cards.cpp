@@ -16,13 +16,8 @@ namespace {
 struct Expansions : Diagrams {
     Expansions() : Diagrams("diagrams-expansions") {}
 
-    vkDiagramCard* CardWithId(long cardId)
-    {
-        for (qzNode* node = CardList.First(); node; node = node->Next())
-            if (((vkCard*)node->Data())->GetId() == cardId)
-                return (vkDiagramCard*)node->Data();
-        return nullptr;
-    }
+    // The card of the index with the id (the object table holds it under (id, -1)), or null.
+    vkDiagramCard* CardWithId(long cardId) { return (vkDiagramCard*)FindIndexObject((int32_t)cardId, -1); }
     std::vector<long> Below(vkDiagramCard* card, int recursive)
     {
         qzList list;

@@ -182,23 +182,11 @@ long clipsGridCreate(void* env)
 {
     if (EnvArgCountCheck(env, "clipsGridCreate", AT_LEAST, 1) == -1)
         return -1;
-    long parentId = ScriptIdArgument(env, 1);
-    int x = (int)OptionalLongArgument(env, 2, -1);
-    int y = (int)OptionalLongArgument(env, 3, -1);
-    int width = (int)OptionalLongArgument(env, 4, -1);
-    int height = (int)OptionalLongArgument(env, 5, -1);
-    qzString styleText = OptionalTextArgument(env, 6, "");
-    qzString name = OptionalTextArgument(env, 7, "grid");
-    qzWindow* parent = nullptr;
-    if (parentId != 0) {
-        parent = (qzWindow*)FindScriptObjectOfClass(parentId, QZ_CLASSINFO(qzWindow));
-        if (!parent) {
-            scriptErrorStream << "Error in grid-create: could not find parent window " << parentId << ".\n";
-            return 0;
-        }
-    }
-    long style = ParseStyleFlags(styleText.Chars());
-    return ScriptObjectId(new ScriptGrid(parent, x, y, width, height, style, name.Chars()));
+    qzObject* parent = nullptr;
+    if (!ParentWindowArgument(env, QZ_CLASSINFO(qzWindow), "grid-create", &parent))
+        return 0;
+    ScriptWindowPlacement at = WindowPlacementArguments(env, "grid");
+    return ScriptObjectId(new ScriptGrid((qzWindow*)parent, at.x, at.y, at.width, at.height, at.style, at.name.Chars()));
 }
 
 long clipsGridCreateGrid(void* env)

@@ -1,8 +1,10 @@
 #include "bindings/ScriptArguments.h"
 
 #include "scripthost/ClipsEngine.h"
+#include "scripthost/ScriptEngine.h"
 #include "scripthost/ScriptErrorStream.h"
 #include "scripthost/ScriptObjectTable.h"
+#include "scripthost/ScriptStyleNames.h"
 
 qzObject* FindScriptObjectOrReport(long id, const qzClassRecord* classRecord, const char* function, const char* kind)
 {
@@ -36,6 +38,30 @@ const char* OptionalTextArgument(void* env, int position, const char* fallback)
         return fallback;
     const char* text = EnvRtnLexeme(env, position);
     return text ? text : fallback;
+}
+
+ScriptWindowPlacement WindowPlacementArguments(void* env, const char* defaultName)
+{
+    ScriptWindowPlacement placement;
+    placement.x = (int)OptionalLongArgument(env, 2, -1);
+    placement.y = (int)OptionalLongArgument(env, 3, -1);
+    placement.width = (int)OptionalLongArgument(env, 4, -1);
+    placement.height = (int)OptionalLongArgument(env, 5, -1);
+    qzString styleText = OptionalTextArgument(env, 6, "");
+    placement.name = OptionalTextArgument(env, 7, defaultName);
+    placement.style = ParseStyleFlags(styleText.Chars());
+    return placement;
+}
+
+Bool ParentWindowArgument(void* env, const qzClassRecord* classRecord, const char* function, qzObject** parent)
+{
+    long id = ScriptIdArgument(env, 1);
+    *parent = id ? FindScriptObjectOfClass(id, classRecord) : nullptr;
+    if (id && !*parent) {
+        scriptErrorStream << "Error in " << function << ": could not find parent window " << id << ".\n";
+        return FALSE;
+    }
+    return TRUE;
 }
 
 void* EmptyScriptSymbol(void* env) { return EnvAddSymbol(env, ""); }

@@ -5,6 +5,7 @@
 #include "bindings/DdeScriptFunctions.h"
 #include "bindings/GdiScriptFunctions.h"
 #include "bindings/GridScriptFunctions.h"
+#include "bindings/HtmlScriptFunctions.h"
 #include "bindings/ItemScriptFunctions.h"
 #include "bindings/KqmlScriptFunctions.h"
 #include "bindings/ScriptRouting.h"
@@ -17,6 +18,7 @@ void InstallScriptBindings()
     guiScriptFamilies.gdi = RegisterGdiScriptFunctions;
     guiScriptFamilies.database = RegisterDatabaseScriptFunctions;
     guiScriptFamilies.grid = RegisterGridScriptFunctions;
+    guiScriptFamilies.html = RegisterHtmlScriptFunctions;
     guiScriptFamilies.items = RegisterItemScriptFunctions;
     guiScriptFamilies.windows = RegisterWindowScriptFunctions;
     guiScriptFamilies.date = RegisterDateScriptFunctions;

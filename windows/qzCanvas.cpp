@@ -151,7 +151,9 @@ Bool qzCanvas::Create(qzWindow* theParent, int x, int y, int width, int height, 
     Bool inPanel = theParent && qzIsKindOfClass(theParent, "qzPanel");
     if (inPanel && qzPanelValidPositionHook)
         qzPanelValidPositionHook(theParent, &x, &y);
-    DWORD nativeStyle = WS_CHILD | WS_VISIBLE;
+    // Without a parent the canvas is a bordered window of its own, of the size given (a child
+    // window needs a parent: the system refuses to make one).
+    DWORD nativeStyle = theParent ? WS_CHILD | WS_VISIBLE : WS_POPUP | WS_BORDER | WS_VISIBLE;
     if (style & qzBORDER)
         nativeStyle |= WS_BORDER;
     if (style & qzTHICK_FRAME)

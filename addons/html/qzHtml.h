@@ -25,6 +25,7 @@ class qzCursor;
 class qzFont;
 class qzDC;
 class qzMouseEvent;
+class qzCommandEvent;
 
 // The render pass's word and tag buffers, in characters (the end byte included).
 const int qzHTML_WORD_BUFFER_SIZE = 1024;
@@ -108,6 +109,14 @@ public:
 // the default sends them to the system and reads no reply.
 extern void (*qzHtmlMCIHook)(const char* command);
 void qzHtmlSendMCI(const char* command);
+
+// Callbacks of the controls a subclass places for a page's form (from OnUnknownTag, on a panel
+// of the viewer's, since panel items need a panel): submit and reset act on the form of the
+// nearest viewer among the control's ancestors; the file chooser puts the chosen path into the
+// text control named by the button's client data.
+void SubmitHtmlForm(qzWindow& control, qzCommandEvent& event);
+void ResetHtmlForm(qzWindow& control, qzCommandEvent& event);
+void ChooseHtmlFormFile(qzWindow& control, qzCommandEvent& event);
 
 class qzHtml : public qzCanvas
 {
@@ -271,6 +280,12 @@ public:
     // Shows or hides every control of the form table; deletes them all.
     void HideFormItems(Bool show);
     void ClearForm();
+    // Sends the form's fields to its action: "GET" opens action?query, "POST" opens the action
+    // with the query left in formQuery for OnFetchRemote; any other method sends nothing.
+    void SubmitForm();
+    // Empties text fields, and puts choices and check boxes back to their defaults (their
+    // client data: a choice's default string, non-zero for a checked box).
+    void ResetForm();
 
     // Helpers of the pass and the handlers.
     void SetPageFont(qzDC* dc);

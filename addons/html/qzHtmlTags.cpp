@@ -3,9 +3,14 @@
 // marquee), tables and the form tag. Each answers TRUE when it took the tag.
 #include "addons/html/qzHtmlRender.h"
 
+#include "controls/qzCheckBox.h"
+#include "controls/qzChoice.h"
+#include "controls/qzText.h"
 #include "foundation/qzList.h"
+#include "foundation/qzSysUtils.h"
 #include "graphics/qzDC.h"
 #include "graphics/qzFont.h"
+#include "windows/qzCommonDialogs.h"
 #include "windows/qzWindow.h"
 
 #include <cstdio>
@@ -105,7 +110,9 @@ Bool qzHtml::HandleTextTag(qzDC* target, char** cursor, char* wordBuffer, const 
         return TRUE;
     }
     if (exact(tag, "P") || prefix(tag, "P ", 2)) {
-        if (x != leftMargin) {
+        // A centred line waiting to be drawn holds something too: without the break the next
+        // paragraph's text would join it.
+        if (x != leftMargin || centredRuns) {
             breakPending = 1;
             y += unitHeight;
         }
@@ -828,4 +835,126 @@ void qzHtml::ClearForm()
     while (qzNode* node = formTable.Next())
         delete static_cast<qzWindow*>(node->Data());
     formTable.Clear();
+}
+
+// ---- form submission, reset and file choice -------------------------------------------------
+
+namespace {
+
+// The viewer a form control stands on, or null. Panel items need a panel for their parent, so
+// a subclass puts the form's controls on a panel of the viewer's: the nearest viewer among the
+// control's ancestors is the form's.
+qzHtml* FormViewer(qzWindow& control)
+{
+    for (qzWindow* w = control.GetParent(); w; w = w->GetParent())
+        if (w->IsKindOf(QZ_CLASSINFO(qzHtml)))
+            return static_cast<qzHtml*>(w);
+    return nullptr;
+}
+
+// The value a control adds to a submission; FALSE for classes that add none.
+Bool FormFieldValue(qzWindow* control, qzHtmlString& value)
+{
+    if (control->IsKindOf(QZ_CLASSINFO(qzText))) {
+        const char* text = static_cast<qzText*>(control)->GetValue();
+        value = text ? text : "";
+        return TRUE;
+    }
+    if (control->IsKindOf(QZ_CLASSINFO(qzChoice))) {
+        const char* text = static_cast<qzChoice*>(control)->GetStringSelection();
+        value = text ? text : "";
+        return TRUE;
+    }
+    if (control->IsKindOf(QZ_CLASSINFO(qzCheckBox))) {
+        value = static_cast<qzCheckBox*>(control)->GetValue() ? "on" : "";
+        return TRUE;
+    }
+    return FALSE;
+}
+
+// Letters and digits as they are; every other byte as '%' and two upper-case hex digits.
+void AppendEscaped(std::string& query, const char* text)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    for (const unsigned char* p = (const unsigned char*)text; *p; ++p) {
+        if ((*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z') || (*p >= '0' && *p <= '9')) {
+            query += (char)*p;
+        } else {
+            query += '%';
+            query += digits[*p >> 4];
+            query += digits[*p & 15];
+        }
+    }
+}
+
+}  // namespace
+
+void qzHtml::SubmitForm()
+{
+    std::string query;
+    formTable.BeginFind();
+    while (qzNode* node = formTable.Next()) {
+        qzWindow* control = static_cast<qzWindow*>(node->Data());
+        qzHtmlString value;
+        if (!control || !FormFieldValue(control, value))
+            continue;
+        if (!query.empty())
+            query += '&';
+        query += node->HasStringKey() && node->key.string ? node->key.string : "";
+        query += '=';
+        AppendEscaped(query, value.Chars());
+    }
+    formQuery = query.c_str();
+    OnSetStatusText("Loading...");
+    busyDepth++;
+    qzBeginBusyCursor();
+    // The method is compared exactly: "get" or "post" in lower case opens nothing.
+    if (strcmp(formMethod.Chars(), "GET") == 0) {
+        qzHtmlString target = formAction;
+        target += "?";
+        target += formQuery;
+        OpenURL(target.Chars(), FALSE);
+    } else if (strcmp(formMethod.Chars(), "POST") == 0) {
+        OpenURL(formAction.Chars(), TRUE);
+    }
+    qzEndBusyCursor();
+    busyDepth--;
+    OnSetStatusText("Done");
+    formQuery = "";
+}
+
+void qzHtml::ResetForm()
+{
+    formTable.BeginFind();
+    while (qzNode* node = formTable.Next()) {
+        qzWindow* control = static_cast<qzWindow*>(node->Data());
+        if (!control)
+            continue;
+        if (control->IsKindOf(QZ_CLASSINFO(qzText)))
+            static_cast<qzText*>(control)->SetValue("");
+        else if (control->IsKindOf(QZ_CLASSINFO(qzChoice)))
+            static_cast<qzChoice*>(control)->SetStringSelection((const char*)control->GetClientData());
+        else if (control->IsKindOf(QZ_CLASSINFO(qzCheckBox)))
+            static_cast<qzCheckBox*>(control)->SetValue(control->GetClientData() != 0);
+    }
+}
+
+void SubmitHtmlForm(qzWindow& control, qzCommandEvent&)
+{
+    if (qzHtml* viewer = FormViewer(control))
+        viewer->SubmitForm();
+}
+
+void ResetHtmlForm(qzWindow& control, qzCommandEvent&)
+{
+    if (qzHtml* viewer = FormViewer(control))
+        viewer->ResetForm();
+}
+
+void ChooseHtmlFormFile(qzWindow& control, qzCommandEvent&)
+{
+    qzWindow* target = (qzWindow*)control.GetClientData();
+    const char* chosen = qzFileSelector("Select file", nullptr, nullptr, nullptr, "*.*", 0, nullptr);
+    if (chosen && target && target->IsKindOf(QZ_CLASSINFO(qzText)))
+        static_cast<qzText*>(target)->SetValue(chosen);
 }

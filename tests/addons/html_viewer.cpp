@@ -3,6 +3,10 @@
 // the media commands.
 #include <doctest/doctest.h>
 
+#include <windows.h>
+
+#include <dlgs.h>
+
 #include "addons/html/qzHtml.h"
 #include "support/dialog_answerer.h"
 #include "support/test_paths.h"
@@ -12,8 +16,14 @@
 #include "addons/html/qzHtmlRender.h"
 #include "windows/qzApp.h"
 #include "windows/qzFrame.h"
+#include "windows/qzPanel.h"
+#include "controls/qzButton.h"
+#include "controls/qzChoice.h"
+#include "controls/qzText.h"
+#include "foundation/qzEvent.h"
 
 #include <cstring>
+#include <list>
 #include <string>
 #include <vector>
 
@@ -42,13 +52,49 @@ public:
             n += s == "Rendering...";
         return n;
     }
-    // A PROBE tag records the font and list state where it stands.
+    // A PROBE tag records the font and list state where it stands. "FIELD NAME=n VALUE=v" and
+    // "CHOICE NAME=n DEFAULT=d" make form controls (on a panel of the viewer's) in the first
+    // layout.
     Bool OnUnknownTag(qzDC*, char**, char*, const char* tag) override
     {
         if (std::strcmp(tag, "PROBE") == 0)
             probes.push_back({pointSize - basePointSize, fontFlags, listDepth});
-        return FALSE;
+        const bool field = std::strncmp(tag, "FIELD ", 6) == 0, choice = std::strncmp(tag, "CHOICE ", 7) == 0;
+        if ((!field && !choice) || layoutCount != 0)
+            return field || choice;
+        qzHtmlString name, value, attribute, text;
+        for (const char* at = std::strchr(tag, ' '); NextAttribute(&at, attribute, text);) {
+            if (attribute == "NAME")
+                name = text;
+            else if (attribute == "VALUE" || attribute == "DEFAULT")
+                value = text;
+        }
+        if (!formPanel)
+            formPanel = new qzPanel(this, 0, 0, 300, 100);
+        qzWindow* control = nullptr;
+        if (field) {
+            control = new qzText(formPanel, nullptr, "", value.Chars());
+        } else {
+            qzChoice* list = new qzChoice(formPanel, nullptr, "");
+            for (const char* entry : {"one", "zwei \xE9", "three"})
+                list->Append(entry);
+            defaults.push_back(value.Chars());
+            list->SetClientData((intptr_t)defaults.back().c_str());
+            control = list;
+        }
+        formTable.Put(name.Chars(), control);
+        return TRUE;
     }
+    // With vetoOpens, every open is refused and recorded.
+    Bool OnOpenURL(const char* url) override
+    {
+        opened.push_back(url);
+        return !vetoOpens;
+    }
+    bool vetoOpens = false;
+    qzPanel* formPanel = nullptr;
+    std::vector<std::string> opened;
+    std::list<std::string> defaults;
     struct Probe {
         int sizeChange, flags, depth;
     };
@@ -138,13 +184,20 @@ public:
     struct Text {
         std::string text;
         float x, y;
+        COLORREF colour;  // the text foreground it was drawn in
     };
     RecordingDC() : bitmap(420, 400) { SelectObject(&bitmap); }
     ~RecordingDC() override { SelectObject(nullptr); }
     void DrawText(const char* text, float x, float y, Bool flag = FALSE) override
     {
-        texts.push_back({text, x, y});
+        qzColour& c = GetTextForeground();
+        texts.push_back({text, x, y, RGB(c.Red(), c.Green(), c.Blue())});
         qzMemoryDC::DrawText(text, x, y, flag);
+    }
+    void DrawLine(float x1, float y1, float x2, float y2) override
+    {
+        lines++;
+        qzMemoryDC::DrawLine(x1, y1, x2, y2);
     }
     void DrawEllipse(float x, float y, float width, float height) override
     {
@@ -168,6 +221,7 @@ public:
     qzBitmap bitmap;
     std::vector<Text> texts;
     int ellipses = 0;
+    int lines = 0;
 };
 
 // Shows a page and lays it out afresh into the recording context (a first layout).
@@ -183,6 +237,7 @@ void Lay(RecordingHtml& v, const std::string& page, RecordingDC& dc, Bool plainT
     v.probes.clear();
     dc.texts.clear();
     dc.ellipses = 0;
+    dc.lines = 0;
     v.Render(&dc, FALSE);
 }
 
@@ -770,4 +825,300 @@ TEST_CASE("a repaint after scrolling starts from a checkpoint and draws what the
     }
     CHECK(visible > 10);
     CHECK(matched == visible);
+}
+
+TEST_CASE("more tags: rules, body colours, background sound, marquee, plain text, sub and sup")
+{
+    Running r;
+    RecordingHtml& v = *r.viewer;
+    RecordingDC dc;
+
+    // A rule leaves a blank band and draws its two-tone line across the page.
+    Lay(v, "<P>above<HR>below", dc);
+    REQUIRE(dc.Find("above"));
+    REQUIRE(dc.Find("below"));
+    CHECK(dc.Find("below")->y >= dc.Find("above")->y + 3 * v.unitHeight);
+    CHECK(dc.lines == 4);
+
+    // BODY sets the page colours; without them grey and black.
+    Lay(v, "<BODY BGCOLOR=\"#102030\" TEXT=\"#FF0000\">x", dc);
+    CHECK(v.backgroundColour.Red() == 0x10);
+    CHECK(v.backgroundColour.Green() == 0x20);
+    CHECK(v.backgroundColour.Blue() == 0x30);
+    CHECK(v.textColour.Red() == 255);
+    REQUIRE(dc.Find("x"));
+    CHECK(dc.Find("x")->colour == RGB(255, 0, 0));
+    Lay(v, "<BODY>x", dc);
+    CHECK(v.backgroundColour.Red() == 192);
+    CHECK(v.textColour.Red() == 0);
+
+    // A background sound waits for the load timer; it is recorded in the first layout only.
+    Lay(v, "<BGSOUND SRC=\"tune.wav\">text", dc);
+    REQUIRE(v.pendingLoads);
+    CHECK(v.pendingLoads->soundURL == "tune.wav");
+    CHECK(v.pendingLoads->next == nullptr);
+    v.Cancel();
+
+    // A marquee takes its text out of the flow into its box; the page goes on below the box.
+    Lay(v, "<MARQUEE BGCOLOR=yellow>Hello there</MARQUEE>after", dc);
+    CHECK(v.marqueeText == "      Hello there");
+    CHECK(v.marqueeBackground == "yellow");
+    CHECK(dc.All() == "after");
+    CHECK(dc.Find("after")->y >= v.marqueeY + v.marqueeHeight + 50);
+
+    // PLAINTEXT: from there on tags are dropped (its own end tag too); references still read.
+    Lay(v, "a <PLAINTEXT><B><PROBE>x</B></PLAINTEXT> &amp; y", dc);
+    CHECK(dc.All() == "a x & y");
+    CHECK(v.probes.empty());
+
+    // SUB and SUP: four points smaller, below and above the line, and back.
+    Lay(v, "x<SUB><PROBE>2</SUB><PROBE>y<SUP><PROBE>3</SUP>z", dc);
+    REQUIRE(v.probes.size() == 3);
+    CHECK(v.probes[0].sizeChange == -4);
+    CHECK(v.probes[1].sizeChange == 0);
+    CHECK(v.probes[2].sizeChange == -4);
+    REQUIRE(dc.Find("2"));
+    REQUIRE(dc.Find("3"));
+    REQUIRE(dc.Find("y"));
+    CHECK(dc.Find("2")->y > dc.Find("y")->y);
+    CHECK(dc.Find("3")->y < dc.Find("y")->y);
+
+    // The closing HTML tag pops the font and leaves a blank line.
+    Lay(v, "<HTML>a", dc);
+    const float open = v.y;
+    Lay(v, "<HTML>a</HTML>", dc);
+    CHECK(v.y >= open + v.unitHeight);
+}
+
+TEST_CASE("more tags: directory and definition lists, paragraph alignment, centring, unsized images, visited links")
+{
+    Running r;
+    RecordingHtml& v = *r.viewer;
+    RecordingDC dc;
+
+    // A directory item is marked by two black lines, not a number or bullet.
+    Lay(v, "<DIR><LI>one<LI>two</DIR>", dc);
+    CHECK(dc.All() == "onetwo");
+    CHECK(dc.lines == 4);
+    CHECK(dc.ellipses == 0);
+    REQUIRE(dc.Find("one"));
+    REQUIRE(dc.Find("two"));
+    CHECK(dc.Find("one")->x > 5 + 20);
+    CHECK(dc.Find("two")->y > dc.Find("one")->y);
+
+    // A definition is indented six units past its term, on the next line.
+    Lay(v, "<DL><DT>term<DD>meaning</DL>", dc);
+    REQUIRE(dc.Find("term"));
+    REQUIRE(dc.Find("meaning"));
+    CHECK(dc.Find("meaning")->x - dc.Find("term")->x == doctest::Approx(v.unitWidth * 6));
+    CHECK(dc.Find("meaning")->y > dc.Find("term")->y);
+
+    // Paragraph alignment and centring.
+    Lay(v, "<P ALIGN=RIGHT>right</P><P ALIGN=CENTER>mid</P><P ALIGN=LEFT>left", dc);
+    REQUIRE(dc.Find("right"));
+    REQUIRE(dc.Find("mid"));
+    REQUIRE(dc.Find("left"));
+    CHECK(dc.Find("left")->x == 5);
+    CHECK(dc.Find("mid")->x > 100);
+    CHECK(dc.Find("right")->x > dc.Find("mid")->x);
+    Lay(v, "<CENTER>middle</CENTER>flush", dc);
+    REQUIRE(dc.Find("middle"));
+    REQUIRE(dc.Find("flush"));
+    float width = 0, height = 0;
+    dc.GetTextExtent("middle", &width, &height);
+    CHECK(dc.Find("middle")->x + width / 2 == doctest::Approx((v.rightLimit + 5) / 2).epsilon(0.05));
+    CHECK(dc.Find("flush")->x == 5);
+
+    // An image without a size is loaded during the pass; the text flows beside it.
+    r.Write("pic.gif", morvatest::ReadFile(std::string(MORVA_HTML_FIXTURES) + "/gif_2colour.gif"));
+    REQUIRE(v.OpenFile(r.Write("img.htm", "x").c_str()));
+    Lay(v, "<IMG SRC=\"pic.gif\">beside", dc);
+    CHECK(v.pendingLoads == nullptr);
+    REQUIRE(dc.Find("beside"));
+    CHECK(dc.Find("beside")->x > 5);
+    // One that cannot be loaded leaves no box.
+    Lay(v, "<IMG SRC=\"missing.gif\">beside", dc);
+    REQUIRE(dc.Find("beside"));
+    CHECK(dc.Find("beside")->x == 5);
+
+    // A visited link is drawn maroon, another blue.
+    v.visited = new qzHtmlVisited{v.ResolveURL("seen.htm"), v.visited};
+    Lay(v, "<A HREF=\"seen.htm\">old</A> <A HREF=\"new.htm\">fresh</A>", dc);
+    REQUIRE(dc.Find("old"));
+    REQUIRE(dc.Find("fresh"));
+    CHECK(dc.Find("old")->colour == RGB(142, 35, 107));  // "MAROON" of the colour database
+    CHECK(dc.Find("fresh")->colour == RGB(0, 0, 255));
+}
+
+TEST_CASE("forms: GET submissions escape every byte but letters and digits; other methods send nothing")
+{
+    Running r;
+    RecordingHtml& v = *r.viewer;
+    RecordingDC dc;
+    v.vetoOpens = true;
+    Lay(v, "<FORM ACTION=\"find.htm\" METHOD=GET><FIELD NAME=q VALUE=start><CHOICE NAME=s DEFAULT=one></FORM>", dc);
+    qzChoice* choice = (qzChoice*)v.formTable.Get("s");
+    qzText* field = (qzText*)v.formTable.Get("q");
+    REQUIRE(choice);
+    REQUIRE(field);
+    REQUIRE(choice->SetStringSelection("zwei \xE9"));
+    CHECK(std::string(field->GetValue()) == "start");
+    field->SetValue("a b");  // as a user types it
+    qzCommandEvent event;
+    v.status.clear();
+    SubmitHtmlForm(*field, event);
+    REQUIRE(v.opened.size() == 1);
+    const std::string& sent = v.opened[0];
+    CAPTURE(sent);
+    CHECK((sent == "find.htm?q=a%20b&s=zwei%20%E9" || sent == "find.htm?s=zwei%20%E9&q=a%20b"));
+    CHECK(v.status == std::vector<std::string>{"Loading...", "Done"});
+    CHECK(v.formQuery == "");
+
+    // Reset: text fields empty, choices back to their defaults.
+    ResetHtmlForm(*choice, event);
+    CHECK(std::string(field->GetValue()) == "");
+    CHECK(std::string(choice->GetStringSelection()) == "one");
+
+    // The method is compared exactly.
+    v.opened.clear();
+    Lay(v, "<FORM ACTION=\"find.htm\" METHOD=get><FIELD NAME=q VALUE=x></FORM>", dc);
+    SubmitHtmlForm(*(qzWindow*)v.formTable.Get("q"), event);
+    CHECK(v.opened.empty());
+
+    // A second FORM starts the form afresh: its action, the default method and only its fields.
+    Lay(v, "<FORM ACTION=a.htm METHOD=POST><FIELD NAME=x VALUE=1><FORM ACTION=b.htm><FIELD NAME=y VALUE=2>", dc);
+    CHECK(v.formTable.Get("x") == nullptr);
+    REQUIRE(v.formTable.Get("y"));
+    SubmitHtmlForm(*(qzWindow*)v.formTable.Get("y"), event);
+    CHECK(v.opened == std::vector<std::string>{"b.htm?y=2"});
+
+    // POST opens the action itself; the query waits for the fetch.
+    v.opened.clear();
+    Lay(v, "<FORM ACTION=p.htm METHOD=POST><FIELD NAME=z VALUE=3>", dc);
+    SubmitHtmlForm(*(qzWindow*)v.formTable.Get("z"), event);
+    CHECK(v.opened == std::vector<std::string>{"p.htm"});
+
+    // A control on no viewer does nothing.
+    qzPanel loose(r.app.frame, 0, 0, 50, 50);
+    qzText stray(&loose, nullptr, "", "w");
+    SubmitHtmlForm(stray, event);
+    ResetHtmlForm(stray, event);
+    CHECK(v.opened.size() == 1);
+    CHECK(std::string(stray.GetValue()) == "w");
+}
+
+TEST_CASE("forms: a file chosen for a field becomes its value; a cancelled choice leaves it")
+{
+    Running r;
+    RecordingHtml& v = *r.viewer;
+    RecordingDC dc;
+    Lay(v, "<FORM ACTION=up.htm><FIELD NAME=file VALUE=none>", dc);
+    qzText* field = (qzText*)v.formTable.Get("file");
+    REQUIRE(field);
+    qzButton browse(v.formPanel, ChooseHtmlFormFile, "Browse");
+    browse.SetClientData((intptr_t)field);
+    const std::string chosen = r.Write("upload.txt", "data");
+    qzCommandEvent event;
+    {
+        morvatest::DialogAnswerer answerer([&](HWND h) {
+            morvatest::DialogAnswerer::SetText(h, GetDlgItem(h, cmb13) ? cmb13 : edt1, chosen);
+            morvatest::DialogAnswerer::Press(h, IDOK);
+        });
+        ChooseHtmlFormFile(browse, event);
+        REQUIRE(answerer.Count() == 1);
+        CHECK(answerer.Seen()[0].caption == "Select file");
+    }
+    CHECK(lstrcmpiA(field->GetValue(), chosen.c_str()) == 0);
+    {
+        morvatest::DialogAnswerer cancel(IDCANCEL);
+        field->SetValue("kept");
+        ChooseHtmlFormFile(browse, event);
+        CHECK(cancel.Count() == 1);
+    }
+    CHECK(std::string(field->GetValue()) == "kept");
+}
+
+TEST_CASE("links under the mouse: status text, opening, jumps inside the page, pending images and image maps")
+{
+    Running r;
+    RecordingHtml& v = *r.viewer;
+    HWND window = v.GetHWND();
+    auto post = [&](UINT message, WPARAM keys, float x, float y) {
+        POINT screen = {int(x), int(y)};
+        ClientToScreen(window, &screen);
+        SetCursorPos(screen.x, screen.y);
+        PostMessageA(window, message, keys, MAKELPARAM(int(x), int(y)));
+        Pump();
+    };
+    auto click = [&](float x, float y) {
+        post(WM_MOUSEMOVE, 0, x, y);
+        post(WM_LBUTTONDOWN, MK_LBUTTON, x, y);
+        post(WM_LBUTTONUP, 0, x, y);
+    };
+    // The newest hot spot that is a link to the target.
+    auto spot = [&](const char* target) -> qzHtmlHotSpot* {
+        for (qzHtmlHotSpot* s = v.GetHotSpots(); s; s = s->next)
+            if (!s->nameFlag && s->target == target)
+                return s;
+        return nullptr;
+    };
+    r.Write("p2.htm", "<P>second page");
+    std::string filler;
+    for (int i = 0; i < 80; i++)
+        filler += "line " + std::to_string(i) + "<BR>";
+    REQUIRE(v.OpenFile(r.Write("links.htm", "<P><A HREF=\"p2.htm\">next page</A> <A HREF=\"#end\">to the end</A><BR>" +
+                                                filler + "<A NAME=\"end\">the end</A>")
+                           .c_str()));
+    Pump();
+    qzHtmlHotSpot* next = spot("p2.htm");
+    REQUIRE(next);
+    v.status.clear();
+    post(WM_MOUSEMOVE, 0, next->x + 3, next->y + 3);
+    CHECK(v.status.back() == "p2.htm");
+    post(WM_MOUSEMOVE, 0, 300, 250);
+    CHECK(v.status.back() == "");
+
+    // A jump to a name scrolls there; Back returns without reading the page again.
+    qzHtmlHotSpot* jump = spot("#end");
+    REQUIRE(jump);
+    const char* text = v.GetPageText();
+    click(jump->x + 3, jump->y + 3);
+    int x = 0, y = 0;
+    v.ViewStart(&x, &y);
+    CHECK(y > 0);
+    CHECK(v.Back());
+    v.ViewStart(&x, &y);
+    CHECK(y == 0);
+    CHECK(v.GetPageText() == text);
+
+    // A click opens the link resolved against the page.
+    next = spot("p2.htm");
+    REQUIRE(next);
+    click(next->x + 3, next->y + 3);
+    const std::string second = r.Url("p2.htm").replace(9, 1, "");  // a resolved URL drops the drive's ':'
+    CHECK(std::string(v.GetCurrentURL()) == second);
+
+    // While images are pending a click only stops them.
+    REQUIRE(v.OpenFile(r.Write("busy.htm", "<P><A HREF=\"p2.htm\">go</A> <IMG SRC=\"late.gif\" WIDTH=30 HEIGHT=30>")
+                           .c_str()));
+    v.GetLoadTimer().Stop();
+    REQUIRE(v.HasPendingLoads());
+    qzHtmlHotSpot* go = spot("p2.htm");
+    REQUIRE(go);
+    click(go->x + 3, go->y + 3);
+    CHECK_FALSE(v.HasPendingLoads());
+    CHECK(std::string(v.GetCurrentURL()) == r.Url("busy.htm"));
+
+    // An image map: an area's HREF inside it, the USEMAP value elsewhere on the image.
+    REQUIRE(v.OpenFile(r.Write("map.htm", "<MAP NAME=\"m\"><AREA COORDS=\"0,0,20,20\" HREF=\"p2.htm\"></MAP>"
+                                          "<IMG SRC=\"pic.gif\" WIDTH=60 HEIGHT=40 USEMAP=\"#m\">")
+                           .c_str()));
+    v.Cancel();
+    Pump();
+    qzHtmlHotSpot* image = spot("#m");
+    REQUIRE(image);
+    post(WM_MOUSEMOVE, 0, image->x + 40, image->y + 30);
+    CHECK(v.status.back() == "#m");
+    click(image->x + 5, image->y + 5);
+    CHECK(std::string(v.GetCurrentURL()) == second);
 }

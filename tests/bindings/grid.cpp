@@ -1,11 +1,10 @@
 // Grid script functions, run from a script as a user's script runs them, on a grid inside a
 // real frame: the table and its refusals, whole-grid settings, pixels, clicks posted to the
 // window and the callbacks they raise, and the ids that go with the grid.
+
 // The text item's headers come before the engine's, whose macros take some of their names.
 #include "addons/grid/qzGenericGrid.h"
 #include "controls/qzText.h"
-#include "windows/qzApp.h"
-#include "windows/qzFrame.h"
 
 #include <string>
 
@@ -13,63 +12,20 @@ namespace {
 std::string EditText(qzGenericGrid* grid) { return grid->GetTextItem()->GetValue(); }
 }  // namespace
 
-#include "scripthost/script_fixture.h"
+#include "frame_fixture.h"
 
-#include <string>
-
-#include "bindings/ScriptBindings.h"
-
+using bindingtest::Call;
+using bindingtest::Pump;
 using scripttest::Integer;
 using scripttest::scriptErrors;
 using scripttest::Text;
 
 namespace {
 
-struct PlainApp : public qzApp {
-    qzWindow* OnInit() override { return nullptr; }
-};
-
-void Pump()
-{
-    for (int i = 0; i < 20; i++)
-        qzYield();
-}
-
-// A frame the script knows by id, and the grid fixture loaded.
-struct Running {
-    PlainApp app;
-    scripttest::Engine engine;
-    qzFrame* frame = nullptr;
-    long frameId = 0;
-    Running()
-    {
-        InstallScriptBindings();
-        REQUIRE(qzEntryInit(GetModuleHandleA(nullptr), (LPSTR) "", SW_SHOW));
-        frame = new qzFrame(nullptr, "G", 20, 20, 480, 400);
-        frame->Show(TRUE);
-        frameId = AddScriptObject(frame);
-        EvaluateScriptCommand("(load \"" MORVA_BINDINGS_FIXTURES "/grid.clp\")");
-        engine.Clear();
-    }
-    ~Running()
-    {
-        if (frame) {
-            RemoveScriptObject(frame);
-            delete frame;
-        }
-        app.DeletePendingObjects();
-        qzEntryCleanUp();
-        MSG m;
-        while (PeekMessageA(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
-    }
-    std::string Log()
-    {
-        std::string log = Text("?*log*");
-        EvaluateScriptCommand("(bind ?*log* \"\")");
-        return log;
-    }
-    // A 400 x 300 grid filling the frame's client area, with a table of 3 x 4.
+// The grid fixture loaded, in a frame of 480 x 400.
+struct Running : bindingtest::WithFrame {
+    Running() : WithFrame("grid.clp", 480, 400) {}
+    // A 400 x 300 grid filling the frame's client area.
     long NewGrid()
     {
         frame->SetClientSize(400, 300);
@@ -80,11 +36,6 @@ struct Running {
     }
     qzGenericGrid* Grid(long id) { return (qzGenericGrid*)FindScriptObjectOfClass(id, QZ_CLASSINFO(qzGenericGrid)); }
 };
-
-std::string Call(const char* name, long id, const std::string& rest = "")
-{
-    return "(" + std::string(name) + " " + std::to_string(id) + (rest.empty() ? "" : " " + rest) + ")";
-}
 
 void Repaint(HWND window)
 {
@@ -308,9 +259,7 @@ TEST_CASE("the edit item is a text item of the grid's; deleting the grid takes e
     CHECK(Integer(Call("object-delete", lone).c_str()) == 1);
     long child = run.NewGrid();
     EvaluateScriptCommand(Call("object-add-callback", child, "OnDelete on-delete").c_str());
-    RemoveScriptObject(run.frame);
-    delete run.frame;
-    run.frame = nullptr;
+    run.DeleteFrame();
     CHECK(run.Log() == "deleted;");
     CHECK(FindScriptObject(child) == nullptr);
 }

@@ -91,6 +91,7 @@ public:
         opened.push_back(url);
         return !vetoOpens;
     }
+    Bool ShowsHand() const { return GetCursor() == handCursor; }
     bool vetoOpens = false;
     qzPanel* formPanel = nullptr;
     std::vector<std::string> opened;
@@ -1075,8 +1076,10 @@ TEST_CASE("links under the mouse: status text, opening, jumps inside the page, p
     v.status.clear();
     post(WM_MOUSEMOVE, 0, next->x + 3, next->y + 3);
     CHECK(v.status.back() == "p2.htm");
+    CHECK(v.ShowsHand());
     post(WM_MOUSEMOVE, 0, 300, 250);
     CHECK(v.status.back() == "");
+    CHECK_FALSE(v.ShowsHand());
 
     // A jump to a name scrolls there; Back returns without reading the page again.
     qzHtmlHotSpot* jump = spot("#end");

@@ -73,7 +73,8 @@ POINT InCell(qzGenericGrid* grid, int row, int column)
 TEST_CASE("a user's first grid: its table, cells, labels past Z, refusals, colours, alignments and batches")
 {
     Running run;
-    long grid = Integer(("(first-grid " + std::to_string(run.frameId) + ")").c_str());
+    long userFrame = Integer("(frame-create 0 \"G\")");
+    long grid = Integer(Call("first-grid", userFrame).c_str());
     CHECK(grid > 1);
     CHECK(run.Log() == "1 3 4 80 20;"
                        "D 1;"
@@ -123,6 +124,8 @@ TEST_CASE("a user's first grid: its table, cells, labels past Z, refusals, colou
     EvaluateScriptCommand(Call("grid-set-cell-bitmap", grid, "0 2 3").c_str());
     EvaluateScriptCommand(Call("grid-set-cell-text-font", grid, std::to_string(font) + " 0 0").c_str());
     CHECK(run.Grid(grid)->GetCellTextFont(0, 0) == (qzFont*)FindScriptObject(font));
+    CHECK(Integer(Call("window-delete", userFrame).c_str()) == 1);
+    CHECK(FindScriptObject(grid) == nullptr);
 }
 
 TEST_CASE("whole-grid settings, label settings, and negative positions that change nothing")
@@ -245,7 +248,10 @@ TEST_CASE("the edit item is a text item of the grid's; deleting the grid takes e
     CHECK(dc > 1);
 
     EvaluateScriptCommand(Call("object-add-callback", grid, "OnDelete on-delete").c_str());
-    CHECK(Integer(Call("object-delete", grid).c_str()) == 1);
+    // The panel item functions take the edit item as a text item.
+    EvaluateScriptCommand(Call("panel-item-set-label", item, "\"Cell\"").c_str());
+    CHECK(Text(Call("panel-item-get-label", item).c_str()) == "Cell");
+    CHECK(Integer(Call("window-delete", grid).c_str()) == 1);
     CHECK(run.Log() == "deleted;");
     for (long id : {grid, dc, item})
         CHECK(FindScriptObject(id) == nullptr);

@@ -651,6 +651,7 @@ void InstallDiagramCards()
     InstallImageRecordEvents();
     InstallDiagramEditing();
     InstallDiagramPalette();
+    InstallNodeAnnotations();
     KindMakers.diagramCard = [](const char* type) -> qzObject* {
         vkDiagramCard* card = new vkDiagramCard;
         card->SetTypeName(type);

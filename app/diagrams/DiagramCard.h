@@ -18,6 +18,8 @@ class vkDiagramCard;
 class vkDiagramClipboard;
 class vkDiagramDefinition;
 class vkDiagramObject;
+class LineObject;
+class vkArcDefinition;
 class vkArcImage;
 class vkImageRecord;
 class vkNodeDefinition;
@@ -184,6 +186,22 @@ public:
     // The first annotation tool whose symbol has the name or the logical name.
     int SetPaletteAnnotationSelection(const char* name, Bool on);
 
+    // Annotations (NodeAnnotations.cpp). A node annotation is made from the drop site's symbol,
+    // joins the site's constraints in the node's body and is entered in the object table;
+    // "AddNodeAnnotation" (whose 0 vetoes, the drawn id staying used) unless the card's annotation
+    // events are suppressed. The new image, or null.
+    CanvasObject* AddNodeAnnotation(vkNodeDefinition* type, CanvasObject* image, const char* dropSiteName);
+    // The palette's node annotation symbols onto the image, asking for the drop site when several
+    // take one; 0 when the palette has no selection or the image no record, else 1.
+    int AddSelectedNodeAnnotations(CanvasObject* image);
+    // Removes the palette's node annotation symbols from the image ("DeleteNodeAnnotation"); stops
+    // at one that has lines attached. 1.
+    int DeleteNodeAnnotation(CanvasObject* image);
+    // The palette's arc annotation symbols onto the line at the end (-1: asked when several fit);
+    // a null image name takes the arc's. 1 when anything was added.
+    int AddSelectedArcAnnotations(vkArcDefinition* type, LineObject* line, const char* imageName, int end);
+    int DeleteSelectedArcAnnotations(vkArcDefinition* type, LineObject* line, const char* imageName);
+
     vkCardIdMap cardIdMap;
 
     // The commands of the editing, layout and clipboard operations (and select all); others go
@@ -249,6 +267,9 @@ public:
 // The ids of the node images being deleted (scripts ask while the delete events run).
 extern qzList PendingDeleteImages;
 Bool IsImagePendingDelete(long imageId);
+
+// Fills the palette's queries of annotations; InstallDiagramCards calls it.
+void InstallNodeAnnotations();
 
 // Fills the type registry's makers of diagram cards and items, and the hooks the records and arc
 // types use; once at start-up.

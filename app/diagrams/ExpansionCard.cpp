@@ -275,7 +275,8 @@ int vkExpansionCard::LoadFile(int iconic)
     AttachShapes();
     if (definition && !definition->openCards.Member(this))
         definition->openCards.Append(this);
-    (void)iconic;
+    if (showPalette && definition && definition->showPalette && !iconic)
+        ShowPalette(TRUE);
     return 1;
 }
 

@@ -9,6 +9,7 @@
 #include "app/definitions/ArcDefinition.h"
 #include "app/definitions/ImageRecord.h"
 #include "app/definitions/NodeDefinition.h"
+#include "app/diagrams/DiagramClipboard.h"
 #include "app/diagrams/DiagramObject.h"
 #include "app/diagrams/DiagramToolBar.h"
 #include "app/diagrams/ImageEvents.h"
@@ -404,6 +405,7 @@ void vkDiagramCard::OnMenuCommand(int id)
     case 252: AlignImages(2, 3); break;
     case 253: AlignImages(1, 2); break;
     case 254: AlignImages(1, 3); break;
+    case 220: CopyBitmapToClipboard(); break;
     case 221: StraightenLines(); break;
     case 222:
     case 236:
@@ -412,6 +414,9 @@ void vkDiagramCard::OnMenuCommand(int id)
         break;
     case 225: LayoutTree(nullptr, 0); break;
     case 226: LayoutGraph(); break;
+    case 233: Paste(DiagramClipboard); break;
+    case 234: Cut(DiagramClipboard); break;
+    case 235: Copy(DiagramClipboard); break;
     case 250: ApplyDefinition(); break;
     default:
         if (id >= 241 && id <= 248)

@@ -111,3 +111,24 @@ bool WaitForFile(const std::string& path)
 }
 
 }  // namespace morvatest
+
+int morvatest::RunOwnTestCase(const std::string& testCase, const char* variable, const std::string& value)
+{
+    char program[MAX_PATH];
+    GetModuleFileNameA(nullptr, program, sizeof program);
+    std::string line = std::string("\"") + program + "\" --no-version --minimal \"--test-case=" + testCase + "\"";
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    SetEnvironmentVariableA(variable, value.c_str());
+    BOOL started = CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process);
+    SetEnvironmentVariableA(variable, nullptr);
+    if (!started)
+        return -1;
+    DWORD code = (DWORD)-1;
+    if (WaitForSingleObject(process.hProcess, 60000) != WAIT_OBJECT_0 || !GetExitCodeProcess(process.hProcess, &code))
+        code = (DWORD)-1;
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    return (int)code;
+}

@@ -23,6 +23,10 @@ const char* FullDevice();
 // Waits until the file exists (a signal from another process), dispatching this thread's
 // messages meanwhile; false after about a minute.
 bool WaitForFile(const std::string& path);
+// Runs one test case of this test program in a second process, with the environment variable set
+// to the value there (the case does nothing without it), and waits up to a minute for it to end.
+// Its exit code, or -1 when it could not start or did not end.
+int RunOwnTestCase(const std::string& testCase, const char* variable, const std::string& value);
 
 }  // namespace morvatest
 

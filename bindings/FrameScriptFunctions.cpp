@@ -15,13 +15,6 @@
 #include "scripthost/ScriptTables.h"
 #include "windows/qzMenu.h"
 
-namespace {
-
-// The frame whose Close is asking its "OnClose": that path hides and defers the deletion itself.
-ScriptFrame* closingFrame = nullptr;
-
-}  // namespace
-
 ScriptFrame::ScriptFrame(qzFrame* parent, const char* title, int x, int y, int width, int height, long style,
                          const char* name)
     : qzFrame(parent, title, x, y, width, height, style, name)
@@ -32,8 +25,6 @@ ScriptFrame::ScriptFrame(qzFrame* parent, const char* title, int x, int y, int w
 
 ScriptFrame::~ScriptFrame()
 {
-    if (closingFrame == this)
-        closingFrame = nullptr;
     // An icon a script made stays the script's: "icon-delete" frees it, not the frame.
     if (icon && ScriptObjectId(icon))
         icon = nullptr;
@@ -83,16 +74,8 @@ Bool ScriptFrame::OnCharHook(qzKeyEvent* event)
 Bool ScriptFrame::OnClose()
 {
     ScriptEventArgs args;
-    Bool agreed = RouteOrRunBase(this, QZ_CLASSINFO(qzWindow), "OnClose", args,
-                                 [&] { return (long)qzFrame::OnClose(); }) != 0;
-    if (!agreed || closingFrame == this)
-        return agreed;
-    // The user's close box, whose peer would delete the frame at once: hidden now and deleted
-    // at idle time instead, so the window the message came to outlives its handling.
-    Show(FALSE);
-    if (!qzPendingDelete.Member(this))
-        qzPendingDelete.Append(this);
-    return FALSE;
+    return DeferUserClose(this, RouteOrRunBase(this, QZ_CLASSINFO(qzWindow), "OnClose", args,
+                                               [&] { return (long)qzFrame::OnClose(); }) != 0);
 }
 
 void ScriptFrame::OnActivate(Bool active)
@@ -107,12 +90,8 @@ void ScriptFrame::OnActivate(Bool active)
 
 Bool ScriptFrame::Close(Bool force)
 {
-    ScriptFrame* outer = closingFrame;
-    closingFrame = this;
-    Bool closed = qzFrame::Close(force);
-    if (closingFrame == this)
-        closingFrame = outer;
-    return closed;
+    ScriptCloseScope scope(this);
+    return qzFrame::Close(force);
 }
 
 namespace {

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include "bindings/ControlScriptFunctions.h"
+#include "bindings/ListItemScriptFunctions.h"
 #include "bindings/MenuScriptFunctions.h"
 #include "bindings/ScriptArguments.h"
 #include "bindings/ScriptRouting.h"
@@ -151,7 +153,11 @@ ScriptListBox::ScriptListBox(qzPanel* panel, qzFunction callback, const char* la
     EnterRoutingObject(this, QZ_CLASSINFO(qzListBox));
 }
 
-ScriptListBox::~ScriptListBox() { LeaveRoutingObject(this); }
+ScriptListBox::~ScriptListBox()
+{
+    LeaveRoutingObject(this);
+    FreeListBoxClientData(this);
+}
 
 ScriptChoice::ScriptChoice(qzPanel* panel, qzFunction callback, const char* label, int x, int y, int width,
                            int height, int n, char* choices[], long style, const char* name)
@@ -179,6 +185,47 @@ ScriptGauge::ScriptGauge(qzPanel* panel, const char* label, int range, int x, in
 }
 
 ScriptGauge::~ScriptGauge() { LeaveRoutingObject(this); }
+
+// ---- What the item creators and functions share ----
+
+const char* CallbackNameArgument(void* env, int position)
+{
+    const char* name = EnvRtnLexeme(env, position);
+    return name && *name ? name : nullptr;
+}
+
+qzPanel* FindParentPanel(long id, const char* function)
+{
+    return (qzPanel*)FindScriptObjectOrReport(id, QZ_CLASSINFO(qzPanel), function, "parent panel");
+}
+
+long AttachItemCallback(long id, const char* callbackName)
+{
+    if (callbackName)
+        qzcObjectAddCallback(id, "OnCommand", callbackName);
+    return id;
+}
+
+ItemPlacement ReadItemPlacement(void* env, int position, int sizes, const char* name, int stylePosition)
+{
+    ItemPlacement p = {-1, -1, -1, -1, "", name};
+    int* fields[] = {&p.x, &p.y, &p.width, &p.height};
+    for (int i = 0; i < sizes && i < 4; i++)
+        *fields[i] = (int)OptionalInteger(env, position + i, -1);
+    if (stylePosition <= 0)
+        stylePosition = position + sizes;
+    p.style = OptionalLexeme(env, stylePosition, "");
+    p.name = OptionalLexeme(env, stylePosition + 1, name);
+    return p;
+}
+
+qzObject* ItemArgumentObject(void* env, const char* check, Bool atLeast, int count, const qzClassRecord* classRecord,
+                             const char* function, const char* kind)
+{
+    if (EnvArgCountCheck(env, check, atLeast ? AT_LEAST : EXACTLY, count) == -1)
+        return nullptr;
+    return FindScriptObjectOrReport(ScriptIdArgument(env, 1), classRecord, function, kind);
+}
 
 // ---- The functions of every item ----
 
@@ -246,5 +293,7 @@ const ScriptFunctionEntry itemFunctions[] = {
 void RegisterItemScriptFunctions()
 {
     DefineScriptFunctions(itemFunctions);
+    RegisterControlScriptFunctions();
+    RegisterListItemScriptFunctions();
     RegisterMenuScriptFunctions();
 }

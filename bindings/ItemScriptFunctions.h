@@ -22,6 +22,8 @@
 #include "controls/qzRadioBox.h"
 #include "controls/qzScrollBar.h"
 #include "controls/qzText.h"
+#include "scripthost/ScriptObjectTable.h"
+#include "scripthost/ScriptStyleNames.h"
 
 // The command callbacks, one per item kind that reports commands: each asks for the "OnCommand"
 // invoker of its own class.
@@ -127,6 +129,64 @@ public:
                 int height = -1, long style = 0, const char* name = "gauge");
     ~ScriptGauge() override;
 };
+
+// ---- What the item creators and functions share ----
+
+// The callback name a creator was given: null for the empty string (no callback).
+const char* CallbackNameArgument(void* environment, int position);
+
+// The panel or dialog box an item is made on, or null after "Error in <function>: could not find
+// parent panel <id>.\n".
+qzPanel* FindParentPanel(long id, const char* function);
+
+// The creator steps after the wrapper read its arguments: the parent panel (its failure value
+// when missing), the style flags, then the item made on the panel; answers the item's id.
+template <class Make>
+long CreateScriptItem(long parentId, const char* function, long parentFailure, const char* styleText, Make make)
+{
+    qzPanel* panel = FindParentPanel(parentId, function);
+    if (!panel)
+        return parentFailure;
+    long style = ParseStyleFlags(styleText);
+    return ScriptObjectId(make(panel, style));
+}
+
+// The last creator step: a callback name given is attached as the "OnCommand" callback of what
+// the creator made (its failure value too, which gets "object-add-callback"'s line). Answers id.
+long AttachItemCallback(long id, const char* callbackName);
+
+// The optional position, size, style and name of a creator, read from the position on: as many
+// of x, y, width and height as the kind takes, then the style (at stylePosition when other
+// arguments come between) and the window name. A style or name given but not text is null.
+struct ItemPlacement {
+    int x, y, width, height;
+    const char* style;
+    const char* name;
+};
+ItemPlacement ReadItemPlacement(void* environment, int position, int sizes, const char* name, int stylePosition = 0);
+
+// The argument check (exactly count arguments, or at least count), then the item of the first
+// argument looked up as the class; null after "Error in <function>: could not find <kind> <id>.\n".
+qzObject* ItemArgumentObject(void* environment, const char* check, Bool atLeast, int count,
+                             const qzClassRecord* classRecord, const char* function, const char* kind);
+// The two shapes of most item functions: one that acts on an item (1, or 0 when it is missing)
+// and one that asks it (its answer, or the failure value). Exactly count arguments.
+template <class Item, class Work>
+long OnScriptItem(void* environment, const char* check, int count, const char* function, const char* kind, Work work)
+{
+    Item* item = (Item*)ItemArgumentObject(environment, check, FALSE, count, QZ_CLASSINFO(Item), function, kind);
+    if (!item)
+        return 0;
+    work(item);
+    return 1;
+}
+template <class Item, class Query>
+long AskScriptItem(void* environment, const char* check, int count, const char* function, const char* kind,
+                   long failure, Query query)
+{
+    Item* item = (Item*)ItemArgumentObject(environment, check, FALSE, count, QZ_CLASSINFO(Item), function, kind);
+    return item ? query(item) : failure;
+}
 
 // Registers the panel item and menu families, after the device contexts and before the windows.
 void RegisterItemScriptFunctions();

@@ -180,6 +180,27 @@ void ReleaseDeletedTool(qzObject* tool)
     }
 }
 
+namespace {
+
+// The window whose Close is asking its "OnClose".
+qzObject* closingWindow = nullptr;
+
+}  // namespace
+
+ScriptCloseScope::ScriptCloseScope(qzObject* window) : outer(closingWindow) { closingWindow = window; }
+
+ScriptCloseScope::~ScriptCloseScope() { closingWindow = outer; }
+
+Bool DeferUserClose(qzObject* window, Bool agreed)
+{
+    if (!agreed || window == closingWindow)
+        return agreed;
+    ((qzWindow*)window)->Show(FALSE);
+    if (!qzPendingDelete.Member(window))
+        qzPendingDelete.Append(window);
+    return FALSE;
+}
+
 void InstallScriptObjectDeleter()
 {
     ScriptObjectDeleter = DeleteScriptObject;

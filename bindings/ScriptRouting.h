@@ -63,6 +63,24 @@ void DeleteScriptObject(qzObject* object);
 // for deletion at idle time.
 void ReleaseDeletedTool(qzObject* tool);
 
+// Closing a script frame or dialog box. Its Close runs inside a ScriptCloseScope, which hides the
+// window and deletes it at idle time itself; its OnClose hands its answer to DeferUserClose. A
+// request agreed outside a Close (the user's close box, whose peer would delete the window at
+// once, inside the message still being handled) hides the window, queues it for deletion at idle
+// time and answers FALSE, so the peer leaves it alone.
+class ScriptCloseScope
+{
+public:
+    explicit ScriptCloseScope(qzObject* window);
+    ~ScriptCloseScope();
+    ScriptCloseScope(const ScriptCloseScope&) = delete;
+    ScriptCloseScope& operator=(const ScriptCloseScope&) = delete;
+
+private:
+    qzObject* outer;
+};
+Bool DeferUserClose(qzObject* window, Bool agreed);
+
 // Installs DeleteScriptObject as the script host's deleter ("object-delete", "window-delete"),
 // and is called by the registrars' installer.
 void InstallScriptObjectDeleter();

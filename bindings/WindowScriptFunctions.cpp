@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "bindings/DialogScriptFunctions.h"
 #include "bindings/FrameScriptFunctions.h"
 #include "bindings/ScriptArguments.h"
 #include "bindings/ScriptRouting.h"
@@ -340,7 +341,9 @@ const ScriptFunctionEntry windowFunctions[] = {
 
 void RegisterWindowScriptFunctions()
 {
+    RegisterDialogBoxScriptFunctions();
     RegisterFrameScriptFunctions();
+    RegisterPanelScriptFunctions();
     RegisterCallbackScriptFunctions();
     DefineScriptFunctions(windowFunctions);
 }

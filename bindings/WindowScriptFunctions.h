@@ -14,8 +14,9 @@ class qzWindow;
 // The window of the id, or null after "Error in <function>: could not find window <id>.\n".
 qzWindow* FindScriptWindow(long id, const char* function);
 
-// Registers, in order, the frame functions, the callback functions ("object-add-callback" and
-// its kin) and the "window-" functions; the blocks of the other window kinds join in their places.
+// Registers, in order, the dialog box, frame and panel functions, the callback functions
+// ("object-add-callback" and its kin) and the "window-" functions; the canvas and text window
+// blocks join in their places.
 void RegisterWindowScriptFunctions();
 
 #endif

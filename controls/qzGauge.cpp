@@ -4,6 +4,11 @@
 #include "controls/zYzGauge.h"
 #include "windows/qzCtl3d.h"
 
+#include <commctrl.h>
+
+// With qzGA_PROGRESSBAR the gauge is the system's progress bar instead of the 3-D gauge control.
+static Bool qzIsProgressBar(const qzGauge* gauge) { return (gauge->GetWindowStyle() & qzGA_PROGRESSBAR) != 0; }
+
 QZ_IMPLEMENT_DYNAMIC_CLASS(qzGauge, qzItem)
 
 qzGauge::qzGauge() : range(100), value(0) { windowKind = qzWINDOW_KIND_OWN; }
@@ -35,6 +40,16 @@ Bool qzGauge::Create(qzPanel* panel, const char* label, int rangeValue, int x, i
         if (CreateLabelWindow(panel, label) && (panel->GetWindowStyle() & qzUSER_COLOURS))
             Ctl3dSubclassCtl(labelHWND);
     }
+    if (qzIsProgressBar(this)) {
+        HWND bar = CreateControlWindow(panel, PROGRESS_CLASSA, "",
+                                       WS_CHILD | WS_VISIBLE | ((style & qzVERTICAL) ? PBS_VERTICAL : 0), FALSE);
+        if (!bar)
+            return FALSE;
+        SendMessageA(bar, PBM_SETRANGE32, 0, range);
+        SetSize(x, y, width == -1 ? 50 : width, height == -1 ? 50 : height, 3);
+        panel->SetLastItem(this);
+        return TRUE;
+    }
     HWND gauge = CreateControlWindow(panel, "zYzGauge", label ? label : "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ZGS_3D,
                                      FALSE);
     if (!gauge)
@@ -57,20 +72,23 @@ Bool qzGauge::Create(qzPanel* panel, const char* label, int rangeValue, int x, i
 
 void qzGauge::SetShadowWidth(int width)
 {
-    if (HWND gauge = GetHWND())
+    if (HWND gauge = qzIsProgressBar(this) ? nullptr : GetHWND())
         SendMessageA(gauge, ZGM_SETSHADOWWIDTH, width, 0);
 }
 
 void qzGauge::SetBezelFace(int width)
 {
-    if (HWND gauge = GetHWND())
+    if (HWND gauge = qzIsProgressBar(this) ? nullptr : GetHWND())
         SendMessageA(gauge, ZGM_SETBEZELFACE, width, 0);
 }
 
 void qzGauge::SetRange(int rangeValue)
 {
     range = rangeValue;
-    if (HWND gauge = GetHWND())
+    HWND gauge = GetHWND();
+    if (gauge && qzIsProgressBar(this))
+        SendMessageA(gauge, PBM_SETRANGE32, 0, rangeValue);
+    else if (gauge)
         SendMessageA(gauge, ZGM_SETRANGE, rangeValue, 0);
 }
 
@@ -78,24 +96,45 @@ void qzGauge::SetValue(int position)
 {
     value = position;
     if (HWND gauge = GetHWND())
-        SendMessageA(gauge, ZGM_SETPOSITION, position, 0);
+        SendMessageA(gauge, qzIsProgressBar(this) ? PBM_SETPOS : ZGM_SETPOSITION, position, 0);
 }
 
-int qzGauge::GetShadowWidth() { return GetHWND() ? (int)SendMessageA(GetHWND(), ZGM_GETSHADOWWIDTH, 0, 0) : 0; }
-int qzGauge::GetBezelFace() { return GetHWND() ? (int)SendMessageA(GetHWND(), ZGM_GETBEZELFACE, 0, 0) : 0; }
-int qzGauge::GetRange() { return GetHWND() ? (int)SendMessageA(GetHWND(), ZGM_GETRANGE, 0, 0) : 0; }
-int qzGauge::GetValue() { return GetHWND() ? (int)SendMessageA(GetHWND(), ZGM_GETPOSITION, 0, 0) : 0; }
+int qzGauge::GetShadowWidth()
+{
+    return GetHWND() && !qzIsProgressBar(this) ? (int)SendMessageA(GetHWND(), ZGM_GETSHADOWWIDTH, 0, 0) : 0;
+}
+
+int qzGauge::GetBezelFace()
+{
+    return GetHWND() && !qzIsProgressBar(this) ? (int)SendMessageA(GetHWND(), ZGM_GETBEZELFACE, 0, 0) : 0;
+}
+
+int qzGauge::GetRange()
+{
+    if (!GetHWND())
+        return 0;
+    if (qzIsProgressBar(this))
+        return (int)SendMessageA(GetHWND(), PBM_GETRANGE, FALSE, 0);
+    return (int)SendMessageA(GetHWND(), ZGM_GETRANGE, 0, 0);
+}
+
+int qzGauge::GetValue()
+{
+    if (!GetHWND())
+        return 0;
+    return (int)SendMessageA(GetHWND(), qzIsProgressBar(this) ? PBM_GETPOS : ZGM_GETPOSITION, 0, 0);
+}
 
 void qzGauge::SetButtonColour(const qzColour& colour)
 {
     if (HWND gauge = GetHWND())
-        SendMessageA(gauge, ZGM_SETBARCOLOUR, 0, RGB(colour.Red(), colour.Green(), colour.Blue()));
+        SendMessageA(gauge, qzIsProgressBar(this) ? PBM_SETBARCOLOR : ZGM_SETBARCOLOUR, 0, RGB(colour.Red(), colour.Green(), colour.Blue()));
 }
 
 void qzGauge::SetBackgroundColour(const qzColour& colour)
 {
     if (HWND gauge = GetHWND())
-        SendMessageA(gauge, ZGM_SETBACKCOLOUR, 0, RGB(colour.Red(), colour.Green(), colour.Blue()));
+        SendMessageA(gauge, qzIsProgressBar(this) ? PBM_SETBKCOLOR : ZGM_SETBACKCOLOUR, 0, RGB(colour.Red(), colour.Green(), colour.Blue()));
 }
 
 void qzGauge::GetSize(int* width, int* height) { GetUnionSize(width, height); }

@@ -1,6 +1,7 @@
 // The gauge of the panels: a "zYzGauge" bar showing a value within a range, with an optional
 // label window. It only displays: no callback and no commands. qzHORIZONTAL fills from left to
-// right, otherwise from the bottom up.
+// right, otherwise from the bottom up. With qzGA_PROGRESSBAR it is the system's progress bar
+// instead (shadow and bezel do not apply).
 #ifndef MORVA_CONTROLS_QZGAUGE_H
 #define MORVA_CONTROLS_QZGAUGE_H
 

@@ -7,6 +7,7 @@
 #include "scripthost/script_fixture.h"
 
 #include <string>
+#include <vector>
 
 #include "bindings/ScriptBindings.h"
 #include "bindings/ScriptRouting.h"
@@ -58,6 +59,23 @@ struct Running {
 inline long Integer(const std::string& expression) { return scripttest::Integer(expression.c_str()); }
 inline std::string Text(const std::string& expression) { return scripttest::Text(expression.c_str()); }
 inline std::string Id(long id) { return std::to_string(id); }
+
+// A table of calls: each call's result and the error lines it writes.
+struct Row {
+    std::string call;
+    long result;
+    std::string errors;
+};
+
+inline void CheckRows(const std::vector<Row>& rows)
+{
+    for (const Row& row : rows) {
+        CAPTURE(row.call);
+        scripttest::scriptErrors.clear();
+        CHECK(Integer(row.call) == row.result);
+        CHECK(scripttest::scriptErrors == row.errors);
+    }
+}
 
 // A plain panel that routes its commands as the script panels do, so tests can tell whether an
 // item's command reached its panel.

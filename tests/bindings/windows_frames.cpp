@@ -17,22 +17,6 @@ using scripttest::scriptErrors;
 
 namespace {
 
-struct Row {
-    std::string call;
-    long result;
-    std::string errors;
-};
-
-void CheckRows(const std::vector<Row>& rows)
-{
-    for (const Row& row : rows) {
-        CAPTURE(row.call);
-        scriptErrors.clear();
-        CHECK(Integer(row.call) == row.result);
-        CHECK(scriptErrors == row.errors);
-    }
-}
-
 qzFrame* FrameOf(long id) { return (qzFrame*)FindScriptObjectOfClass(id, QZ_CLASSINFO(qzFrame)); }
 
 // A window's pending update rectangle after validating it and running the call.

@@ -718,7 +718,7 @@ void qzPostScriptDC::DrawEllipse(float x, float y, float width, float height)
         PutPoint(width / 2, height / 2, " 0 360 ellipse\n");
         Put(pass == 0 ? "fill\n" : "stroke\n");
         float e = pass == 0 ? 0 : HalfLineWidth();
-        StrokeBox(x - width, pageHeight - (y - height), e);
+        StrokeBox(x, pageHeight - y, e);
         StrokeBox(x + width, pageHeight - (y + height), e);
     }
 }

@@ -674,13 +674,15 @@ void DispatchMainCommand(int id)
             ShellWindows.showFileBrowser(MainFrame, Preferences.browseExtraFlag);
         break;
     case vkCMD_PRINT:
-        Run(UpperLayers.printCards);
+        if (UpperLayers.printCards)
+            UpperLayers.printCards(1, -1, -1);
         break;
     case vkCMD_PRINT_SETUP:
         Run(UpperLayers.showPrintSetup);
         break;
     case vkCMD_PRINT_PREVIEW:
-        Run(UpperLayers.previewCards);
+        if (UpperLayers.previewCards)
+            UpperLayers.previewCards(-1, -1);
         break;
     case vkCMD_LOAD_APPLICATION:
         ChooseApplication(MainFrame);

@@ -28,9 +28,10 @@ struct vkUpperLayerHooks {
     // The node symbol editor opens empty (null) or with a library symbol.
     void (*openSymbolEditor)(vkSymbol* symbol) = nullptr;
     void (*openArcSymbolEditor)() = nullptr;
-    void (*printCards)() = nullptr;
+    // Printing all cards: prompt for the printer, first and last page (-1: not set).
+    void (*printCards)(int prompt, int fromPage, int toPage) = nullptr;
     void (*showPrintSetup)() = nullptr;
-    void (*previewCards)() = nullptr;
+    void (*previewCards)(int fromPage, int toPage) = nullptr;
     // The page layout's keys in the settings file (ReadSettingString and its kin), and its dialog.
     void (*readPageLayoutSettings)() = nullptr;
     void (*writePageLayoutSettings)() = nullptr;

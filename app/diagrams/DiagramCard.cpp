@@ -1,4 +1,5 @@
 #include "app/diagrams/DiagramCard.h"
+#include "app/diagrams/CardPrinting.h"
 #include "app/diagrams/ExpansionCard.h"
 #include "app/diagrams/ImageEvents.h"
 
@@ -652,6 +653,7 @@ void InstallDiagramCards()
     InstallDiagramEditing();
     InstallDiagramPalette();
     InstallNodeAnnotations();
+    InstallCardPrinting();
     KindMakers.diagramCard = [](const char* type) -> qzObject* {
         vkDiagramCard* card = new vkDiagramCard;
         card->SetTypeName(type);

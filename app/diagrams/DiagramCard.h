@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 class CanvasObject;
+class qzDC;
 class PrologDatabase;
 class vkArcObject;
 class vkDiagramCard;
@@ -169,6 +170,20 @@ public:
     void Redraw();
     // The "Diagram Options" dialog (DiagramToolBar.cpp).
     void EditOptions();
+    // Export (DiagramExport.cpp). Encapsulated PostScript to the print file, or through the
+    // PostScript setup when interactive: 0 when the setup was cancelled.
+    int ExportPostScript(int interactive);
+    // The card and, depth first, every card it expands into, each to its own print file.
+    void PrintHierarchy();
+    // A Windows bitmap or a placeable metafile of the drawing, the file asked for when none is
+    // given: 1 written, 0 not (nothing left behind).
+    int SaveBitmap(const char* file);
+    int SaveMetafile(const char* file, float metafileScale);
+    // Draws the top-level shapes (only those with an image record when asked) onto the context,
+    // without selection handles; GiveShapesBack returns them to the canvas.
+    void DrawShapesOn(qzDC* dc, int withRecordsOnly);
+    void GiveShapesBack();
+
     // Enables or disables the menu bar's selection commands; the card's menus fill it.
     virtual void UpdateEditMenu(qzMenuBar*, int) {}
 

@@ -99,9 +99,13 @@ struct Hooks : cardstest::Shell {
         UpperLayers.showSymbolLibrarian = [] { reached.push_back("symbol librarian"); };
         UpperLayers.openSymbolEditor = [](vkSymbol* symbol) { reached.push_back(symbol ? "node symbol editor with a symbol" : "node symbol editor"); };
         UpperLayers.openArcSymbolEditor = [] { reached.push_back("arc symbol editor"); };
-        UpperLayers.printCards = [] { reached.push_back("print"); };
+        UpperLayers.printCards = [](int prompt, int from, int to) {
+            reached.push_back(prompt == 1 && from == -1 && to == -1 ? "print" : "print with other arguments");
+        };
         UpperLayers.showPrintSetup = [] { reached.push_back("print setup"); };
-        UpperLayers.previewCards = [] { reached.push_back("preview"); };
+        UpperLayers.previewCards = [](int from, int to) {
+            reached.push_back(from == -1 && to == -1 ? "preview" : "preview with other arguments");
+        };
     }
     ~Hooks()
     {

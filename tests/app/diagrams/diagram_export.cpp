@@ -1,0 +1,349 @@
+// Export of a diagram card: encapsulated PostScript (alone and for a hierarchy), bitmaps and
+// placeable metafiles, with the print size each leaves in the card. Ghostscript, ImageMagick and
+// libwmf read the files afterwards (export_readers_check.sh).
+#include "printing_fixture.h"
+
+#include "app/cards/Items.h"
+#include "graphics/qzPostScriptDC.h"
+#include "graphics/qzStockObjects.h"
+#include "shapes/EllipseObject.h"
+
+#include <fstream>
+#include <sstream>
+
+using namespace printtest;
+
+namespace {
+
+struct Exports : Charts {
+    Exports() : Charts("diagrams-export") {}
+};
+
+bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+void SetPrintFile(vkDiagramCard* card, const char* name)
+{
+    delete[] card->printFile;
+    card->printFile = name ? qzCopyString(name) : nullptr;
+}
+
+unsigned Word(const std::string& bytes, size_t at)
+{
+    return (unsigned char)bytes[at] | ((unsigned char)bytes[at + 1] << 8);
+}
+
+long Long(const std::string& bytes, size_t at)
+{
+    return (long)(int32_t)(Word(bytes, at) | (Word(bytes, at + 2) << 16));
+}
+
+// A BMP file's width and height (bottom-up or top-down).
+std::pair<long, long> BitmapSize(const std::string& path)
+{
+    std::string bytes = morvatest::ReadFile(path);
+    REQUIRE(bytes.size() > 26);
+    REQUIRE(bytes.substr(0, 2) == "BM");
+    long h = Long(bytes, 22);
+    return {Long(bytes, 18), h < 0 ? -h : h};
+}
+
+void WriteLines(const std::string& path, const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    REQUIRE(morvatest::WriteFile(path, text));
+}
+
+}  // namespace
+
+TEST_CASE_FIXTURE(Exports, "encapsulated PostScript: the header, the drawn extent as print size, the node centres for ghostscript")
+{
+    qzPostScriptSettings* settings = qzGetPostScriptSettings();
+    float sx = 0, sy = 0, tx = 1, ty = 1;
+    settings->GetPrinterScaling(&sx, &sy);
+    settings->GetPrinterTranslation(&tx, &ty);
+    // The check of the centres maps drawing units to points one to one.
+    REQUIRE(sx == 1.0f);
+    REQUIRE(sy == 1.0f);
+    REQUIRE(tx == 0.0f);
+    REQUIRE(ty == 0.0f);
+    REQUIRE(settings->GetPrinterOrientation() == 0);
+
+    vkDiagramCard* card = NewChart();
+    CanvasObject* red = Box(card, "Red", 100, 50, 120, 60);
+    CanvasObject* blue = Box(card, "Blue", 260, 80, 60, 40);
+    Wire(red, blue);
+    red->Select(TRUE);
+    std::string folder = ReaderFolder("eps");
+    std::string path = folder + "\\chart.eps";
+    SetPrintFile(card, path.c_str());
+
+    CHECK(card->ExportPostScript(FALSE) == 1);
+    CHECK(seen.empty());  // a PostScript name given: written without asking
+    std::string eps = morvatest::ReadFile(path);
+    size_t at = 0;
+    for (const char* line : {"%!PS-Adobe-2.0 EPSF-2.0", "%%Title:", "%%BoundingBox:", "%%Pages: 1", "%%EndComments"}) {
+        CAPTURE(line);
+        size_t found = eps.find(line, at);
+        CHECK(found != std::string::npos);
+        if (found != std::string::npos)
+            at = found;
+    }
+    // The extent of the two boxes (the outlines add half a pen on each side).
+    CHECK(Near(card->printWidth, 220, 1.5f));
+    CHECK(Near(card->printHeight, 70, 1.5f));
+    // The shapes draw on the canvas again, the selection's handles with them.
+    CHECK(red->GetDC() == card->GetDiagramCanvas()->GetDC());
+    CHECK(red->GetDrawHandles());
+    WriteLines(folder + "\\chart.centres", {"160 80 red", "290 100 blue"});
+}
+
+TEST_CASE_FIXTURE(Exports, "a circle's box in PostScript is its own, not twice its radius around it")
+{
+    qzPostScriptDC dc((folder + "\\circle.eps").c_str(), FALSE, nullptr);
+    REQUIRE(dc.StartDoc("circle"));
+    dc.StartPage();
+    dc.SetPen(StockBlackPen);
+    dc.SetBrush(StockWhiteBrush);
+    dc.DrawRectangle(0, 0, 200, 40);
+    dc.DrawEllipse(80, 0, 40, 40);
+    dc.EndPage();
+    dc.EndDoc();
+    float w = 0, h = 0;
+    dc.qzDCBase::GetSize(&w, &h);
+    CAPTURE(w);
+    CAPTURE(h);
+    CHECK(Near(w, 200, 1.1f));
+    CHECK(Near(h, 40, 1.1f));
+}
+
+TEST_CASE_FIXTURE(Exports, "bitmaps: the size from the drawing and the zoom, the colours for ImageMagick, refusals")
+{
+
+    SUBCASE("an empty drawing gives 5 x 5")
+    {
+        vkDiagramCard* card = NewChart();
+        std::string path = folder + "\\empty.bmp";
+        CHECK(card->SaveBitmap(path.c_str()) == 1);
+        CHECK(BitmapSize(path) == std::make_pair(5L, 5L));
+    }
+    SUBCASE("a right edge at 990 at zoom 30% gives 300 pixels")
+    {
+        vkDiagramCard* card = NewChart();
+        card->scale = 0.3f;
+        Box(card, "Red", 930, 10, 60, 40);
+        std::string path = folder + "\\zoom.bmp";
+        CHECK(card->SaveBitmap(path.c_str()) == 1);
+        CHECK(BitmapSize(path).first == 300);
+        CHECK(Near(card->printWidth, 60, 1.1f));
+    }
+    SUBCASE("two boxes and a wire, read back by ImageMagick")
+    {
+        vkDiagramCard* card = NewChart();
+        CanvasObject* red = Box(card, "Red", 20, 20, 80, 50);
+        CanvasObject* blue = Box(card, "Blue", 160, 40, 60, 40);
+        Wire(red, blue);
+        std::string readers = ReaderFolder("bmp");
+        std::string path = readers + "\\chart.bmp";
+        CHECK(card->SaveBitmap(path.c_str()) == 1);
+        // From the origin to 10 beyond the right and bottom edges.
+        std::pair<long, long> size = BitmapSize(path);
+        CHECK((size.first >= 230 && size.first <= 231));
+        CHECK((size.second >= 90 && size.second <= 91));
+        WriteLines(readers + "\\chart.size", {std::to_string(size.first) + " " + std::to_string(size.second)});
+        WriteLines(readers + "\\chart.centres", {"60 45 red", "190 60 blue", "5 5 white"});
+    }
+    SUBCASE("a bitmap the platform refuses: an error, 0 and no file")
+    {
+        vkDiagramCard* card = NewChart();
+        Box(card, "Red", 19950, 19950, 40, 40);
+        std::string path = folder + "\\huge.bmp";
+        CHECK(card->SaveBitmap(path.c_str()) == 0);
+        CHECK_FALSE(Exists(path));
+        REQUIRE(seen.size() == 1);
+        CHECK(seen[0].find("Morva Error: Could not write the bitmap") == 0);
+    }
+    SUBCASE("the file selector: cancelled, nothing written")
+    {
+        vkDiagramCard* card = NewChart();
+        Box(card, "Red", 20, 20, 80, 50);
+        files = {""};
+        CHECK(card->SaveBitmap(nullptr) == 0);
+        REQUIRE(seen.size() == 1);
+        CHECK(seen[0].find("file: Enter bitmap file for Diagram card: Chart") == 0);
+    }
+}
+
+TEST_CASE_FIXTURE(Exports, "placeable metafiles: the box 10 units around the drawing, the units per inch, the checksum")
+{
+    std::string folder = ReaderFolder("wmf");
+    vkDiagramCard* card = NewChart();
+    CanvasObject* red = Box(card, "Red", 100, 50, 80, 150);
+    CanvasObject* blue = Box(card, "Blue", 220, 50, 80, 150);
+    Wire(red, blue);
+    struct Case {
+        const char* file;
+        float scale;
+        unsigned unitsPerInch;
+    } cases[] = {{"chart.wmf", 1.0f, 576}, {"half.wmf", 2.0f, 288}};
+    for (const Case& c : cases) {
+        CAPTURE(c.file);
+        std::string path = folder + "\\" + c.file;
+        REQUIRE(card->SaveMetafile(path.c_str(), c.scale) == 1);
+        std::string bytes = morvatest::ReadFile(path);
+        REQUIRE(bytes.size() > 22);
+        CHECK(Long(bytes, 0) == (long)0x9AC6CDD7);
+        // The drawing spans (100, 50) to (300, 200).
+        CHECK((int16_t)Word(bytes, 6) == 90);
+        CHECK((int16_t)Word(bytes, 8) == 40);
+        CHECK((int16_t)Word(bytes, 10) == 310);
+        CHECK((int16_t)Word(bytes, 12) == 210);
+        CHECK(Word(bytes, 14) == c.unitsPerInch);
+        unsigned sum = 0;
+        for (size_t i = 0; i < 20; i += 2)
+            sum ^= Word(bytes, i);
+        CHECK(Word(bytes, 20) == sum);
+        CHECK_FALSE(Exists(path + ".$$$"));
+    }
+    // The print size is the context's size in pixels, not the drawing's.
+    qzMetaFileDC probe;
+    float w = 0, h = 0;
+    probe.GetSize(&w, &h);
+    delete probe.Close();
+    CHECK(card->printWidth == w);
+    CHECK(card->printHeight == h);
+    WriteLines(folder + "\\chart.boxes", {"100 50 80 150 red", "220 50 80 150 blue"});
+
+    // A folder that does not exist: an error, 0, nothing left.
+    std::string nowhere = folder + "\\missing\\chart.wmf";
+    CHECK(card->SaveMetafile(nowhere.c_str(), 1.0f) == 0);
+    CHECK_FALSE(Exists(nowhere));
+    REQUIRE(seen.size() == 1);
+    CHECK(seen[0].find("Morva Error: Could not write the metafile") == 0);
+}
+
+TEST_CASE_FIXTURE(Exports, "Print Hierarchy writes a file per card, asks only for cards without one, and Cancel skips that card")
+{
+    vkDiagramCard* root = NewChart();
+    vkDiagramCard* first = NewChart();
+    vkDiagramCard* second = NewChart();
+    root->SetTitle("Root");
+    first->SetTitle("First");
+    second->SetTitle("Second");
+    for (vkDiagramCard* card : {root, first, second})
+        Box(card, "Blue", 10, 10, 60, 40);
+    root->SetFilename((folder + "\\root.dia").c_str());
+    for (vkDiagramCard* to : {first, second}) {
+        vkLink* link = new vkLink;
+        link->Connect(root->GetSpecialItem(), to->GetSpecialItem(), "Expansion");
+    }
+    // An ordinary link is not followed.
+    vkDiagramCard* other = NewChart();
+    vkLink* plain = new vkLink;
+    plain->Connect(root->GetSpecialItem(), other->GetSpecialItem(), "Default link");
+
+    // The root's print file is relative: it lies beside its diagram file.
+    SetPrintFile(root, "root.ps");
+    SUBCASE("both asked and answered: three files")
+    {
+        files = {folder + "\\first.ps", folder + "\\second.ps"};
+        root->PrintHierarchy();
+        CHECK(seen == std::vector<std::string>{"file: Enter print file for First []",
+                                               "file: Enter print file for Second []"});
+        for (const char* name : {"root.ps", "first.ps", "second.ps"})
+            CHECK(morvatest::ReadFile(folder + "\\" + name).find("%%EndComments") != std::string::npos);
+        CHECK(std::string(first->printFile) == folder + "\\first.ps");
+        // Asked again, nobody is asked: every card has its file now.
+        seen.clear();
+        root->PrintHierarchy();
+        CHECK(seen.empty());
+    }
+    SUBCASE("the first prompt cancelled: that card only is skipped")
+    {
+        files = {"", folder + "\\second.ps"};
+        root->PrintHierarchy();
+        CHECK(seen.size() == 2);
+        CHECK(Exists(folder + "\\root.ps"));
+        CHECK(first->printFile == nullptr);
+        CHECK(Exists(folder + "\\second.ps"));
+    }
+}
+
+TEST_CASE_FIXTURE(Exports, "a print file read from elsewhere is written without asking only when it is a PostScript file")
+{
+    vkDiagramCard* card = NewChart();
+    Box(card, "Red", 10, 10, 60, 40);
+    card->SetFilename((folder + "\\chart.dia").c_str());
+    Write("notes.txt", "keep me");
+    struct Case {
+        const char* printFile;
+        bool asks;
+    } cases[] = {
+        {"notes.txt", true},           // not PostScript
+        {"CON", true},                 // a device
+        {"con.ps", true},              // a device whatever its extension
+        {"lpt1.eps", true},            //
+        {"\\\\.\\pipe\\x.ps", true},   // a device path
+        {"plain.eps", false},          // beside the diagram file
+        {"sub\\..\\plain2.ps", false}, //
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.printFile);
+        seen.clear();
+        SetPrintFile(card, c.printFile);
+        files = {""};
+        CHECK(card->ExportPostScript(FALSE) == 1);
+        CHECK(seen.size() == (c.asks ? 1u : 0u));
+        if (c.asks && !seen.empty()) {
+            // The name stands as the selector's default, and it stays the card's print file.
+            CHECK(seen[0].find("file: Enter print file for") == 0);
+            CHECK(std::string(card->printFile) == c.printFile);
+        }
+    }
+    CHECK(Read("notes.txt") == "keep me");
+    CHECK(Exists(folder + "\\plain.eps"));
+    CHECK(Exists(folder + "\\plain2.ps"));
+}
+
+namespace {
+
+// Print settings whose dialog is answered at once with printing to a file.
+struct FileSettings : qzDefaultPostScriptSettings {
+    Bool confirm = TRUE;
+    Bool ShowPrinterSettingsDialog(qzWindow*) override
+    {
+        SetPrinterMode(qzPS_FILE);
+        return confirm;
+    }
+};
+
+std::string chosenFile;
+
+}  // namespace
+
+TEST_CASE_FIXTURE(Exports, "the interactive export keeps a file it printed to as the card's print file")
+{
+    vkDiagramCard* card = NewChart();
+    Box(card, "Red", 10, 10, 60, 40);
+    FileSettings settings;
+    qzPostScriptSettings* savedHook = qzPostScriptSettingsHook;
+    qzPostScriptServices savedServices = qzPostScriptUser;
+    qzPostScriptSettingsHook = &settings;
+    chosenFile = folder + "\\chosen.eps";
+    qzPostScriptUser.saveFileSelector = [](const char*, const char*, const char*, qzWindow*) -> const char* {
+        return chosenFile.c_str();
+    };
+
+    CHECK(card->ExportPostScript(TRUE) == 1);
+    REQUIRE(card->printFile != nullptr);
+    CHECK(std::string(card->printFile) == chosenFile);
+    CHECK(Exists(chosenFile));
+
+    settings.confirm = FALSE;
+    settings.SetPrinterFile(nullptr);
+    CHECK(card->ExportPostScript(TRUE) == 0);  // the setup cancelled
+
+    qzPostScriptSettingsHook = savedHook;
+    qzPostScriptUser = savedServices;
+}

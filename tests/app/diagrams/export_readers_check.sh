@@ -1,0 +1,133 @@
+#!/bin/sh
+# Independent readers of what the diagram export and printing tests wrote under SCRATCH/readers_*:
+#   EPS files   ghostscript renders them without error at 72 dpi, cropped to their bounding box,
+#               finds everything drawn inside the declared box, and the colour named in the
+#               ".centres" file beside each (drawing coordinates, one point a unit) at each centre;
+#   BMP files   ImageMagick reads the size the ".size" file gives and the colours of ".centres";
+#   WMF files   libwmf's wmf2svg finds the filled rectangles of ".boxes" (x y width height colour)
+#               where they were drawn relative to each other, and a line between the first two;
+#   printed     ghostscript counts the pages of every "name_N.ps" (N pages, none blank).
+# Usage: export_readers_check.sh SCRATCH_FOLDER
+set -eu
+scratch="$1"
+GS=/usr/bin/gs
+[ -x "$GS" ] || GS=gs
+fail=0
+checked=0
+
+# The colour name of a pixel of a picture ImageMagick reads: red, blue, white or other.
+colour_at() {  # FILE X Y
+  convert "$1" -format "%[fx:int(255*p{$2,$3}.r+0.5)] %[fx:int(255*p{$2,$3}.g+0.5)] %[fx:int(255*p{$2,$3}.b+0.5)]" info: |
+    awk '{ if ($1 > 200 && $2 < 80 && $3 < 80) print "red";
+           else if ($3 > 200 && $1 < 80 && $2 < 80) print "blue";
+           else if ($1 > 235 && $2 > 235 && $3 > 235) print "white";
+           else printf "other(%s,%s,%s)\n", $1, $2, $3 }'
+}
+
+for f in "$scratch"/readers_eps/*.eps; do
+  [ -f "$f" ] || continue
+  checked=$((checked + 1))
+  name=$(basename "$f")
+  out=$(mktemp -d)
+  declared=$(sed -n 's/^%%BoundingBox: //p' "$f" | head -n 1)
+  if ! "$GS" -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=ppmraw -r72 -o "$out/page.ppm" "$f" >"$out/log" 2>&1 ||
+     grep -qi error "$out/log"; then
+    echo "$name: ghostscript fails"; cat "$out/log"; fail=1; rm -rf "$out"; continue
+  fi
+  "$GS" -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=bbox -dDEVICEWIDTHPOINTS=3000 -dDEVICEHEIGHTPOINTS=3000 -dFIXEDMEDIA \
+    "$f" 2>&1 | sed -n 's/^%%HiResBoundingBox: //p' >"$out/box"
+  if ! awk -v box="$declared" 'BEGIN { split(box, d, " ") }
+        { if ($1 < d[1] - 0.05 || $2 < d[2] - 0.05 || $3 > d[3] + 0.05 || $4 > d[4] + 0.05) bad = 1; n++ }
+        END { exit (bad || n != 1) }' "$out/box"; then
+    echo "$name: drawn over $(cat "$out/box"), outside $declared"; fail=1
+  fi
+  llx=$(echo "$declared" | cut -d' ' -f1)
+  ury=$(echo "$declared" | cut -d' ' -f4)
+  if [ -f "${f%.eps}.centres" ]; then
+    while read -r x y want; do
+      got=$(colour_at "$out/page.ppm" $((x - llx)) $((ury - (792 - y))))
+      [ "$got" = "$want" ] || { echo "$name: $want expected at ($x, $y), ghostscript draws $got"; fail=1; }
+    done <"${f%.eps}.centres"
+  fi
+  echo "$name: ghostscript renders it inside $declared"
+  rm -rf "$out"
+done
+
+for f in "$scratch"/readers_bmp/*.bmp; do
+  [ -f "$f" ] || continue
+  checked=$((checked + 1))
+  name=$(basename "$f")
+  size=$(identify -format '%w %h' "$f") || { echo "$name: ImageMagick cannot read it"; fail=1; continue; }
+  if [ -f "${f%.bmp}.size" ] && [ "$size" != "$(cat "${f%.bmp}.size")" ]; then
+    echo "$name: ImageMagick reads $size, written $(cat "${f%.bmp}.size")"; fail=1
+  fi
+  if [ -f "${f%.bmp}.centres" ]; then
+    while read -r x y want; do
+      got=$(colour_at "$f" "$x" "$y")
+      [ "$got" = "$want" ] || { echo "$name: $want expected at ($x, $y), ImageMagick reads $got"; fail=1; }
+    done <"${f%.bmp}.centres"
+  fi
+  echo "$name: ImageMagick reads $size"
+done
+
+for f in "$scratch"/readers_wmf/*.wmf; do
+  [ -f "$f" ] || continue
+  checked=$((checked + 1))
+  name=$(basename "$f")
+  boxes="${f%.wmf}.boxes"
+  [ -f "$boxes" ] || boxes=$(ls "$scratch"/readers_wmf/*.boxes | head -n 1)
+  svg=$(mktemp)
+  wmf2svg -o "$svg" "$f" || { echo "$name: wmf2svg cannot read it"; fail=1; rm -f "$svg"; continue; }
+  # The svg's rectangles and polylines, one a line: kind, fill colour and numbers.
+  if ! tr '\n' ' ' <"$svg" | tr '<' '\n' | awk -v boxesfile="$boxes" -v name="$name" '
+      function attr(n,   r) { if (match($0, n "=\"[-0-9.]+\"")) return substr($0, RSTART + length(n) + 2, RLENGTH - length(n) - 3) + 0; return "" }
+      function near(a, b, s) { d = a - b; if (d < 0) d = -d; return d <= 0.03 * s + 1.5 }
+      BEGIN { while ((getline line < boxesfile) > 0) { n++; split(line, v, " "); bx[n] = v[1]; by[n] = v[2]; bw[n] = v[3]; bh[n] = v[4]; bc[n] = v[5] } }
+      /^rect / { if (match($0, /fill:[a-z]+/)) { c = substr($0, RSTART + 5, RLENGTH - 5); rx[c] = attr("x"); ry[c] = attr("y"); rw[c] = attr("width"); rh[c] = attr("height"); found[c]++ } }
+      /^polyline / { if (match($0, /points="[^"]*"/)) { p = substr($0, RSTART + 8, RLENGTH - 9); gsub(/,/, " ", p); split(p, q, " "); lx1 = q[1]; ly1 = q[2]; lx2 = q[3]; ly2 = q[4]; lines++ } }
+      END {
+        for (i = 1; i <= n; i++) if (found[bc[i]] != 1) { printf "%s: %d %s rectangles\n", name, found[bc[i]], bc[i]; exit 1 }
+        if (lines < 1) { printf "%s: no line\n", name; exit 1 }
+        a = bc[1]; b = bc[2]
+        sx = (rx[b] - rx[a]) / (bx[2] - bx[1]); sy = rh[a] / bh[1]
+        bad = !(sx > 0) || !(sy > 0)
+        for (i = 1; i <= n; i++) {
+          c = bc[i]
+          if (!near(rw[c], bw[i] * sx, sx * bw[i]) || !near(rh[c], bh[i] * sy, sy * bh[i])) bad = 1
+          if (!near(rx[c] - rx[a], (bx[i] - bx[1]) * sx, sx * 100) || !near(ry[c] - ry[a], (by[i] - by[1]) * sy, sy * 100)) bad = 1
+        }
+        # The wire runs level between the two boxes, from the edge of one to the edge of the other.
+        left = rx[a] + rw[a]; right = rx[b]; mid = ry[a] + rh[a] / 2
+        if (lx1 > lx2) { t = lx1; lx1 = lx2; lx2 = t }
+        if (!near(lx1, left, 10) || !near(lx2, right, 10) || !near(ly1, mid, 10) || !near(ly2, mid, 10)) bad = 1
+        if (bad) { printf "%s: the shapes are not where they were drawn\n", name; exit 1 }
+        printf "%s: libwmf finds the boxes and the wire where they were drawn\n", name
+      }'; then
+    cat "$svg"; fail=1
+  fi
+  rm -f "$svg"
+done
+
+for f in "$scratch"/readers_print/*_[0-9]*.ps; do
+  [ -f "$f" ] || continue
+  checked=$((checked + 1))
+  name=$(basename "$f")
+  want=${name##*_}
+  want=${want%.ps}
+  log=$(mktemp)
+  if ! "$GS" -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=bbox "$f" >"$log" 2>&1 || grep -qi error "$log"; then
+    echo "$name: ghostscript fails"; cat "$log"; fail=1
+  else
+    pages=$(grep -c '^%%HiResBoundingBox' "$log" || true)
+    blank=$(grep '^%%BoundingBox' "$log" | grep -c ' 0 0 0 0$' || true)
+    if [ "$pages" != "$want" ] || [ "$blank" != 0 ]; then
+      echo "$name: $pages pages ($blank blank), expected $want"; fail=1
+    else
+      echo "$name: ghostscript counts $pages pages"
+    fi
+  fi
+  rm -f "$log"
+done
+
+[ "$checked" -gt 0 ] || { echo "nothing to read in $scratch/readers_*"; exit 1; }
+exit $fail

@@ -108,7 +108,7 @@ for f in "$scratch"/readers_wmf/*.wmf; do
   rm -f "$svg"
 done
 
-for f in "$scratch"/readers_print/*_[0-9]*.ps; do
+for f in "$scratch"/readers_print*/*_[0-9]*.ps; do
   [ -f "$f" ] || continue
   checked=$((checked + 1))
   name=$(basename "$f")

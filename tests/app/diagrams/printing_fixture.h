@@ -70,6 +70,12 @@ struct Charts : diagtest::Diagrams {
         GlobalDefinitionList.Append(chart);
         AddEventHandlerTable("Chart");
     }
+    // The library's font list takes the page layout's fonts with it when the library ends.
+    ~Charts()
+    {
+        thePageLayout.headerFont = nullptr;
+        thePageLayout.titleFont = nullptr;
+    }
 
     vkDiagramCard* NewChart(bool shown = true)
     {

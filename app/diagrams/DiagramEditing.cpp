@@ -9,6 +9,7 @@
 #include "app/definitions/ArcDefinition.h"
 #include "app/definitions/ImageRecord.h"
 #include "app/definitions/NodeDefinition.h"
+#include "app/diagrams/CardPrinting.h"
 #include "app/diagrams/DiagramClipboard.h"
 #include "app/diagrams/DiagramObject.h"
 #include "app/diagrams/DiagramToolBar.h"
@@ -418,6 +419,13 @@ void vkDiagramCard::OnMenuCommand(int id)
     case 234: Cut(DiagramClipboard); break;
     case 235: Copy(DiagramClipboard); break;
     case 250: ApplyDefinition(); break;
+    // Export and printing (DiagramExport.cpp, CardPrinting.cpp).
+    case 212: ExportPostScript(1); break;
+    case 217: PrintHierarchy(); break;
+    case 227: SaveBitmap(nullptr); break;
+    case 228: SaveMetafile(nullptr, 1.0f); break;
+    case 238: PrintDiagramCard(this, 1); break;
+    case 239: PreviewDiagramCard(this); break;
     default:
         if (id >= 241 && id <= 248)
             SetZoom(30 + 10 * (id - 241), 1);

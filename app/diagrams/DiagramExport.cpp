@@ -7,6 +7,7 @@
 #include "app/cards/Items.h"
 #include "app/definitions/ImageRecord.h"
 #include "app/diagrams/DiagramCard.h"
+#include "app/diagrams/ExpansionCard.h"
 #include "foundation/qzPathUtils.h"
 #include "foundation/qzString.h"
 #include "foundation/qzSysUtils.h"
@@ -177,18 +178,10 @@ void vkDiagramCard::PrintHierarchy()
         if (!done.insert(card).second)
             return;
         card->ExportPostScript(FALSE);
-        for (qzNode* node = card->GetItems()->First(); node; node = node->Next()) {
-            vkItem* item = (vkItem*)node->Data();
-            for (qzNode* l = item->GetLinks()->First(); l; l = l->Next()) {
-                vkLink* link = (vkLink*)l->Data();
-                vkItem* to = link->GetToItem();
-                if (!to || to == item || !link->HasKind("Expansion"))
-                    continue;
-                vkCard* next = to->card;
-                if (next && next->IsKindOf(QZ_CLASSINFO(vkDiagramCard)))
-                    print((vkDiagramCard*)next);
-            }
-        }
+        ForEachExpansion(card, [&](vkItem*, vkDiagramCard* expansion) {
+            print(expansion);
+            return false;
+        });
     };
     print(this);
 }

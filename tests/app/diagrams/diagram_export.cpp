@@ -4,6 +4,7 @@
 #include "printing_fixture.h"
 
 #include "app/cards/Items.h"
+#include "app/diagrams/ExpansionCard.h"
 #include "graphics/qzPostScriptDC.h"
 #include "graphics/qzStockObjects.h"
 #include "shapes/EllipseObject.h"
@@ -226,17 +227,21 @@ TEST_CASE_FIXTURE(Exports, "placeable metafiles: the box 10 units around the dra
 TEST_CASE_FIXTURE(Exports, "Print Hierarchy writes a file per card, asks only for cards without one, and Cancel skips that card")
 {
     vkDiagramCard* root = NewChart();
-    vkDiagramCard* first = NewChart();
-    vkDiagramCard* second = NewChart();
     root->SetTitle("Root");
+    CanvasObject* image = Box(root, "Blue", 10, 10, 60, 40);
+    root->SetFilename((folder + "\\root.dia").c_str());
+    vkDiagramCard* first = CreateExpansionCardOf(root);
+    vkDiagramCard* second = CreateExpansionCardOf(root);
+    REQUIRE(first != nullptr);
+    REQUIRE(second != nullptr);
     first->SetTitle("First");
     second->SetTitle("Second");
-    for (vkDiagramCard* card : {root, first, second})
-        Box(card, "Blue", 10, 10, 60, 40);
-    root->SetFilename((folder + "\\root.dia").c_str());
-    for (vkDiagramCard* to : {first, second}) {
-        vkLink* link = new vkLink;
-        link->Connect(root->GetSpecialItem(), to->GetSpecialItem(), "Expansion");
+    // Walked in the order of the root's items: its special item comes first.
+    REQUIRE(ConnectExpansion(diagtest::RecordOf(image)->item, second) != nullptr);
+    REQUIRE(ConnectExpansion(root->GetSpecialItem(), first) != nullptr);
+    for (vkDiagramCard* card : {first, second}) {
+        card->Display(nullptr, FALSE, 10, 10, 400, 300, nullptr);
+        Box(card, "Red", 10, 10, 60, 40);
     }
     // An ordinary link is not followed.
     vkDiagramCard* other = NewChart();

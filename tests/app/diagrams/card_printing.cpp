@@ -134,7 +134,14 @@ TEST_CASE_FIXTURE(Printing, "the print command sends every diagram card to the t
     qzTheApp->SetPrintMode(1);
     std::string out = morvatest::PrinterOutputPath();
     DeleteFileA(out.c_str());
-    PrintCards(0, -1, -1);
+    // The spooler's port may still be busy with another job for a moment: printing fails then.
+    for (int i = 0; i < 20; ++i) {
+        seen.clear();
+        PrintCards(0, -1, -1);
+        if (seen.empty())
+            break;
+        Sleep(200);
+    }
     CHECK(seen.empty());
     std::string ps;
     for (int i = 0; i < 100 && ps.find("%%EOF") == std::string::npos; ++i) {

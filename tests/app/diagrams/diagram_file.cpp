@@ -4,6 +4,7 @@
 #include "diagrams_fixture.h"
 
 #include "app/cards/TypeRegistry.h"
+#include "app/cards/UpperLayerHooks.h"
 #include "app/diagrams/Containment.h"
 #include "app/diagrams/DiagramFile.h"
 #include "app/diagrams/ExpansionCard.h"
@@ -707,4 +708,33 @@ TEST_CASE_FIXTURE(Files, "a junction with two branches comes back with its conne
         ends.push_back(connection->to->GetId());
     }
     CHECK(ends == std::vector<long>{objectIds[0], objectIds[1], objectIds[0], objectIds[2]});
+}
+
+TEST_CASE_FIXTURE(Files, "opening another file for a card: a bad file keeps the diagram, a good one replaces it")
+{
+    vkDiagramCard* source = NewCard(false);
+    source->Display(nullptr, FALSE, 10, 10, 400, 300, nullptr);
+    REQUIRE(source->CreateNodeImage("Process") != nullptr);
+    REQUIRE(source->SaveDiagram(Path("other.dia").c_str()) == 1);
+    Write("broken.dia", "diagram(type = \"Flow\").\nnode_image(type = ");
+
+    vkDiagramCard* card = NewCard();
+    CanvasObject* a = card->CreateNodeImage("Process");
+    CanvasObject* b = card->CreateNodeImage("Process");
+    vkDiagramCard* detail = card->CreateExpansion(a, nullptr);
+    detail->Quit(2);
+    long detailId = detail->GetId();
+    REQUIRE((a && b));
+    card->SetFilename(Path("broken.dia").c_str());
+    boxes.seen.clear();
+    UpperLayers.loadDiagramIntoCard(card, TRUE);
+    CHECK(boxes.Texts() == std::vector<std::string>{"Morva Error: Diagram file " + Path("broken.dia") + " is corrupt!"});
+    CHECK(TopShapes(card).size() == 2);
+    CHECK(CardWithId(detailId) == detail);
+
+    card->SetFilename(Path("other.dia").c_str());
+    UpperLayers.loadDiagramIntoCard(card, TRUE);
+    CHECK(TopShapes(card).size() == 1);
+    CHECK(card->GetNodeObjects().Number() == 1);
+    CHECK(CardWithId(detailId) == nullptr);
 }

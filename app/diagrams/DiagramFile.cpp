@@ -168,15 +168,17 @@ void MarkPlaced(std::unordered_set<CanvasObject*>& placed, CanvasObject* shape)
         MarkPlaced(placed, ShapeAt(node));
 }
 
-// A shape of the file that no card took (its object's type is unknown, or its parent went): it
-// goes with its parts, out of the object table.
-void DropUnplaced(CanvasObject* shape, long cardId)
+// A shape of the file that no card took (its object's type is unknown): it goes with its parts,
+// out of the object table. A part that a card took (a node held in a region of a container whose
+// type is unknown) stays on that card, on its own.
+void DropUnplaced(CanvasObject* shape, long cardId, const std::unordered_set<CanvasObject*>& placed)
 {
     while (qzNode* node = shape->GetChildren().First()) {
         CanvasObject* child = ShapeAt(node);
         shape->GetChildren().DeleteNode(node);
         child->SetParent(nullptr);
-        DropUnplaced(child, cardId);
+        if (!placed.count(child))
+            DropUnplaced(child, cardId, placed);
     }
     if (FindIndexObject((int32_t)cardId, (int32_t)shape->GetId()) == (qzObject*)shape)
         RemoveIndexObject((int32_t)cardId, (int32_t)shape->GetId());
@@ -617,6 +619,29 @@ void vkDiagramCard::ReadNodes(PrologDatabase* database)
         clause->SetClientData(shape);
     }
     ResolveCompositeDivisions(*database);
+    // A damaged file may list a division of another composite, or leave one of its own out:
+    // each composite's divisions become exactly its division children, and only top shapes are
+    // junctions.
+    for (qzNode* node = database->First(); node; node = node->Next()) {
+        PrologTerm* clause = ClauseAt(node);
+        CanvasObject* shape = clause->IsFunctor("node_image") ? (CanvasObject*)clause->GetClientData() : nullptr;
+        if (!shape)
+            continue;
+        if (shape->GetParent() && OwnRecordOf(shape)->kind == vkIMAGE_JUNCTION)
+            OwnRecordOf(shape)->kind = vkIMAGE_NODE;
+        if (!shape->IsKindOf(QZ_CLASSINFO(CompositeObject)))
+            continue;
+        qzList& divisions = ((CompositeObject*)shape)->GetDivisions();
+        for (qzNode* d = divisions.First(); d;) {
+            qzNode* next = d->Next();
+            if (ShapeAt(d)->GetParent() != shape)
+                divisions.DeleteNode(d);
+            d = next;
+        }
+        for (qzNode* c = shape->GetChildren().First(); c; c = c->Next())
+            if (ShapeAt(c)->IsKindOf(QZ_CLASSINFO(DivisionObject)) && !divisions.Member(ShapeAt(c)))
+                divisions.Append(ShapeAt(c));
+    }
 
     // Node objects.
     for (qzNode* node = database->First(); node; node = node->Next()) {
@@ -642,7 +667,10 @@ void vkDiagramCard::ReadNodes(PrologDatabase* database)
             }
             CanvasObject* shape = (CanvasObject*)imageClause->GetClientData();
             vkImageRecord* record = shape ? OwnRecordOf(shape) : nullptr;
-            if (!record || record->object)
+            // A node shows on a top shape or one held in a region; a region on a division.
+            bool fits = shape && (isRegion ? shape->IsKindOf(QZ_CLASSINFO(DivisionObject)) && shape->GetParent()
+                                           : IsNodeImage(shape));
+            if (!record || record->object || !fits)
                 continue;
             if (object->GetNodeDefinition())
                 object->GetNodeDefinition()->RefreshImageFromSymbol(shape);
@@ -883,7 +911,7 @@ void vkDiagramCard::AddLoadedImages(PrologDatabase* database)
     }
     for (CanvasObject* shape : unplaced)
         if (!placed.count(shape))
-            DropUnplaced(shape, id);
+            DropUnplaced(shape, id, placed);
 }
 
 void vkDiagramCard::RemoveOrphanItems()

@@ -11,6 +11,7 @@ PACKAGES=(
   doctest-dev ghostscript dpkg-dev libwmf-bin
   python3-pil  # decodes the HTML viewer's picture fixtures (tests/addons/fixtures)
   graphviz  # dot, which the graph layout benchmark compares with
+  unrtf  # reads back the RTF picture groups the diagram script functions write
   # ODBC: the driver manager and the SQLite driver for both builds' Wine, and sqlite3 to read back
   libodbc2:i386 libodbcinst2:i386 libsqliteodbc:i386 libodbc2 libodbcinst2 libsqliteodbc sqlite3
 )

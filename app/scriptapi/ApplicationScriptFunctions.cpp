@@ -3,6 +3,7 @@
 #include "app/cards/MorvaGlobals.h"
 #include "app/cards/ScriptServer.h"
 #include "app/scriptapi/CardScriptFunctions.h"
+#include "app/scriptapi/DiagramCardScriptFunctions.h"
 #include "app/scriptapi/IndexScriptFunctions.h"
 #include "app/scriptapi/ItemScriptFunctions.h"
 #include "app/scriptapi/ScriptEvalConnection.h"
@@ -42,6 +43,7 @@ void RegisterApplicationScriptFunctions()
 
 void InstallApplicationScripting()
 {
+    applicationScriptFamilies.diagramCards = RegisterDiagramCardScriptFunctions;
     ScriptFunctionRegistrar = RegisterApplicationScriptFunctions;
     ScriptConnectionMaker = MakeScriptEvalConnection;
 }

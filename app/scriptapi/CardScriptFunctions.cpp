@@ -59,14 +59,13 @@ struct CardCursor {
 
 // ---- Implementations ----
 
-long MorvaCardCreate(int32_t parentId, const char* typeName, int iconic, int x, int y, int width, int height)
+long CreateCardForScript(int32_t parentId, const char* typeName, int iconic, int x, int y, int width, int height,
+                         const char* failureLine)
 {
-    if (!typeName)
-        return -1;
     bool wantsParent = parentId != 0 && LookUpCard(parentId);
     vkCard* card = CreateNewCard(typeName);
     if (!card) {
-        scriptErrorStream << "Error in MorvaCardCreate: could not create new card\n";
+        scriptErrorStream << failureLine;
         return -1;
     }
     long id = card->GetId();
@@ -81,6 +80,14 @@ long MorvaCardCreate(int32_t parentId, const char* typeName, int iconic, int x, 
     card->Display(nullptr, iconic, x, y, width, height, nullptr);
     // A card whose file could not be shown has been reported and deleted.
     return CardStillThere(id) ? id : -1;
+}
+
+long MorvaCardCreate(int32_t parentId, const char* typeName, int iconic, int x, int y, int width, int height)
+{
+    if (!typeName)
+        return -1;
+    return CreateCardForScript(parentId, typeName, iconic, x, y, width, height,
+                               "Error in MorvaCardCreate: could not create new card\n");
 }
 
 long MorvaCardDelete(int32_t cardId, int mayRefuse)

@@ -16,6 +16,9 @@ void RegisterCardScriptFunctions(Bool legacy);
 // A card of the type, linked from the parent when that names a card (else the top card when
 // there is none yet), shown as asked (-1 keeps the card's own geometry); its id, or -1.
 long MorvaCardCreate(int32_t parentId, const char* typeName, int iconic, int x, int y, int width, int height);
+// What card-create does for any card kind; the failure line is written when no card was made.
+long CreateCardForScript(int32_t parentId, const char* typeName, int iconic, int x, int y, int width, int height,
+                         const char* failureLine);
 // Deleted unless the card's "DeleteCard" handler or the card itself refuses (only asked when
 // mayRefuse is set); 1 when deleted.
 long MorvaCardDelete(int32_t cardId, int mayRefuse);

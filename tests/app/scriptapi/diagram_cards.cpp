@@ -1,0 +1,335 @@
+// The diagram card functions run from scripts on real "Flow" cards: creating cards and expansion
+// cards, the hierarchy, saving and loading, selection, the walks over images and objects, layout,
+// grid, scale and the popup menu.
+
+#include "diagram_fixture.h"
+
+#include "app/cards/ItemSelection.h"
+#include "windows/qzMenu.h"
+
+using apitest::Diagrams;
+using apitest::RecordOf;
+
+namespace {
+
+struct Box {
+    float left, top, right, bottom;
+};
+Box BoxOf(CanvasObject* shape)
+{
+    float w = 0, h = 0;
+    shape->GetBoundingBoxMax(&w, &h);
+    return {shape->GetX() - w / 2, shape->GetY() - h / 2, shape->GetX() + w / 2, shape->GetY() + h / 2};
+}
+
+std::string Ids(std::initializer_list<CanvasObject*> shapes)
+{
+    std::string text;
+    for (CanvasObject* shape : shapes)
+        text += " " + std::to_string(shape->GetId());
+    return text;
+}
+
+}  // namespace
+
+TEST_CASE("diagram-card-create: a type that does not exist makes no card; a parent that names no card links nothing")
+{
+    Diagrams d("scriptapi_diagram_create");
+    CHECK(d.Integer("(diagram-card-create 0 \"Nothing\")") == -1);
+    CHECK(d.TakeConsole() == "Error in MorvaDiagramCardCreate: could not create new diagram card\n");
+    CHECK(CardList.Number() == 0);
+
+    long orphan = d.Integer("(create-diagram-card 999999 \"Flow\" 1)");
+    REQUIRE(orphan > 0);
+    vkDiagramCard* card = (vkDiagramCard*)d.Card(orphan);
+    CHECK(std::string(card->GetDiagramType()) == "Flow");
+    CHECK(TopCard == card);
+    CHECK(card->GetSpecialItem()->GetLinks()->Number() == 0);
+    REQUIRE(apitest::FrameWindow(card));
+    CHECK(IsIconic(apitest::FrameWindow(card)));
+
+    // A real parent gets a link to its child; the top card stays.
+    long child = d.Integer("(diagram-card-create " + d.Str(orphan) + " \"Flow\")");
+    REQUIRE(child > 0);
+    REQUIRE(d.Card(child)->GetSpecialItem()->GetLinks()->Number() == 1);
+    vkLink* link = (vkLink*)d.Card(child)->GetSpecialItem()->GetLinks()->First()->Data();
+    CHECK(link->GetFromItem() == card->GetSpecialItem());
+    CHECK(TopCard == card);
+    CHECK(d.TakeConsole().empty());
+    CHECK(d.boxes.empty());
+}
+
+TEST_CASE("Expansion cards: parents, roots and descendants of an image's expansion and of a whole card's")
+{
+    Diagrams d("scriptapi_diagram_expansions");
+    d.Load("diagrams.clp");
+    vkDiagramCard* root = d.NewCard();
+    CanvasObject* a = d.Node(root, 60, 60);
+    std::string r = d.Id(root);
+
+    long expansion = d.Integer("(diagram-card-create-expansion " + r + " " + d.Id(a) + ")");
+    REQUIRE(expansion > 0);
+    long whole = d.Integer("(create-expansion-card " + r + ")");
+    REQUIRE(whole > 0);
+    vkDiagramCard* expansionCard = (vkDiagramCard*)d.Card(expansion);
+    CanvasObject* b = d.Node(expansionCard, 80, 80);
+    long grand = d.Integer("(diagram-card-create-expansion " + d.Str(expansion) + " " + d.Id(b) + ")");
+    REQUIRE(grand > 0);
+
+    CHECK(d.Text("(family " + r + ")") == r + " -1 -1");
+    CHECK(d.Text("(family " + d.Str(expansion) + ")") == r + " " + r + " " + d.Id(a));
+    CHECK(d.Text("(family " + d.Str(whole) + ")") == r + " " + r + " -1");
+    CHECK(d.Text("(family " + d.Str(grand) + ")") == r + " " + d.Str(expansion) + " " + d.Id(b));
+    // The special item comes first among the root's items, so the whole-card expansion leads.
+    CHECK(d.Text("(descendants " + r + ")") ==
+          " " + d.Str(whole) + " " + d.Str(expansion) + " " + d.Str(grand));
+    CHECK(d.Text("(descendants " + d.Str(grand) + ")").empty());
+    // Both cards of the hierarchy list the root's objects, b's included.
+    std::string objects = d.Text("(node-objects " + r + ")");
+    CHECK(objects == " " + d.Str(RecordOf(a)->object->GetId()) + " " + d.Str(RecordOf(b)->object->GetId()));
+    CHECK(d.Text("(node-objects " + d.Str(grand) + ")") == objects);
+    CHECK(d.TakeConsole().empty());
+
+    CHECK(d.Integer("(diagram-card-create-expansion 0)") == -1);
+    CHECK(d.Integer("(diagram-card-create-expansion " + r + " 987654)") == -1);
+    CHECK(d.Integer("(diagram-card-get-parent-card 987654)") == -1);
+    CHECK(d.TakeConsole() == "Error in MorvaDiagramCardCreateExpansion: could not find parent card 0\n"
+                             "Error in MorvaDiagramCardCreateExpansion: could not find image 987654\n"
+                             "Error in MorvaDiagramCardGetParentCard: could not find card 987654\n");
+}
+
+TEST_CASE("diagram-card-save-file and load-file: a fresh card reads the same images, ids and attributes back")
+{
+    Diagrams d("scriptapi_diagram_files");
+    d.Load("diagrams.clp");
+    vkDiagramCard* card = d.NewCard();
+    CanvasObject* a = d.Node(card, 60, 60);
+    CanvasObject* b = d.Node(card, 200, 60);
+    d.Link(a, b);
+    RecordOf(a)->object->ReplaceValue("name", "Alpha");
+    std::string file = d.Path("flow.dia");
+    std::string c = d.Id(card);
+    std::string nodes = d.Text("(node-images " + c + " 0 0)");
+    std::string arcs = d.Text("(arc-images " + c + ")");
+    long objectA = RecordOf(a)->object->GetId();
+
+    CHECK(d.Integer("(diagram-card-save-file " + c + " " + apitest::Quoted(file) + ")") == 1);
+    std::string first = morvatest::ReadFile(file);
+    REQUIRE(!first.empty());
+    d.Node(card, 120, 160);
+    CHECK(d.Integer("(save-diagram " + c + " " + apitest::Quoted(file) + ")") == 1);
+    CHECK(morvatest::ReadFile(file + ".bak") == first);
+
+    // A "SaveDiagram" handler answering 0 keeps the file as it was.
+    std::string second = morvatest::ReadFile(file);
+    d.Listen({"SaveDiagram"});
+    d.Answer(0);
+    CHECK(d.Integer("(diagram-card-save-file " + c + " " + apitest::Quoted(d.Path("other.dia")) + ")") == 0);
+    CHECK(GetFileAttributesA(d.Path("other.dia").c_str()) == INVALID_FILE_ATTRIBUTES);
+    CHECK(morvatest::ReadFile(file) == second);
+
+    // The first file into a fresh index.
+    DeselectAllItems();
+    ClearIndex();
+    std::string fresh = d.Id(d.NewCard());
+    CHECK(d.Integer("(diagram-card-load-file " + fresh + " " + apitest::Quoted(d.Path("flow.dia.bak")) + ")") == 1);
+    CHECK(d.Text("(node-images " + fresh + " 0 0)") == nodes);
+    CHECK(d.Text("(arc-images " + fresh + ")") == arcs);
+    vkDiagramObject* loaded = ((vkDiagramCard*)d.Card(std::stol(fresh)))->FindObject(objectA);
+    REQUIRE(loaded != nullptr);
+    CHECK(std::string(loaded->ValueOf("name")) == "Alpha");
+    CHECK(d.TakeConsole().empty());
+}
+
+TEST_CASE("card-select-all raises SelectNodeImage once per node image; the selected walk keeps the order of choosing")
+{
+    Diagrams d("scriptapi_diagram_select");
+    d.Load("diagrams.clp");
+    vkDiagramCard* card = d.NewCard();
+    CanvasObject* a = d.Node(card, 60, 60);
+    CanvasObject* b = d.Node(card, 200, 60);
+    CanvasObject* c = d.Node(card, 120, 160);
+    d.Link(a, b);
+    std::string id = d.Id(card);
+    d.Listen({"SelectNodeImage", "SelectArcImage"});
+
+    CHECK(d.Integer("(card-select-all " + id + ")") == 1);
+    std::string heard = d.Heard();
+    for (CanvasObject* node : {a, b, c})
+        CHECK(heard.find("SelectNodeImage " + id + " " + d.Id(node) + " 1") != std::string::npos);
+    size_t count = 0;
+    for (size_t at = heard.find("SelectNodeImage"); at != std::string::npos; at = heard.find("SelectNodeImage", at + 1))
+        count++;
+    CHECK(count == 3);
+
+    CHECK(d.Integer("(deselect-all " + id + ")") == 1);
+    CHECK(ItemSelection.Number() == 0);
+    c->Select(TRUE);
+    a->Select(TRUE);
+    b->Select(TRUE);
+    CHECK(d.Text("(node-images " + id + " 0 1)") == Ids({c, a, b}));
+    CHECK(d.Text("(node-images " + id + " " + d.Str(RecordOf(a)->object->GetId()) + " 1)") == Ids({a}));
+    CHECK(d.Text("(node-images " + id + " 0 0)") == Ids({a, b, c}));
+    CHECK(d.TakeConsole().empty());
+}
+
+TEST_CASE("Image walks hold ids: a deleted image is still given, and a failed first call leaves the walk running")
+{
+    Diagrams d("scriptapi_diagram_walks");
+    vkDiagramCard* card = d.NewCard();
+    CanvasObject* a = d.Node(card, 60, 60);
+    CanvasObject* b = d.Node(card, 200, 60);
+    long bId = b->GetId();
+    std::string id = d.Id(card);
+
+    CHECK(d.Integer("(diagram-card-get-first-node-image " + id + ")") == a->GetId());
+    card->DeleteImage(b, TRUE);
+    CHECK(d.Integer("(diagram-card-get-first-node-image 987654)") == -1);
+    CHECK(d.Integer("(diagram-card-get-first-node-image " + id + " 987654)") == -1);
+    CHECK(d.TakeConsole() == "Error in MorvaDiagramCardGetFirstNodeImage: could not find card 987654\n"
+                             "Error in MorvaDiagramCardGetFirstNodeImage: could not find node object 987654\n");
+    CHECK(d.Integer("(diagram-card-get-next-node-image)") == bId);
+    CHECK(d.Integer("(diagram-card-get-next-node-image)") == -1);
+    CHECK(d.Integer("(diagram-card-get-next-node-image)") == -1);
+    CHECK(d.Integer("(diagram-card-get-next-descendant)") == -1);
+    // A text card is no diagram card.
+    long text = d.Integer("(card-create 0 \"Text card\" 1)");
+    CHECK(d.Integer("(diagram-card-get-first-arc-object " + d.Str(text) + ")") == -1);
+    CHECK(d.TakeConsole() == "Type error: text card found where diagram card expected.\n"
+                             "Error in MorvaDiagramCardGetFirstArcObject: could not find card " + d.Str(text) + "\n");
+}
+
+TEST_CASE("diagram-card-layout-tree and layout-graph: the layout's spacing and orientation, and a NodeMovePre veto")
+{
+    Diagrams d("scriptapi_diagram_layout");
+    vkDiagramCard* card = d.NewCard();
+    CanvasObject* a = d.Node(card, 300, 200);
+    CanvasObject* b = d.Node(card, 40, 250);
+    d.Link(a, b);
+    std::string id = d.Id(card);
+
+    CHECK(d.Integer("(diagram-card-set-layout-parameters " + id + " 20.0 30.0 600.0 600.0 50.0 25.0)") == 1);
+    CHECK(d.Integer("(diagram-card-layout-tree " + id + " " + d.Id(a) + ")") == 1);
+    CHECK(BoxOf(a).left == doctest::Approx(20));
+    CHECK(BoxOf(b).left == doctest::Approx(BoxOf(a).right + 50));
+    CHECK(d.Integer("(diagram-layout-tree " + id + " " + d.Id(a) + " 1)") == 1);
+    CHECK(BoxOf(a).top == doctest::Approx(30));
+    CHECK(BoxOf(b).top == doctest::Approx(BoxOf(a).bottom + 25));
+
+    CHECK(d.Integer("(diagram-card-layout-tree " + id + " 987654)") == 0);
+    CHECK(d.TakeConsole() == "Error in MorvaDiagramCardLayoutTree: could not find root image 987654\n");
+
+    // The graph layout moves nodes as a drag would: a handler may keep one in place.
+    d.Listen({"NodeMovePre"});
+    d.Answer(0);
+    float x = a->GetX(), y = a->GetY();
+    CHECK(d.Integer("(diagram-card-layout-graph " + id + ")") == 1);
+    CHECK(d.Heard().find("NodeMovePre " + id + " " + d.Id(a)) != std::string::npos);
+    CHECK(a->GetX() == x);
+    CHECK(a->GetY() == y);
+    CHECK(d.TakeConsole().empty());
+}
+
+TEST_CASE("Grid spacing, scale and print sizes")
+{
+    Diagrams d("scriptapi_diagram_settings");
+    vkDiagramCard* card = d.NewCard();
+    std::string id = d.Id(card);
+    vkDiagramCanvas* canvas = card->GetDiagramCanvas();
+
+    CHECK(d.Integer("(diagram-card-set-grid-spacing " + id + " 12)") == 1);
+    CHECK(d.Integer("(diagram-card-get-grid-spacing " + id + ")") == 12);
+    CHECK(canvas->GetSnapToGrid());
+    CHECK(canvas->GetGridSpacing() == 12.0f);
+    CHECK(d.Integer("(diagram-card-set-grid-spacing " + id + " 0)") == 1);
+    CHECK(d.Integer("(diagram-card-get-grid-spacing " + id + ")") == 0);
+    CHECK(card->gridSpacing == 1.0f);
+    CHECK_FALSE(canvas->GetSnapToGrid());
+    CHECK_FALSE(card->IsModified());
+
+    card->printWidth = 321.9f;
+    card->printHeight = 123.4f;
+    CHECK(d.Integer("(get-card-print-width " + id + ")") == 321);
+    CHECK(d.Integer("(diagram-card-get-print-height " + id + ")") == 123);
+    CHECK(d.Integer("(diagram-card-get-print-height 987654)") == 0);
+    CHECK(d.TakeConsole() == "Error in MorvaDiagramCardGetPrintHeight: could not find card 987654\n");
+}
+
+TEST_CASE("diagram-card-set-scale 2: the next redraw draws the diagram twice as large")
+{
+    Diagrams d("scriptapi_diagram_scale");
+    vkDiagramCard* card = d.NewCard();
+    d.Node(card, 60, 40);
+    std::string id = d.Id(card);
+    HWND window = card->GetDiagramCanvas()->GetHWND();
+    // The width of what is drawn, in canvas pixels.
+    auto drawnWidth = [&]() {
+        CHECK(d.Integer("(diagram-card-clear-canvas " + id + ")") == 1);
+        CHECK(d.Integer("(redraw-diagram " + id + ")") == 1);
+        RECT client;
+        GetClientRect(window, &client);
+        // The canvas keeps its own context, scaled: pixels are read in device units.
+        HDC context = GetDC(window);
+        int saved = SaveDC(context);
+        SetMapMode(context, MM_TEXT);
+        SetWindowOrgEx(context, 0, 0, nullptr);
+        SetViewportOrgEx(context, 0, 0, nullptr);
+        int left = client.right, right = -1;
+        for (int y = 0; y < client.bottom; y++)
+            for (int x = 0; x < client.right; x++)
+                if (GetPixel(context, x, y) == RGB(0, 0, 0)) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        RestoreDC(context, saved);
+        ReleaseDC(window, context);
+        return right - left + 1;
+    };
+    int plain = drawnWidth();
+    REQUIRE(plain > 10);
+    CHECK(d.Integer("(diagram-card-set-scale " + id + " 2.0)") == 1);
+    CHECK(d.Text("(str-cat (diagram-card-get-scale " + id + "))") == "2.0");
+    int doubled = drawnWidth();
+    CHECK(doubled >= 2 * plain - 3);
+    CHECK(doubled <= 2 * plain + 3);
+}
+
+TEST_CASE("diagram-card-popup-menu: a menu id that names no menu; a card that is not shown")
+{
+    Diagrams d("scriptapi_diagram_popup");
+    vkDiagramCard* shown = d.NewCard();
+    CHECK(d.Integer("(diagram-card-popup-menu " + d.Id(shown) + " 424242 10.0 10.0)") == 0);
+    CHECK(d.TakeConsole() == "Error in MorvaDiagramCardPopupMenu: could not find menu 424242\n");
+
+    vkCard* closed = CreateNewCard("Flow");
+    REQUIRE(closed != nullptr);
+    // A menu as a script holds it.
+    qzMenu* menu = new qzMenu("Choose", nullptr);
+    menu->Append(1, "One", nullptr, FALSE);
+    long menuId = AddScriptObject(menu, QZ_CLASSINFO(qzMenu));
+    REQUIRE(menuId > 0);
+    CHECK(d.Integer("(diagram-card-popup-menu " + d.Id(closed) + " " + d.Str(menuId) + " 10.0 10.0)") == 0);
+    CHECK(closed->GetFrame() == nullptr);
+    CHECK(d.TakeConsole().empty());
+    RemoveScriptObject(menuId);
+    delete menu;
+}
+
+TEST_CASE("Functions that need the card's window open a closed card iconized")
+{
+    Diagrams d("scriptapi_diagram_open");
+    vkDiagramCard* card = (vkDiagramCard*)CreateNewCard("Flow");
+    REQUIRE(card != nullptr);
+    REQUIRE(card->GetFrame() == nullptr);
+    CHECK(d.Integer("(diagram-card-redraw " + d.Id(card) + ")") == 1);
+    REQUIRE(apitest::FrameWindow(card));
+    CHECK(IsIconic(apitest::FrameWindow(card)));
+    // Setters of the grid leave a closed card closed.
+    vkDiagramCard* other = (vkDiagramCard*)CreateNewCard("Flow");
+    CHECK(d.Integer("(diagram-card-set-grid-spacing " + d.Id(other) + " 8)") == 1);
+    CHECK(other->GetFrame() == nullptr);
+    CHECK(other->gridSpacing == 8.0f);
+    CHECK(d.Integer("(diagram-card-delete-all-images " + d.Id(other) + ")") == 1);
+    CHECK(other->GetFrame() != nullptr);
+    CHECK(d.TakeConsole().empty());
+}

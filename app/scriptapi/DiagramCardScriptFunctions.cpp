@@ -8,6 +8,7 @@
 #include "app/cards/TypeRegistry.h"
 #include "app/definitions/ImageRecord.h"
 #include "app/diagrams/DiagramCard.h"
+#include "app/diagrams/DiagramClipboard.h"
 #include "app/diagrams/DiagramObject.h"
 #include "app/diagrams/ExpansionCard.h"
 #include "app/scriptapi/CardScriptFunctions.h"
@@ -315,6 +316,31 @@ long MorvaDiagramCardDeleteAllImages(int32_t cardId)
                         [](vkDiagramCard* card) { card->DeleteAllImages(); });
 }
 
+// The clipboard operations mark the hierarchy modified, a copy too.
+long MorvaDiagramCardCopy(int32_t cardId)
+{
+    return OnOpenedCard("MorvaDiagramCardCopy", cardId, [](vkDiagramCard* card) {
+        card->Copy(DiagramClipboard);
+        card->SetModified(1);
+    });
+}
+
+long MorvaDiagramCardCut(int32_t cardId)
+{
+    return OnOpenedCard("MorvaDiagramCardCut", cardId, [](vkDiagramCard* card) {
+        card->Cut(DiagramClipboard);
+        card->SetModified(1);
+    });
+}
+
+long MorvaDiagramCardPaste(int32_t cardId)
+{
+    return OnOpenedCard("MorvaDiagramCardPaste", cardId, [](vkDiagramCard* card) {
+        card->Paste(DiagramClipboard);
+        card->SetModified(1);
+    });
+}
+
 long MorvaDiagramCardClearCanvas(int32_t cardId)
 {
     vkDiagramCard* card = OpenedOrSay("MorvaDiagramCardClearCanvas", cardId);
@@ -582,6 +608,9 @@ long clipsConvertMetafileToRTF(void* env)
     return MorvaConvertMetafileToRTF(from, EnvRtnLexeme(env, 2));
 }
 
+long clipsDiagramCardCopy(void* env) { return OneCard<MorvaDiagramCardCopy, 0>(env, "clipsDiagramCardCopy"); }
+long clipsDiagramCardCut(void* env) { return OneCard<MorvaDiagramCardCut, 0>(env, "clipsDiagramCardCut"); }
+long clipsDiagramCardPaste(void* env) { return OneCard<MorvaDiagramCardPaste, 0>(env, "clipsDiagramCardPaste"); }
 long clipsCardSelectAll(void* env) { return OneCard<MorvaCardSelectAll, 0>(env, "clipsCardSelectAll"); }
 long clipsCardDeselectAll(void* env) { return OneCard<MorvaCardDeselectAll, 0>(env, "clipsCardDeselectAll"); }
 long clipsDiagramCardDeleteAllImages(void* env)
@@ -724,6 +753,9 @@ const ScriptFunctionEntry diagramCardFunctions[] = {
     SCRIPT_FUNCTION("diagram-card-save-file", 'l', clipsDiagramCardSaveFile),
     SCRIPT_FUNCTION("convert-bitmap-to-rtf", 'l', clipsConvertBitmapToRTF),
     SCRIPT_FUNCTION("convert-metafile-to-rtf", 'l', clipsConvertMetafileToRTF),
+    SCRIPT_FUNCTION("diagram-card-copy", 'l', clipsDiagramCardCopy),
+    SCRIPT_FUNCTION("diagram-card-cut", 'l', clipsDiagramCardCut),
+    SCRIPT_FUNCTION("diagram-card-paste", 'l', clipsDiagramCardPaste),
     SCRIPT_FUNCTION("card-select-all", 'l', clipsCardSelectAll),
     SCRIPT_FUNCTION("card-deselect-all", 'l', clipsCardDeselectAll),
     SCRIPT_FUNCTION("diagram-card-delete-all-images", 'l', clipsDiagramCardDeleteAllImages),

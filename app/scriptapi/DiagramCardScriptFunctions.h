@@ -46,6 +46,9 @@ long MorvaDiagramCardSaveFile(int32_t cardId, const char* fileName);
 long MorvaConvertBitmapToRTF(const char* bitmapFile, const char* rtfFile);
 long MorvaConvertMetafileToRTF(const char* metafileFile, const char* rtfFile);
 
+long MorvaDiagramCardCopy(int32_t cardId);
+long MorvaDiagramCardCut(int32_t cardId);
+long MorvaDiagramCardPaste(int32_t cardId);
 long MorvaCardSelectAll(int32_t cardId);
 long MorvaCardDeselectAll(int32_t cardId);
 long MorvaDiagramCardDeleteAllImages(int32_t cardId);

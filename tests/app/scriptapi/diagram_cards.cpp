@@ -333,3 +333,40 @@ TEST_CASE("Functions that need the card's window open a closed card iconized")
     CHECK(other->GetFrame() != nullptr);
     CHECK(d.TakeConsole().empty());
 }
+
+TEST_CASE("diagram-card-copy, cut and paste: a copy marks the card modified; a cut and a paste give the images back under new ids")
+{
+    Diagrams d("scriptapi_diagram_clipboard");
+    d.Load("diagrams.clp");
+    vkDiagramCard* card = d.NewCard();
+    CanvasObject* a = d.Node(card, 60, 60);
+    CanvasObject* b = d.Node(card, 200, 60);
+    d.Link(a, b);
+    RecordOf(a)->object->ReplaceValue("name", "Alpha");
+    std::string id = d.Id(card);
+    card->SetModified(0);
+
+    CHECK(d.Integer("(card-select-all " + id + ")") == 1);
+    CHECK(d.Integer("(diagram-card-copy " + id + ")") == 1);
+    CHECK(card->IsModified());
+    std::string before = d.Text("(node-images " + id + " 0 0)");
+
+    d.Listen({"DeleteNodeImagePre"});
+    CHECK(d.Integer("(diagram-card-cut " + id + ")") == 1);
+    CHECK(d.Heard().find("DeleteNodeImagePre " + id) != std::string::npos);
+    CHECK(d.Text("(node-images " + id + " 0 0)").empty());
+    CHECK(d.Text("(arc-images " + id + ")").empty());
+    CHECK(d.Integer("(diagram-card-paste " + id + ")") == 1);
+    std::string after = d.Text("(node-images " + id + " 0 0)");
+    CHECK(std::count(after.begin(), after.end(), ' ') == 2);
+    CHECK(after != before);
+    CHECK(d.Text("(arc-images " + id + ")") != "");
+    // The pasted nodes carry the copied values.
+    bool alpha = false;
+    for (qzNode* node = card->GetNodeObjects().First(); node; node = node->Next()) {
+        const char* name = ((vkDiagramObject*)node->Data())->ValueOf("name");
+        alpha = alpha || (name && std::string(name) == "Alpha");
+    }
+    CHECK(alpha);
+    CHECK(d.TakeConsole().empty());
+}

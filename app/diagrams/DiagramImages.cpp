@@ -362,10 +362,19 @@ void vkArcObject::DeleteImage(LineObject* line)
         for (qzNode* node = junction->GetLines().First(); node; node = node->Next())
             if (((LineObject*)node->Data())->GetFrom() == junction)
                 branches.push_back((LineObject*)node->Data());
+        // The last branch takes the trunk and this object with it: nothing of this is read after.
+        qzList* arcObjects = card ? &card->FindRootCard()->GetArcObjects() : nullptr;
         for (LineObject* branch : branches) {
             vkImageRecord* record = (vkImageRecord*)branch->GetClientData();
-            if (record && record->object && record->object != this)
-                ((vkArcObject*)record->object)->DeleteImage(branch);
+            if (!record || !record->object || record->object == this)
+                continue;
+            // A branch's arc object has no other line: it goes with its branch.
+            vkArcObject* branchObject = (vkArcObject*)record->object;
+            branchObject->DeleteImage(branch);
+            if (branchObject->images.Number() == 0 && arcObjects && arcObjects->Member(branchObject)) {
+                branchObject->RemoveAllConnections();
+                delete branchObject;
+            }
         }
         return;
     }

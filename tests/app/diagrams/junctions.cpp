@@ -1,0 +1,222 @@
+// Arcs through junctions: when connecting makes one, where it stands and which way it faces, the
+// attachments of its stem and outputs, dog-legs, and what deleting a branch or the stem leaves.
+#include "diagrams_fixture.h"
+
+#include "app/definitions/ArcDefinition.h"
+#include "app/diagrams/Containment.h"
+#include "app/diagrams/ImageEvents.h"
+#include "app/diagrams/Junctions.h"
+#include "graphics/qzPoint.h"
+#include "shapes/LineObject.h"
+
+#include <cmath>
+
+using namespace diagtest;
+
+namespace {
+
+enum { INPUT = 5, ONE = 1, TWO1 = 2, TWO2 = 3, THREE = 4 };
+
+// "Link" arcs meet in the fixture library's "Spot" junction; the source A stands above B and C.
+struct Junctions : TwoProcesses {
+    vkArcDefinition* link = nullptr;
+    CanvasObject* c = nullptr;
+
+    Junctions() : TwoProcesses("diagrams-junctions")
+    {
+        link = flow->FindArcDefinition("Link");
+        link->SetJunctionLibrary("Fixture");
+        link->SetJunctionSymbol("Spot");
+        link->junctionWidth = 16;
+        link->junctionHeight = 12;
+        link->junctionAttachmentInput = INPUT;
+        link->junctionAttachmentOne = ONE;
+        link->junctionAttachmentTwo1 = TWO1;
+        link->junctionAttachmentTwo2 = TWO2;
+        link->junctionAttachmentThree = THREE;
+        link->junctionUseTwoWay = 0;
+        link->junctionAutoDogleg = 0;
+        c = card->CreateNodeImage("Process");
+        a->Move(200, 40, FALSE);
+        b->Move(120, 200, FALSE);
+        c->Move(280, 220, FALSE);
+    }
+    LineObject* Connect(CanvasObject* to) { return CreateArcImage(RecordOf(a), a, to, 0, 0, nullptr, nullptr); }
+    std::vector<CanvasObject*> JunctionsOnCanvas()
+    {
+        std::vector<CanvasObject*> found;
+        for (qzNode* node = canvas->GetShapeList()->First(); node; node = node->Next())
+            if (IsJunctionImage((CanvasObject*)node->Data()))
+                found.push_back((CanvasObject*)node->Data());
+        return found;
+    }
+    // The line at the shape that leaves the junction for it.
+    LineObject* OutputTo(CanvasObject* junction, CanvasObject* target)
+    {
+        for (qzNode* node = junction->GetLines().First(); node; node = node->Next()) {
+            auto* line = (LineObject*)node->Data();
+            if (line->GetFrom() == junction && line->GetTo() == target)
+                return line;
+        }
+        return nullptr;
+    }
+    LineObject* Stem(CanvasObject* junction)
+    {
+        for (qzNode* node = junction->GetLines().First(); node; node = node->Next())
+            if (((LineObject*)node->Data())->GetTo() == junction)
+                return (LineObject*)node->Data();
+        return nullptr;
+    }
+    // A to B with C selected: a junction with two outputs.
+    CanvasObject* Fork()
+    {
+        c->Select(TRUE);
+        REQUIRE(Connect(b) != nullptr);
+        std::vector<CanvasObject*> found = JunctionsOnCanvas();
+        REQUIRE(found.size() == 1);
+        return found[0];
+    }
+};
+
+}  // namespace
+
+TEST_CASE_FIXTURE(Junctions, "A to B alone is a plain line; with C selected a junction with a stem and two outputs")
+{
+    LineObject* plain = Connect(b);
+    REQUIRE(plain != nullptr);
+    CHECK(plain->GetFrom() == a);
+    CHECK(JunctionsOnCanvas().empty());
+    card->DeleteImage(plain, TRUE);
+    REQUIRE(Lines() == 0);
+
+    CanvasObject* junction = Fork();
+    LineObject* stem = Stem(junction);
+    LineObject* toB = OutputTo(junction, b);
+    LineObject* toC = OutputTo(junction, c);
+    REQUIRE(stem != nullptr);
+    REQUIRE(toB != nullptr);
+    REQUIRE(toC != nullptr);
+    CHECK(stem->GetFrom() == a);
+    CHECK(stem->GetAttachmentTo() == INPUT);
+    CHECK(toB->GetAttachmentFrom() == TWO1);
+    CHECK(toC->GetAttachmentFrom() == TWO2);
+    CHECK(!c->Selected());
+    // Three arc objects: the stem's, without a connection, and one per output from A to its target.
+    CHECK(Lines() == 3);
+    auto* stemArc = (vkArcObject*)RecordOf(stem)->object;
+    auto* cArc = (vkArcObject*)RecordOf(toC)->object;
+    CHECK(stemArc->connections.Number() == 0);
+    REQUIRE(cArc->connections.Number() == 1);
+    auto* connection = (vkArcConnection*)cArc->connections.First()->Data();
+    CHECK(connection->from == (vkNodeObject*)RecordOf(a)->object);
+    CHECK(connection->to == (vkNodeObject*)RecordOf(c)->object);
+    CHECK(((vkNodeObject*)RecordOf(c)->object)->arcs.Member(cArc));
+
+    // The walks over lines see the junction's lines from the source.
+    qzList lines;
+    CollectLinesThroughJunctions(a, &lines);
+    CHECK(lines.Number() == 3);
+    qzList direct;
+    CollectLines(a, &direct);
+    CHECK(direct.Number() == 1);
+    CHECK(HasLineTo(a, junction));
+    CHECK(!HasLineTo(a, b));
+}
+
+TEST_CASE_FIXTURE(Junctions, "targets below give a south-facing junction halfway to the highest target, above a north-facing one")
+{
+    CanvasObject* junction = Fork();
+    CHECK(junction->GetRotation() == doctest::Approx(3.1415927 / 2));
+    CHECK(junction->GetX() == doctest::Approx(200));
+    CHECK(junction->GetY() == doctest::Approx((40 + 200) / 2.0));
+
+    struct Case {
+        float fx, fy, cx, cy, minX, minY, maxX, maxY;
+        int orientation;
+        float x, y;
+    };
+    const Case cases[] = {
+        {200, 40, 200, 210, 120, 200, 280, 220, vkJUNCTION_SOUTH, 200, 120},
+        {200, 300, 200, 100, 120, 80, 280, 120, vkJUNCTION_NORTH, 200, 210},
+        {40, 100, 240, 110, 200, 60, 280, 160, vkJUNCTION_EAST, 120, 105},
+        {300, 100, 100, 110, 60, 60, 140, 160, vkJUNCTION_WEST, 220, 105},
+    };
+    for (const Case& k : cases) {
+        CAPTURE(k.orientation);
+        int orientation = -1;
+        float x = 0, y = 0;
+        PlaceJunction(k.fx, k.fy, k.cx, k.cy, k.minX, k.minY, k.maxX, k.maxY, &orientation, &x, &y);
+        CHECK(orientation == k.orientation);
+        CHECK(x == doctest::Approx(k.x));
+        CHECK(y == doctest::Approx(k.y));
+    }
+}
+
+TEST_CASE_FIXTURE(Junctions, "an existing junction is reused for a selected new target; its outputs dog-leg, and a lone one straightens")
+{
+    CanvasObject* junction = Fork();
+    CanvasObject* d = card->CreateNodeImage("Process");
+    d->Move(200, 240, FALSE);
+    link->junctionAutoDogleg = 1;
+    junction->Select(TRUE);
+    REQUIRE(Connect(d) != nullptr);
+    REQUIRE(JunctionsOnCanvas().size() == 1);
+    LineObject* toD = OutputTo(junction, d);
+    REQUIRE(toD != nullptr);
+    CHECK(toD->GetAttachmentFrom() == THREE);
+    // Facing south, each output runs level from the junction and turns down to its target.
+    for (CanvasObject* target : {b, c, d}) {
+        LineObject* output = OutputTo(junction, target);
+        REQUIRE(output != nullptr);
+        qzList* points = output->GetLineControlPoints();
+        REQUIRE(points->Number() == 3);
+        auto* start = (qzPoint*)points->First()->Data();
+        auto* bend = (qzPoint*)points->First()->Next()->Data();
+        auto* end = (qzPoint*)points->Last()->Data();
+        CHECK(bend->y == doctest::Approx(start->y));
+        CHECK(bend->x == doctest::Approx(end->x));
+    }
+
+    // Two-way junctions keep a single output; doglegging then straightens it.
+    link->junctionUseTwoWay = 1;
+    card->DeleteImage(OutputTo(junction, c), TRUE);
+    card->DeleteImage(OutputTo(junction, d), TRUE);
+    LineObject* lone = OutputTo(junction, b);
+    REQUIRE(lone != nullptr);
+    REQUIRE(lone->GetLineControlPoints()->Number() == 3);
+    DoglegJunctionLines(junction);
+    CHECK(lone->GetLineControlPoints()->Number() == 2);
+}
+
+TEST_CASE_FIXTURE(Junctions, "deleting one of two outputs joins the other to the stem's source; deleting the stem takes everything")
+{
+    CanvasObject* junction = Fork();
+    int stemAttachment = Stem(junction)->GetAttachmentFrom();
+    LineObject* toB = OutputTo(junction, b);
+    card->DeleteImage(OutputTo(junction, c), TRUE);
+    CHECK(JunctionsOnCanvas().empty());
+    CHECK(toB->GetFrom() == a);
+    CHECK(toB->GetAttachmentFrom() == stemAttachment);
+    CHECK(Lines() == 1);
+
+    card->DeleteImage(toB, TRUE);
+    REQUIRE(Lines() == 0);
+    junction = Fork();
+    card->DeleteImage(Stem(junction), TRUE);
+    CHECK(Lines() == 0);
+    CHECK(JunctionsOnCanvas().empty());
+    CHECK(a->GetLines().Number() == 0);
+    CHECK(b->GetLines().Number() == 0);
+    CHECK(c->GetLines().Number() == 0);
+}
+
+TEST_CASE_FIXTURE(Junctions, "a self-link never goes through a junction")
+{
+    c->Select(TRUE);
+    boxes.answers.push_back(deftests::Press("Yes"));
+    LineObject* loop = CreateArcImage(RecordOf(a), a, a, 0, 0, nullptr, nullptr);
+    REQUIRE(loop != nullptr);
+    CHECK(loop->GetFrom() == a);
+    CHECK(loop->GetTo() == a);
+    CHECK(JunctionsOnCanvas().empty());
+}

@@ -8,10 +8,15 @@
 
 #include <cstring>
 #include <string>
+#include <unordered_map>
 
 namespace {
 
 qzNode* selectionCursor = nullptr;
+
+// Each selected item's node in ItemSelection: selecting and deselecting thousands of images
+// must not search the list each time.
+std::unordered_map<vkItem*, qzNode*> selectedNodes;
 
 void SetMainStatus(const char* text)
 {
@@ -36,11 +41,13 @@ char* SelectionStatusText(vkItem* item)
     return qzCopyString(text.c_str());
 }
 
+Bool IsItemSelected(vkItem* item) { return selectedNodes.count(item) ? TRUE : FALSE; }
+
 void SelectItem(vkItem* item)
 {
-    if (!item || ItemSelection.Member(item))
+    if (!item || IsItemSelected(item))
         return;
-    ItemSelection.Insert(item);
+    selectedNodes[item] = ItemSelection.Insert(item);
     if (ItemSelection.Number() == 1) {
         char* text = SelectionStatusText(item);
         SetMainStatus(text);
@@ -51,9 +58,13 @@ void SelectItem(vkItem* item)
 
 void DeselectItem(vkItem* item)
 {
-    if (!item || !ItemSelection.Member(item))
+    auto found = item ? selectedNodes.find(item) : selectedNodes.end();
+    if (found == selectedNodes.end())
         return;
-    ItemSelection.DeleteObject(item);
+    if (selectionCursor == found->second)
+        selectionCursor = selectionCursor->Next();
+    ItemSelection.DeleteNode(found->second);
+    selectedNodes.erase(found);
     SetMainStatus("");
     if (item->card && item->card->GetSpecialItem() == item)
         item->card->SetStatusText("");

@@ -3,12 +3,16 @@
 #ifndef MORVA_APP_CARDS_ITEMSELECTION_H
 #define MORVA_APP_CARDS_ITEMSELECTION_H
 
+#include "foundation/qzDefs.h"
+
 class vkItem;
 
 // Selecting the only item shows "Current selection: <card title> (<label>)" on the main
 // frame's status line; an item already selected is left alone.
 void SelectItem(vkItem* item);
 void DeselectItem(vkItem* item);
+// Whether the item is in the selection (without a search of it).
+Bool IsItemSelected(vkItem* item);
 void DeselectAllItems();
 // Every card's own selection, then the items.
 void DeselectAll();

@@ -83,8 +83,7 @@ vkItem::~vkItem()
     delete[] label;
     delete[] kind;
     delete[] typeName;
-    if (ItemSelection.Member(this))
-        DeselectItem(this);
+    DeselectItem(this);
     if (card) {
         card->GetItems()->DeleteObject(this);
         if (card->specialItem == this)

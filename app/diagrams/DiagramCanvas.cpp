@@ -72,6 +72,7 @@ vkDiagramCanvas::vkDiagramCanvas(qzWindow* parent, int x, int y, int width, int 
 
 qzList* vkDiagramCanvas::TakeShapes()
 {
+    handles.clear();
     qzList* list = shapes;
     shapes = new qzList;
     dragState = 0;
@@ -81,6 +82,7 @@ qzList* vkDiagramCanvas::TakeShapes()
 
 void vkDiagramCanvas::PutShapes(qzList* list)
 {
+    handles.clear();
     delete shapes;
     shapes = list ? list : new qzList;
     dragState = 0;
@@ -89,14 +91,41 @@ void vkDiagramCanvas::PutShapes(qzList* list)
 
 void vkDiagramCanvas::AddShape(CanvasObject* shape, CanvasObject* after)
 {
-    // Every new image would otherwise search all the images before it.
-    if (after || shape->GetCanvas() || !shapes) {
+    // Every new image would otherwise search all the images before it; handles are always new.
+    bool handle = shape->IsKindOf(QZ_CLASSINFO(ControlPoint));
+    if (after || !shapes || (shape->GetCanvas() && !handle)) {
         ObjectCanvas::AddShape(shape, after);
         return;
     }
-    shapes->Append(shape);
+    if (handle) {
+        if (handles.count(shape))
+            return;
+        handles[shape] = shapes->Append(shape);
+    } else {
+        shapes->Append(shape);
+    }
     shape->SetCanvas(this);
     shape->SetDC(GetDC());
+}
+
+void vkDiagramCanvas::RemoveShape(CanvasObject* shape)
+{
+    if (!shape->IsKindOf(QZ_CLASSINFO(ControlPoint))) {
+        ObjectCanvas::RemoveShape(shape);
+        return;
+    }
+    // Every handle on the list came through AddShape: one not in the index is not listed.
+    auto found = handles.find(shape);
+    if (found == handles.end())
+        return;
+    shapes->DeleteNode(found->second);
+    handles.erase(found);
+}
+
+void vkDiagramCanvas::RemoveAllShapes()
+{
+    handles.clear();
+    ObjectCanvas::RemoveAllShapes();
 }
 
 void vkDiagramCanvas::OnEvent(qzMouseEvent* event)
@@ -286,14 +315,15 @@ void vkDiagramItem::OnSelect(int selected)
     if (!owner || !owner->IsKindOf(QZ_CLASSINFO(vkDiagramCard)) || !owner->GetFrame())
         return;
     vkDiagramCard* diagram = (vkDiagramCard*)owner;
-    if (CountSelectedDiagramItems(diagram) == (selected ? 1 : 0))
+    // Counting stops past the answer: selecting thousands of images must not count them each time.
+    if (CountSelectedDiagramItems(diagram, 2) == (selected ? 1 : 0))
         diagram->UpdateEditMenu(owner->GetFrame()->GetMenuBar(), selected);
 }
 
-int CountSelectedDiagramItems(vkDiagramCard* card)
+int CountSelectedDiagramItems(vkDiagramCard* card, int limit)
 {
     int count = 0;
-    for (qzNode* node = ItemSelection.First(); node; node = node->Next()) {
+    for (qzNode* node = ItemSelection.First(); node && count < limit; node = node->Next()) {
         vkItem* item = (vkItem*)node->Data();
         if (!item->IsKindOf(QZ_CLASSINFO(vkDiagramItem)))
             continue;

@@ -8,6 +8,8 @@
 #include "app/cards/Items.h"
 #include "shapes/ObjectCanvas.h"
 
+#include <unordered_map>
+
 class CanvasObject;
 class LineObject;
 class vkDiagramCard;
@@ -21,8 +23,12 @@ public:
     // end any drag.
     qzList* TakeShapes();
     void PutShapes(qzList* list);
-    // A shape on no canvas is appended without a search of the list for it.
+    // A shape on no canvas, and a new selection handle, is appended without a search of the list
+    // for it; handles leave the list without one too (selecting thousands of images makes and
+    // deletes eight handles each).
     void AddShape(CanvasObject* shape, CanvasObject* after = nullptr) override;
+    void RemoveShape(CanvasObject* shape) override;
+    void RemoveAllShapes() override;
     // No redraw after each change while on ("Quick edit mode").
     void SetQuickEditMode(Bool on) { quickEditMode = on; }
 
@@ -48,6 +54,9 @@ public:
 
     vkDiagramCard* card = nullptr;
     float dragStartX = 0, dragStartY = 0;
+
+private:
+    std::unordered_map<CanvasObject*, qzNode*> handles;  // each handle's node in the shape list
 };
 
 // The anchor of one image's hypertext links.
@@ -69,8 +78,9 @@ public:
     CanvasObject* image = nullptr;  // not owned
 };
 
-// The diagram items of the global item selection whose images lie on the card.
-int CountSelectedDiagramItems(vkDiagramCard* card);
+// The diagram items of the global item selection whose images lie on the card (no more than the
+// limit: the count stops there).
+int CountSelectedDiagramItems(vkDiagramCard* card, int limit = 0x7fffffff);
 
 // What the card and the image records ask of the diagram type's palette, which fills these when
 // it is built. Until then no tool is chosen and no annotation is selected.

@@ -5,6 +5,8 @@
 
 #include "app/cards/ItemSelection.h"
 #include "app/cards/Preferences.h"
+#include "app/definitions/ArcDefinition.h"
+#include "app/definitions/NodeDefinition.h"
 #include "app/diagrams/ImageEvents.h"
 #include "shapes/CompositeObject.h"
 #include "shapes/LineObject.h"
@@ -312,4 +314,36 @@ TEST_CASE_FIXTURE(Events, "dragging nodes into and out of a container region, as
     CHECK(a->GetParent() == nullptr);
     CHECK(Heard().find("| ContainerRemovePre " + CardId() + " " + Id(group) + " " + Id(a) + " " + Id(region) +
                        " | ContainerRemovePost") == 0);
+}
+
+TEST_CASE_FIXTURE(Events, "several legal arc types are asked for; a cancelled choice makes no arc")
+{
+    auto* wire = new vkArcDefinition(flow);
+    wire->SetTypeName("Wire");
+    wire->canConnectFrom.Add("Process");
+    wire->canConnectTo.Add("Process");
+    flow->AddArcDefinition(wire);
+    boxes.answers.push_back(deftests::Press("Cancel"));
+    CHECK(CreateArcImage(RecordOf(a), a, b, 0, 0, nullptr, nullptr) == nullptr);
+    REQUIRE(!boxes.seen.empty());
+    CHECK(boxes.seen.back().caption == "Choice");
+    CHECK(boxes.seen.back().text.find("Choose an arc type") != std::string::npos);
+    CHECK(Lines() == 0);
+}
+
+TEST_CASE_FIXTURE(Events, "a right drag from a part of a node whose type forces top-level arcs connects from the whole node")
+{
+    auto* holder = (CompositeObject*)card->CreateNodeImage("Holder");
+    REQUIRE(holder != nullptr);
+    holder->Move(200, 200, FALSE);
+    flow->FindNodeDefinition("Holder")->forceTopLevelArcs = 1;
+    CanvasObject* region = (CanvasObject*)holder->GetDivisions().First()->Data();
+    // "Link" arcs start at processes only: from B to the holder's region, ending on the whole holder.
+    Listen({"RightDragNodeToNode"});
+    Drag(true, 200, 60, region->GetX(), region->GetY());
+    REQUIRE(Lines() == 1);
+    auto* arc = (vkArcObject*)card->GetArcObjects().First()->Data();
+    auto* line = (LineObject*)arc->GetImages().First()->Data();
+    CHECK(line->GetFrom() == b);
+    CHECK(line->GetTo() == holder);
 }

@@ -220,3 +220,32 @@ TEST_CASE_FIXTURE(Junctions, "a self-link never goes through a junction")
     CHECK(loop->GetTo() == a);
     CHECK(JunctionsOnCanvas().empty());
 }
+
+TEST_CASE_FIXTURE(Junctions, "a junction: a click shows Junction and raises nothing, a right drag onto it makes nothing, a group drag moves it silently")
+{
+    CanvasObject* junction = Fork();
+    Listen({"NodeLeftClick", "NodeMovePre", "NodeMovePost", "RightDragNodeToNode"});
+    int lines = Lines();
+    Click(junction->GetX(), junction->GetY());
+    CHECK(std::string(Status()) == "Junction");
+    // Dropped on the junction: the handlers hear of it, and no arc is made.
+    Mouse(qzEVENT_TYPE_RIGHT_DOWN, b->GetX(), b->GetY(), false, true, 0);
+    Mouse(qzEVENT_TYPE_MOTION, b->GetX() + 5, b->GetY(), false, true, 0);
+    Mouse(qzEVENT_TYPE_MOTION, junction->GetX(), junction->GetY(), false, true, 0);
+    Mouse(qzEVENT_TYPE_RIGHT_UP, junction->GetX(), junction->GetY(), false, false, 0);
+    CHECK(Lines() == lines);
+    CHECK(Heard().find("NodeLeftClick") == std::string::npos);
+
+    Forget();
+    junction->Select(TRUE);
+    b->Select(TRUE);
+    float jx = junction->GetX();
+    Mouse(qzEVENT_TYPE_LEFT_DOWN, b->GetX(), b->GetY(), true, false, 0);
+    Mouse(qzEVENT_TYPE_MOTION, b->GetX() + 5, b->GetY(), true, false, 0);
+    Mouse(qzEVENT_TYPE_MOTION, b->GetX() + 25, b->GetY(), true, false, 0);
+    Mouse(qzEVENT_TYPE_LEFT_UP, b->GetX() + 25, b->GetY(), false, false, 0);
+    CHECK(junction->GetX() == doctest::Approx(jx + 20));
+    std::string heard = Heard();
+    CHECK(heard.find("NodeMovePre " + CardId() + " " + Id(b)) != std::string::npos);
+    CHECK(heard.find(" " + Id(junction) + " ") == std::string::npos);
+}

@@ -738,3 +738,37 @@ TEST_CASE_FIXTURE(Files, "opening another file for a card: a bad file keeps the 
     CHECK(card->GetNodeObjects().Number() == 1);
     CHECK(CardWithId(detailId) == nullptr);
 }
+
+TEST_CASE_FIXTURE(Files, "a junction made by connecting one node to two selected ones comes back byte for byte")
+{
+    vkArcDefinition* link = flow->FindArcDefinition("Link");
+    link->SetJunctionLibrary("Fixture");
+    link->SetJunctionSymbol("Spot");
+    vkDiagramCard* root = NewCard();
+    CanvasObject* a = root->CreateNodeImage("Process");
+    CanvasObject* b = root->CreateNodeImage("Process");
+    CanvasObject* c = root->CreateNodeImage("Process");
+    a->Move(60, 100, FALSE);
+    b->Move(260, 40, FALSE);
+    c->Move(260, 160, FALSE);
+    b->Select(TRUE);
+    c->Select(TRUE);
+    REQUIRE(CreateArcImage(RecordOf(a), a, b, 0, 0, "Link", nullptr) != nullptr);
+    // A stem and two branches, each an arc object; the branches connect A to B and to C.
+    REQUIRE(root->GetArcObjects().Number() == 3);
+    root->SetFilename(Path("made.dia").c_str());
+    REQUIRE(root->SaveDiagram(root->GetFilename()) == 1);
+    std::string saved = Bytes("made.dia");
+    REQUIRE(saved.find("is_junction = 1") != std::string::npos);
+    long rootId = root->GetId();
+    TopCard = root;
+    ReloadIndex("made.ind");
+    root = CardWithId(rootId);
+    root->Display(nullptr, FALSE, 10, 10, 400, 300, nullptr);
+    REQUIRE(root->SaveDiagram(Path("made2.dia").c_str()) == 1);
+    CHECK(Bytes("made2.dia") == saved);
+    int connections = 0;
+    for (qzNode* node = root->GetArcObjects().First(); node; node = node->Next())
+        connections += ((vkArcObject*)node->Data())->connections.Number();
+    CHECK(connections == 2);
+}

@@ -4,8 +4,10 @@
 #include "app/cards/ScriptServer.h"
 #include "app/scriptapi/CardScriptFunctions.h"
 #include "app/scriptapi/DiagramCardScriptFunctions.h"
+#include "app/scriptapi/HypertextScriptFunctions.h"
 #include "app/scriptapi/IndexScriptFunctions.h"
 #include "app/scriptapi/ItemScriptFunctions.h"
+#include "app/scriptapi/MediaScriptFunctions.h"
 #include "app/scriptapi/ScriptEvalConnection.h"
 #include "scripthost/GuiScriptFunctions.h"
 #include "scripthost/ScriptEngine.h"
@@ -44,6 +46,8 @@ void RegisterApplicationScriptFunctions()
 void InstallApplicationScripting()
 {
     applicationScriptFamilies.diagramCards = RegisterDiagramCardScriptFunctions;
+    applicationScriptFamilies.hypertext = RegisterHypertextScriptFunctions;
+    applicationScriptFamilies.media = RegisterMediaScriptFunctions;
     ScriptFunctionRegistrar = RegisterApplicationScriptFunctions;
     ScriptConnectionMaker = MakeScriptEvalConnection;
 }

@@ -21,26 +21,6 @@
 
 namespace {
 
-// The card by id without a word: for a card that may have gone while it was being shown.
-vkCard* CardStillThere(long id)
-{
-    int kind = 0;
-    qzObject* object = FindIndexObject((int32_t)id, -1, &kind);
-    return object && IsObjectKindOf(kind, vkKIND_CARD) ? (vkCard*)object : nullptr;
-}
-
-// The card's frame, the card opened first when it has none. Showing can fail (the card's file
-// cannot be read), and the card is then reported and deleted: it is looked up again after.
-vkCardFrame* OpenedFrame(vkCard* card, int iconic)
-{
-    if (card->GetFrame())
-        return card->GetFrame();
-    long id = card->GetId();
-    card->Display(nullptr, iconic, -1, -1, -1, -1, nullptr);
-    card = CardStillThere(id);
-    return card ? card->GetFrame() : nullptr;
-}
-
 // "diagram-type" and "print-file" belong to diagram and expansion cards. They are known by their
 // kind: a card made by a diagram type's name carries that name as its type name.
 vkDiagramCard* AsDiagramCard(vkCard* card)
@@ -88,6 +68,17 @@ long MorvaCardCreate(int32_t parentId, const char* typeName, int iconic, int x, 
         return -1;
     return CreateCardForScript(parentId, typeName, iconic, x, y, width, height,
                                "Error in MorvaCardCreate: could not create new card\n");
+}
+
+long CreateTypedCard(int32_t parentId, const char* cardType, char** pendingType, const char* typeName, int iconic,
+                     const char* failureLine)
+{
+    if (!typeName)
+        return -1;
+    SetPendingType(pendingType, typeName);
+    long id = CreateCardForScript(parentId, cardType, iconic, -1, -1, -1, -1, failureLine);
+    SetPendingType(pendingType, nullptr);
+    return id;
 }
 
 long MorvaCardDelete(int32_t cardId, int mayRefuse)

@@ -19,6 +19,10 @@ long MorvaCardCreate(int32_t parentId, const char* typeName, int iconic, int x, 
 // What card-create does for any card kind; the failure line is written when no card was made.
 long CreateCardForScript(int32_t parentId, const char* typeName, int iconic, int x, int y, int width, int height,
                          const char* failureLine);
+// The same for a card kind with user types (hypertext, media): the pending type slot holds the
+// type name while the card is made.
+long CreateTypedCard(int32_t parentId, const char* cardType, char** pendingType, const char* typeName, int iconic,
+                     const char* failureLine);
 // Deleted unless the card's "DeleteCard" handler or the card itself refuses (only asked when
 // mayRefuse is set); 1 when deleted.
 long MorvaCardDelete(int32_t cardId, int mayRefuse);

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 class vkCard;
+class vkCardFrame;
 class vkItem;
 class vkLink;
 
@@ -42,5 +43,28 @@ vkLink* LookUpLink(int32_t linkId);
 
 // The card looked up, or the card line of the implementation and null.
 vkCard* FindCardOrSay(const char* implementation, int32_t cardId);
+// The card of the kind (vkKIND_...), or the type error when it is of another kind, the card line
+// of the implementation and null.
+vkCard* FindCardOfKindOrSay(const char* implementation, int32_t cardId, int kind);
+
+// What the families of cards with a content window share: the card of the kind (after its card
+// line when missing), opened iconized first when asked; null when it is missing, or not open
+// (without a line) unless opened.
+vkCard* FindOpenCardOfKind(const char* implementation, int32_t cardId, int kind, Bool openIconized);
+// The item of a block of the card, of the block item kind: null without a line for the card's
+// special item, null after the item line for an id that names no such item of the card.
+vkItem* FindBlockItemOrSay(const char* implementation, vkCard* card, int32_t itemId, int blockItemKind);
+
+// The card's load of a file the script names: the file found for the name on the search path,
+// tried by readable (the card's window reading it), then named by the card, whose own load shows
+// it and gives its blocks their items. 0, the card's file name and text kept, when nothing is found
+// or it cannot be read.
+long LoadFoundFile(vkCard* card, const char* fileName, bool (*readable)(vkCard* card, const char* path));
+
+// The card by id without a word: for a card that may have gone while it was being shown.
+vkCard* CardStillThere(long id);
+// The card's frame, the card opened first when it has none. Showing can fail (the card's file
+// cannot be read), and the card is then reported and deleted: look it up again after.
+vkCardFrame* OpenedFrame(vkCard* card, int iconic);
 
 #endif

@@ -79,6 +79,40 @@ const Registered registered[] = {
     {"morva-path-search", nullptr, "clipsMorvaPathSearch", 's'},
     {"morva-get-version", nullptr, "clipsMorvaGetVersion", 'd'},
     {"dde-advise-global", nullptr, "clipsDdeAdviseGlobal", 'l'},
+    {"hypertext-card-create", "create-hypertext-card", "clipsHypertextCardCreate", 'l'},
+    {"hypertext-block-add", "hypertext-add-block", "clipsHypertextBlockAdd", 'l'},
+    {"hypertext-block-set-type", "set-block-type", "clipsHypertextBlockSetType", 'l'},
+    {"hypertext-block-get-type", "get-block-type", "clipsHypertextBlockGetType", 'l'},
+    {"hypertext-block-clear", "hypertext-clear-block", "clipsHypertextBlockClear", 'l'},
+    {"hypertext-block-get-text", "get-block-text", "clipsHypertextBlockGetText", 's'},
+    {"hypertext-block-get-item", "get-block-item", "clipsHypertextBlockGetItem", 'l'},
+    {"hypertext-item-get-block", "get-item-block", "clipsHypertextItemGetBlock", 'l'},
+    {"hypertext-block-selected", nullptr, "clipsHypertextBlockSelected", 'l'},
+    {"hypertext-card-get-first-selection", "get-first-block-selection", "clipsHypertextCardGetFirstSelection", 'l'},
+    {"hypertext-card-get-next-selection", "get-next-block-selection", "clipsHypertextCardGetNextSelection", 'l'},
+    {"hypertext-card-insert-text", "hypertext-insert-text", "clipsHypertextCardInsertText", 'l'},
+    {"hypertext-card-string-search", "hypertext-string-search", "clipsHypertextCardStringSearch", 'l'},
+    {"hypertext-card-get-offset-position", "hypertext-get-offset-position", "clipsHypertextCardGetOffsetPosition", 'l'},
+    {"hypertext-card-get-current-line", "hypertext-get-current-line", "clipsHypertextCardGetCurrentLine", 'l'},
+    {"hypertext-card-get-current-char", "hypertext-get-current-char", "clipsHypertextCardGetCurrentChar", 'l'},
+    {"hypertext-card-get-no-lines", "hypertext-get-no-lines", "clipsHypertextCardGetNoLines", 'l'},
+    {"hypertext-card-get-line-length", "hypertext-get-line-length", "clipsHypertextCardGetLineLength", 'l'},
+    {"hypertext-card-get-span-text", "hypertext-get-span-text", "clipsHypertextCardGetSpanText", 's'},
+    {"hypertext-card-load-file", "load-hypertext", "clipsHypertextCardLoadFile", 'l'},
+    {"hypertext-card-save-file", "save-hypertext", "clipsHypertextCardSaveFile", 'l'},
+    {"hypertext-card-translate", nullptr, "clipsHypertextCardTranslate", 'l'},
+    {"hypertext-card-translator-open-file", nullptr, "clipsHypertextCardTranslatorOpenFile", 'l'},
+    {"hypertext-card-translator-close-file", nullptr, "clipsHypertextCardTranslatorCloseFile", 'l'},
+    {"hypertext-card-translator-output", nullptr, "clipsHypertextCardTranslatorOutput", 'l'},
+    {"media-card-create", nullptr, "clipsMediaCardCreate", 'l'},
+    {"media-block-create", nullptr, "clipsMediaBlockCreate", 'l'},
+    {"media-item-get-block", nullptr, "clipsMediaItemGetBlock", 'l'},
+    {"media-card-get-next-block", nullptr, "clipsMediaCardGetNextBlock", 'l'},
+    {"media-card-apply-foreground-colour", nullptr, "clipsMediaCardApplyForegroundColour", 'l'},
+    {"media-card-find-string", nullptr, "clipsMediaCardFindString", 'l'},
+    {"media-card-get-text", nullptr, "clipsMediaCardGetText", 's'},
+    {"media-card-get-position-for-line", nullptr, "clipsMediaCardGetPositionForLine", 'l'},
+    {"media-card-save-file", nullptr, "clipsMediaCardSaveFile", 'l'},
 };
 
 }  // namespace
@@ -105,6 +139,8 @@ TEST_CASE("registration: each name and its older name are one wrapper under its 
     // The application's functions built before keep their names beside the new families.
     for (const char* name : {"quit", "register-event-handler", "morva-send-command", "morva-set-title"})
         CHECK_MESSAGE(FindFunction(env, name) != nullptr, name);
+    // The media block's text has a wrapper and no name.
+    CHECK(FindFunction(env, "media-block-get-text") == nullptr);
 }
 
 TEST_CASE("registration: without the compatibility names only the current names exist")
@@ -146,6 +182,12 @@ TEST_CASE("registration: a wrong argument count is the engine's message naming t
         {"(card-get-next-item 1)", "clipsCardGetNextItem", -1, false},
         {"(link-set-kind 1)", "clipsLinkSetKind", 0, false},
         {"(morva-get-top-card 1)", "clipsGetTopCard", -1, false},
+        {"(hypertext-block-add 1 0 0 0 0)", "clipsHypertextBlockAdd", -1, false},
+        {"(hypertext-card-get-span-text 1 0 0 0)", "clipsHypertextCardGetSpanText", 0, true},
+        {"(get-item-block 1)", "clipsHypertextItemGetBlock", 0, false},
+        {"(media-card-find-string 1)", "clipsMediaCardFindString", -1, false},
+        {"(media-block-get-item 1)", "clipsMediaBlockGetItem", 0, false},
+        {"(media-card-get-line-length 1)", "clipsMediaCardGetLineLength", -1, false},
     };
     // The engine stops the evaluation around the call; the value the wrapper answered is kept.
     for (const Case& c : cases) {

@@ -1,0 +1,767 @@
+#include "app/scriptapi/MediaScriptFunctions.h"
+
+#include "app/cards/IndexObjects.h"
+#include "app/cards/MediaCard.h"
+#include "app/cards/MorvaGlobals.h"
+#include "app/cards/TypeRegistry.h"
+#include "app/scriptapi/CardScriptFunctions.h"
+#include "app/scriptapi/ScriptFunctionSupport.h"
+#include "graphics/qzGDIObject.h"
+#include "scripthost/ScriptEngine.h"
+#include "scripthost/ScriptErrorStream.h"
+#include "textwidgets/enhanced/qzFontMapping.h"
+#include "textwidgets/media/qzSnip.h"
+#include "scripthost/ClipsEngine.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+vkMediaCard* FindMediaCard(const char* implementation, int32_t cardId)
+{
+    return (vkMediaCard*)FindCardOfKindOrSay(implementation, cardId, vkKIND_MEDIA_CARD);
+}
+
+// The window of the card looked up, or null: after the card line for a missing card, silently for
+// a card that is not open. IconizedWindow opens a closed card iconized first.
+vkMediaCardWindow* CardWindow(const char* implementation, int32_t cardId, Bool open, vkMediaCard** card)
+{
+    auto* found = (vkMediaCard*)FindOpenCardOfKind(implementation, cardId, vkKIND_MEDIA_CARD, open);
+    if (card)
+        *card = found;
+    return found ? found->Window() : nullptr;
+}
+vkMediaCardWindow* OpenWindow(const char* implementation, int32_t cardId, vkMediaCard** card = nullptr)
+{
+    return CardWindow(implementation, cardId, FALSE, card);
+}
+vkMediaCardWindow* IconizedWindow(const char* implementation, int32_t cardId, vkMediaCard** card = nullptr)
+{
+    return CardWindow(implementation, cardId, TRUE, card);
+}
+
+// The item of a block the script made or typed, made when the card has none.
+void GiveItem(vkMediaCard* card, long blockId)
+{
+    if (card->FindItemByBlock(blockId))
+        return;
+    card->MakeBlockItem(blockId);
+    IndexModified = TRUE;
+}
+
+// The font names scripts give, compared exactly. The default family is drawn as the modern one.
+struct FontName {
+    const char* name;
+    int code;
+};
+const FontName families[] = {{"qzDECORATIVE", qzDECORATIVE}, {"qzDEFAULT", qzMODERN}, {"qzMODERN", qzMODERN},
+                             {"qzROMAN", qzROMAN},           {"qzSCRIPT", qzSCRIPT},  {"qzSWISS", qzSWISS}};
+const FontName styles[] = {{"qzNORMAL", qzNORMAL}, {"qzITALIC", qzITALIC}};
+const FontName weights[] = {{"qzNORMAL", qzNORMAL}, {"qzBOLD", qzBOLD}, {"qzLIGHT", qzLIGHT}};
+
+template <int count>
+int FontCode(const FontName (&names)[count], const char* name)
+{
+    for (const FontName& entry : names)
+        if (strcmp(entry.name, name) == 0)
+            return entry.code;
+    return -1;
+}
+
+// The two lines about a name that is not one of the list.
+void WriteUnrecognised(const char* implementation, const char* what, const char* name, const char* allowed)
+{
+    scriptErrorStream << "Error in " << implementation << ": unrecognized " << what << " " << name << ".\n";
+    scriptErrorStream << allowed;
+}
+
+// The text handed back by the string functions, valid until the next call.
+std::string textResult;
+
+}  // namespace
+
+// ---- Implementations ----
+
+long MorvaMediaCardCreate(int32_t parentId, const char* typeName, int iconic)
+{
+    return CreateTypedCard(parentId, "Media card", &PendingMediaType, typeName, iconic,
+                           "Error in MorvaMediaCardCreate: could not create new media card\n");
+}
+
+long MorvaMediaBlockCreate(int32_t cardId, int type, int start, int end)
+{
+    vkMediaCard* card = nullptr;
+    vkMediaCardWindow* window = OpenWindow("MorvaMediaBlockCreate", cardId, &card);
+    // A card without a type of its own styles its blocks with the default block types, as its
+    // Style menu does.
+    qzFontMapping* blockTypes = window ? card->GetBlockTypes() : nullptr;
+    const char* name = blockTypes ? blockTypes->GetTypeName(type) : nullptr;
+    if (!name)
+        return -1;
+    int id = window->ApplyBlockType(name, start, end, TRUE);
+    if (id <= 0)
+        return -1;
+    GiveItem(card, id);
+    return id;
+}
+
+long MorvaMediaBlockSetType(int32_t cardId, long blockId, int type)
+{
+    vkMediaCard* card = nullptr;
+    vkMediaCardWindow* window = OpenWindow("MorvaMediaBlockSetType", cardId, &card);
+    // An item for a block the text does not hold would anchor links to nothing.
+    if (!window || !window->FindBlock((int)blockId))
+        return 0;
+    window->SetBlockType((int)blockId, type);
+    GiveItem(card, blockId);
+    return 1;
+}
+
+long MorvaMediaBlockGetType(int32_t cardId, long blockId)
+{
+    vkMediaCardWindow* window = OpenWindow("MorvaMediaBlockGetType", cardId);
+    return window ? window->GetBlockType((int)blockId) : -1;
+}
+
+long MorvaMediaBlockGetPosition(int32_t cardId, long blockId)
+{
+    vkMediaCardWindow* window = OpenWindow("MorvaMediaBlockGetPosition", cardId);
+    return window ? window->GetBlockPosition((int)blockId) : -1;
+}
+
+long MorvaMediaBlockGetItem(int32_t cardId, long blockId)
+{
+    vkMediaCard* card = nullptr;
+    if (!OpenWindow("MorvaMediaBlockGetItem", cardId, &card))
+        return -1;
+    vkMediaItem* item = card->FindItemByBlock(blockId);
+    return item ? item->GetId() : -1;
+}
+
+long MorvaMediaItemGetBlock(int32_t cardId, int32_t itemId)
+{
+    vkMediaCard* card = nullptr;
+    if (!OpenWindow("MorvaMediaItemGetBlock", cardId, &card))
+        return -1;
+    vkItem* item = FindBlockItemOrSay("MorvaMediaItemGetBlock", card, itemId, vkKIND_MEDIA_ITEM);
+    return item ? ((vkMediaItem*)item)->blockId : -1;
+}
+
+long MorvaMediaCardGetFirstBlock(int32_t cardId)
+{
+    vkMediaCardWindow* window = OpenWindow("MorvaMediaCardGetFirstBlock", cardId);
+    return window ? window->GetFirstBlock() : -1;
+}
+
+long MorvaMediaCardGetNextBlock(int32_t cardId)
+{
+    vkMediaCardWindow* window = OpenWindow("MorvaMediaCardGetNextBlock", cardId);
+    return window ? window->GetNextBlock() : -1;
+}
+
+long MorvaMediaCardSelectBlock(int32_t cardId, long blockId, int select)
+{
+    vkMediaCardWindow* window = OpenWindow("MorvaMediaCardSelectBlock", cardId);
+    qzEnhTextBlock* block = window ? window->FindBlock((int)blockId) : nullptr;
+    if (!block)
+        return 0;
+    window->SelectBlock(block, select ? TRUE : FALSE);
+    return 1;
+}
+
+long MorvaMediaCardAppendText(int32_t cardId, const char* text)
+{
+    if (!text)
+        return 0;
+    vkMediaCardWindow* window = OpenWindow("MorvaMediaCardAppendText", cardId);
+    if (!window)
+        return 0;
+    window->AppendText(text);
+    return 1;
+}
+
+long MorvaMediaCardInsertText(int32_t cardId, const char* text, int position)
+{
+    if (!text)
+        return 0;
+    vkMediaCardWindow* window = OpenWindow("MorvaMediaCardInsertText", cardId);
+    if (!window)
+        return 0;
+    window->InsertText(text, position);
+    return 1;
+}
+
+long MorvaMediaCardInsertImage(int32_t cardId, const char* fileName, int position)
+{
+    if (!fileName)
+        return 0;
+    vkMediaCardWindow* window = OpenWindow("MorvaMediaCardInsertImage", cardId);
+    if (!window)
+        return 0;
+    window->InsertImage(fileName, position);
+    return 1;
+}
+
+namespace {
+
+// The edits of a card's window that take nothing else: 1 when the card is open.
+long OnWindow(const char* implementation, int32_t cardId, void (*edit)(vkMediaCardWindow*))
+{
+    vkMediaCardWindow* window = OpenWindow(implementation, cardId);
+    if (!window)
+        return 0;
+    edit(window);
+    return 1;
+}
+
+}  // namespace
+
+long MorvaMediaCardDelete(int32_t cardId)
+{
+    return OnWindow("MorvaMediaCardDelete", cardId, [](vkMediaCardWindow* w) { w->Delete(-1, -1); });
+}
+long MorvaMediaCardCopy(int32_t cardId)
+{
+    return OnWindow("MorvaMediaCardCopy", cardId, [](vkMediaCardWindow* w) { w->Copy(); });
+}
+long MorvaMediaCardCut(int32_t cardId)
+{
+    return OnWindow("MorvaMediaCardCut", cardId, [](vkMediaCardWindow* w) { w->Cut(); });
+}
+long MorvaMediaCardPaste(int32_t cardId)
+{
+    return OnWindow("MorvaMediaCardPaste", cardId, [](vkMediaCardWindow* w) { w->Paste(); });
+}
+long MorvaMediaCardUndo(int32_t cardId)
+{
+    return OnWindow("MorvaMediaCardUndo", cardId, [](vkMediaCardWindow* w) { w->Undo(); });
+}
+long MorvaMediaCardRedo(int32_t cardId)
+{
+    return OnWindow("MorvaMediaCardRedo", cardId, [](vkMediaCardWindow* w) { w->Redo(); });
+}
+long MorvaMediaCardClearAllBlocks(int32_t cardId)
+{
+    return OnWindow("MorvaMediaCardClearAllBlocks", cardId, [](vkMediaCardWindow* w) { w->ClearAllBlocks(); });
+}
+long MorvaMediaCardClear(int32_t cardId)
+{
+    return OnWindow("MorvaMediaCardClear", cardId, [](vkMediaCardWindow* w) { w->ClearAllBlocks(); });
+}
+
+long MorvaMediaCardApplyForegroundColour(int32_t cardId, const char* colourName, int start, int end)
+{
+    if (!colourName)
+        return 0;
+    vkMediaCardWindow* window = OpenWindow("MorvaMediaCardApplyForegroundColour", cardId);
+    if (!window)
+        return 0;
+    window->ApplyForegroundColour(colourName, start, end);
+    return 1;
+}
+
+long MorvaMediaCardApplyFamily(int32_t cardId, const char* family, int start, int end)
+{
+    if (!family)
+        return 0;
+    vkMediaCard* card = FindMediaCard("MorvaMediaCardApplyFamily", cardId);
+    if (!card)
+        return 0;
+    int code = FontCode(families, family);
+    if (code == -1) {
+        WriteUnrecognised("MorvaMediaCardApplyFamily", "family", family,
+                          "Family must be one of qzDECORATIVE, qzDEFAULT, qzMODERN, qzROMAN, qzSCRIPT, qzSWISS.\n");
+        return 0;
+    }
+    vkMediaCardWindow* window = card->Window();
+    if (!window)
+        return 0;
+    window->ApplyFamily(code, start, end);
+    return 1;
+}
+
+long MorvaMediaCardApplyPointSize(int32_t cardId, int size, int start, int end)
+{
+    vkMediaCardWindow* window = OpenWindow("MorvaMediaCardApplyPointSize", cardId);
+    if (!window)
+        return 0;
+    window->ApplyPointSize(size, start, end);
+    return 1;
+}
+
+long MorvaMediaCardApplyStyle(int32_t cardId, const char* style, int start, int end)
+{
+    if (!style)
+        return 0;
+    vkMediaCard* card = FindMediaCard("MorvaMediaCardApplyStyle", cardId);
+    if (!card)
+        return 0;
+    int code = FontCode(styles, style);
+    if (code == -1) {
+        WriteUnrecognised("MorvaMediaCardApplyStyle", "style", style, "Style must be one of qzNORMAL, qzITALIC.\n");
+        return -1;
+    }
+    vkMediaCardWindow* window = card->Window();
+    if (!window)
+        return 0;
+    window->ApplyStyle(code, start, end);
+    return 1;
+}
+
+long MorvaMediaCardApplyWeight(int32_t cardId, const char* weight, int start, int end)
+{
+    if (!weight)
+        return 0;
+    vkMediaCard* card = FindMediaCard("MorvaMediaCardApplyWeight", cardId);
+    if (!card)
+        return 0;
+    int code = FontCode(weights, weight);
+    if (code == -1) {
+        WriteUnrecognised("MorvaMediaCardApplyWeight", "weight", weight,
+                          "Weight must be one of qzNORMAL, qzBOLD, qzLIGHT.\n");
+        return -1;
+    }
+    vkMediaCardWindow* window = card->Window();
+    if (!window)
+        return 0;
+    window->ApplyWeight(code, start, end);
+    return 1;
+}
+
+long MorvaMediaCardApplyUnderline(int32_t cardId, int underline, int start, int end)
+{
+    vkMediaCardWindow* window = OpenWindow("MorvaMediaCardApplyUnderline", cardId);
+    if (!window)
+        return 0;
+    window->ApplyUnderline(underline ? TRUE : FALSE, start, end);
+    return 1;
+}
+
+long MorvaMediaCardFindString(int32_t cardId, const char* text, int start, int end, int caseSensitive, int direction)
+{
+    if (!text)
+        return -1;
+    vkMediaCardWindow* window = OpenWindow("MorvaMediaCardFindString", cardId);
+    return window ? window->FindString(text, start, end, caseSensitive ? TRUE : FALSE, direction) : -1;
+}
+
+long MorvaMediaCardGetCharacter(int32_t cardId, int position)
+{
+    vkMediaCardWindow* window = OpenWindow("MorvaMediaCardGetCharacter", cardId);
+    return window ? (long)(signed char)window->GetCharacter(position) : 0;
+}
+
+const char* MorvaMediaCardGetText(int32_t cardId, int start, int end)
+{
+    vkMediaCardWindow* window = OpenWindow("MorvaMediaCardGetText", cardId);
+    char* text = window ? window->GetText(start, end) : nullptr;
+    textResult = text ? text : "";
+    delete[] text;
+    return textResult.c_str();
+}
+
+namespace {
+
+// The queries of a card's window that answer -1 when it is not open.
+long AskWindow(const char* implementation, int32_t cardId, int argument, int (*query)(vkMediaCardWindow*, int))
+{
+    vkMediaCardWindow* window = OpenWindow(implementation, cardId);
+    return window ? query(window, argument) : -1;
+}
+
+}  // namespace
+
+long MorvaMediaCardGetSelectionStart(int32_t cardId)
+{
+    return AskWindow("MorvaMediaCardGetSelectionStart", cardId, 0, [](vkMediaCardWindow* w, int) {
+        int start = -1, end = -1;
+        w->GetSelection(&start, &end);
+        return start;
+    });
+}
+
+long MorvaMediaCardGetSelectionEnd(int32_t cardId)
+{
+    return AskWindow("MorvaMediaCardGetSelectionEnd", cardId, 0, [](vkMediaCardWindow* w, int) {
+        int start = -1, end = -1;
+        w->GetSelection(&start, &end);
+        return end;
+    });
+}
+
+long MorvaMediaCardSetSelection(int32_t cardId, int start, int end)
+{
+    vkMediaCardWindow* window = OpenWindow("MorvaMediaCardSetSelection", cardId);
+    if (!window)
+        return 0;
+    window->SetSelection(start, end);
+    return 1;
+}
+
+long MorvaMediaCardScrollToPosition(int32_t cardId, int position)
+{
+    vkMediaCardWindow* window = OpenWindow("MorvaMediaCardScrollToPosition", cardId);
+    if (!window)
+        return 0;
+    window->ScrollToPosition(position);
+    return 1;
+}
+
+long MorvaMediaCardGetLastPosition(int32_t cardId)
+{
+    return AskWindow("MorvaMediaCardGetLastPosition", cardId, 0,
+                     [](vkMediaCardWindow* w, int) { return w->GetLastPosition(); });
+}
+
+long MorvaMediaCardGetNumberOfLines(int32_t cardId)
+{
+    return AskWindow("MorvaMediaCardGetNumberOfLines", cardId, 0,
+                     [](vkMediaCardWindow* w, int) { return w->GetNumberOfLines(); });
+}
+
+long MorvaMediaCardGetLineLength(int32_t cardId, int line)
+{
+    return AskWindow("MorvaMediaCardGetLineLength", cardId, line,
+                     [](vkMediaCardWindow* w, int l) { return w->GetLineLength(l); });
+}
+
+long MorvaMediaCardGetLineForPosition(int32_t cardId, int position)
+{
+    return AskWindow("MorvaMediaCardGetLineForPosition", cardId, position,
+                     [](vkMediaCardWindow* w, int p) { return w->GetLineForPosition(p); });
+}
+
+long MorvaMediaCardGetPositionForLine(int32_t cardId, int line)
+{
+    return AskWindow("MorvaMediaCardGetPositionForLine", cardId, line,
+                     [](vkMediaCardWindow* w, int l) { return w->GetPositionForLine(l); });
+}
+
+long MorvaMediaCardLoadFile(int32_t cardId, const char* fileName)
+{
+    if (!fileName)
+        return 0;
+    vkMediaCard* card = nullptr;
+    if (!IconizedWindow("MorvaMediaCardLoadFile", cardId, &card))
+        return 0;
+    // A name that is not found loads nothing: the window, given no name, would reload the card's
+    // own file over the edits or ask the user for one.
+    return LoadFoundFile(card, fileName, [](vkCard* loading, const char* path) {
+        return ((vkMediaCard*)loading)->Window()->LoadFile(path) != 0;
+    });
+}
+
+long MorvaMediaCardSaveFile(int32_t cardId, const char* fileName)
+{
+    if (!fileName)
+        return 0;
+    vkMediaCardWindow* window = IconizedWindow("MorvaMediaCardSaveFile", cardId);
+    return window && window->SaveFile(fileName) ? 1 : 0;
+}
+
+const char* MorvaMediaBlockGetText(int32_t cardId, long blockId)
+{
+    vkMediaCardWindow* window = OpenWindow("MorvaMediaBlockGetText", cardId);
+    qzEnhTextBlock* block = window ? window->FindBlock((int)blockId) : nullptr;
+    qzSnip* first = block ? window->FindMark(block->startMark) : nullptr;
+    qzSnip* last = block ? window->FindMark(block->endMark) : nullptr;
+    qzMediaTextBuffer* buffer = window ? window->GetMediaBuffer() : nullptr;
+    if (!first || !last || !buffer)
+        return "";
+    int start = buffer->GetSnipPosition(first);
+    int end = buffer->GetSnipPosition(last) + last->count;
+    char* text = start >= 0 && end >= start ? window->GetText(start, end) : nullptr;
+    textResult = text ? text : "";
+    delete[] text;
+    return textResult.c_str();
+}
+
+// ---- Wrappers ----
+
+void* clipsMediaBlockGetText(void* env)
+{
+    if (!ArgumentsExactly(env, "clipsMediaBlockGetText", 2))
+        return TextResult(env, "");
+    return TextResult(env, MorvaMediaBlockGetText(IndexIdArgument(env, 1), IndexIdArgument(env, 2)));
+}
+
+namespace {
+
+int Int(void* env, int position)
+{
+    return (int)OptionalArgument(env, position, 0);
+}
+
+// A trailing position of a range: -1 when not given.
+int At(void* env, int position)
+{
+    return (int)OptionalArgument(env, position, -1);
+}
+
+long clipsMediaCardCreate(void* env)
+{
+    if (!ArgumentsAtLeast(env, "clipsMediaCardCreate", 2))
+        return -1;
+    return MorvaMediaCardCreate(IndexIdArgument(env, 1), EnvRtnLexeme(env, 2), (int)OptionalArgument(env, 3, 0));
+}
+
+long clipsMediaBlockCreate(void* env)
+{
+    if (!ArgumentsAtLeast(env, "clipsMediaBlockCreate", 2))
+        return -1;
+    return MorvaMediaBlockCreate(IndexIdArgument(env, 1), Int(env, 2), At(env, 3), At(env, 4));
+}
+
+long clipsMediaBlockSetType(void* env)
+{
+    if (!ArgumentsExactly(env, "clipsMediaBlockSetType", 3))
+        return 0;
+    return MorvaMediaBlockSetType(IndexIdArgument(env, 1), IndexIdArgument(env, 2), Int(env, 3));
+}
+
+// The functions of a card and a block, or a card and a number, with their failure value.
+template <long (*Implementation)(int32_t, long), long failure>
+long CardAndBlock(void* env, const char* actualName)
+{
+    if (!ArgumentsExactly(env, actualName, 2))
+        return failure;
+    return Implementation(IndexIdArgument(env, 1), IndexIdArgument(env, 2));
+}
+template <long (*Implementation)(int32_t, int), long failure>
+long CardAndNumber(void* env, const char* actualName)
+{
+    if (!ArgumentsExactly(env, actualName, 2))
+        return failure;
+    return Implementation(IndexIdArgument(env, 1), Int(env, 2));
+}
+
+long clipsMediaBlockGetType(void* env) { return CardAndBlock<MorvaMediaBlockGetType, 0>(env, "clipsMediaBlockGetType"); }
+long clipsMediaBlockGetPosition(void* env)
+{
+    return CardAndBlock<MorvaMediaBlockGetPosition, -1>(env, "clipsMediaBlockGetPosition");
+}
+long clipsMediaBlockGetItem(void* env) { return CardAndBlock<MorvaMediaBlockGetItem, 0>(env, "clipsMediaBlockGetItem"); }
+
+long clipsMediaItemGetBlock(void* env)
+{
+    if (!ArgumentsExactly(env, "clipsMediaItemGetBlock", 2))
+        return 0;
+    return MorvaMediaItemGetBlock(IndexIdArgument(env, 1), IndexIdArgument(env, 2));
+}
+
+// The functions of a card alone, with their failure value.
+template <long (*Implementation)(int32_t), long failure>
+long CardOnly(void* env, const char* actualName)
+{
+    return ArgumentsExactly(env, actualName, 1) ? Implementation(IndexIdArgument(env, 1)) : failure;
+}
+
+long clipsMediaCardGetFirstBlock(void* env)
+{
+    return CardOnly<MorvaMediaCardGetFirstBlock, -1>(env, "clipsMediaCardGetFirstBlock");
+}
+long clipsMediaCardGetNextBlock(void* env)
+{
+    return CardOnly<MorvaMediaCardGetNextBlock, -1>(env, "clipsMediaCardGetNextBlock");
+}
+
+long clipsMediaCardSelectBlock(void* env)
+{
+    if (!ArgumentsAtLeast(env, "clipsMediaCardSelectBlock", 2))
+        return 0;
+    return MorvaMediaCardSelectBlock(IndexIdArgument(env, 1), IndexIdArgument(env, 2),
+                                     (int)OptionalArgument(env, 3, 1));
+}
+
+long clipsMediaCardAppendText(void* env)
+{
+    if (!ArgumentsExactly(env, "clipsMediaCardAppendText", 2))
+        return 0;
+    return MorvaMediaCardAppendText(IndexIdArgument(env, 1), EnvRtnLexeme(env, 2));
+}
+
+long clipsMediaCardInsertText(void* env)
+{
+    if (!ArgumentsAtLeast(env, "clipsMediaCardInsertText", 2))
+        return 0;
+    return MorvaMediaCardInsertText(IndexIdArgument(env, 1), EnvRtnLexeme(env, 2), At(env, 3));
+}
+
+long clipsMediaCardInsertImage(void* env)
+{
+    if (!ArgumentsAtLeast(env, "clipsMediaCardInsertImage", 2))
+        return 0;
+    return MorvaMediaCardInsertImage(IndexIdArgument(env, 1), EnvRtnLexeme(env, 2), At(env, 3));
+}
+
+long clipsMediaCardDelete(void* env) { return CardOnly<MorvaMediaCardDelete, 0>(env, "clipsMediaCardDelete"); }
+long clipsMediaCardCopy(void* env) { return CardOnly<MorvaMediaCardCopy, 0>(env, "clipsMediaCardCopy"); }
+long clipsMediaCardCut(void* env) { return CardOnly<MorvaMediaCardCut, 0>(env, "clipsMediaCardCut"); }
+long clipsMediaCardPaste(void* env) { return CardOnly<MorvaMediaCardPaste, 0>(env, "clipsMediaCardPaste"); }
+long clipsMediaCardUndo(void* env) { return CardOnly<MorvaMediaCardUndo, 0>(env, "clipsMediaCardUndo"); }
+long clipsMediaCardRedo(void* env) { return CardOnly<MorvaMediaCardRedo, 0>(env, "clipsMediaCardRedo"); }
+long clipsMediaCardClearAllBlocks(void* env)
+{
+    return CardOnly<MorvaMediaCardClearAllBlocks, 0>(env, "clipsMediaCardClearAllBlocks");
+}
+long clipsMediaCardClear(void* env) { return CardOnly<MorvaMediaCardClear, 0>(env, "clipsMediaCardClear"); }
+
+// The functions that apply a text to a range.
+template <long (*Implementation)(int32_t, const char*, int, int)>
+long ApplyText(void* env, const char* actualName)
+{
+    if (!ArgumentsAtLeast(env, actualName, 2))
+        return 0;
+    return Implementation(IndexIdArgument(env, 1), EnvRtnLexeme(env, 2), At(env, 3), At(env, 4));
+}
+// The functions that apply a number to a range.
+template <long (*Implementation)(int32_t, int, int, int)>
+long ApplyNumber(void* env, const char* actualName)
+{
+    if (!ArgumentsAtLeast(env, actualName, 2))
+        return 0;
+    return Implementation(IndexIdArgument(env, 1), Int(env, 2), At(env, 3), At(env, 4));
+}
+
+long clipsMediaCardApplyForegroundColour(void* env)
+{
+    return ApplyText<MorvaMediaCardApplyForegroundColour>(env, "clipsMediaCardApplyForegroundColour");
+}
+long clipsMediaCardApplyFamily(void* env) { return ApplyText<MorvaMediaCardApplyFamily>(env, "clipsMediaCardApplyFamily"); }
+long clipsMediaCardApplyStyle(void* env) { return ApplyText<MorvaMediaCardApplyStyle>(env, "clipsMediaCardApplyStyle"); }
+long clipsMediaCardApplyWeight(void* env) { return ApplyText<MorvaMediaCardApplyWeight>(env, "clipsMediaCardApplyWeight"); }
+long clipsMediaCardApplyPointSize(void* env)
+{
+    return ApplyNumber<MorvaMediaCardApplyPointSize>(env, "clipsMediaCardApplyPointSize");
+}
+long clipsMediaCardApplyUnderline(void* env)
+{
+    return ApplyNumber<MorvaMediaCardApplyUnderline>(env, "clipsMediaCardApplyUnderline");
+}
+
+long clipsMediaCardFindString(void* env)
+{
+    if (!ArgumentsAtLeast(env, "clipsMediaCardFindString", 2))
+        return -1;
+    return MorvaMediaCardFindString(IndexIdArgument(env, 1), EnvRtnLexeme(env, 2), At(env, 3), At(env, 4),
+                                    (int)OptionalArgument(env, 5, 1), (int)OptionalArgument(env, 6, 1));
+}
+
+long clipsMediaCardGetCharacter(void* env)
+{
+    return CardAndNumber<MorvaMediaCardGetCharacter, 0>(env, "clipsMediaCardGetCharacter");
+}
+
+void* clipsMediaCardGetText(void* env)
+{
+    if (!ArgumentsExactly(env, "clipsMediaCardGetText", 3))
+        return TextResult(env, "");
+    return TextResult(env, MorvaMediaCardGetText(IndexIdArgument(env, 1), Int(env, 2), Int(env, 3)));
+}
+
+long clipsMediaCardGetSelectionStart(void* env)
+{
+    return CardOnly<MorvaMediaCardGetSelectionStart, -1>(env, "clipsMediaCardGetSelectionStart");
+}
+long clipsMediaCardGetSelectionEnd(void* env)
+{
+    return CardOnly<MorvaMediaCardGetSelectionEnd, -1>(env, "clipsMediaCardGetSelectionEnd");
+}
+
+long clipsMediaCardSetSelection(void* env)
+{
+    if (!ArgumentsExactly(env, "clipsMediaCardSetSelection", 3))
+        return 0;
+    return MorvaMediaCardSetSelection(IndexIdArgument(env, 1), Int(env, 2), Int(env, 3));
+}
+
+long clipsMediaCardScrollToPosition(void* env)
+{
+    return CardAndNumber<MorvaMediaCardScrollToPosition, 0>(env, "clipsMediaCardScrollToPosition");
+}
+long clipsMediaCardGetLastPosition(void* env)
+{
+    return CardOnly<MorvaMediaCardGetLastPosition, -1>(env, "clipsMediaCardGetLastPosition");
+}
+long clipsMediaCardGetNumberOfLines(void* env)
+{
+    return CardOnly<MorvaMediaCardGetNumberOfLines, -1>(env, "clipsMediaCardGetNumberOfLines");
+}
+long clipsMediaCardGetLineLength(void* env)
+{
+    return CardAndNumber<MorvaMediaCardGetLineLength, -1>(env, "clipsMediaCardGetLineLength");
+}
+long clipsMediaCardGetLineForPosition(void* env)
+{
+    return CardAndNumber<MorvaMediaCardGetLineForPosition, -1>(env, "clipsMediaCardGetLineForPosition");
+}
+long clipsMediaCardGetPositionForLine(void* env)
+{
+    return CardAndNumber<MorvaMediaCardGetPositionForLine, -1>(env, "clipsMediaCardGetPositionForLine");
+}
+
+long clipsMediaCardLoadFile(void* env)
+{
+    if (!ArgumentsExactly(env, "clipsMediaCardLoadFile", 2))
+        return 0;
+    return MorvaMediaCardLoadFile(IndexIdArgument(env, 1), EnvRtnLexeme(env, 2));
+}
+
+long clipsMediaCardSaveFile(void* env)
+{
+    if (!ArgumentsExactly(env, "clipsMediaCardSaveFile", 2))
+        return 0;
+    return MorvaMediaCardSaveFile(IndexIdArgument(env, 1), EnvRtnLexeme(env, 2));
+}
+
+const ScriptFunctionEntry mediaFunctions[] = {
+    SCRIPT_FUNCTION("media-card-create", 'l', clipsMediaCardCreate),
+    SCRIPT_FUNCTION("media-block-create", 'l', clipsMediaBlockCreate),
+    SCRIPT_FUNCTION("media-block-set-type", 'l', clipsMediaBlockSetType),
+    SCRIPT_FUNCTION("media-block-get-type", 'l', clipsMediaBlockGetType),
+    SCRIPT_FUNCTION("media-block-get-position", 'l', clipsMediaBlockGetPosition),
+    SCRIPT_FUNCTION("media-block-get-item", 'l', clipsMediaBlockGetItem),
+    SCRIPT_FUNCTION("media-item-get-block", 'l', clipsMediaItemGetBlock),
+    SCRIPT_FUNCTION("media-card-get-first-block", 'l', clipsMediaCardGetFirstBlock),
+    SCRIPT_FUNCTION("media-card-get-next-block", 'l', clipsMediaCardGetNextBlock),
+    SCRIPT_FUNCTION("media-card-select-block", 'l', clipsMediaCardSelectBlock),
+    SCRIPT_FUNCTION("media-card-append-text", 'l', clipsMediaCardAppendText),
+    SCRIPT_FUNCTION("media-card-insert-text", 'l', clipsMediaCardInsertText),
+    SCRIPT_FUNCTION("media-card-insert-image", 'l', clipsMediaCardInsertImage),
+    SCRIPT_FUNCTION("media-card-delete", 'l', clipsMediaCardDelete),
+    SCRIPT_FUNCTION("media-card-copy", 'l', clipsMediaCardCopy),
+    SCRIPT_FUNCTION("media-card-cut", 'l', clipsMediaCardCut),
+    SCRIPT_FUNCTION("media-card-paste", 'l', clipsMediaCardPaste),
+    SCRIPT_FUNCTION("media-card-undo", 'l', clipsMediaCardUndo),
+    SCRIPT_FUNCTION("media-card-redo", 'l', clipsMediaCardRedo),
+    SCRIPT_FUNCTION("media-card-clear-all-blocks", 'l', clipsMediaCardClearAllBlocks),
+    SCRIPT_FUNCTION("media-card-clear", 'l', clipsMediaCardClear),
+    SCRIPT_FUNCTION("media-card-apply-foreground-colour", 'l', clipsMediaCardApplyForegroundColour),
+    SCRIPT_FUNCTION("media-card-apply-family", 'l', clipsMediaCardApplyFamily),
+    SCRIPT_FUNCTION("media-card-apply-point-size", 'l', clipsMediaCardApplyPointSize),
+    SCRIPT_FUNCTION("media-card-apply-style", 'l', clipsMediaCardApplyStyle),
+    SCRIPT_FUNCTION("media-card-apply-weight", 'l', clipsMediaCardApplyWeight),
+    SCRIPT_FUNCTION("media-card-apply-underline", 'l', clipsMediaCardApplyUnderline),
+    SCRIPT_FUNCTION("media-card-find-string", 'l', clipsMediaCardFindString),
+    SCRIPT_FUNCTION("media-card-get-character", 'l', clipsMediaCardGetCharacter),
+    SCRIPT_FUNCTION("media-card-get-text", 's', clipsMediaCardGetText),
+    SCRIPT_FUNCTION("media-card-get-selection-start", 'l', clipsMediaCardGetSelectionStart),
+    SCRIPT_FUNCTION("media-card-get-selection-end", 'l', clipsMediaCardGetSelectionEnd),
+    SCRIPT_FUNCTION("media-card-set-selection", 'l', clipsMediaCardSetSelection),
+    SCRIPT_FUNCTION("media-card-scroll-to-position", 'l', clipsMediaCardScrollToPosition),
+    SCRIPT_FUNCTION("media-card-get-last-position", 'l', clipsMediaCardGetLastPosition),
+    SCRIPT_FUNCTION("media-card-get-number-of-lines", 'l', clipsMediaCardGetNumberOfLines),
+    SCRIPT_FUNCTION("media-card-get-line-length", 'l', clipsMediaCardGetLineLength),
+    SCRIPT_FUNCTION("media-card-get-line-for-position", 'l', clipsMediaCardGetLineForPosition),
+    SCRIPT_FUNCTION("media-card-get-position-for-line", 'l', clipsMediaCardGetPositionForLine),
+    SCRIPT_FUNCTION("media-card-load-file", 'l', clipsMediaCardLoadFile),
+    SCRIPT_FUNCTION("media-card-save-file", 'l', clipsMediaCardSaveFile),
+};
+
+}  // namespace
+
+void RegisterMediaScriptFunctions()
+{
+    DefineScriptFunctions(mediaFunctions);
+}

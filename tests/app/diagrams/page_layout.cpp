@@ -3,6 +3,7 @@
 #include "printing_fixture.h"
 
 #include "app/cards/Preferences.h"
+#include "support/morva_driver.h"
 #include "support/settings_guard.h"
 
 using namespace printtest;
@@ -274,4 +275,41 @@ TEST_CASE_FIXTURE(Layout, "a small diagram is printed at its screen size, centre
     // Nothing to draw: an empty card, and a card of another kind.
     vkDiagramCard* empty = NewChart();
     CHECK(DrawDiagramInBox(empty, &dc, x, y, w, h, 1.0f) == 0);
+}
+
+TEST_CASE_FIXTURE(Layout, "Morva page layout: OK stores the fields typed, Cancel none")
+{
+    // The edit fields in order: the three headers, the three footers, then the four margins.
+    auto typeAndPress = [](const char* button) {
+        return [button](HWND dialog) {
+            std::vector<HWND> edits;
+            for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+                if (_stricmp(morvatest::WindowClass(child).c_str(), "Edit") == 0)
+                    edits.push_back(child);
+            REQUIRE(edits.size() == 10);
+            SetWindowTextA(edits[0], "typed left");
+            SetWindowTextA(edits[4], "");
+            SetWindowTextA(edits[7], "25");
+            morvatest::PressButton(dialog, button);
+        };
+    };
+    std::vector<std::string> captions;
+    {
+        morvatest::DialogAnswerer answerer([&](HWND dialog) {
+            captions.push_back(morvatest::DialogAnswerer::Describe(dialog).caption);
+            typeAndPress("Cancel")(dialog);
+        });
+        thePageLayout.ShowDialog(nullptr);
+    }
+    CHECK(captions == std::vector<std::string>{"Morva page layout"});
+    CHECK(std::string(thePageLayout.GetLeftHeader()) == "");
+    CHECK(thePageLayout.GetRightMargin() == 10);
+    {
+        morvatest::DialogAnswerer answerer(typeAndPress("OK"));
+        thePageLayout.ShowDialog(nullptr);
+    }
+    CHECK(std::string(thePageLayout.GetLeftHeader()) == "typed left");
+    CHECK(std::string(thePageLayout.GetMiddleFooter() ? thePageLayout.GetMiddleFooter() : "") == "");
+    CHECK(thePageLayout.GetRightMargin() == 25);
+    CHECK(thePageLayout.GetLeftMargin() == 10);
 }

@@ -3,6 +3,8 @@
 // export read back by a reader of the test's own.
 #include "diagrams_fixture.h"
 
+#include "app/cards/HypertextCard.h"
+#include "app/cards/TextCard.h"
 #include "app/cards/TypeRegistry.h"
 #include "app/cards/UpperLayerHooks.h"
 #include "app/diagrams/Containment.h"
@@ -771,4 +773,40 @@ TEST_CASE_FIXTURE(Files, "a junction made by connecting one node to two selected
     for (qzNode* node = root->GetArcObjects().First(); node; node = node->Next())
         connections += ((vkArcObject*)node->Data())->connections.Number();
     CHECK(connections == 2);
+}
+
+TEST_CASE_FIXTURE(Files, "an index of diagram, expansion, text and hypertext cards with their links reads back as it was")
+{
+    InstallTextCardMaker();
+    InstallHypertextCardMakers();
+    vkDiagramCard* root = NewCard();
+    CanvasObject* a = root->CreateNodeImage("Process");
+    vkDiagramCard* detail = root->CreateExpansion(a, nullptr);
+    vkDiagramCard* whole = root->CreateExpansion(nullptr, nullptr);
+    REQUIRE((detail && whole));
+    std::vector<vkCard*> others;
+    for (const char* kind : {"Text card", "Hypertext card"}) {
+        vkCard* card = CreateNewCard(kind);
+        REQUIRE(card != nullptr);
+        others.push_back(card);
+    }
+    // A plain link from node A to the text card beside the expansion link.
+    RecordOf(a)->item->LinkToItem(others[0]->GetSpecialItem());
+    TopCard = root;
+    std::ostringstream first;
+    REQUIRE(WriteIndexFile(first) == 1);
+    Write("kinds.ind", first.str());
+    ClearIndex();
+    REQUIRE(ReadIndexFile(Path("kinds.ind").c_str()) == 1);
+    std::ostringstream second;
+    REQUIRE(WriteIndexFile(second) == 1);
+    CHECK(second.str() == first.str());
+    std::vector<int> kinds;
+    for (qzNode* node = CardList.First(); node; node = node->Next())
+        kinds.push_back(((vkCard*)node->Data())->kindCode);
+    CHECK(kinds == std::vector<int>{vkKIND_DIAGRAM_CARD, vkKIND_EXPANSION_CARD, vkKIND_EXPANSION_CARD,
+                                    vkKIND_TEXT_CARD, vkKIND_HYPERTEXT_CARD});
+    auto* detailAgain = (vkDiagramCard*)CardList.Nth(1)->Data();
+    CHECK(detailAgain->GetDefinition() == flow);
+    CHECK(detailAgain->FindRootCard() == CardList.First()->Data());
 }

@@ -27,8 +27,9 @@ using namespace diagtest;
 namespace {
 
 struct Canvas : TwoProcesses {
+    vkPaletteQueries savedPalette = PaletteQueries;
     Canvas() : TwoProcesses("diagrams-canvas") {}
-    ~Canvas() { PaletteQueries = vkPaletteQueries(); }
+    ~Canvas() { PaletteQueries = savedPalette; }
 
     // A drag from (x1, y1) to (x2, y2): pressed 4 to the left, past the threshold, so that the drag
     // begins at (x1, y1).

@@ -347,3 +347,45 @@ TEST_CASE_FIXTURE(Events, "a right drag from a part of a node whose type forces 
     CHECK(line->GetFrom() == b);
     CHECK(line->GetTo() == holder);
 }
+
+TEST_CASE_FIXTURE(Events, "a self-link from the bottom attachment of a node that uses attachments loops one node height below it")
+{
+    a->SetAttachmentMode(TRUE);
+    float x = 0, y = 0, w = 0, h = 0;
+    REQUIRE(a->GetAttachmentPosition(2, &x, &y));
+    a->GetBoundingBoxMax(&w, &h);
+    boxes.answers.push_back(deftests::Press("Yes"));
+    LineObject* loop = CreateArcImage(RecordOf(a), a, a, 2, 2, "Link", nullptr);
+    REQUIRE(loop != nullptr);
+    CHECK(boxes.Texts().back() == "Arc linking: Link node to itself?");
+    qzList* points = loop->GetLineControlPoints();
+    REQUIRE(points->Number() == 4);
+    auto* p = (qzPoint*)points->First()->Next()->Data();
+    auto* q = (qzPoint*)points->First()->Next()->Next()->Data();
+    CHECK(p->x == doctest::Approx(x - 20));
+    CHECK(p->y == doctest::Approx(y + h));
+    CHECK(q->x == doctest::Approx(x + 20));
+    CHECK(q->y == doctest::Approx(y + h));
+}
+
+TEST_CASE_FIXTURE(Events, "a click on a container region with the palette's node tool chosen puts a new node of that type inside")
+{
+    vkPaletteQueries saved = PaletteQueries;
+    PaletteQueries.selectedNodeType = [](vkDiagramCard*) -> const char* { return "Process"; };
+    PaletteQueries.annotationSelected = [](vkDiagramCard*) { return 0; };
+    PaletteQueries.addSelectedNodeAnnotations = [](vkDiagramCard*, CanvasObject*) { return 0; };
+    Preferences.clickToSelect = 0;
+    auto* group = (CompositeObject*)card->CreateNodeImage("Group");
+    REQUIRE(group != nullptr);
+    group->Move(200, 200, FALSE);
+    CanvasObject* region = (CanvasObject*)group->GetDivisions().First()->Data();
+    int before = card->GetNodeObjects().Number();
+    boxes.answers.push_back(deftests::Press("Yes"));
+    Click(region->GetX(), region->GetY());
+    CHECK(boxes.Texts().back() == "Containment: Put image(s) in container?");
+    REQUIRE(region->GetChildren().Number() == 1);
+    auto* inside = (CanvasObject*)region->GetChildren().First()->Data();
+    CHECK(std::string(DiagramObjectTypeName(RecordOf(inside)->object)) == "Process");
+    CHECK(card->GetNodeObjects().Number() == before + 1);
+    PaletteQueries = saved;
+}

@@ -5,6 +5,7 @@
 #include "app/cards/EventHandlers.h"
 #include "app/cards/ItemSelection.h"
 #include "app/cards/Preferences.h"
+#include "app/cards/UpperLayerHooks.h"
 #include "app/definitions/ArcDefinition.h"
 #include "app/definitions/DiagramDefinition.h"
 #include "app/definitions/ImageRecord.h"
@@ -13,6 +14,7 @@
 #include "app/diagrams/DiagramCanvas.h"
 #include "app/diagrams/DiagramCard.h"
 #include "app/diagrams/DiagramObject.h"
+#include "app/diagrams/ImageMenus.h"
 #include "app/diagrams/Junctions.h"
 #include "controls/qzTextDialogs.h"
 #include "foundation/qzString.h"
@@ -22,6 +24,8 @@
 #include "graphics/qzPen.h"
 #include "graphics/qzPoint.h"
 #include "shapes/ControlPoint.h"
+#include "shapes/CompositeObject.h"
+#include "shapes/DividedObject.h"
 #include "shapes/DivisionObject.h"
 #include "shapes/LineObject.h"
 #include "shapes/ShapeLibrary.h"
@@ -202,10 +206,27 @@ Bool NodeRightClick(vkImageRecord* record, CanvasObject* shape, float x, float y
         return record->OnRightClick(parent, x, y, keys, attachment);
     }
     vkDiagramCard* card = CardOf(record);
-    if (record->kind == vkIMAGE_NODE && record->object)
+    if (record->kind == vkIMAGE_JUNCTION) {
+        PopupJunctionMenu(record, x, y);
+        return TRUE;
+    }
+    if (record->object &&
         DiagramEventVetoed(card, "NodeRightClick", "%ld %ld %.2f %.2f %ld %ld", CardId(card), record->shape->GetId(),
-                           (double)x, (double)y, Key(keys, 1), Key(keys, 2));
-    // The image menus come with the card's menus.
+                           (double)x, (double)y, Key(keys, 1), Key(keys, 2)))
+        return TRUE;
+    // With control a container passes the click to the region under the pointer, and a divided
+    // shape to its division.
+    if (keys & 2) {
+        if (shape->IsKindOf(QZ_CLASSINFO(CompositeObject)) && ((CompositeObject*)shape)->GetDivisions().Number() > 0) {
+            ((CompositeObject*)shape)->CompositeObject::OnRightClick(x, y, keys, attachment);
+            return TRUE;
+        }
+        if (shape->IsKindOf(QZ_CLASSINFO(DividedObject))) {
+            ((DividedObject*)shape)->DividedObject::OnRightClick(x, y, keys, attachment);
+            return TRUE;
+        }
+    }
+    PopupNodeMenu(record, x, y);
     return TRUE;
 }
 
@@ -239,8 +260,9 @@ Bool ArcLeftClick(vkImageRecord* record, LineObject* line, float x, float y, int
 Bool ArcRightClick(vkImageRecord* record, LineObject* line, float x, float y, int keys, int)
 {
     vkDiagramCard* card = CardOf(record);
-    DiagramEventVetoed(card, "ArcRightClick", "%ld %ld %.2f %.2f %ld %ld", CardId(card), line->GetId(), (double)x,
-                       (double)y, Key(keys, 1), Key(keys, 2));
+    if (!DiagramEventVetoed(card, "ArcRightClick", "%ld %ld %.2f %.2f %ld %ld", CardId(card), line->GetId(), (double)x,
+                            (double)y, Key(keys, 1), Key(keys, 2)))
+        PopupArcMenu(record, x, y);
     return TRUE;
 }
 
@@ -788,6 +810,7 @@ void SetLinkedHighlight(vkImageRecord* record, Bool on)
 
 void InstallImageRecordEvents()
 {
+    UpperLayers.createImagePopupMenus = BuildImagePopupMenus;
     vkImageRecordHandlers& card = ImageRecordModes[vkIMAGE_MODE_CARD];
     card.onLeftClick = NodeLeftClick;
     card.onRightClick = NodeRightClick;

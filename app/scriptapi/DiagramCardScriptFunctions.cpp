@@ -25,11 +25,11 @@
 
 namespace {
 
+// The diagram card of the id, if it is still there (showing a card can fail and delete it).
 vkDiagramCard* DiagramCardStillThere(long id)
 {
-    int kind = 0;
-    qzObject* object = FindIndexObject((int32_t)id, -1, &kind);
-    return object && IsObjectKindOf(kind, vkKIND_DIAGRAM_CARD) ? (vkDiagramCard*)object : nullptr;
+    vkCard* card = CardStillThere(id);
+    return card && IsObjectKindOf(card->kindCode, vkKIND_DIAGRAM_CARD) ? (vkDiagramCard*)card : nullptr;
 }
 
 vkImageRecord* RecordOf(CanvasObject* shape) { return shape ? (vkImageRecord*)shape->GetClientData() : nullptr; }
@@ -40,29 +40,7 @@ vkDiagramCanvas* ShownCanvas(vkDiagramCard* card)
     return card->GetFrame() ? card->GetDiagramCanvas() : nullptr;
 }
 
-// One walk of ids: a "first" call replaces the snapshot, "next" calls go along it.
-struct IdWalk {
-    std::vector<long> ids;
-    size_t next = 0;
-
-    long Start(std::vector<long>&& snapshot)
-    {
-        ids = std::move(snapshot);
-        next = 0;
-        return Next();
-    }
-    long Next()
-    {
-        if (next >= ids.size()) {
-            ids.clear();
-            next = 0;
-            return -1;
-        }
-        return ids[next++];
-    }
-};
-
-IdWalk nodeImageWalk, arcImageWalk, nodeObjectWalk, arcObjectWalk, descendantWalk;
+ScriptIdWalk nodeImageWalk, arcImageWalk, nodeObjectWalk, arcObjectWalk, descendantWalk;
 
 // The ids of the card's images of one kind (node 1, arc 2): of every object of the root's list,
 // or of the object given; with selectedOnly, of the selected items in the order they were chosen.
@@ -98,7 +76,7 @@ std::vector<long> ImageIds(vkDiagramCard* card, int imageKind, vkDiagramObject* 
     return ids;
 }
 
-long FirstImage(IdWalk& walk, const char* implementation, int32_t cardId, long objectId, int selectedOnly,
+long FirstImage(ScriptIdWalk& walk, const char* implementation, int32_t cardId, long objectId, int selectedOnly,
                 int imageKind)
 {
     vkDiagramCard* card = FindDiagramCardOrSay(implementation, cardId);
@@ -116,7 +94,7 @@ long FirstImage(IdWalk& walk, const char* implementation, int32_t cardId, long o
     return walk.Start(ImageIds(card, imageKind, object, selectedOnly));
 }
 
-long FirstObject(IdWalk& walk, const char* implementation, int32_t cardId, bool nodes)
+long FirstObject(ScriptIdWalk& walk, const char* implementation, int32_t cardId, bool nodes)
 {
     vkDiagramCard* card = FindDiagramCardOrSay(implementation, cardId);
     if (!card)
@@ -154,23 +132,32 @@ vkLink* ArrivingExpansion(vkDiagramCard* card, bool needsImage)
 
 // ---- What the diagram families share ----
 
+long ScriptIdWalk::Start(std::vector<long>&& snapshot)
+{
+    ids = std::move(snapshot);
+    next = 0;
+    return Next();
+}
+
+long ScriptIdWalk::Next()
+{
+    if (next >= ids.size()) {
+        ids.clear();
+        next = 0;
+        return -1;
+    }
+    return ids[next++];
+}
+
 vkDiagramCard* FindDiagramCardOrSay(const char* implementation, int32_t cardId)
 {
-    vkDiagramCard* card = (vkDiagramCard*)MorvaFindObject(cardId, -1, vkKIND_DIAGRAM_CARD);
-    if (!card)
-        WriteCouldNotFind(implementation, "card ", cardId);
-    return card;
+    return (vkDiagramCard*)FindCardOfKindOrSay(implementation, cardId, vkKIND_DIAGRAM_CARD);
 }
 
 vkDiagramCard* OpenDiagramCard(vkDiagramCard* card)
 {
-    if (!card || card->GetFrame())
-        return card;
-    long id = card->GetId();
-    card->Display(nullptr, TRUE, -1, -1, -1, -1, nullptr);
     // A card whose file could not be read has been reported and deleted.
-    card = DiagramCardStillThere(id);
-    return card && card->GetFrame() ? card : nullptr;
+    return card && OpenedFrame(card, TRUE) ? card : nullptr;
 }
 
 CanvasObject* LookUpImage(vkDiagramCard* card, long imageId, int kind)
@@ -266,6 +253,31 @@ long MorvaDiagramCardSaveFile(int32_t cardId, const char* fileName)
     return card->SaveDiagram(fileName);
 }
 
+long MorvaDiagramCardPrintHierarchy(int32_t cardId)
+{
+    vkDiagramCard* card = FindDiagramCardOrSay("MorvaDiagramCardPrintHierarchy", cardId);
+    if (!card)
+        return 0;
+    card->PrintHierarchy();
+    return 1;
+}
+
+long MorvaDiagramCardSaveBitmap(int32_t cardId, const char* fileName)
+{
+    vkDiagramCard* card = FindDiagramCardOrSay("MorvaDiagramCardSaveBitmap", cardId);
+    if (!card || !fileName || !(card = OpenDiagramCard(card)))
+        return 0;
+    return card->SaveBitmap(fileName);
+}
+
+long MorvaDiagramCardSaveMetafile(int32_t cardId, const char* fileName, double scale)
+{
+    vkDiagramCard* card = FindDiagramCardOrSay("MorvaDiagramCardSaveMetafile", cardId);
+    if (!card || !fileName || !(card = OpenDiagramCard(card)))
+        return 0;
+    return card->SaveMetafile(fileName, (float)scale);
+}
+
 long MorvaConvertBitmapToRTF(const char* bitmapFile, const char* rtfFile)
 {
     return ConvertBitmapToRtfFile(bitmapFile, rtfFile);
@@ -283,8 +295,7 @@ namespace {
 // The shown card of the id, or the card line (implementation named) and null.
 vkDiagramCard* OpenedOrSay(const char* implementation, int32_t cardId)
 {
-    vkDiagramCard* card = FindDiagramCardOrSay(implementation, cardId);
-    return card ? OpenDiagramCard(card) : nullptr;
+    return (vkDiagramCard*)FindOpenCardOfKind(implementation, cardId, vkKIND_DIAGRAM_CARD, TRUE);
 }
 
 // The operation on the card, opened first; 1, or 0 when the card is missing or cannot be shown.
@@ -592,6 +603,27 @@ long clipsDiagramCardSaveFile(void* env)
     return MorvaDiagramCardSaveFile(IndexIdArgument(env, 1), EnvRtnLexeme(env, 2));
 }
 
+long clipsDiagramCardPrintHierarchy(void* env)
+{
+    return OneCard<MorvaDiagramCardPrintHierarchy, 0>(env, "clipsDiagramCardPrintHierarchy");
+}
+
+long clipsDiagramCardSaveBitmap(void* env)
+{
+    if (!ArgumentsExactly(env, "clipsDiagramCardSaveBitmap", 2))
+        return 0;
+    return MorvaDiagramCardSaveBitmap(IndexIdArgument(env, 1), EnvRtnLexeme(env, 2));
+}
+
+long clipsDiagramCardSaveMetafile(void* env)
+{
+    if (!ArgumentsAtLeast(env, "clipsDiagramCardSaveMetafile", 2))
+        return 0;
+    const char* file = EnvRtnLexeme(env, 2);
+    double scale = EnvRtnArgCount(env) >= 3 ? EnvRtnDouble(env, 3) : 1.0;
+    return MorvaDiagramCardSaveMetafile(IndexIdArgument(env, 1), file, scale);
+}
+
 long clipsConvertBitmapToRTF(void* env)
 {
     if (!ArgumentsExactly(env, "clipsConvertBitmapToRTF", 2))
@@ -751,6 +783,9 @@ const ScriptFunctionEntry diagramCardFunctions[] = {
     SCRIPT_FUNCTION("diagram-card-get-parent-image", 'l', clipsDiagramCardGetParentImage),
     SCRIPT_FUNCTION("diagram-card-load-file", 'l', clipsDiagramCardLoadFile),
     SCRIPT_FUNCTION("diagram-card-save-file", 'l', clipsDiagramCardSaveFile),
+    SCRIPT_FUNCTION("diagram-card-print-hierarchy", 'l', clipsDiagramCardPrintHierarchy),
+    SCRIPT_FUNCTION("diagram-card-save-bitmap", 'l', clipsDiagramCardSaveBitmap),
+    SCRIPT_FUNCTION("diagram-card-save-metafile", 'l', clipsDiagramCardSaveMetafile),
     SCRIPT_FUNCTION("convert-bitmap-to-rtf", 'l', clipsConvertBitmapToRTF),
     SCRIPT_FUNCTION("convert-metafile-to-rtf", 'l', clipsConvertMetafileToRTF),
     SCRIPT_FUNCTION("diagram-card-copy", 'l', clipsDiagramCardCopy),
@@ -794,6 +829,9 @@ const ScriptFunctionEntry olderDiagramCardNames[] = {
     SCRIPT_FUNCTION("find-diagram-root", 'l', clipsDiagramCardFindRoot),
     SCRIPT_FUNCTION("load-diagram", 'l', clipsDiagramCardLoadFile),
     SCRIPT_FUNCTION("save-diagram", 'l', clipsDiagramCardSaveFile),
+    SCRIPT_FUNCTION("print-hierarchy-to-files", 'l', clipsDiagramCardPrintHierarchy),
+    SCRIPT_FUNCTION("diagram-save-bitmap", 'l', clipsDiagramCardSaveBitmap),
+    SCRIPT_FUNCTION("diagram-save-metafile", 'l', clipsDiagramCardSaveMetafile),
     SCRIPT_FUNCTION("convert-bitmap-to-rtf", 'l', clipsConvertBitmapToRTF),
     SCRIPT_FUNCTION("convert-metafile-to-rtf", 'l', clipsConvertMetafileToRTF),
     SCRIPT_FUNCTION("deselect-all", 'l', clipsCardDeselectAll),

@@ -11,6 +11,7 @@
 #include "foundation/qzObject.h"
 
 #include <cstdint>
+#include <vector>
 
 class CanvasObject;
 class vkDiagramCard;
@@ -33,6 +34,15 @@ CanvasObject* LookUpImage(vkDiagramCard* card, long imageId, int kind);
 // A node or arc object of the card's hierarchy (kept under its root card), or null.
 vkDiagramObject* LookUpObject(vkDiagramCard* card, long objectId, int kind);
 
+// One "first"/"next" walk of a family: a "first" call replaces the snapshot of ids (and answers
+// its first id), "next" calls go along it; -1 past the end, which empties it.
+struct ScriptIdWalk {
+    std::vector<long> ids;
+    size_t next = 0;
+    long Start(std::vector<long>&& snapshot);
+    long Next();
+};
+
 // ---- The implementations ----
 
 long MorvaDiagramCardCreate(int32_t parentId, const char* typeName, int iconic, int x, int y, int width, int height);
@@ -43,6 +53,11 @@ long MorvaDiagramCardGetParentImage(int32_t cardId);
 
 long MorvaDiagramCardLoadFile(int32_t cardId, const char* fileName);
 long MorvaDiagramCardSaveFile(int32_t cardId, const char* fileName);
+// Each card of the hierarchy below the card to its own print file (asked for when it has none).
+long MorvaDiagramCardPrintHierarchy(int32_t cardId);
+long MorvaDiagramCardSaveBitmap(int32_t cardId, const char* fileName);
+// The scale of the placeable header: 576 / scale units per inch.
+long MorvaDiagramCardSaveMetafile(int32_t cardId, const char* fileName, double scale);
 long MorvaConvertBitmapToRTF(const char* bitmapFile, const char* rtfFile);
 long MorvaConvertMetafileToRTF(const char* metafileFile, const char* rtfFile);
 

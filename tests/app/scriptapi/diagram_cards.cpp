@@ -370,3 +370,56 @@ TEST_CASE("diagram-card-copy, cut and paste: a copy marks the card modified; a c
     CHECK(alpha);
     CHECK(d.TakeConsole().empty());
 }
+
+TEST_CASE("diagram-card-save-bitmap, save-metafile and print-hierarchy write files other programs read")
+{
+    Diagrams d("scriptapi_diagram_export");
+    vkDiagramCard* card = d.NewCard();
+    CanvasObject* a = d.Node(card, 60, 40);
+    std::string id = d.Id(card);
+    Box box = BoxOf(a);
+
+    std::string bitmap = d.Path("diagram.bmp");
+    CHECK(d.Integer("(diagram-card-save-bitmap " + id + " " + apitest::Quoted(bitmap) + ")") == 1);
+    std::string bytes = morvatest::ReadFile(bitmap);
+    REQUIRE(bytes.size() > 54);
+    auto dword = [&](size_t at) { return (long)((unsigned char)bytes[at] | (unsigned char)bytes[at + 1] << 8); };
+    // The picture reaches 10 units past the drawing's right and bottom edges.
+    long width = dword(18), height = dword(22);
+    CHECK(width >= (long)box.right + 10);
+    CHECK(width <= (long)box.right + 12);
+    CHECK(height >= (long)box.bottom + 10);
+    CHECK(height <= (long)box.bottom + 12);
+    // ImageMagick reads it (export_check.sh): the node's fill inside it, white outside.
+    std::string expected = "diagram.bmp " + std::to_string(width) + " " + std::to_string(height) + " " +
+                           std::to_string((int)a->GetX()) + " " + std::to_string((int)box.top + 5) + " 255,255,0\n" +
+                           "diagram.bmp " + std::to_string(width) + " " + std::to_string(height) + " 3 3 255,255,255\n";
+
+    std::string metafile = d.Path("diagram.wmf");
+    CHECK(d.Integer("(diagram-save-metafile " + id + " " + apitest::Quoted(metafile) + " 2.0)") == 1);
+    std::string wmf = morvatest::ReadFile(metafile);
+    REQUIRE(wmf.size() > 22);
+    // A placeable header at 576 / 2 units per inch.
+    CHECK((unsigned char)wmf[14] + 256 * (unsigned char)wmf[15] == 288);
+    // The size the metafile's context reported is kept, and read back by script.
+    card->printWidth = 345.6f;
+    CHECK(d.Integer("(diagram-card-save-metafile " + id + " " + apitest::Quoted(metafile) + ")") == 1);
+    CHECK(card->printWidth != 345.6f);
+    CHECK(d.Integer("(diagram-card-get-print-width " + id + ")") == (long)card->printWidth);
+    CHECK(d.Integer("(diagram-card-get-print-height " + id + ")") == (long)card->printHeight);
+
+    // The hierarchy: the card and its expansion, each to its own print file.
+    long expansion = d.Integer("(diagram-card-create-expansion " + id + " " + d.Id(a) + ")");
+    REQUIRE(expansion > 0);
+    card->printFile = qzCopyString(d.Path("root.ps").c_str());
+    vkDiagramCard* child = (vkDiagramCard*)d.Card(expansion);
+    child->printFile = qzCopyString(d.Path("child.ps").c_str());
+    CHECK(d.Integer("(print-hierarchy-to-files " + id + ")") == 1);
+    for (const char* file : {"root.ps", "child.ps"})
+        CHECK(morvatest::ReadFile(d.Path(file)).substr(0, 4) == "%!PS");
+    CHECK(d.boxes.empty());
+    CHECK(morvatest::WriteFile(d.Path("expected.txt"), expected));
+
+    CHECK(d.Integer("(diagram-card-save-bitmap 987654 \"x.bmp\")") == 0);
+    CHECK(d.TakeConsole() == "Error in MorvaDiagramCardSaveBitmap: could not find card 987654\n");
+}

@@ -19,6 +19,14 @@ inline double Evaluations(void* env, const std::string& expression, int calls)
     }, 5);
 }
 
+// The integer answer of one expression, -1 for any other answer.
+inline long EvaluateInteger(void* env, const std::string& expression)
+{
+    DATA_OBJECT result;
+    EnvEval(env, expression.c_str(), &result);
+    return result.type == INTEGER ? DOToLong(result) : -1;
+}
+
 }  // namespace morvabench
 
 #endif

@@ -3,6 +3,7 @@
 // walked with "list-box-get-first-selection" and "list-box-get-next-selection". Each step's time
 // per entry should not grow with the size of the list.
 #include "bench/bench.h"
+#include "bench/bench_script.h"
 
 #include "bindings/ScriptBindings.h"
 #include "scripthost/ClipsEngine.h"
@@ -19,12 +20,7 @@ struct PlainApp : public qzApp {
     qzWindow* OnInit() override { return nullptr; }
 };
 
-long Evaluate(void* env, const std::string& expression)
-{
-    DATA_OBJECT result;
-    EnvEval(env, expression.c_str(), &result);
-    return result.type == INTEGER ? DOToLong(result) : -1;
-}
+using morvabench::EvaluateInteger;
 
 struct Steps {
     double append = 0, select = 0, walk = 0;
@@ -36,18 +32,18 @@ Steps Measure(void* env, long dialog, int n)
     Steps best = {1e30, 1e30, 1e30};
     std::string size = std::to_string(n);
     for (int run = 0; run < 3; run++) {
-        long list = Evaluate(env, "(list-box-create " + std::to_string(dialog) + " \"\" \"List\" 1 0 0 200 300)");
+        long list = EvaluateInteger(env, "(list-box-create " + std::to_string(dialog) + " \"\" \"List\" 1 0 0 200 300)");
         std::string l = std::to_string(list);
-        double append = morvabench::Seconds([&] { Evaluate(env, "(fill " + l + " " + size + ")"); }, 1);
-        double select = morvabench::Seconds([&] { Evaluate(env, "(select-every-other " + l + " " + size + ")"); }, 1);
+        double append = morvabench::Seconds([&] { EvaluateInteger(env, "(fill " + l + " " + size + ")"); }, 1);
+        double select = morvabench::Seconds([&] { EvaluateInteger(env, "(select-every-other " + l + " " + size + ")"); }, 1);
         long walked = 0;
-        double walk = morvabench::Seconds([&] { walked = Evaluate(env, "(walk " + l + ")"); }, 1);
+        double walk = morvabench::Seconds([&] { walked = EvaluateInteger(env, "(walk " + l + ")"); }, 1);
         if (walked != n / 2)
             std::printf("the walk of %d entries gave %ld selected, not %d\n", n, walked, n / 2);
         best.append = std::min(best.append, append / n);
         best.select = std::min(best.select, select / n);
         best.walk = std::min(best.walk, walk / n);
-        Evaluate(env, "(window-delete " + l + ")");
+        EvaluateInteger(env, "(window-delete " + l + ")");
     }
     return best;
 }
@@ -68,7 +64,7 @@ int main()
                   "(loop-for-count (?i 0 (- ?n 1)) (if (= (mod ?i 2) 0) then (list-box-set-selection ?l ?i))) 1)");
     EnvBuild(env, "(deffunction walk (?l) (bind ?count 0) (bind ?i (list-box-get-first-selection ?l)) "
                   "(while (<> ?i -1) (bind ?count (+ ?count 1)) (bind ?i (list-box-get-next-selection))) ?count)");
-    long dialog = Evaluate(env, "(dialog-box-create 0 \"Lists\" 0 0 0 300 400)");
+    long dialog = EvaluateInteger(env, "(dialog-box-create 0 \"Lists\" 0 0 0 300 400)");
     if (dialog <= 0)
         return 1;
     Steps small = Measure(env, dialog, 1000);
@@ -79,7 +75,7 @@ int main()
     morvabench::Ratio("append per entry, 10,000 / 1,000 entries", large.append, small.append);
     morvabench::Ratio("select per entry, 10,000 / 1,000 entries", large.select, small.select);
     morvabench::Ratio("walk per entry, 10,000 / 1,000 entries", large.walk, small.walk);
-    Evaluate(env, "(window-delete " + std::to_string(dialog) + ")");
+    EvaluateInteger(env, "(window-delete " + std::to_string(dialog) + ")");
     app.DeletePendingObjects();
     qzEntryCleanUp();
     return 0;

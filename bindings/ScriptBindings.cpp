@@ -9,6 +9,7 @@
 #include "bindings/ItemScriptFunctions.h"
 #include "bindings/KqmlScriptFunctions.h"
 #include "bindings/ScriptRouting.h"
+#include "bindings/ToolbarScriptFunctions.h"
 #include "bindings/WindowScriptFunctions.h"
 #include "scripthost/GuiScriptFunctions.h"
 
@@ -21,6 +22,7 @@ void InstallScriptBindings()
     guiScriptFamilies.html = RegisterHtmlScriptFunctions;
     guiScriptFamilies.items = RegisterItemScriptFunctions;
     guiScriptFamilies.windows = RegisterWindowScriptFunctions;
+    guiScriptFamilies.toolbar = RegisterToolbarScriptFunctions;
     guiScriptFamilies.date = RegisterDateScriptFunctions;
     guiScriptFamilies.dde = RegisterDdeScriptFunctions;
     guiScriptFamilies.kqml = RegisterKqmlScriptFunctions;

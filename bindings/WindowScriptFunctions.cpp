@@ -2,10 +2,12 @@
 
 #include <cstring>
 
+#include "bindings/CanvasScriptFunctions.h"
 #include "bindings/DialogScriptFunctions.h"
 #include "bindings/FrameScriptFunctions.h"
 #include "bindings/ScriptArguments.h"
 #include "bindings/ScriptRouting.h"
+#include "bindings/TextWindowScriptFunctions.h"
 #include "foundation/qzRectangle.h"
 #include "graphics/qzBitmap.h"
 #include "scripthost/ClipsEngine.h"
@@ -341,9 +343,11 @@ const ScriptFunctionEntry windowFunctions[] = {
 
 void RegisterWindowScriptFunctions()
 {
+    RegisterCanvasScriptFunctions();
     RegisterDialogBoxScriptFunctions();
     RegisterFrameScriptFunctions();
     RegisterPanelScriptFunctions();
+    RegisterTextWindowScriptFunctions();
     RegisterCallbackScriptFunctions();
     DefineScriptFunctions(windowFunctions);
 }

@@ -14,9 +14,8 @@ class qzWindow;
 // The window of the id, or null after "Error in <function>: could not find window <id>.\n".
 qzWindow* FindScriptWindow(long id, const char* function);
 
-// Registers, in order, the dialog box, frame and panel functions, the callback functions
-// ("object-add-callback" and its kin) and the "window-" functions; the canvas and text window
-// blocks join in their places.
+// Registers, in order, the canvas, dialog box, frame, panel and text window functions, the
+// callback functions ("object-add-callback" and its kin) and the "window-" functions.
 void RegisterWindowScriptFunctions();
 
 #endif

@@ -4,7 +4,9 @@
 #ifndef MORVA_BENCH_DIAGRAM_BENCH_H
 #define MORVA_BENCH_DIAGRAM_BENCH_H
 
+#include "app/cards/CardLifecycle.h"
 #include "app/cards/EventHandlers.h"
+#include "app/cards/IndexFile.h"
 #include "app/cards/IndexObjects.h"
 #include "app/cards/Items.h"
 #include "app/cards/MorvaGlobals.h"
@@ -17,6 +19,7 @@
 #include "scripthost/ScriptEngine.h"
 #include "shapes/CanvasObject.h"
 #include "shapes/ObjectRegion.h"
+#include "windows/qzApp.h"
 
 #include <cstdio>
 #include <string>
@@ -95,6 +98,21 @@ inline bool StartFlow()
     EditLevel = 3;
     MdiMode = 0;
     return true;
+}
+
+// A "Flow" card shown in its frame; it goes without a save question.
+inline vkDiagramCard* ShowFlowCard()
+{
+    vkDiagramCard* card = (vkDiagramCard*)CreateNewCard("Flow");
+    card->Display(nullptr, FALSE, 10, 10, 400, 300, nullptr);
+    card->SetSaveMode(2);
+    return card;
+}
+
+inline void DropCard(vkDiagramCard* card)
+{
+    DestroyCard(card, TRUE, 0);
+    qzTheApp->DeletePendingObjects();
 }
 
 }  // namespace diagrambench

@@ -47,7 +47,7 @@ void CanvasObject::MakeControlPoints()
     for (const HandlePlace& place : places) {
         ControlPoint* handle =
             new ControlPoint(canvas, this, CONTROL_POINT_SIZE, place.x, place.y, place.kind);
-        canvas->AddShape(handle);
+        canvas->AppendNewShape(handle);
         controlPoints.Append(handle);
     }
 }
@@ -279,7 +279,7 @@ void LineObject::MakeControlPoints()
         LineObjectControlPoint* handle =
             new LineObjectControlPoint(canvas, this, CONTROL_POINT_SIZE, linePoint->x, linePoint->y, kind);
         handle->SetPoint(linePoint);
-        canvas->AddShape(handle);
+        canvas->AppendNewShape(handle);
         controlPoints.Append(handle);
     }
 }

@@ -201,7 +201,7 @@ void DividedObject::MakeMandatoryControlPoints()
         top = separator;
         DividedObjectControlPoint* handle =
             new DividedObjectControlPoint(canvas, this, index, CONTROL_POINT_SIZE, 0, separator - ypos, 0);
-        canvas->AddShape(handle);
+        canvas->AppendNewShape(handle);
         controlPoints.Append(handle);
     }
 }

@@ -279,7 +279,7 @@ void DivisionObject::MakeMandatoryControlPoints()
     if (!canvas || !HandlePlace(handleSide, w, h, &x, &y, &kind))
         return;
     DivisionObjectControlPoint* handle = new DivisionObjectControlPoint(canvas, this, CONTROL_POINT_SIZE, x, y, kind);
-    canvas->AddShape(handle);
+    canvas->AppendNewShape(handle);
     controlPoints.Append(handle);
 }
 

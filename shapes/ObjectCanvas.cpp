@@ -85,9 +85,9 @@ void ObjectCanvas::Redraw()
 
 void ObjectCanvas::AddShape(CanvasObject* shape, CanvasObject* after)
 {
-    if (!shapes || shapes->Member(shape))
+    if (!shapes || FindShapeNode(shape))
         return;
-    qzNode* afterNode = after ? shapes->Member(after) : nullptr;
+    qzNode* afterNode = after ? FindShapeNode(after) : nullptr;
     if (afterNode && afterNode != shapes->Last())
         shapes->Insert(afterNode->Next(), shape);
     else
@@ -106,9 +106,36 @@ void ObjectCanvas::InsertShape(CanvasObject* shape)
 
 void ObjectCanvas::RemoveShape(CanvasObject* shape)
 {
-    if (shapes)
-        shapes->DeleteObject(shape);
+    if (qzNode* node = FindShapeNode(shape))
+        shapes->DeleteNode(node);
+}
 
+void ObjectCanvas::AppendNewShape(CanvasObject* shape)
+{
+    if (!shapes)
+        return;
+    shapes->Append(shape);
+    shape->SetCanvas(this);
+    shape->SetDC(GetDC());
+}
+
+qzNode* ObjectCanvas::FindShapeNode(CanvasObject* shape) const
+{
+    if (!shapes)
+        return nullptr;
+    qzNode* front = shapes->First();
+    qzNode* back = shapes->Last();
+    while (front && back) {
+        if (front->Data() == shape)
+            return front;
+        if (back->Data() == shape)
+            return back;
+        if (front == back || front->Next() == back)
+            return nullptr;
+        front = front->Next();
+        back = back->Previous();
+    }
+    return nullptr;
 }
 
 void ObjectCanvas::ShapeDeleted(CanvasObject* shape)

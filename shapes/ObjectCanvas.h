@@ -57,6 +57,11 @@ public:
     // Puts the shape first (drawn first, found last) and gives it this canvas.
     virtual void InsertShape(CanvasObject* shape);
     virtual void RemoveShape(CanvasObject* shape);
+    // Appends a shape known not to be listed (a new handle) without looking for it first.
+    void AppendNewShape(CanvasObject* shape);
+    // The list node of the shape, looked for from both ends at once: what leaves the list mostly
+    // stands near one end (handles at the tail, images cut from the head). Null when not listed.
+    qzNode* FindShapeNode(CanvasObject* shape) const;
     virtual void RemoveAllShapes();
     virtual void ShowAll(Bool show);
     // The shape at the point: the nearest line first, else the topmost other shape (composites are

@@ -299,7 +299,7 @@ void PolygonObject::MakeControlPoints()
         qzPoint* p = PointAt(node);
         PolygonObjectControlPoint* handle =
             new PolygonObjectControlPoint(canvas, this, CONTROL_POINT_SIZE, p, p->x, p->y);
-        canvas->AddShape(handle);
+        canvas->AppendNewShape(handle);
         controlPoints.Append(handle);
     }
 }

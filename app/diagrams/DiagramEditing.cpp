@@ -400,6 +400,7 @@ void vkDiagramCard::OnMenuCommand(int id)
     case 207: SetRegionFormat(7); break;
     case 209: SelectAll(); break;
     case 210: ChangeRegionFont(); break;
+    case 213: EditOptions(); break;
     case 218: AlignImages(2, 1); break;
     case 219: AlignImages(1, 1); break;
     case 251: AlignImages(2, 2); break;

@@ -295,12 +295,13 @@ TEST_CASE_FIXTURE(Canvas, "Diagram Options: the fields on OK, the scale floor, a
     CHECK(card->gridSpacing == doctest::Approx(10));
     CHECK(canvas->GetGridSpacing() == doctest::Approx(10));
 
-    // Cancel keeps the values and still marks the card modified.
+    // Cancel keeps the values and still marks the card modified; the card's command 213 opens it.
     card->SetModified(FALSE);
     pressOk = false;
     typed = {{"Scale", "3"}};
-    card->EditOptions();
+    card->vkDiagramCard::OnMenuCommand(213);
     morvatest::Pump();
+    CHECK(answerer.Seen().back().caption == "Diagram Options");
     CHECK(card->scale == doctest::Approx(1.0));
     CHECK(card->IsModified());
 }

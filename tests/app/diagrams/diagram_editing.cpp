@@ -5,12 +5,14 @@
 
 #include "app/cards/ItemSelection.h"
 #include "app/cards/cards_fixture.h"
+#include "app/definitions/ArcDefinition.h"
 #include "app/diagrams/DiagramToolBar.h"
 #include "app/diagrams/ImageEvents.h"
 #include "graphics/qzBrush.h"
 #include "graphics/qzFont.h"
 #include "graphics/qzPen.h"
 #include "graphics/qzPoint.h"
+#include "shapes/ArrowHead.h"
 #include "shapes/LineObject.h"
 #include "shapes/ObjectRegion.h"
 #include "windows/qzMenu.h"
@@ -383,4 +385,48 @@ TEST_CASE_FIXTURE(Editing, "Apply Definition restyles every image from its type 
     CHECK(b->GetPen()->GetWidth() == width);
     CHECK(Modified());
     CHECK(other->ApplyDefinition() == 0);
+}
+
+TEST_CASE_FIXTURE(Editing, "Apply Definition clears the arrowheads at junction ends again and keeps the others")
+{
+    vkArcDefinition* link = flow->FindArcDefinition("Link");
+    link->SetJunctionLibrary("Fixture");
+    link->SetJunctionSymbol("Spot");
+    link->junctionWidth = 16;
+    link->junctionHeight = 12;
+    CanvasObject* a = Node("Process", 200, 40);
+    CanvasObject* b = Node("Process", 120, 200);
+    CanvasObject* c = Node("Process", 280, 220);
+    // A to B with C selected: a stem into a junction and an output to each.
+    c->Select(TRUE);
+    REQUIRE(CreateArcImage(RecordOf(a), a, b, 0, 0, nullptr, nullptr) != nullptr);
+    CanvasObject* junction = nullptr;
+    for (qzNode* node = card->GetShapes()->First(); node; node = node->Next())
+        if (IsJunctionImage((CanvasObject*)node->Data()))
+            junction = (CanvasObject*)node->Data();
+    REQUIRE(junction != nullptr);
+    auto arrowsAt = [](LineObject* line, int position) {
+        int count = 0;
+        for (qzNode* node = line->GetArrows().First(); node; node = node->Next())
+            count += ((ArrowHead*)node->Data())->GetPosition() == position;
+        return count;
+    };
+    LineObject* stem = nullptr;
+    std::vector<LineObject*> outputs;
+    for (qzNode* node = junction->GetLines().First(); node; node = node->Next()) {
+        auto* line = (LineObject*)node->Data();
+        if (line->GetTo() == junction)
+            stem = line;
+        else
+            outputs.push_back(line);
+    }
+    REQUIRE(stem != nullptr);
+    REQUIRE(outputs.size() == 2);
+
+    CHECK(card->ApplyDefinition() == 1);
+    CHECK(arrowsAt(stem, ARROW_POSITION_END) == 0);
+    for (LineObject* output : outputs) {
+        CHECK(arrowsAt(output, ARROW_POSITION_START) == 0);
+        CHECK(arrowsAt(output, ARROW_POSITION_END) == 1);
+    }
 }

@@ -28,6 +28,7 @@
 #include "foundation/qzSysUtils.h"
 #include "foundation/qzUtilities.h"
 #include "graphics/qzCanvasDC.h"
+#include "graphics/qzStockObjects.h"
 #include "shapes/ArrowHead.h"
 #include "shapes/CanvasObject.h"
 #include "shapes/CompositeObject.h"
@@ -455,7 +456,11 @@ int vkDiagramCard::ReplaceDiagram()
 
 void vkDiagramCard::LoadDiagramFrom(PrologDatabase* database)
 {
-    qzBeginBusyCursor();
+    qzBeginBusyCursor(StockWaitCursor);
+    vkDiagramCanvas* shownOn = GetDiagramCanvas();
+    qzCursor* previousCursor = shownOn ? shownOn->GetCursor() : nullptr;
+    if (shownOn && StockWaitCursor)
+        shownOn->SetCursor(StockWaitCursor);
     PrologTerm* header = nullptr;
     for (qzNode* node = database->First(); node && !header; node = node->Next())
         if (ClauseAt(node)->IsFunctor("diagram"))
@@ -486,6 +491,8 @@ void vkDiagramCard::LoadDiagramFrom(PrologDatabase* database)
             ShapeAt(node)->Show(TRUE);
         Redraw();
     }
+    if (shownOn && StockWaitCursor)
+        shownOn->SetCursor(previousCursor);
     delete database;
     RedrawCardTree();
     RaiseDiagramNotice(this, "LoadDiagram", "%ld", id);

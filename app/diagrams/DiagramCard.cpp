@@ -157,13 +157,6 @@ int vkDiagramCard::OnCreate()
     return 1;
 }
 
-qzMenuBar* vkDiagramCard::CreateMenuBar()
-{
-    qzMenuBar* bar = new qzMenuBar;
-    bar->Append(CreateHyperlinksMenu(), "Hyper&links");
-    return bar;
-}
-
 qzWindow* vkDiagramCard::CreateCanvas(vkCardFrame* shownIn)
 {
     long style = 0;  // the retained canvas preference has no window style here

@@ -7,6 +7,7 @@
 
 #include "app/cards/Card.h"
 #include "app/cards/Items.h"
+#include "app/cards/TypeMenuIds.h"
 #include "app/diagrams/DiagramCanvas.h"
 
 #include <unordered_map>
@@ -184,8 +185,9 @@ public:
     void DrawShapesOn(qzDC* dc, int withRecordsOnly);
     void GiveShapesBack();
 
-    // Enables or disables the menu bar's selection commands; the card's menus fill it.
-    virtual void UpdateEditMenu(qzMenuBar*, int) {}
+    // Enables or disables the selection commands of the menu bar, and "Duplicate Image for Same
+    // Object" on the other open cards of the type, whose command works on this card's selection.
+    virtual void UpdateEditMenu(qzMenuBar* bar, int enable);
 
     // The palette of the card's diagram type, shared by its open cards (DiagramPalette.cpp). The
     // queries answer null or 0 while it is closed; the setters answer 1 when the tool was found.
@@ -219,9 +221,36 @@ public:
 
     vkCardIdMap cardIdMap;
 
-    // The commands of the editing, layout and clipboard operations (and select all); others go
-    // to the card base.
+    // The commands of the editing, layout and clipboard operations (and select all); the card's
+    // own commands go to RunCardCommand, the rest to the card base.
     void OnMenuCommand(int id) override;
+
+    // The card's own commands (DiagramMenus.cpp): custom menu entries, title, file, LISP export,
+    // control points, annotations, expansion, duplicating, palette, tool bar and browsing; any
+    // other id goes to the card base. Those that work on the canvas do nothing on a closed card.
+    void RunCardCommand(int id);
+    void EditTitle();
+    // Asks for a diagram file; unsaved edits of the hierarchy are offered for saving, then the
+    // file replaces the diagram when it can be read (else the card stays as it was).
+    void OpenDiagramFile();
+    // Save (asking for a name when there is none, or always when asked) to the card's file.
+    void SaveDiagramFile(int askName);
+    void ExportLispFile();
+    // Adds (1) or removes (0) a bend of the selected plain and curved lines.
+    void ChangeControlPoints(int insert);
+    // "Delete all diagram elements?": the expansion cards, then every image.
+    void ClearDiagram();
+    // Expands the first selected image, else asks to expand the card as a whole.
+    void NewExpansion();
+    // The palette's annotations onto (1) or off (0) the selected nodes and lines.
+    void AnnotateSelection(int add);
+    // A further image on this card of each selected node's object of the same hierarchy and type.
+    void DuplicateSelection();
+    void TogglePalette();
+    // Shows the root card of the hierarchy.
+    void GotoRoot();
+    // The ids of the custom menu's entries (300 on), and its labels without menu codes.
+    vkTypeMenuIds menuIds{0, -1, 300, 350, 1000};
 
     // Editing the selected images (DiagramEditing.cpp). Each acts only on a shown card and marks
     // the hierarchy modified when it changed what the diagram file keeps.

@@ -15,6 +15,7 @@
 #include "app/diagrams/DiagramToolBar.h"
 #include "app/diagrams/ImageEvents.h"
 #include "controls/qzTextDialogs.h"
+#include "foundation/qzSysUtils.h"
 #include "foundation/qzUtilities.h"
 #include "graphics/qzCanvasDC.h"
 #include "graphics/qzFont.h"
@@ -416,9 +417,18 @@ void vkDiagramCard::OnMenuCommand(int id)
         break;
     case 225: LayoutTree(nullptr, 0); break;
     case 226: LayoutGraph(); break;
-    case 233: Paste(DiagramClipboard); break;
-    case 234: Cut(DiagramClipboard); break;
-    case 235: Copy(DiagramClipboard); break;
+    case 233:
+    case 234:
+    case 235:
+        qzBeginBusyCursor();
+        if (id == 233)
+            Paste(DiagramClipboard);
+        else if (id == 234)
+            Cut(DiagramClipboard);
+        else
+            Copy(DiagramClipboard);
+        qzEndBusyCursor();
+        break;
     case 250: ApplyDefinition(); break;
     // Export and printing (DiagramExport.cpp, CardPrinting.cpp).
     case 212: ExportPostScript(1); break;
@@ -431,7 +441,7 @@ void vkDiagramCard::OnMenuCommand(int id)
         if (id >= 241 && id <= 248)
             SetZoom(30 + 10 * (id - 241), 1);
         else
-            vkCard::OnMenuCommand(id);
+            RunCardCommand(id);
     }
 }
 

@@ -480,8 +480,10 @@ void qzToolBar::OnEvent(qzMouseEvent* event)
             tool->toggleState = !tool->toggleState;
             RedrawTool(tool);
         }
-        OnMouseEnter((int)tool->index);
+        // The tool is current before anyone hears of it: a handler that lets further mouse
+        // events through must not have the same tool reported again.
         currentTool = (int)tool->index;
+        OnMouseEnter((int)tool->index);
     }
 }
 

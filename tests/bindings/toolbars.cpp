@@ -6,6 +6,7 @@
 
 #include "controls/qzButtonBar.h"
 #include "controls/qzToolBar.h"
+#include "support/bitmap_dump.h"
 #include "support/dialog_answerer.h"
 
 using namespace bindingtest;
@@ -53,6 +54,27 @@ void MoveTo(qzToolBar* bar, int x, int y)
     ClientToScreen(bar->GetHWND(), &screen);
     SetCursorPos(screen.x, screen.y);
     Mouse(bar, WM_MOUSEMOVE, x, y);
+}
+
+// What the toolbar shows after repainting it now: its window's pixels read back.
+morvatest::Pixels Repainted(qzToolBar* bar)
+{
+    HWND h = bar->GetHWND();
+    InvalidateRect(h, nullptr, TRUE);
+    UpdateWindow(h);
+    RECT r;
+    GetClientRect(h, &r);
+    HDC window = GetDC(h);
+    HDC memory = CreateCompatibleDC(window);
+    HBITMAP copy = CreateCompatibleBitmap(window, r.right, r.bottom);
+    HGDIOBJ old = SelectObject(memory, copy);
+    BitBlt(memory, 0, 0, r.right, r.bottom, window, 0, 0, SRCCOPY);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    ReleaseDC(h, window);
+    morvatest::Pixels pixels = morvatest::ReadBitmap(copy);
+    DeleteObject(copy);
+    return pixels;
 }
 
 void ClickTool(qzToolBar* bar, int index)
@@ -106,11 +128,32 @@ TEST_CASE("a drawn toolbar's clicks reach OnLeftClick, whose answer decides the 
     MoveTo(object, 280, 30);
     CHECK(run.Log() == "enter 1;enter -1;");
 
-    // A paint callback takes over the drawing; it may still have the tools drawn.
+}
+
+TEST_CASE("a drawn toolbar's OnPaint callback replaces the tool drawing until it calls toolbar-on-paint")
+{
+    ToolRun run;
+    long bar = run.DrawnBar();
+    std::string b = Id(bar);
+    qzToolBar* object = BarOf(bar);
+    qzToolBarTool* tool = object->FindTool(1);
+    REQUIRE(tool);
+    int x = (int)(tool->x + tool->width / 2), y = (int)(tool->y + tool->height / 2);
+    // The tools' bitmaps are black; the toolbar's face is not.
+    morvatest::Pixels drawn = Repainted(object);
+    REQUIRE(drawn.width > x);
+    CHECK(drawn.At(x, y) == 0u);
+
+    CHECK(Integer("(object-add-callback " + b + " OnPaint paint-nothing)") == 1);
+    morvatest::Pixels replaced = Repainted(object);
+    CHECK(run.Log().find("paint;") != std::string::npos);
+    CHECK(replaced.At(x, y) != 0u);
+
+    CHECK(Integer("(object-remove-callback " + b + " OnPaint)") == 1);
     CHECK(Integer("(object-add-callback " + b + " OnPaint paint-tools)") == 1);
-    CHECK(Integer("(window-refresh " + b + ")") == 1);
-    UpdateWindow(object->GetHWND());
-    CHECK(run.Log().find("paint;") == 0);
+    morvatest::Pixels both = Repainted(object);
+    CHECK(run.Log().find("paint;") != std::string::npos);
+    CHECK(both.At(x, y) == 0u);
 }
 
 TEST_CASE("toolbar details: a missing pushed bitmap, help texts, margins, sizes and orientations")

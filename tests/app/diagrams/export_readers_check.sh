@@ -24,7 +24,7 @@ colour_at() {  # FILE X Y
            else printf "other(%s,%s,%s)\n", $1, $2, $3 }'
 }
 
-for f in "$scratch"/readers_eps/*.eps; do
+for f in "$scratch"/readers_eps*/*.eps; do
   [ -f "$f" ] || continue
   checked=$((checked + 1))
   name=$(basename "$f")
@@ -53,7 +53,7 @@ for f in "$scratch"/readers_eps/*.eps; do
   rm -rf "$out"
 done
 
-for f in "$scratch"/readers_bmp/*.bmp; do
+for f in "$scratch"/readers_bmp*/*.bmp; do
   [ -f "$f" ] || continue
   checked=$((checked + 1))
   name=$(basename "$f")
@@ -70,12 +70,12 @@ for f in "$scratch"/readers_bmp/*.bmp; do
   echo "$name: ImageMagick reads $size"
 done
 
-for f in "$scratch"/readers_wmf/*.wmf; do
+for f in "$scratch"/readers_wmf*/*.wmf; do
   [ -f "$f" ] || continue
   checked=$((checked + 1))
   name=$(basename "$f")
   boxes="${f%.wmf}.boxes"
-  [ -f "$boxes" ] || boxes=$(ls "$scratch"/readers_wmf/*.boxes | head -n 1)
+  [ -f "$boxes" ] || boxes=$(ls "$(dirname "$f")"/*.boxes | head -n 1)
   svg=$(mktemp)
   wmf2svg -o "$svg" "$f" || { echo "$name: wmf2svg cannot read it"; fail=1; rm -f "$svg"; continue; }
   # The svg's rectangles and polylines, one a line: kind, fill colour and numbers.
@@ -83,19 +83,21 @@ for f in "$scratch"/readers_wmf/*.wmf; do
       function attr(n,   r) { if (match($0, n "=\"[-0-9.]+\"")) return substr($0, RSTART + length(n) + 2, RLENGTH - length(n) - 3) + 0; return "" }
       function near(a, b, s) { d = a - b; if (d < 0) d = -d; return d <= 0.03 * s + 1.5 }
       BEGIN { while ((getline line < boxesfile) > 0) { n++; split(line, v, " "); bx[n] = v[1]; by[n] = v[2]; bw[n] = v[3]; bh[n] = v[4]; bc[n] = v[5] } }
-      /^rect / { if (match($0, /fill:[a-z]+/)) { c = substr($0, RSTART + 5, RLENGTH - 5); rx[c] = attr("x"); ry[c] = attr("y"); rw[c] = attr("width"); rh[c] = attr("height"); found[c]++ } }
+      /^rect / { k++; rx[k] = attr("x"); ry[k] = attr("y"); rw[k] = attr("width"); rh[k] = attr("height"); rc[k] = "none"
+                 if (match($0, /fill:[a-z]+/)) rc[k] = substr($0, RSTART + 5, RLENGTH - 5) }
       /^polyline / { if (match($0, /points="[^"]*"/)) { p = substr($0, RSTART + 8, RLENGTH - 9); gsub(/,/, " ", p); split(p, q, " "); lx1 = q[1]; ly1 = q[2]; lx2 = q[3]; ly2 = q[4]; lines++ } }
       END {
-        for (i = 1; i <= n; i++) if (found[bc[i]] != 1) { printf "%s: %d %s rectangles\n", name, found[bc[i]], bc[i]; exit 1 }
+        if (k != n) { printf "%s: %d rectangles, %d drawn\n", name, k, n; exit 1 }
         if (lines < 1) { printf "%s: no line\n", name; exit 1 }
-        a = bc[1]; b = bc[2]
-        sx = (rx[b] - rx[a]) / (bx[2] - bx[1]); sy = rh[a] / bh[1]
+        # The rectangles come in drawing order; one scale and offset per axis carries them all.
+        sx = (rx[2] - rx[1]) / (bx[2] - bx[1]); sy = rh[1] / bh[1]
         bad = !(sx > 0) || !(sy > 0)
         for (i = 1; i <= n; i++) {
-          c = bc[i]
-          if (!near(rw[c], bw[i] * sx, sx * bw[i]) || !near(rh[c], bh[i] * sy, sy * bh[i])) bad = 1
-          if (!near(rx[c] - rx[a], (bx[i] - bx[1]) * sx, sx * 100) || !near(ry[c] - ry[a], (by[i] - by[1]) * sy, sy * 100)) bad = 1
+          if (rc[i] != bc[i]) { printf "%s: rectangle %d is %s, drawn %s\n", name, i, rc[i], bc[i]; bad = 1 }
+          if (!near(rw[i], bw[i] * sx, sx * bw[i]) || !near(rh[i], bh[i] * sy, sy * bh[i])) bad = 1
+          if (!near(rx[i] - rx[1], (bx[i] - bx[1]) * sx, sx * 100) || !near(ry[i] - ry[1], (by[i] - by[1]) * sy, sy * 100)) bad = 1
         }
+        a = 1; b = 2
         # The wire runs level between the two boxes, from the edge of one to the edge of the other.
         left = rx[a] + rw[a]; right = rx[b]; mid = ry[a] + rh[a] / 2
         if (lx1 > lx2) { t = lx1; lx1 = lx2; lx2 = t }

@@ -12,6 +12,7 @@
 #include "app/diagrams/DiagramObject.h"
 #include "app/diagrams/ExpansionCard.h"
 #include "app/scriptapi/CardScriptFunctions.h"
+#include "app/scriptapi/DiagramPaletteScriptFunctions.h"
 #include "app/scriptapi/RtfPictures.h"
 #include "app/scriptapi/ScriptFunctionSupport.h"
 #include "scripthost/ScriptEngine.h"
@@ -860,6 +861,7 @@ const ScriptFunctionEntry olderDiagramCardNames[] = {
 void RegisterDiagramCardScriptFunctions()
 {
     DefineScriptFunctions(diagramCardFunctions);
+    RegisterDiagramPaletteScriptFunctions();
     if (CompatibilityNames)
         DefineScriptFunctions(olderDiagramCardNames);
 }

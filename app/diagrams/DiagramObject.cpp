@@ -280,18 +280,20 @@ int vkDiagramObject::NotifyAttributeModified(const char* name, int isPre, const 
 {
     if (!card)
         return 1;
-    // Values come from users and files: escaped so that they stay inside their strings.
+    // Names and values come from users, scripts and files: escaped so that they stay inside their
+    // strings.
+    qzString nameText = QuoteScriptText(name ? name : "");
     qzString oldText = QuoteScriptText(oldValue ? oldValue : "");
     qzString newText = QuoteScriptText(newValue ? newValue : "");
     const char* event = isPre ? "AttributeModifiedPre" : "AttributeModifiedPost";
     const char* format = "%ld %ld \"%s\" \"%s\" \"%s\"";
     long cardId = card->GetId();
     if (isPre)
-        return DiagramEventVetoed(card, event, format, cardId, id, name ? name : "", (const char*)oldText,
+        return DiagramEventVetoed(card, event, format, cardId, id, (const char*)nameText, (const char*)oldText,
                                   (const char*)newText)
                    ? 0
                    : 1;
-    RaiseDiagramNotice(card, event, format, cardId, id, name ? name : "", (const char*)oldText,
+    RaiseDiagramNotice(card, event, format, cardId, id, (const char*)nameText, (const char*)oldText,
                        (const char*)newText);
     return 1;
 }

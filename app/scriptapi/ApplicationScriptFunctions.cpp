@@ -3,7 +3,9 @@
 #include "app/cards/MorvaGlobals.h"
 #include "app/cards/ScriptServer.h"
 #include "app/scriptapi/CardScriptFunctions.h"
+#include "app/scriptapi/ContainerScriptFunctions.h"
 #include "app/scriptapi/DiagramCardScriptFunctions.h"
+#include "app/scriptapi/DiagramObjectScriptFunctions.h"
 #include "app/scriptapi/HypertextScriptFunctions.h"
 #include "app/scriptapi/IndexScriptFunctions.h"
 #include "app/scriptapi/ItemScriptFunctions.h"
@@ -48,6 +50,8 @@ void InstallApplicationScripting()
     applicationScriptFamilies.diagramCards = RegisterDiagramCardScriptFunctions;
     applicationScriptFamilies.hypertext = RegisterHypertextScriptFunctions;
     applicationScriptFamilies.media = RegisterMediaScriptFunctions;
+    applicationScriptFamilies.images = RegisterContainerScriptFunctions;
+    applicationScriptFamilies.objects = RegisterDiagramObjectScriptFunctions;
     ScriptFunctionRegistrar = RegisterApplicationScriptFunctions;
     ScriptConnectionMaker = MakeScriptEvalConnection;
 }

@@ -74,10 +74,10 @@ TEST_CASE("arc annotations: Start, Middle and End put arrowheads there, read bac
         CHECK(t.Describe("logical-name", t.line, row.id) == row.logical);
         CHECK(t.Describe("drop-site", t.line, row.id) == row.site);
     }
-    std::vector<long> all = t.Annotations(t.line);
-    CHECK(all.size() == 4);
-    for (long id : {start, middle, end, mandatory[0]})
-        CHECK(std::find(all.begin(), all.end(), id) != all.end());
+    // In the line's order of arrowheads.
+    t.Load("marks.clp");
+    CHECK(t.Text("(describe-annotations " + t.cardId + " " + t.Id(t.line) + ")") ==
+          " r@End m@Middle p@Start q@End");
 
     // Refused: one already there, a symbol the image lacks at that end, a site in lower case.
     CHECK(t.Add(t.line, "p", "Start") == -1);

@@ -29,11 +29,7 @@ struct Objects : Marks {
         objectId = Str(object->GetId());
         card->SetModified(FALSE);
         // The "Pre" and "Post" handlers keep the values they were given exactly.
-        EvaluateScriptCommand("(defglobal ?*pre* = (create$) ?*post* = (create$))");
-        EvaluateScriptCommand("(deffunction keep-pre (?card ?object ?name ?old ?new)"
-                              " (bind ?*pre* (create$ ?name ?old ?new)) ?*answer*)");
-        EvaluateScriptCommand("(deffunction keep-post (?card ?object ?name ?old ?new)"
-                              " (bind ?*post* (create$ ?name ?old ?new)) 1)");
+        Load("marks.clp");
         FindEventHandlerTable("Marks")->RegisterHandler("AttributeModifiedPre", "keep-pre");
         FindEventHandlerTable("Marks")->RegisterHandler("AttributeModifiedPost", "keep-post");
     }

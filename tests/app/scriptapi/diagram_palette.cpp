@@ -120,11 +120,11 @@ TEST_CASE("the annotation walk gives node names, listed names or both in palette
     CHECK(m.Integer("(diagram-palette-set-annotation-selection " + id + " Flag 1)") == 1);
     CHECK(Pressed(m.marks) == "Flag Pin p r");
 
+    m.Load("marks.clp");
+    CHECK(m.Text("(chosen-annotations " + id + " Node)") == "Flag Pin");
+    CHECK(m.Text("(chosen-annotations " + id + " Arc)") == "origin first third");
+    CHECK(m.Text("(chosen-annotations " + id + " Both)") == "Flag Pin origin first third");
     const std::string next = "(diagram-palette-get-next-annotation-selection)";
-    CHECK(m.Names("(diagram-palette-get-first-annotation-selection " + id + " Node)", next) == "Flag Pin");
-    CHECK(m.Names("(diagram-palette-get-first-annotation-selection " + id + " Arc)", next) == "origin first third");
-    CHECK(m.Names("(diagram-palette-get-first-annotation-selection " + id + " Both)", next) ==
-          "Flag Pin origin first third");
     CHECK(m.Text(next) == "");
 
     // Releasing one leaves the others.

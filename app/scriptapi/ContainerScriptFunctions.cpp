@@ -25,7 +25,7 @@
 
 namespace {
 
-IdWalk regionWalk(-1), annotationWalk(-1);
+ScriptIdWalk regionWalk, annotationWalk;
 
 // The card, then its image of the kind; the lines name the implementation and what was sought.
 CanvasObject* FindImageOrSay(const char* implementation, int32_t cardId, long imageId, int kind, const char* what,

@@ -133,23 +133,6 @@ vkLink* ArrivingExpansion(vkDiagramCard* card, bool needsImage)
 
 // ---- What the diagram families share ----
 
-long ScriptIdWalk::Start(std::vector<long>&& snapshot)
-{
-    ids = std::move(snapshot);
-    next = 0;
-    return Next();
-}
-
-long ScriptIdWalk::Next()
-{
-    if (next >= ids.size()) {
-        ids.clear();
-        next = 0;
-        return -1;
-    }
-    return ids[next++];
-}
-
 vkDiagramCard* FindDiagramCardOrSay(const char* implementation, int32_t cardId)
 {
     return (vkDiagramCard*)FindCardOfKindOrSay(implementation, cardId, vkKIND_DIAGRAM_CARD);

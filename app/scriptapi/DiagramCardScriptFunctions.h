@@ -8,6 +8,7 @@
 #ifndef MORVA_APP_SCRIPTAPI_DIAGRAMCARDSCRIPTFUNCTIONS_H
 #define MORVA_APP_SCRIPTAPI_DIAGRAMCARDSCRIPTFUNCTIONS_H
 
+#include "app/scriptapi/ScriptWalk.h"
 #include "foundation/qzObject.h"
 
 #include <cstdint>
@@ -33,15 +34,6 @@ vkDiagramCard* OpenDiagramCard(vkDiagramCard* card);
 CanvasObject* LookUpImage(vkDiagramCard* card, long imageId, int kind);
 // A node or arc object of the card's hierarchy (kept under its root card), or null.
 vkDiagramObject* LookUpObject(vkDiagramCard* card, long objectId, int kind);
-
-// One "first"/"next" walk of a family: a "first" call replaces the snapshot of ids (and answers
-// its first id), "next" calls go along it; -1 past the end, which empties it.
-struct ScriptIdWalk {
-    std::vector<long> ids;
-    size_t next = 0;
-    long Start(std::vector<long>&& snapshot);
-    long Next();
-};
 
 // ---- The implementations ----
 

@@ -20,8 +20,8 @@
 
 namespace {
 
-IdWalk imageWalk(-1), arcObjectWalk(-1);
-NameWalk attributeWalk;
+ScriptIdWalk imageWalk, arcObjectWalk;
+ScriptNameWalk attributeWalk;
 
 // The card, then the object under its root card; the lines name the implementation. The
 // attribute functions say "could not find object ", the others "could not find node or arc ".

@@ -17,7 +17,7 @@
 
 namespace {
 
-NameWalk annotationWalk;
+ScriptNameWalk annotationWalk;
 
 // The card, opened iconized when closed; null (the card line written when missing) when there is
 // no such card or it could not be shown.

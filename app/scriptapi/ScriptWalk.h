@@ -25,16 +25,11 @@ public:
     const Element& Next()
     {
         if (next >= elements.size()) {
-            Stop();
+            elements.clear();
+            next = 0;
             return end;
         }
         return elements[next++];
-    }
-    // Nothing left: "next" gives the end value.
-    void Stop()
-    {
-        elements.clear();
-        next = 0;
     }
 
 private:
@@ -43,13 +38,17 @@ private:
     Element end;
 };
 
-typedef ScriptWalk<long> IdWalk;
-
-// The walk of names; the texts are the walk's own copies, valid until it moves on.
-class NameWalk : public ScriptWalk<std::string>
+class ScriptIdWalk : public ScriptWalk<long>
 {
 public:
-    NameWalk() : ScriptWalk<std::string>(std::string()) {}
+    ScriptIdWalk() : ScriptWalk<long>(-1) {}
+};
+
+// The texts are the walk's own copies, valid until it moves on.
+class ScriptNameWalk : public ScriptWalk<std::string>
+{
+public:
+    ScriptNameWalk() : ScriptWalk<std::string>(std::string()) {}
 };
 
 #endif

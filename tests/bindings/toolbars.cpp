@@ -119,6 +119,13 @@ TEST_CASE("a drawn toolbar's clicks reach OnLeftClick, whose answer decides the 
     CHECK(scriptErrors == "OnLeftClick callback for toolbar should return an integer (1 or 0)!\n");
     CHECK(Integer("(toolbar-get-tool-state " + b + " 2)") == 1);
 
+    // A right click names the tool and where it was clicked.
+    CHECK(Integer("(object-add-callback " + b + " OnRightClick on-right)") == 1);
+    qzToolBarTool* second = object->FindTool(2);
+    Mouse(object, WM_RBUTTONDOWN, (int)second->x + 3, (int)second->y + 3);
+    Mouse(object, WM_RBUTTONUP, (int)second->x + 3, (int)second->y + 3);
+    CHECK(run.Log() == "right 2 FALSE;");
+
     // The pointer over a tool, then off all tools.
     CHECK(Integer("(object-add-callback " + b + " OnMouseEnter on-enter)") == 1);
     qzToolBarTool* first = object->FindTool(1);

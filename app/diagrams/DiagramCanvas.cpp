@@ -72,7 +72,6 @@ vkDiagramCanvas::vkDiagramCanvas(qzWindow* parent, int x, int y, int width, int 
 
 qzList* vkDiagramCanvas::TakeShapes()
 {
-    handles.clear();
     qzList* list = shapes;
     shapes = new qzList;
     dragState = 0;
@@ -82,7 +81,6 @@ qzList* vkDiagramCanvas::TakeShapes()
 
 void vkDiagramCanvas::PutShapes(qzList* list)
 {
-    handles.clear();
     delete shapes;
     shapes = list ? list : new qzList;
     dragState = 0;
@@ -91,41 +89,11 @@ void vkDiagramCanvas::PutShapes(qzList* list)
 
 void vkDiagramCanvas::AddShape(CanvasObject* shape, CanvasObject* after)
 {
-    // Every new image would otherwise search all the images before it; handles are always new.
-    bool handle = shape->IsKindOf(QZ_CLASSINFO(ControlPoint));
-    if (after || !shapes || (shape->GetCanvas() && !handle)) {
+    // Every new image would otherwise search all the images before it.
+    if (after || shape->GetCanvas())
         ObjectCanvas::AddShape(shape, after);
-        return;
-    }
-    if (handle) {
-        if (handles.count(shape))
-            return;
-        handles[shape] = shapes->Append(shape);
-    } else {
-        shapes->Append(shape);
-    }
-    shape->SetCanvas(this);
-    shape->SetDC(GetDC());
-}
-
-void vkDiagramCanvas::RemoveShape(CanvasObject* shape)
-{
-    if (!shape->IsKindOf(QZ_CLASSINFO(ControlPoint))) {
-        ObjectCanvas::RemoveShape(shape);
-        return;
-    }
-    // Every handle on the list came through AddShape: one not in the index is not listed.
-    auto found = handles.find(shape);
-    if (found == handles.end())
-        return;
-    shapes->DeleteNode(found->second);
-    handles.erase(found);
-}
-
-void vkDiagramCanvas::RemoveAllShapes()
-{
-    handles.clear();
-    ObjectCanvas::RemoveAllShapes();
+    else
+        AppendNewShape(shape);
 }
 
 void vkDiagramCanvas::OnEvent(qzMouseEvent* event)

@@ -8,8 +8,6 @@
 #include "app/cards/Items.h"
 #include "shapes/ObjectCanvas.h"
 
-#include <unordered_map>
-
 class CanvasObject;
 class LineObject;
 class vkDiagramCard;
@@ -23,12 +21,8 @@ public:
     // end any drag.
     qzList* TakeShapes();
     void PutShapes(qzList* list);
-    // A shape on no canvas, and a new selection handle, is appended without a search of the list
-    // for it; handles leave the list without one too (selecting thousands of images makes and
-    // deletes eight handles each).
+    // A shape on no canvas is appended without a search of the list for it.
     void AddShape(CanvasObject* shape, CanvasObject* after = nullptr) override;
-    void RemoveShape(CanvasObject* shape) override;
-    void RemoveAllShapes() override;
     // No redraw after each change while on ("Quick edit mode").
     void SetQuickEditMode(Bool on) { quickEditMode = on; }
 
@@ -54,9 +48,6 @@ public:
 
     vkDiagramCard* card = nullptr;
     float dragStartX = 0, dragStartY = 0;
-
-private:
-    std::unordered_map<CanvasObject*, qzNode*> handles;  // each handle's node in the shape list
 };
 
 // The anchor of one image's hypertext links.

@@ -305,3 +305,23 @@ TEST_CASE_FIXTURE(Canvas, "Diagram Options: the fields on OK, the scale floor, a
     CHECK(card->scale == doctest::Approx(1.0));
     CHECK(card->IsModified());
 }
+
+TEST_CASE_FIXTURE(Canvas, "selection handles leave the canvas's list when their image is deselected")
+{
+    auto handles = [&] {
+        int count = 0;
+        for (qzNode* node = canvas->GetShapeList()->First(); node; node = node->Next())
+            count += ((CanvasObject*)node->Data())->IsKindOf(QZ_CLASSINFO(ControlPoint)) ? 1 : 0;
+        return count;
+    };
+    int images = canvas->GetShapeList()->Number();
+    a->Select(TRUE);
+    b->Select(TRUE);
+    CHECK(handles() > 0);
+    Drag(false, 300, 250, 10, 10);  // a rubber band deselects first, then selects both again
+    CHECK(a->Selected());
+    Click(350, 280);
+    CHECK(!a->Selected());
+    CHECK(handles() == 0);
+    CHECK(canvas->GetShapeList()->Number() == images);
+}

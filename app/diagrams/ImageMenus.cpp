@@ -2,8 +2,6 @@
 
 #include "app/cards/Card.h"
 #include "app/cards/CardFrame.h"
-#include "app/cards/CardLifecycle.h"
-#include "app/cards/ItemSelection.h"
 #include "app/cards/Items.h"
 #include "app/definitions/ImageRecord.h"
 #include "app/diagrams/DiagramCard.h"
@@ -11,7 +9,6 @@
 #include "foundation/qzEvent.h"
 #include "graphics/qzCanvasDC.h"
 #include "shapes/CanvasObject.h"
-#include "windows/qzCommonDialogs.h"
 #include "windows/qzMenu.h"
 
 namespace {
@@ -82,33 +79,11 @@ void RunImageCommand(qzWindow& menu, int command)
             record->object->EditAttributes(card ? (qzWindow*)card->GetFrame() : nullptr);
         break;
     case LINK_TO_SELECTION:
-        if (item && GetSelectedItem()) {
-            item->LinkToItem(GetSelectedItem());
-            if (card)
-                card->SetModified(1);
-        }
-        break;
     case LINK_TO_NEW_CARD:
-        if (item) {
-            if (vkCard* made = ChooseAndCreateCard()) {
-                item->LinkToItem(made->GetSpecialItem());
-                if (card)
-                    card->SetModified(1);
-            }
-        }
-        break;
     case UNLINK_ITEM:
-        if (item && card) {
-            vkLink* link = ChooseLinkOfItem("Choose a link to delete", item, card);
-            if (!link)
-                break;
-            if (link->IsUserDeletable()) {
-                card->DeleteLink(link);
-                card->SetModified(1);
-            } else {
-                qzMessageBox("This link not user-deletable", "Error", qzOK, card->GetFrame());
-            }
-        }
+        // The same link commands as a block's action menu, each marking the card modified.
+        if (item && card)
+            RunBlockLinkAction(card, item, command - LINK_TO_SELECTION, [record, item] { return record->item == item; });
         break;
     case DELETE_IMAGE:
         if (card && image) {
@@ -174,4 +149,7 @@ void OnJunctionMenuCommand(qzWindow& menu, qzCommandEvent& event)
     junction->Erase();
     junction->Rotate(0, 0, (command - 1) * pi / 2);
     junction->Move(junction->GetX(), junction->GetY(), TRUE);
+    // The facing is kept in the diagram file.
+    if (vkDiagramCard* card = CardOf(record))
+        card->SetModified(1);
 }

@@ -94,9 +94,7 @@ int main()
     DeleteFileA(rtf.c_str());
 
     const int images = 10000;
-    vkDiagramCard* card = (vkDiagramCard*)CreateNewCard("Flow");
-    card->Display(nullptr, FALSE, 10, 10, 400, 300, nullptr);
-    card->SetSaveMode(2);
+    vkDiagramCard* card = diagrambench::ShowFlowCard();
     for (int i = 0; i < images; i++)
         if (!card->CreateNodeImage("Process")) {
             std::printf("only %d images were made\n", i);
@@ -117,7 +115,7 @@ int main()
     double adding = morvabench::Seconds([&] { EnvEval(env, sums.c_str(), &result); }, 5);
     morvabench::Ratio("walk of 10,000 node images / 10,000 (+ 1 1) in the same loop", walking, adding);
 
-    DestroyCard(card, TRUE, 0);
+    diagrambench::DropCard(card);
     ClearIndex();
     qzTheApp->DeletePendingObjects();
     EndSymbolLibrarian();

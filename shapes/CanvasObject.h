@@ -225,6 +225,11 @@ public:
     int GetShadowMode() const { return shadowMode; }
     void SetShadowBrush(qzBrush* shadow) { shadowBrush = shadow; }
     void SetShadowOffsets(float x, float y) { shadowOffsetX = x; shadowOffsetY = y; }
+    void GetShadowOffsets(float* x, float* y) const
+    {
+        *x = shadowOffsetX;
+        *y = shadowOffsetY;
+    }
     // The canvas of this shape and its descendants.
     void SetCanvas(ObjectCanvas* canvas);
     void SetCanvasOnly(ObjectCanvas* newCanvas) { canvas = newCanvas; }

@@ -3,8 +3,8 @@
 #include "app/cards/MorvaGlobals.h"
 #include "app/cards/ScriptServer.h"
 #include "app/scriptapi/CardScriptFunctions.h"
-#include "app/scriptapi/ContainerScriptFunctions.h"
 #include "app/scriptapi/DiagramCardScriptFunctions.h"
+#include "app/scriptapi/DiagramImageScriptFunctions.h"
 #include "app/scriptapi/DiagramObjectScriptFunctions.h"
 #include "app/scriptapi/HypertextScriptFunctions.h"
 #include "app/scriptapi/IndexScriptFunctions.h"
@@ -48,9 +48,9 @@ void RegisterApplicationScriptFunctions()
 void InstallApplicationScripting()
 {
     applicationScriptFamilies.diagramCards = RegisterDiagramCardScriptFunctions;
+    applicationScriptFamilies.images = RegisterDiagramImageScriptFunctions;
     applicationScriptFamilies.hypertext = RegisterHypertextScriptFunctions;
     applicationScriptFamilies.media = RegisterMediaScriptFunctions;
-    applicationScriptFamilies.images = RegisterContainerScriptFunctions;
     applicationScriptFamilies.objects = RegisterDiagramObjectScriptFunctions;
     ScriptFunctionRegistrar = RegisterApplicationScriptFunctions;
     ScriptConnectionMaker = MakeScriptEvalConnection;

@@ -5,6 +5,7 @@
 // ends, control points, alignment and junctions.
 
 #include "diagram_fixture.h"
+#include "marks_fixture.h"
 
 #include "app/cards/ItemSelection.h"
 #include "app/definitions/ArcDefinition.h"
@@ -556,4 +557,27 @@ TEST_CASE("The diagram families' names: older names share the wrapper; wrong arg
         CHECK(value.integer == c.value);
     }
     CHECK(d.TakeConsole().find("expected exactly") != std::string::npos);
+}
+
+TEST_CASE("node-image-get-parent of an annotation is its composite; a node in a container region has none")
+{
+    apitest::Marks m("scriptapi_image_parents");
+    vkDiagramCard* card = m.NewMarksCard();
+    std::string c = m.Id(card);
+    CanvasObject* tagged = m.Node(card, 250, 160, "Tagged");
+    long flag = m.Integer("(diagram-image-add-annotation " + Two(c, tagged) + " \"Flag\" \"Top\")");
+    REQUIRE(flag > 0);
+    CHECK(m.Integer("(node-image-get-parent " + c + " " + m.Str(flag) + ")") == tagged->GetId());
+    CHECK(m.Integer("(node-image-get-parent " + Two(c, tagged) + ")") == 0);
+    // A task put into a region of the twin container.
+    CanvasObject* twin = m.Node(card, 120, 300, "Twin");
+    CanvasObject* task = m.Node(card, 60, 60, "Task");
+    long region = m.Integer("(node-image-get-first-container-region " + Two(c, twin) + ")");
+    REQUIRE(region > 0);
+    CHECK(m.Integer("(container-region-add-node-image " + c + " " + m.Str(region) + " " + m.Id(task) + " 100.0 300.0)") ==
+          1);
+    CHECK(m.Integer("(node-image-get-container-parent " + Two(c, task) + ")") == region);
+    CHECK(m.Integer("(node-image-get-parent " + Two(c, task) + ")") == 0);
+    CHECK(m.Integer("(node-image-is-composite " + c + " " + m.Str(region) + ")") == 1);
+    CHECK(m.TakeConsole().empty());
 }

@@ -2,6 +2,7 @@
 
 #include "bindings/DatabaseScriptFunctions.h"
 #include "bindings/DateScriptFunctions.h"
+#include "bindings/DcScriptFunctions.h"
 #include "bindings/DdeScriptFunctions.h"
 #include "bindings/GdiScriptFunctions.h"
 #include "bindings/GridScriptFunctions.h"
@@ -17,6 +18,7 @@ void InstallScriptBindings()
 {
     InstallScriptObjectDeleter();
     guiScriptFamilies.gdi = RegisterGdiScriptFunctions;
+    guiScriptFamilies.dc = RegisterDcScriptFunctions;
     guiScriptFamilies.database = RegisterDatabaseScriptFunctions;
     guiScriptFamilies.grid = RegisterGridScriptFunctions;
     guiScriptFamilies.html = RegisterHtmlScriptFunctions;

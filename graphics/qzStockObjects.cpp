@@ -1,5 +1,8 @@
 #include "graphics/qzStockObjects.h"
 
+#include "graphics/qzBitmap.h"
+#include "graphics/qzCanvasDC.h"
+
 qzFont* StockModern12Font = nullptr;
 qzFont* StockSwiss10Font = nullptr;
 qzFont* StockRomanItalic12Font = nullptr;
@@ -124,6 +127,12 @@ void qzDeleteGraphicsObjects()
     deleteAndClear(GlobalBrushList);
     deleteAndClear(GlobalPenList);
     deleteAndClear(GlobalFontList);
+    // A memory device context still alive at the end (a script's) gives its bitmap back first:
+    // deleting a selected bitmap is a fatal error.
+    if (GlobalBitmapList)
+        for (qzNode* node = GlobalBitmapList->First(); node; node = node->Next())
+            if (qzMemoryDC* holder = static_cast<qzBitmap*>(node->Data())->GetSelectedInto())
+                holder->SelectObject(nullptr);
     deleteAndClear(GlobalBitmapList);
     deleteAndClear(GlobalColourDatabase);
     // The stock fonts, pens and brushes went with their lists.

@@ -59,6 +59,14 @@ struct Running {
 inline long Integer(const std::string& expression) { return scripttest::Integer(expression.c_str()); }
 inline std::string Text(const std::string& expression) { return scripttest::Text(expression.c_str()); }
 inline std::string Id(long id) { return std::to_string(id); }
+// A path for a script string: forward slashes need no escaping.
+inline std::string ScriptPath(std::string path)
+{
+    for (char& c : path)
+        if (c == '\\')
+            c = '/';
+    return path;
+}
 
 // A table of calls: each call's result and the error lines it writes.
 struct Row {

@@ -26,15 +26,6 @@ template <class Window> Window* WindowOf(long id)
     return (Window*)FindScriptObjectOfClass(id, QZ_CLASSINFO(Window));
 }
 
-// A path for a script string: forward slashes need no escaping.
-std::string ScriptPath(std::string path)
-{
-    for (char& c : path)
-        if (c == '\\')
-            c = '/';
-    return path;
-}
-
 }  // namespace
 
 TEST_CASE("a script canvas: its device context's id, scroll bars, and scrolls and keys routed to callbacks")

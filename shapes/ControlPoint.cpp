@@ -69,8 +69,12 @@ void CanvasObject::DeleteControlPoints()
     for (qzNode* node = controlPoints.First(); node; node = node->Next()) {
         ControlPoint* handle = (ControlPoint*)node->Data();
         handle->OnErase();
-        if (handle->GetCanvas())
-            handle->GetCanvas()->RemoveShape(handle);
+        if (ObjectCanvas* on = handle->GetCanvas()) {
+            on->RemoveShape(handle);
+            on->ShapeDeleted(handle);
+            // Taken off already: its destructor would look for it through the whole list again.
+            handle->ClearCanvas();
+        }
         delete handle;
     }
     controlPoints.Clear();

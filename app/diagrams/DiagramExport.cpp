@@ -144,9 +144,10 @@ int vkDiagramCard::ExportPostScript(int interactive)
         if (path.empty()) {
             // No print file yet, or one this card may not write without the user's word.
             path = AskExportFile(this, "print", printFile, "ps");
-            if (!path.empty())
+            if (!path.empty()) {
                 SetPrintFile(this, path.c_str());
-            SetModified(TRUE);
+                SetModified(TRUE);
+            }
         }
         if (path.empty())
             return 1;

@@ -184,6 +184,35 @@ TEST_CASE_FIXTURE(Cards, "closing and showing the card again keeps every shape, 
         CHECK(((CanvasObject*)node->Data())->GetCanvas() == card->GetDiagramCanvas());
 }
 
+TEST_CASE_FIXTURE(Cards, "going to an item scrolls the canvas to its image's top-left corner")
+{
+    vkDiagramCard* card = NewCard();
+    vkDiagramCanvas* canvas = card->GetDiagramCanvas();
+    CanvasObject* distant = card->CreateNodeImage("Process");
+    REQUIRE(distant != nullptr);
+    distant->Move(900, 700, FALSE);
+    float w = 0, h = 0;
+    distant->GetBoundingBoxMax(&w, &h);
+    int x = -1, y = -1;
+    canvas->ViewStart(&x, &y);
+    REQUIRE(x == 0);
+    REQUIRE(y == 0);
+
+    // The special item has no image: the view stays.
+    card->GotoItem(card->GetSpecialItem(), FALSE);
+    canvas->ViewStart(&x, &y);
+    CHECK(x == 0);
+    CHECK(y == 0);
+
+    // Scroll units are 20 pixels; the corner is left of and above the centre.
+    card->GotoItem(RecordOf(distant)->item, FALSE);
+    canvas->ViewStart(&x, &y);
+    CHECK(x == (int)(900 - w / 2) / 20);
+    CHECK(y == (int)(700 - h / 2) / 20);
+    CHECK(x < 900 / 20);
+    CHECK(card->GetFrame() != nullptr);
+}
+
 TEST_CASE_FIXTURE(Cards, "deleting a node image: the pending id, its arcs' events, then its own, and the object goes")
 {
     Listen({"DeleteNodeImagePre", "DeleteArcImage", "DeleteArcImagePost", "DeleteNodeImage", "DeleteNodeImagePost"});

@@ -297,9 +297,12 @@ TEST_CASE_FIXTURE(Exports, "a print file read from elsewhere is written without 
         CAPTURE(c.printFile);
         seen.clear();
         SetPrintFile(card, c.printFile);
+        card->SetModified(FALSE);
         files = {""};
         CHECK(card->ExportPostScript(FALSE) == 1);
         CHECK(seen.size() == (c.asks ? 1u : 0u));
+        // A cancelled question changes nothing the diagram file keeps.
+        CHECK_FALSE(card->IsModified());
         if (c.asks && !seen.empty()) {
             // The name stands as the selector's default, and it stays the card's print file.
             CHECK(seen[0].find("file: Enter print file for") == 0);

@@ -3,6 +3,7 @@
 #include "app/cards/MorvaGlobals.h"
 #include "app/cards/ScriptServer.h"
 #include "app/scriptapi/CardScriptFunctions.h"
+#include "app/scriptapi/DefinitionScriptFunctions.h"
 #include "app/scriptapi/DiagramCardScriptFunctions.h"
 #include "app/scriptapi/DiagramImageScriptFunctions.h"
 #include "app/scriptapi/DiagramObjectScriptFunctions.h"
@@ -10,6 +11,7 @@
 #include "app/scriptapi/IndexScriptFunctions.h"
 #include "app/scriptapi/ItemScriptFunctions.h"
 #include "app/scriptapi/MediaScriptFunctions.h"
+#include "app/scriptapi/PrintingScriptFunctions.h"
 #include "app/scriptapi/ScriptEvalConnection.h"
 #include "scripthost/GuiScriptFunctions.h"
 #include "scripthost/ScriptEngine.h"
@@ -26,6 +28,7 @@ void (*const ownFamilies[])(Bool legacy) = {
     RegisterCardScriptFunctions,
     RegisterItemScriptFunctions,
     RegisterIndexScriptFunctions,
+    RegisterPrintingScriptFunctions,
 };
 
 }  // namespace
@@ -52,6 +55,7 @@ void InstallApplicationScripting()
     applicationScriptFamilies.hypertext = RegisterHypertextScriptFunctions;
     applicationScriptFamilies.media = RegisterMediaScriptFunctions;
     applicationScriptFamilies.objects = RegisterDiagramObjectScriptFunctions;
+    applicationScriptFamilies.definitions = RegisterDefinitionScriptFunctions;
     ScriptFunctionRegistrar = RegisterApplicationScriptFunctions;
     ScriptConnectionMaker = MakeScriptEvalConnection;
 }

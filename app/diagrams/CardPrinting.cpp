@@ -123,8 +123,9 @@ void vkPrintout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pag
         answered = answers[i] != -1;
     }
     const int count = PrintCardList.Number();
+    const int defaults[] = {1, count, fromPage != -1 ? fromPage : 1, toPage != -1 ? toPage : count};
     for (int i = 0; i < 4; ++i)
-        *values[i] = answered ? (int)answers[i] : (i == 0 || i == 2 ? 1 : count);
+        *values[i] = answered ? (int)answers[i] : defaults[i];
 }
 
 Bool vkPrintout::HasPage(int page)
@@ -216,6 +217,8 @@ void PrintCards(int prompt, int fromPage, int toPage)
     PrintData(&data, fromPage, toPage);
     qzPrinter printer(&data);
     vkPrintout* printout = new vkPrintout(printoutTitle);
+    printout->fromPage = fromPage;
+    printout->toPage = toPage;
     if (!printer.Print(MainFrame, printout, prompt ? TRUE : FALSE))
         qzMessageBox("There was a problem printing.\nPerhaps your current printer is not set correctly?",
                      "Printing from Morva", qzOK, MainFrame);
@@ -234,8 +237,12 @@ void PreviewCards(int fromPage, int toPage)
 {
     qzPrintData data;
     PrintData(&data, fromPage, toPage);
-    qzPrintPreview* preview =
-        new qzPrintPreview(new vkPrintout(printoutTitle), new vkPrintout(printoutTitle), &data);
+    vkPrintout* printouts[2] = {new vkPrintout(printoutTitle), new vkPrintout(printoutTitle)};
+    for (vkPrintout* printout : printouts) {
+        printout->fromPage = fromPage;
+        printout->toPage = toPage;
+    }
+    qzPrintPreview* preview = new qzPrintPreview(printouts[0], printouts[1], &data);
     if (!preview->Ok()) {
         delete preview;
         qzMessageBox("There was a problem performing a print preview.\nPerhaps your current printer is not set "

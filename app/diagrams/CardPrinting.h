@@ -31,6 +31,8 @@ public:
     void PrintStandardPage(int page, vkCard* card);
 
     vkCard* singleCard;
+    // The page range asked for by the print command; -1 leaves a bound at the first or last card.
+    int fromPage = -1, toPage = -1;
 };
 
 // The cards to print in page order, and those whose frames were hidden for it (not owned).

@@ -47,7 +47,7 @@ TEST_CASE_FIXTURE(Definitions, "node and arc types in definition order; an unkno
 {
     CHECK(Text("(node-types Circuit)") == "Gate Wire Pin");
     CHECK(Text("(arc-types Circuit)") == "Wire Bus");
-    CHECK(Text("(node-types Flow)") == "Process Holder");
+    CHECK(Text("(morva-diagram-definition-get-first-node-type Flow)") == "Process");
     // A hypertext type's name is no diagram type.
     CHECK(Text("(node-types Notes)") == "");
 

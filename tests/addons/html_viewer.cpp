@@ -1063,6 +1063,14 @@ TEST_CASE("links under the mouse: status text, opening, jumps inside the page, p
                 return s;
         return nullptr;
     };
+    // The last status text a mouse move set: a relayout the desktop causes meanwhile (a resize
+    // reaching the window under load) may report "Done." after it.
+    auto hover = [&]() -> std::string {
+        for (auto it = v.status.rbegin(); it != v.status.rend(); ++it)
+            if (*it != "Done.")
+                return *it;
+        return "<none>";
+    };
     r.Write("p2.htm", "<P>second page");
     std::string filler;
     for (int i = 0; i < 80; i++)
@@ -1075,10 +1083,10 @@ TEST_CASE("links under the mouse: status text, opening, jumps inside the page, p
     REQUIRE(next);
     v.status.clear();
     post(WM_MOUSEMOVE, 0, next->x + 3, next->y + 3);
-    CHECK(v.status.back() == "p2.htm");
+    CHECK(hover() == "p2.htm");
     CHECK(v.ShowsHand());
     post(WM_MOUSEMOVE, 0, 300, 250);
-    CHECK(v.status.back() == "");
+    CHECK(hover() == "");
     CHECK_FALSE(v.ShowsHand());
 
     // A jump to a name scrolls there; Back returns without reading the page again.
@@ -1120,8 +1128,9 @@ TEST_CASE("links under the mouse: status text, opening, jumps inside the page, p
     Pump();
     qzHtmlHotSpot* image = spot("#m");
     REQUIRE(image);
+    v.status.clear();
     post(WM_MOUSEMOVE, 0, image->x + 40, image->y + 30);
-    CHECK(v.status.back() == "#m");
+    CHECK(hover() == "#m");
     click(image->x + 5, image->y + 5);
     CHECK(std::string(v.GetCurrentURL()) == second);
 }

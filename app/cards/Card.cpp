@@ -11,6 +11,7 @@
 #include "app/cards/MainFrame.h"
 #include "app/cards/MorvaGlobals.h"
 #include "app/cards/Preferences.h"
+#include "app/cards/TypeDefinition.h"
 #include "app/cards/TypeRegistry.h"
 #include "controls/qzButton.h"
 #include "controls/qzListBox.h"
@@ -498,6 +499,11 @@ int vkCard::SendCommandString(const char* name)
 
 void vkCard::OnMenuCommand(int commandId)
 {
+    int entry = 0;
+    if (menuIds.Lookup(commandId, &entry) == vkTypeMenuIds::CUSTOM) {
+        menuIds.RunCustomEntry(entry, GetHandlerTypeName(), id);
+        return;
+    }
     switch (commandId) {
     case 80:
         if (frame)
@@ -591,6 +597,48 @@ qzMenu* CreateHyperlinksMenu()
     links->AppendSeparator();
     links->Append(93, "&Toggle Link Panel Display");
     return links;
+}
+
+void AppendFileMenuHead(qzMenu* file)
+{
+    file->Append(92, "&Goto Control Window");
+    file->AppendSeparator();
+    file->Append(87, "&Open File...");
+    file->Append(88, "&Save File");
+    file->Append(89, "Save &As...");
+    file->AppendSeparator();
+}
+
+void AppendFileMenuEnd(qzMenu* file)
+{
+    file->Append(85, "Card &Title...");
+    file->AppendSeparator();
+    file->Append(84, "&Delete Card");
+    file->Append(80, "&Quit Card");
+}
+
+qzMenu* CreateHelpMenu(int id, const char* label)
+{
+    qzMenu* help = new qzMenu;
+    help->Append(id, label);
+    return help;
+}
+
+void vkCard::AppendCustomMenu(qzMenuBar* bar, vkTypeDefinition* definition)
+{
+    if (qzMenu* custom = menuIds.BuildCustomMenu(definition))
+        bar->Append(custom, definition->GetCustomMenuName());
+}
+
+int AskAndSaveEdits(vkCard* card, const vkCardEdits& edits, const char* question, const char* caption, int force)
+{
+    int answer = force ? qzYES : qzMessageBox(question, caption, qzYES_NO | qzCANCEL, card->DialogParent());
+    if (answer == qzNO) {
+        edits.discard();
+        return 1;
+    }
+    // A save that did not happen counts as Cancel.
+    return answer == qzYES && edits.saveAsked() ? 1 : 0;
 }
 
 void ShowHelpKeyword(const char* keyword)

@@ -4,11 +4,13 @@
 #ifndef MORVA_APP_CARDS_CARD_H
 #define MORVA_APP_CARDS_CARD_H
 
+#include "app/cards/TypeMenuIds.h"
 #include "foundation/qzList.h"
 #include "foundation/qzObject.h"
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class PrologTerm;
 class qzMenu;
@@ -19,6 +21,7 @@ class qzWindow;
 class vkCardFrame;
 class vkItem;
 class vkLink;
+class vkTypeDefinition;
 
 class vkCard : public qzObject
 {
@@ -116,6 +119,11 @@ public:
     qzWindow* DialogParent();
     // The file selector started at the card's present file; false when cancelled.
     bool AskForFile(const char* prompt, const char* extension, const char* wildcard, long flags, std::string& chosen);
+    // Appends the type's custom menu, titled with its custom menu name, when it has one with
+    // entries; their ids and labels go into menuIds (cleared first by the kind's menu bar).
+    void AppendCustomMenu(qzMenuBar* bar, vkTypeDefinition* definition);
+    // The custom menu's labels without their menu codes, as the "CustomMenu" handler hears them.
+    const std::vector<std::string>& GetCustomMenuLabels() const { return menuIds.CustomLabels(); }
 
     vkCardFrame* frame = nullptr;
     int saveMode = 0;
@@ -134,7 +142,23 @@ public:
     int showToolBar;
     int modified = 0;
     int x = 50, y = 50, width = 600, height = 400;
+    // The ids of the type's menus: block types' Style entries and the custom menu's entries. A
+    // kind with such menus sets its ranges when made; a custom entry's command reaches the type's
+    // "CustomMenu" handler through OnMenuCommand.
+    vkTypeMenuIds menuIds{0, -1, 0, -1, 0};
 };
+
+// How the shared save question and the editor run reach a card's unsaved edits: whether its
+// window holds any, the save a "Yes" asks for (0 when cancelled or not written), and throwing
+// them away.
+struct vkCardEdits {
+    std::function<bool()> modified;
+    std::function<int()> saveAsked;
+    std::function<void()> discard;
+};
+// The question with Yes, No and Cancel over the card (Yes without asking when forced): Yes saves,
+// No throws the edits away. 1 unless cancelled or a save asked for did not happen.
+int AskAndSaveEdits(vkCard* card, const vkCardEdits& edits, const char* question, const char* caption, int force);
 
 // One link of the item picked by the user, the entries shown relative to the card; null when the
 // item has none or the user cancels; a single link without asking.
@@ -162,6 +186,13 @@ bool AskForFileAt(const char* prompt, const char* path, const char* extension, c
 // The "&Hyperlinks" menu of the card frames: select the card, link, order and delete links, and
 // the link panel.
 qzMenu* CreateHyperlinksMenu();
+// What every card kind's File menu begins with: "&Goto Control Window", then the open, save and
+// save as commands between separators; and what it ends with: the title, delete and quit
+// commands.
+void AppendFileMenuHead(qzMenu* file);
+void AppendFileMenuEnd(qzMenu* file);
+// A help menu of its one entry.
+qzMenu* CreateHelpMenu(int id, const char* label);
 // Under the busy cursor, the help file "morva" searched for the keyword.
 void ShowHelpKeyword(const char* keyword);
 

@@ -234,10 +234,10 @@ void vkHyperTextCardWindow::OnTranslate(int event, int blockType, int blockId)
 
 vkHyperTextCard::vkHyperTextCard()
     : hypertextType(nullptr), definition(nullptr), mapping(DefaultHypertextMapping()), scale(1.0f),
-      translateFunction(nullptr), currentLine(0), currentChar(0),
-      menuIds(vkHT_STYLE_FIRST, vkHT_STYLE_LAST, vkHT_CUSTOM_FIRST, vkHT_CUSTOM_LAST, vkHT_MORE_IDS)
+      translateFunction(nullptr), currentLine(0), currentChar(0)
 {
     kindCode = vkKIND_HYPERTEXT_CARD;
+    menuIds = vkTypeMenuIds(vkHT_STYLE_FIRST, vkHT_STYLE_LAST, vkHT_CUSTOM_FIRST, vkHT_CUSTOM_LAST, vkHT_MORE_IDS);
     SetTitle("A hypertext card");
 }
 
@@ -592,10 +592,6 @@ void vkHyperTextCard::OnMenuCommand(int commandId)
     case vkTypeMenuIds::STYLE:
         SetSelectedBlocksType(value);
         return;
-    case vkTypeMenuIds::CUSTOM:
-        if (definition)
-            menuIds.RunCustomEntry(value, GetHandlerTypeName(), id);
-        return;
     default:
         break;
     }
@@ -682,17 +678,9 @@ qzMenuBar* vkHyperTextCard::CreateMenuBar()
     menuIds.Clear();
 
     qzMenu* file = new qzMenu;
-    file->Append(92, "&Goto Control Window");
-    file->AppendSeparator();
-    file->Append(87, "&Open File...");
-    file->Append(88, "&Save File");
-    file->Append(89, "Save &As...");
-    file->AppendSeparator();
+    AppendFileMenuHead(file);
     file->Append(vkHT_OPTIONS, "&Options...");
-    file->Append(85, "Card &Title...");
-    file->AppendSeparator();
-    file->Append(84, "&Delete Card");
-    file->Append(80, "&Quit Card");
+    AppendFileMenuEnd(file);
 
     qzMenu* go = new qzMenu;
     go->Append(vkHT_NEXT_SECTION, "&Next Section");
@@ -723,14 +711,9 @@ qzMenuBar* vkHyperTextCard::CreateMenuBar()
         bar->Append(style, "&Style");
     }
 
-    if (qzMenu* custom = menuIds.BuildCustomMenu(definition))
-        bar->Append(custom, definition->GetCustomMenuName());
-
+    AppendCustomMenu(bar, definition);
     bar->Append(CreateHyperlinksMenu(), "&Hyperlinks");
-
-    qzMenu* help = new qzMenu;
-    help->Append(vkHT_HELP, "&Help On Hypertext Cards");
-    bar->Append(help, "&Help");
+    bar->Append(CreateHelpMenu(vkHT_HELP, "&Help On Hypertext Cards"), "&Help");
     return bar;
 }
 

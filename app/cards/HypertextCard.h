@@ -11,7 +11,6 @@
 
 #include "app/cards/Card.h"
 #include "app/cards/Items.h"
-#include "app/cards/TypeMenuIds.h"
 #include "textwidgets/hypertext/qzHyperTextWindow.h"
 
 #include <string>
@@ -144,7 +143,6 @@ public:
     // Gives each selected block the type, deselects it and redraws.
     void SetSelectedBlocksType(int type);
     // The labels of the custom menu as the handler gets them (menu codes removed).
-    const std::vector<std::string>& GetCustomMenuLabels() const { return menuIds.CustomLabels(); }
 
     char* hypertextType;
     vkHypertextDefinition* definition;
@@ -155,7 +153,6 @@ public:
     int currentLine;
     int currentChar;
     // The ids of the Style entries and the custom menu of the menu bar built last.
-    vkTypeMenuIds menuIds;
 };
 
 // The shared block types of cards without a type definition; made on first use, kept for the run.

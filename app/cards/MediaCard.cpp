@@ -181,10 +181,10 @@ int vkMediaCardWindow::OnBlockClick(qzEnhTextBlock* block, int position, qzMouse
 // ---- The card ----
 
 vkMediaCard::vkMediaCard()
-    : mediaType(nullptr), definition(nullptr), blockTypes(qzGetDefaultFontMapping()), scale(1.0f),
-      menuIds(vkMED_STYLE_FIRST, vkMED_STYLE_LAST, vkMED_CUSTOM_FIRST, vkMED_CUSTOM_LAST, vkMED_MORE_IDS)
+    : mediaType(nullptr), definition(nullptr), blockTypes(qzGetDefaultFontMapping()), scale(1.0f)
 {
     kindCode = vkKIND_MEDIA_CARD;
+    menuIds = vkTypeMenuIds(vkMED_STYLE_FIRST, vkMED_STYLE_LAST, vkMED_CUSTOM_FIRST, vkMED_CUSTOM_LAST, vkMED_MORE_IDS);
     SetTitle("A media card");
 }
 
@@ -577,10 +577,6 @@ void vkMediaCard::OnMenuCommand(int commandId)
     case vkTypeMenuIds::STYLE:
         ApplyBlockType(value);
         return;
-    case vkTypeMenuIds::CUSTOM:
-        if (definition)
-            menuIds.RunCustomEntry(value, definition->GetName(), id);
-        return;
     default:
         break;
     }
@@ -639,18 +635,10 @@ qzMenuBar* vkMediaCard::CreateMenuBar()
     menuIds.Clear();
 
     qzMenu* file = new qzMenu;
-    file->Append(92, "&Goto Control Window");
-    file->AppendSeparator();
-    file->Append(87, "&Open File...");
-    file->Append(88, "&Save File");
-    file->Append(89, "Save &As...");
-    file->AppendSeparator();
+    AppendFileMenuHead(file);
     file->Append(vkMED_RUN_EDITOR, "Run &Editor");
     file->Append(vkMED_OPTIONS, "&Options...");
-    file->Append(85, "Card &Title...");
-    file->AppendSeparator();
-    file->Append(84, "&Delete Card");
-    file->Append(80, "&Quit Card");
+    AppendFileMenuEnd(file);
 
     qzMenuBar* bar = new qzMenuBar;
     bar->Append(file, "&File");
@@ -705,14 +693,9 @@ qzMenuBar* vkMediaCard::CreateMenuBar()
         bar->Append(style, "&Style");
     }
 
-    if (qzMenu* custom = menuIds.BuildCustomMenu(definition))
-        bar->Append(custom, definition->GetCustomMenuName());
-
+    AppendCustomMenu(bar, definition);
     bar->Append(CreateHyperlinksMenu(), "&Hyperlinks");
-
-    qzMenu* help = new qzMenu;
-    help->Append(vkMED_HELP, "&Help On Media Cards");
-    bar->Append(help, "&Help");
+    bar->Append(CreateHelpMenu(vkMED_HELP, "&Help On Media Cards"), "&Help");
     return bar;
 }
 

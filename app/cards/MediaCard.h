@@ -11,7 +11,6 @@
 
 #include "app/cards/Card.h"
 #include "app/cards/Items.h"
-#include "app/cards/TypeMenuIds.h"
 #include "textwidgets/enhanced/qzEnhTextWindow.h"
 
 #include <string>
@@ -156,14 +155,12 @@ public:
     // The block type of the Style entry applied to the selection as a new block with its item.
     void ApplyBlockType(int type);
     // The labels of the custom menu as the handler gets them (menu codes removed).
-    const std::vector<std::string>& GetCustomMenuLabels() const { return menuIds.CustomLabels(); }
 
     char* mediaType;
     vkMediaDefinition* definition;
     qzFontMapping* blockTypes;
     float scale;
     // The ids of the Style entries and the custom menu of the menu bar built last.
-    vkTypeMenuIds menuIds;
 
 private:
     // The Edit and Style commands on the window; false for an id they do not name.

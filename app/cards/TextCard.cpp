@@ -225,17 +225,6 @@ int SaveOrDiscardEdits(vkCard* card, const vkCardEdits& edits)
     return 1;
 }
 
-int AskAndSaveEdits(vkCard* card, const vkCardEdits& edits, const char* question, const char* caption, int force)
-{
-    int answer = force ? qzYES : qzMessageBox(question, caption, qzYES_NO | qzCANCEL, card->DialogParent());
-    if (answer == qzNO) {
-        edits.discard();
-        return 1;
-    }
-    // A save that did not happen counts as Cancel.
-    return answer == qzYES && edits.saveAsked() ? 1 : 0;
-}
-
 void RunEditorOnCard(vkCard* card, const vkCardEdits& edits, const std::function<bool()>& chooseFile,
                      const std::function<void(const std::string&)>& reload)
 {
@@ -309,16 +298,8 @@ void vkTextCard::OnMenuCommand(int commandId)
 qzMenuBar* vkTextCard::CreateMenuBar()
 {
     qzMenu* file = new qzMenu;
-    file->Append(92, "&Goto Control Window");
-    file->AppendSeparator();
-    file->Append(87, "&Open File...");
-    file->Append(88, "&Save File");
-    file->Append(89, "Save &As...");
-    file->AppendSeparator();
-    file->Append(85, "Card &Title...");
-    file->AppendSeparator();
-    file->Append(84, "&Delete Card");
-    file->Append(80, "&Quit Card");
+    AppendFileMenuHead(file);
+    AppendFileMenuEnd(file);
 
     qzMenu* edit = new qzMenu;
     edit->Append(vkTEXT_CUT, "Cu&t");
@@ -327,16 +308,11 @@ qzMenuBar* vkTextCard::CreateMenuBar()
     edit->AppendSeparator();
     edit->Append(vkTEXT_RUN_EDITOR, "&Run Editor");
 
-    qzMenu* links = CreateHyperlinksMenu();
-
-    qzMenu* help = new qzMenu;
-    help->Append(vkTEXT_HELP, "&Help on Text Cards");
-
     qzMenuBar* bar = new qzMenuBar;
     bar->Append(file, "&File");
     bar->Append(edit, "&Edit");
-    bar->Append(links, "&Hyperlinks");
-    bar->Append(help, "&Help");
+    bar->Append(CreateHyperlinksMenu(), "&Hyperlinks");
+    bar->Append(CreateHelpMenu(vkTEXT_HELP, "&Help on Text Cards"), "&Help");
     return bar;
 }
 

@@ -24,15 +24,6 @@ enum {
     vkTEXT_CUT = 554
 };
 
-// How the shared save question and the editor run reach a card's unsaved edits: whether its
-// window holds any, the save a "Yes" asks for (0 when cancelled or not written), and throwing
-// them away.
-struct vkCardEdits {
-    std::function<bool()> modified;
-    std::function<int()> saveAsked;
-    std::function<void()> discard;
-};
-
 class vkTextCard : public vkCard
 {
     QZ_DECLARE_DYNAMIC_CLASS(vkTextCard)
@@ -93,9 +84,6 @@ int RunExternalEditor(const char* fileName, qzWindow* parent = nullptr, const ch
 // Discard edits (No)?", Yes saving and No throwing the edits away. 0 when a save asked for did not
 // happen (cancelled or not written): the edits stay, and the caller keeps the file.
 int SaveOrDiscardEdits(vkCard* card, const vkCardEdits& edits);
-// The question with Yes, No and Cancel over the card (Yes without asking when forced): Yes saves,
-// No throws the edits away. 1 unless cancelled or a save asked for did not happen.
-int AskAndSaveEdits(vkCard* card, const vkCardEdits& edits, const char* question, const char* caption, int force);
 // The "Run Editor" command of a card: unsaved edits are saved or thrown away as the user answers
 // "Save edits (Yes), Discard edits (No)?" (a save that does not happen runs nothing, since the
 // reload would lose the edits); a card without a file asks for one (chooseFile, false when

@@ -78,6 +78,8 @@ vkDiagramCard::vkDiagramCard()
     : showPalette(Preferences.showPaletteOnCreate), diagramTypeName(qzCopyString("Unknown"))
 {
     kindCode = vkKIND_DIAGRAM_CARD;
+    // Custom menu entries take ids from 300 on.
+    menuIds = vkTypeMenuIds(0, -1, 300, 350, 1000);
     SetTitle("A diagram card");
 }
 

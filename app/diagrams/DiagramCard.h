@@ -7,7 +7,6 @@
 
 #include "app/cards/Card.h"
 #include "app/cards/Items.h"
-#include "app/cards/TypeMenuIds.h"
 #include "app/diagrams/DiagramCanvas.h"
 
 #include <unordered_map>
@@ -225,7 +224,7 @@ public:
     // own commands go to RunCardCommand, the rest to the card base.
     void OnMenuCommand(int id) override;
 
-    // The card's own commands (DiagramMenus.cpp): custom menu entries, title, file, LISP export,
+    // The card's own commands (DiagramMenus.cpp): title, file, LISP export,
     // control points, annotations, expansion, duplicating, palette, tool bar and browsing; any
     // other id goes to the card base. Those that work on the canvas do nothing on a closed card.
     void RunCardCommand(int id);
@@ -249,8 +248,6 @@ public:
     void TogglePalette();
     // Shows the root card of the hierarchy.
     void GotoRoot();
-    // The ids of the custom menu's entries (300 on), and its labels without menu codes.
-    vkTypeMenuIds menuIds{0, -1, 300, 350, 1000};
 
     // Editing the selected images (DiagramEditing.cpp). Each acts only on a shown card and marks
     // the hierarchy modified when it changed what the diagram file keeps.

@@ -73,16 +73,12 @@ qzMenuBar* vkDiagramCard::CreateMenuBar()
     qzMenu* file = nullptr;
     if (on(&vkDiagramDefinition::showFileMenu)) {
         file = new qzMenu;
-        file->Append(92, "&Goto Control Window");
         if (expansion) {
+            file->Append(92, "&Goto Control Window");
             file->Append(249, "Goto &Hierarchy Root");
             file->AppendSeparator();
         } else {
-            file->AppendSeparator();
-            file->Append(87, "&Open File...");
-            file->Append(88, "&Save File");
-            file->Append(89, "Save &As...");
-            file->AppendSeparator();
+            AppendFileMenuHead(file);
             file->Append(237, "B&rowse...");
             file->AppendSeparator();
         }
@@ -95,10 +91,7 @@ qzMenuBar* vkDiagramCard::CreateMenuBar()
         file->Append(228, "Save &Metafile...");
         file->AppendSeparator();
         file->Append(213, "Opt&ions...");
-        file->Append(85, "Card &Title...");
-        file->AppendSeparator();
-        file->Append(84, "&Delete Card");
-        file->Append(80, "&Quit Card");
+        AppendFileMenuEnd(file);
     }
 
     qzMenu* edit = nullptr;
@@ -149,7 +142,6 @@ qzMenuBar* vkDiagramCard::CreateMenuBar()
     }
 
     menuIds.Clear();
-    qzMenu* custom = editing ? menuIds.BuildCustomMenu(type) : nullptr;
 
     qzMenu* links = nullptr;
     if (on(&vkDiagramDefinition::showHyperlinksMenu)) {
@@ -160,11 +152,6 @@ qzMenuBar* vkDiagramCard::CreateMenuBar()
             links->Append(229, "Toggle &Palette");
     }
 
-    qzMenu* help = nullptr;
-    if (on(&vkDiagramDefinition::showHelpMenu)) {
-        help = new qzMenu;
-        help->Append(223, "&Help on Diagram Cards");
-    }
 
     qzMenuBar* bar = new qzMenuBar;
     if (file)
@@ -173,12 +160,12 @@ qzMenuBar* vkDiagramCard::CreateMenuBar()
         bar->Append(edit, "&Edit");
     if (layout)
         bar->Append(layout, "&Layout");
-    if (custom)
-        bar->Append(custom, type->GetCustomMenuName());
+    if (editing)
+        AppendCustomMenu(bar, type);
     if (links)
         bar->Append(links, "&Hyperlinks");
-    if (help)
-        bar->Append(help, "&Help");
+    if (on(&vkDiagramDefinition::showHelpMenu))
+        bar->Append(CreateHelpMenu(223, "&Help on Diagram Cards"), "&Help");
     UpdateEditMenu(bar, 0);
     return bar;
 }
@@ -406,11 +393,6 @@ void vkDiagramCard::GotoRoot()
 
 void vkDiagramCard::RunCardCommand(int id)
 {
-    int entry = 0;
-    if (menuIds.Lookup(id, &entry) == vkTypeMenuIds::CUSTOM) {
-        menuIds.RunCustomEntry(entry, GetHandlerTypeName(), GetId());
-        return;
-    }
     vkDiagramCanvas* canvas = GetDiagramCanvas();
     switch (id) {
     case 85: EditTitle(); return;

@@ -158,7 +158,9 @@ TEST_CASE_FIXTURE(Exports, "bitmaps: the size from the drawing and the zoom, the
     SUBCASE("a bitmap the platform refuses: an error, 0 and no file")
     {
         vkDiagramCard* card = NewChart();
-        Box(card, "Red", 19950, 19950, 40, 40);
+        // 30,000 pixels square passes 2 GB at any depth: refused by the 64-bit build too, where a
+        // 20,000 square bitmap still fits.
+        Box(card, "Red", 29950, 29950, 40, 40);
         std::string path = folder + "\\huge.bmp";
         CHECK(card->SaveBitmap(path.c_str()) == 0);
         CHECK_FALSE(Exists(path));

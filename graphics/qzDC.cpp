@@ -563,6 +563,23 @@ void qzDC::SetClippingRegion(float x, float y, float width, float height)
     ApplyClipping(dc);
 }
 
+Bool qzDC::GetVisibleArea(float* left, float* top, float* right, float* bottom)
+{
+    if (IsKindOf(QZ_CLASSINFO(qzMetaFileDC)))
+        return FALSE;
+    NativeHold dc(this);
+    RECT box;
+    if (!dc || GetClipBox(dc, &box) <= NULLREGION)
+        return FALSE;
+    int dx, dy;
+    ScrollOffset(&dx, &dy);
+    *left = (float)(box.left - dx);
+    *top = (float)(box.top - dy);
+    *right = (float)(box.right - dx);
+    *bottom = (float)(box.bottom - dy);
+    return TRUE;
+}
+
 void qzDC::ApplyClipping(HDC dc)
 {
     if (!clipping || !dc)

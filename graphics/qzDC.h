@@ -248,6 +248,10 @@ public:
     // Gives the native context its initial objects back and the drawing objects their uses.
     void SelectOldObjects(HDC dc);
     void GetClippingRegion(float* x, float* y, float* width, float* height);
+    // The part of the drawing space that reaches the device (the native clip box less the scroll
+    // offset), for callers that skip what cannot show. FALSE where that is not known: no native
+    // context, a recording, or an empty box (a hidden window), all taken as "anything may show".
+    Bool GetVisibleArea(float* left, float* top, float* right, float* bottom);
 
     // The native context, for a caller that draws on it itself: the own one, else the window's
     // (borrowed until ReleaseAcquiredHDC). The context forgets what it knew of the native state

@@ -65,6 +65,43 @@ void ObjectCanvas::OnEndDragRight(float, float, int) {}
 // ---------------------------------------------------------------------------------------------
 // The shape list
 
+namespace {
+
+// Whether a shape may show in the area (left, top, right, bottom): its box, or a line's points'
+// box, widened by a margin for text, arrowheads and labels that reach past it.
+bool MayShow(CanvasObject* shape, const float area[4])
+{
+    float left, top, right, bottom;
+    if (shape->IsKindOf(QZ_CLASSINFO(LineObject))) {
+        qzList* points = ((LineObject*)shape)->GetLineControlPoints();
+        qzNode* node = points ? points->First() : nullptr;
+        if (!node)
+            return true;
+        const qzPoint* first = (const qzPoint*)node->Data();
+        left = right = first->x;
+        top = bottom = first->y;
+        for (node = node->Next(); node; node = node->Next()) {
+            const qzPoint* point = (const qzPoint*)node->Data();
+            left = std::fmin(left, point->x);
+            right = std::fmax(right, point->x);
+            top = std::fmin(top, point->y);
+            bottom = std::fmax(bottom, point->y);
+        }
+    } else {
+        float width, height;
+        shape->GetBoundingBoxMax(&width, &height);
+        left = shape->GetX() - width / 2;
+        right = shape->GetX() + width / 2;
+        top = shape->GetY() - height / 2;
+        bottom = shape->GetY() + height / 2;
+    }
+    const float margin = 100.0f;
+    return right + margin >= area[0] && left - margin <= area[2] && bottom + margin >= area[1] &&
+           top - margin <= area[3];
+}
+
+}  // namespace
+
 void ObjectCanvas::Redraw()
 {
     qzCanvasDC* canvasDC = GetDC();
@@ -72,9 +109,20 @@ void ObjectCanvas::Redraw()
         canvasDC->BeginDrawing();
     if (shapes) {
         qzCursor* previous = SetCursor(StockWaitCursor);
+        // A redraw costs what shows, not what the canvas holds: shapes wholly outside the area
+        // their context reaches (the window's visible part, scrolled and scaled) are skipped.
+        qzDC* areaDC = nullptr;
+        bool areaKnown = false;
+        float area[4];
         for (qzNode* node = shapes->First(); node; node = node->Next()) {
             CanvasObject* shape = (CanvasObject*)node->Data();
-            if (!shape->GetParent())
+            if (shape->GetParent())
+                continue;
+            if (shape->GetDC() != areaDC || !areaDC) {
+                areaDC = shape->GetDC();
+                areaKnown = areaDC && areaDC->GetVisibleArea(&area[0], &area[1], &area[2], &area[3]);
+            }
+            if (!areaKnown || MayShow(shape, area))
                 shape->Draw();
         }
         SetCursor(previous);

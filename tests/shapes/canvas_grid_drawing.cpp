@@ -69,6 +69,61 @@ TEST_CASE("a shape draws nothing until it is shown; the canvas redraws only shap
     CheckExtent(e, 40, 40, 59, 59);
 }
 
+TEST_CASE("the canvas redraws only shapes that may show in the area their context reaches")
+{
+    ShapeRun run;
+    Paper paper(100, 100);
+    struct Placed {
+        const char* name;
+        float x, y;
+        bool drawn;  // at 1:1 on the 100 x 100 paper
+    };
+    // Within 100 units of the paper's edge counts as showing: text and arrowheads reach past a box.
+    const Placed placed[] = {{"inside", 50, 50, true},    {"in the margin", 190, 50, true},
+                             {"right", 400, 50, false},    {"below", 50, 400, false},
+                             {"above left", -300, -300, false}};
+    std::vector<Box*> boxes;
+    for (const Placed& p : placed) {
+        boxes.push_back(new Box(p.name, 20, 20));
+        boxes.back()->SetX(p.x);
+        boxes.back()->SetY(p.y);
+        boxes.back()->AddToCanvas(run.canvas);
+    }
+    // Lines go by their points: one crossing the paper with both ends far outside shows, one
+    // wholly elsewhere does not, one without points always draws.
+    Segment across("across", -1000, 50, 1000, 50), away("away", 800, 800, 900, 900), bare("bare", 0, 0, 0, 0);
+    SetPoints(across, {{-1000, 50}, {1000, 50}});
+    SetPoints(away, {{800, 800}, {900, 900}});
+    for (Segment* line : {&across, &away, &bare})
+        line->AddToCanvas(run.canvas);
+    SetShapesDC(run.canvas->GetShapeList(), &paper.dc, FALSE);
+
+    run.canvas->Redraw();
+    for (size_t i = 0; i < boxes.size(); i++) {
+        CAPTURE(placed[i].name);
+        CHECK(boxes[i]->draws == (placed[i].drawn ? 1 : 0));
+    }
+    CHECK(across.draws == 1);
+    CHECK(away.draws == 0);
+    CHECK(bare.draws == 1);
+    CHECK(ExtentOfNot(paper.Read(), kWhite).y1 <= 50);
+
+    // Scaled down, the same paper reaches every shape right of and below its origin.
+    paper.dc.SetUserScale(0.05f, 0.05f);
+    run.canvas->Redraw();
+    for (size_t i = 0; i < boxes.size(); i++) {
+        CAPTURE(placed[i].name);
+        CHECK(boxes[i]->draws == (placed[i].drawn ? 2 : placed[i].x > 0 ? 1 : 0));
+    }
+    CHECK(away.draws == 1);
+    for (Box* box : boxes) {
+        box->RemoveFromCanvas(run.canvas);
+        delete box;
+    }
+    for (Segment* line : {&across, &away, &bare})
+        line->RemoveFromCanvas(run.canvas);
+}
+
 TEST_CASE("erasing fills the shape's largest box with white, widened by 2 and the pen's width")
 {
     struct Case {

@@ -12,12 +12,16 @@
 #include "app/cards/MorvaGlobals.h"
 #include "app/cards/TypeRegistry.h"
 #include "app/definitions/DiagramDefinition.h"
+#include "app/definitions/ImageRecord.h"
 #include "app/definitions/NodeDefinition.h"
 #include "app/definitions/SymbolLibrarian.h"
 #include "app/definitions/SymbolLibrary.h"
 #include "app/diagrams/DiagramCard.h"
+#include "app/diagrams/DiagramObject.h"
+#include "foundation/qzUtilities.h"
 #include "scripthost/ScriptEngine.h"
 #include "shapes/CanvasObject.h"
+#include "shapes/LineObject.h"
 #include "shapes/ObjectRegion.h"
 #include "windows/qzApp.h"
 
@@ -107,6 +111,21 @@ inline vkDiagramCard* ShowFlowCard()
     card->Display(nullptr, FALSE, 10, 10, 400, 300, nullptr);
     card->SetSaveMode(2);
     return card;
+}
+
+// A "Link" arc from one node image to another, its line added to both; false when the line could
+// not be made.
+inline bool LinkImages(vkDiagramCard* card, CanvasObject* from, CanvasObject* to)
+{
+    auto* arc = new vkArcObject(card->GetDefinition(), "Link", card);
+    arc->SetId(qzNewId());
+    LineObject* line = arc->CreateImage(card, nullptr, nullptr);
+    if (!line)
+        return false;
+    from->AddLine(line, to);
+    arc->AddConnection((vkNodeObject*)((vkImageRecord*)from->GetClientData())->object,
+                       (vkNodeObject*)((vkImageRecord*)to->GetClientData())->object, line);
+    return true;
 }
 
 inline void DropCard(vkDiagramCard* card)

@@ -64,16 +64,8 @@ vkDiagramCard* MakeDiagram(int n)
         nodes.push_back(node);
     }
     for (auto& edge : RandomEdges(n)) {
-        auto* arc = new vkArcObject(card->GetDefinition(), "Link", card);
-        arc->SetId(qzNewId());
-        LineObject* line = arc->CreateImage(card, nullptr, nullptr);
-        if (!line)
+        if (!diagrambench::LinkImages(card, nodes[edge.first], nodes[edge.second]))
             return nullptr;
-        CanvasObject* from = nodes[edge.first];
-        CanvasObject* to = nodes[edge.second];
-        from->AddLine(line, to);
-        arc->AddConnection((vkNodeObject*)((vkImageRecord*)from->GetClientData())->object,
-                           (vkNodeObject*)((vkImageRecord*)to->GetClientData())->object, line);
     }
     return card;
 }

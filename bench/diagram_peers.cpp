@@ -63,16 +63,8 @@ vkDiagramCard* MakeDiagram(int n, const std::vector<std::pair<int, int>>& edges)
         nodes.push_back(node);
     }
     for (auto& edge : edges) {
-        auto* arc = new vkArcObject(card->GetDefinition(), "Link", card);
-        arc->SetId(qzNewId());
-        LineObject* line = arc->CreateImage(card, nullptr, nullptr);
-        if (!line)
+        if (!diagrambench::LinkImages(card, nodes[edge.first], nodes[edge.second]))
             return nullptr;
-        CanvasObject* from = nodes[edge.first];
-        CanvasObject* to = nodes[edge.second];
-        from->AddLine(line, to);
-        arc->AddConnection((vkNodeObject*)((vkImageRecord*)from->GetClientData())->object,
-                           (vkNodeObject*)((vkImageRecord*)to->GetClientData())->object, line);
     }
     // The lines run centre to centre, cut at the boxes' outlines.
     for (CanvasObject* node : nodes)

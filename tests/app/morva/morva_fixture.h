@@ -19,6 +19,28 @@ namespace morvarun {
 // How long the program may take to show a window or answer; only a guard against hanging.
 const DWORD patience = 30000;
 
+// The rows of the first list box among the window's children.
+inline std::vector<std::string> FirstListRows(HWND window)
+{
+    std::vector<std::string> rows;
+    for (HWND child : morvatest::ChildWindows(window)) {
+        if (morvatest::WindowClass(child) != "ListBox")
+            continue;
+        LRESULT count = SendMessageA(child, LB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < count; i++) {
+            // The control is asked in its own character set across the processes.
+            wchar_t text[256] = L"";
+            if (SendMessageW(child, LB_GETTEXTLEN, (WPARAM)i, 0) < 255)
+                SendMessageW(child, LB_GETTEXT, (WPARAM)i, (LPARAM)text);
+            char narrow[512] = "";
+            WideCharToMultiByte(CP_ACP, 0, text, -1, narrow, sizeof narrow, nullptr, nullptr);
+            rows.push_back(narrow);
+        }
+        break;
+    }
+    return rows;
+}
+
 struct Morva {
     morvatest::SettingsGuard settings;
     std::string service = morvatest::UniqueService();

@@ -3,32 +3,6 @@
 // and the close sequence closes it with the program.
 #include "morva_fixture.h"
 
-namespace {
-
-// The rows of the first list box among the window's children.
-std::vector<std::string> ListRows(HWND window)
-{
-    std::vector<std::string> rows;
-    for (HWND child : morvatest::ChildWindows(window)) {
-        if (morvatest::WindowClass(child) != "ListBox")
-            continue;
-        LRESULT count = SendMessageA(child, LB_GETCOUNT, 0, 0);
-        for (LRESULT i = 0; i < count; i++) {
-            // The control is asked in its own character set across the processes.
-            wchar_t text[256] = L"";
-            if (SendMessageW(child, LB_GETTEXTLEN, (WPARAM)i, 0) < 255)
-                SendMessageW(child, LB_GETTEXT, (WPARAM)i, (LPARAM)text);
-            char narrow[512] = "";
-            WideCharToMultiByte(CP_ACP, 0, text, -1, narrow, sizeof narrow, nullptr, nullptr);
-            rows.push_back(narrow);
-        }
-        break;
-    }
-    return rows;
-}
-
-}  // namespace
-
 TEST_CASE_FIXTURE(morvarun::Morva, "a listed library loads beside Standard and the librarian's window shows both")
 {
     std::string dir = morvatest::ScratchDir("morva-symbol-librarian");
@@ -44,7 +18,7 @@ TEST_CASE_FIXTURE(morvarun::Morva, "a listed library loads beside Standard and t
     PostMessageA(main, WM_COMMAND, MAKEWPARAM(43, 0), 0);
     HWND librarian = morvatest::WaitForWindow(Pid(), "Symbol Librarian", morvarun::patience);
     REQUIRE(librarian != nullptr);
-    CHECK(ListRows(librarian) == std::vector<std::string>{"Standard", "My Shapes"});
+    CHECK(morvarun::FirstListRows(librarian) == std::vector<std::string>{"Standard", "My Shapes"});
     // Nothing changed: the program closes without a question, and ends cleanly (the libraries
     // and their shapes go with the definition list at the very end).
     client.Disconnect();

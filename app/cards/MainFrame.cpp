@@ -251,6 +251,7 @@ Bool vkMainFrame::OnClose()
     if (saveIndex && (target.empty() || !WriteIndexReplacing(target.c_str(), (target + ".bak").c_str())))
         return FALSE;
     CloseCardFrames();
+    Run(UpperLayers.closeDiagramPalettes);
 
     CloseDevelopmentWindow();
     Run(ShellWindows.closeFileBrowser);

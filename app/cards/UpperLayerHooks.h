@@ -22,6 +22,8 @@ struct vkUpperLayerHooks {
     int (*closeSymbolLibrarian)() = nullptr;
     int (*closeSymbolEditor)() = nullptr;
     int (*closeArcSymbolEditor)() = nullptr;
+    // The diagram types' palettes, closed with the card frames at exit.
+    void (*closeDiagramPalettes)() = nullptr;
     // The main menu's tools and printing.
     void (*showDiagramTypeManager)() = nullptr;
     void (*showSymbolLibrarian)() = nullptr;

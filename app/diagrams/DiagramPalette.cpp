@@ -4,6 +4,8 @@
 #include "app/cards/Card.h"
 #include "app/cards/MorvaGlobals.h"
 #include "app/cards/Preferences.h"
+#include "app/cards/TypeDefinition.h"
+#include "app/cards/UpperLayerHooks.h"
 #include "app/definitions/ArcDefinition.h"
 #include "app/definitions/DiagramDefinition.h"
 #include "app/definitions/NodeDefinition.h"
@@ -418,6 +420,18 @@ int FindToolOf(vkPaletteCanvas* palette, Test test)
     return -1;
 }
 
+// The type keeps the palette's place and forgets it.
+void ClosePalette(vkDiagramDefinition* definition)
+{
+    auto* palette = (vkPalette*)definition->palette;
+    if (!palette)
+        return;
+    palette->GetPosition(&definition->paletteX, &definition->paletteY);
+    palette->OnClose();
+    definition->palette = nullptr;
+    delete palette;
+}
+
 }  // namespace
 
 void vkDiagramCard::ShowPalette(Bool show)
@@ -434,12 +448,7 @@ void vkDiagramCard::ShowPalette(Bool show)
         palette->Show(TRUE);
         return;
     }
-    if (!palette)
-        return;
-    palette->GetPosition(&definition->paletteX, &definition->paletteY);
-    palette->OnClose();
-    definition->palette = nullptr;
-    delete palette;
+    ClosePalette(definition);
 }
 
 vkNodeDefinition* vkDiagramCard::GetPaletteNodeSelection()
@@ -513,6 +522,15 @@ int vkDiagramCard::SetPaletteAnnotationSelection(const char* name, Bool on)
 
 void InstallDiagramPalette()
 {
+    // At exit the card frames go without closing their cards, so the palettes would outlive the
+    // window system and be deleted with the types when the program ends.
+    UpperLayers.closeDiagramPalettes = [] {
+        for (qzNode* node = GlobalDefinitionList.First(); node; node = node->Next()) {
+            auto* definition = (qzObject*)node->Data();
+            if (definition && definition->IsKindOf(QZ_CLASSINFO(vkDiagramDefinition)))
+                ClosePalette((vkDiagramDefinition*)definition);
+        }
+    };
     PaletteQueries.selectedNodeType = [](vkDiagramCard* card) -> const char* {
         vkNodeDefinition* type = card ? card->GetPaletteNodeSelection() : nullptr;
         return type ? type->GetTypeName() : nullptr;

@@ -128,5 +128,8 @@ TEST_CASE_FIXTURE(morvarun::Morva, "the main menu's printing and tool commands r
         command.after();
     }
     CHECK(cardsShown());
-    CHECK(Quit());
+    // The palettes the cards showed go before the window system does: the program ends cleanly.
+    DWORD exitCode = 1;
+    CHECK(Quit(&exitCode));
+    CHECK(exitCode == 0);
 }

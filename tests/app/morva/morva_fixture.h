@@ -91,11 +91,11 @@ struct Morva {
         return client.Request("value", &value) ? value : "<no data>";
     }
     // "(quit 2)" over DDE; the program ends without asking.
-    bool Quit()
+    bool Quit(DWORD* exitCode = nullptr)
     {
         client.Execute("(quit 2)");
         client.Disconnect();
-        return run->WaitExit(patience);
+        return run->WaitExit(patience, exitCode);
     }
     // Closes the main frame as its close box would.
     bool Close()

@@ -1044,6 +1044,9 @@ TEST_CASE("links under the mouse: status text, opening, jumps inside the page, p
     Running r;
     RecordingHtml& v = *r.viewer;
     HWND window = v.GetHWND();
+    // The viewer reads where the real pointer is and which window is under it: no window of a test
+    // running beside this one may cover it.
+    SetWindowPos(GetAncestor(window, GA_ROOT), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     auto post = [&](UINT message, WPARAM keys, float x, float y) {
         POINT screen = {int(x), int(y)};
         ClientToScreen(window, &screen);

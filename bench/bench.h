@@ -7,6 +7,7 @@
 #include <tlhelp32.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,85 @@ inline void Ratio(const char* what, double measured, double baseline)
 {
     std::printf("%-60s ratio %.2f  (%.3f ms / %.3f ms)\n", what, baseline > 0 ? measured / baseline : 0.0,
                 measured * 1e3, baseline * 1e3);
+}
+
+// The ratio with its goal and whether it is met; TRUE when met.
+inline bool Goal(const char* what, double measured, double baseline, double goal)
+{
+    double ratio = baseline > 0 ? measured / baseline : 0.0;
+    bool met = baseline > 0 && ratio <= goal;
+    std::printf("%-60s ratio %.2f  goal <= %.2f  %s  (%.3f ms / %.3f ms)\n", what, ratio, goal,
+                met ? "met" : "MISSED", measured * 1e3, baseline * 1e3);
+    return met;
+}
+
+inline size_t FileBytes(const char* path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data))
+        return 0;
+    return (size_t)data.nFileSizeLow | ((size_t)((unsigned long long)data.nFileSizeHigh << 32));
+}
+
+// The floor of reading a file: a buffer allocated for the run and filled from the file by one
+// fread, then freed. No buffer is kept from run to run, so its pages are new to every run as they
+// are to a reader that allocates what it reads into.
+inline double FreshRead(const char* path, int runs = 7)
+{
+    size_t size = FileBytes(path);
+    return Seconds(
+        [&] {
+            FILE* f = std::fopen(path, "rb");
+            if (!f)
+                return;
+            char* bytes = static_cast<char*>(std::malloc(size + 1));
+            size_t n = bytes ? std::fread(bytes, 1, size, f) : 0;
+            std::fclose(f);
+            Keep((long long)n + (n ? bytes[n - 1] : 0));
+            std::free(bytes);
+        },
+        runs);
+}
+
+// Reading a file into a buffer kept warm from run to run: a second figure beside the fresh read.
+inline double WarmRead(const char* path, int runs = 7)
+{
+    std::vector<char> bytes(FileBytes(path) + 1);
+    return Seconds(
+        [&] {
+            FILE* f = std::fopen(path, "rb");
+            if (!f)
+                return;
+            Keep((long long)std::fread(bytes.data(), 1, bytes.size(), f));
+            std::fclose(f);
+        },
+        runs);
+}
+
+// The floor of writing a file: the bytes written by one fwrite into a new file.
+inline double PlainWrite(const char* path, const std::string& bytes, int runs = 7)
+{
+    return Seconds(
+        [&] {
+            FILE* f = std::fopen(path, "wb");
+            if (!f)
+                return;
+            Keep((long long)std::fwrite(bytes.data(), 1, bytes.size(), f));
+            std::fclose(f);
+        },
+        runs);
+}
+
+// The bytes of a file.
+inline std::string FileText(const char* path)
+{
+    std::string bytes(FileBytes(path), '\0');
+    FILE* f = std::fopen(path, "rb");
+    if (!f)
+        return std::string();
+    bytes.resize(std::fread(&bytes[0], 1, bytes.size(), f));
+    std::fclose(f);
+    return bytes;
 }
 
 // This benchmark program started again with the arguments, as the other party of a conversation

@@ -1,5 +1,6 @@
 // Reading and writing clause files against plain reading and writing of the
-// same bytes: a 10 MB index-like file (tens of thousands of clauses, hashed
+// same bytes (the read's floor is a fresh-buffer read: a buffer allocated and
+// filled from the file for each run): a 10 MB index-like file (tens of thousands of clauses, hashed
 // on "id", CR LF line ends as the program writes them), a 10 MB file of long
 // strings and deep lists, and a file of 100,000 quotes without a closing
 // quote (linear: twice the quotes take twice the time).
@@ -80,19 +81,6 @@ void Save(const char* path, const std::string& text)
     fclose(f);
 }
 
-double PlainRead(const char* path, size_t size)
-{
-    return morvabench::Seconds(
-        [&] {
-            FILE* f = fopen(path, "rb");
-            std::string bytes(size, '\0');
-            size_t n = fread(&bytes[0], 1, bytes.size(), f);
-            fclose(f);
-            morvabench::Keep((long long)n);
-        },
-        7);
-}
-
 // The best time of Read alone: the database is made before and cleared after.
 double ClauseRead(const char* path, int clauses, double* clear = nullptr, int runs = 7)
 {
@@ -128,7 +116,8 @@ int main()
     std::string text = GenerateIndex(10 * 1024 * 1024, clauses);
     Save(path, text);
     std::printf("index-like file: %d clauses, %.1f MB\n", clauses, MB(text.size()));
-    double plainRead = PlainRead(path, text.size());
+    double plainRead = morvabench::FreshRead(path);
+    double warmRead = morvabench::WarmRead(path);
     double clear = 0;
     double read = ClauseRead(path, clauses, &clear);
 
@@ -167,12 +156,12 @@ int main()
     std::string deepText = GenerateLongAndDeep(10 * 1024 * 1024, deepClauses);
     Save(path, deepText);
     std::printf("long strings and deep lists: %d clauses, %.1f MB\n", deepClauses, MB(deepText.size()));
-    double plainDeep = PlainRead(path, deepText.size());
+    double plainDeep = morvabench::FreshRead(path);
     double readDeep = ClauseRead(path, deepClauses);
 
     std::string open = GenerateOpenQuotes(100000);
     Save(path, open);
-    double plainOpen = PlainRead(path, open.size());
+    double plainOpen = morvabench::FreshRead(path);
     double readOpen = ClauseRead(path, 100000, nullptr, 5);
     Save(path, GenerateOpenQuotes(50000));
     double readHalfOpen = ClauseRead(path, 50000, nullptr, 5);
@@ -180,11 +169,12 @@ int main()
     std::printf("read index %.1f MB/s, read long and deep %.1f MB/s, write %.1f MB/s, %.0f hash lookups per ms\n",
                 MB(text.size()) / read, MB(deepText.size()) / readDeep, MB(written) / write,
                 (clauses / 2) / (lookups * 1e3));
-    morvabench::Ratio("read 10 MB index-like clause file / plain read of it", read, plainRead);
-    morvabench::Ratio("read 10 MB of long strings and deep lists / plain read", readDeep, plainDeep);
-    morvabench::Ratio("clear the index's clauses / plain read of the file", clear, plainRead);
+    morvabench::Goal("read 10 MB index-like clause file / fresh-buffer read", read, plainRead, 2);
+    morvabench::Ratio("  the same / read into a warm reused buffer", read, warmRead);
+    morvabench::Ratio("read 10 MB of long strings and deep lists / fresh read", readDeep, plainDeep);
+    morvabench::Ratio("clear the index's clauses / fresh read of the file", clear, plainRead);
     morvabench::Ratio("write 10 MB clause file via temporary / plain text write", write, plainWrite);
-    morvabench::Ratio("read 100,000 open quotes / plain read of them", readOpen, plainOpen);
+    morvabench::Ratio("read 100,000 open quotes / fresh read of them", readOpen, plainOpen);
     morvabench::Ratio("read 100,000 open quotes / 50,000 (linear: 2)", readOpen, readHalfOpen);
     morvabench::Ratio("one hash lookup per card / one functor scan over all clauses", lookups, scan);
     remove(path);

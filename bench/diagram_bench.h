@@ -27,6 +27,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace diagrambench {
 
@@ -132,6 +133,32 @@ inline void DropCard(vkDiagramCard* card)
 {
     DestroyCard(card, TRUE, 0);
     qzTheApp->DeletePendingObjects();
+}
+
+// n "Process" nodes in rows of 100, 120 apart, the rows 70 apart, the first at (60, 40); with
+// joined, every second one linked to the one before by a line laid between them.
+inline std::vector<CanvasObject*> FillGrid(vkDiagramCard* card, int n, bool joined)
+{
+    std::vector<CanvasObject*> nodes;
+    for (int i = 0; i < n; i++) {
+        CanvasObject* image = card->CreateNodeImage("Process");
+        if (!image)
+            break;
+        if (joined && i % 2 == 1)
+            LinkImages(card, nodes[(size_t)i - 1], image);
+        // Placed after it is linked, so the line is laid between the two.
+        image->Move(60.0f + 120 * (i % 100), 40.0f + 70 * (i / 100), FALSE);
+        nodes.push_back(image);
+    }
+    return nodes;
+}
+
+// The index, the pending deletions and the symbol librarian go at the end of a benchmark.
+inline void EndFlow()
+{
+    ClearIndex();
+    qzTheApp->DeletePendingObjects();
+    EndSymbolLibrarian();
 }
 
 }  // namespace diagrambench

@@ -7,6 +7,11 @@
 //
 // To Front of 1,000 selected images among 10,000 and of 2,000 among 20,000: the ratio shows
 // whether moving them scans the drawing order once or once per image.
+//
+// Actions on a whole card of 1,000 and of 10,000 nodes (with their lines, every image selected
+// where the action takes a selection): deselecting by a click on the empty canvas, To Front, Cut,
+// the Delete key, closing the card's frame and closing the index. Each prints its time per image
+// at both sizes and their ratio; the goal is 1.5 at most (every action linear in the images).
 #include "bench/bench.h"
 #include "bench/diagram_bench.h"
 #include "bench/shape_bench.h"
@@ -17,8 +22,11 @@
 #include "app/diagrams/DiagramCanvas.h"
 #include "app/diagrams/DiagramClipboard.h"
 #include "app/diagrams/ImageEvents.h"
+#include "app/cards/IndexFile.h"
+#include "foundation/qzEvent.h"
 #include "foundation/qzSysUtils.h"
 #include "graphics/qzClipboard.h"
+#include "windows/qzKeyCodes.h"
 
 #include <cstdio>
 #include <vector>
@@ -134,6 +142,85 @@ void ToFront()
     }
 }
 
+void Press(float x, float y, int type)
+{
+    qzMouseEvent event(type);
+    event.x = x;
+    event.y = y;
+    event.leftButtonDown = type == qzEVENT_TYPE_LEFT_DOWN;
+    card->GetDiagramCanvas()->OnEvent(&event);
+}
+
+void BuildSelected(long n)
+{
+    Build(n, true);
+    card->SelectAll();
+}
+
+void WholeCard()
+{
+    std::printf("Whole-card actions: time per image at 1,000 and 10,000 nodes (each with half as many lines)\n");
+    struct Action {
+        const char* name;
+        void (*setup)(long);
+        void (*run)();
+        bool dropsCard;  // the action ends the card itself
+    };
+    const Action actions[] = {
+        {"Deselect", BuildSelected,
+         [] {
+             // A click on the empty canvas, left of the first column.
+             Press(3, 3, qzEVENT_TYPE_LEFT_DOWN);
+             Press(3, 3, qzEVENT_TYPE_LEFT_UP);
+         },
+         false},
+        {"To Front", BuildSelected, [] { card->PutToFront(1); }, false},
+        {"Cut", BuildSelected, [] { card->Cut(DiagramClipboard); }, false},
+        {"Delete key", BuildSelected,
+         [] {
+             qzKeyEvent key(qzEVENT_TYPE_CHAR);
+             key.keyCode = QZK_DELETE;
+             card->GetDiagramCanvas()->OnChar(&key);
+         },
+         false},
+        {"Close card", [](long n) { Build(n, true); },
+         [] {
+             card->GetFrame()->Close(FALSE);
+             qzTheApp->DeletePendingObjects();
+         },
+         false},
+        {"Close index", [](long n) { Build(n, true); },
+         [] {
+             ClearIndex();
+             qzTheApp->DeletePendingObjects();
+         },
+         true},
+    };
+    for (const Action& action : actions) {
+        double each[2] = {0, 0};
+        int i = 0;
+        for (long n : {1000L, 10000L}) {
+            const long images = n + n / 2;
+            double s = morvabench::Seconds([&] { action.setup(n); }, action.run,
+                                           [&] {
+                                               if (action.dropsCard) {
+                                                   card = nullptr;
+                                                   nodes.clear();
+                                               } else {
+                                                   Drop();
+                                               }
+                                           },
+                                           n > 1000 ? 2 : 3);
+            DiagramClipboard.Clear();
+            each[i++] = s / (double)images;
+        }
+        const double ratio = each[1] / each[0];
+        std::printf("  %-11s %7.2f us per image at 1k, %7.2f at 10k: ratio %.2f (goal <= 1.5) %s\n", action.name,
+                    each[0] * 1e6, each[1] * 1e6, ratio, ratio <= 1.5 ? "met" : "MISSED");
+        std::fflush(stdout);
+    }
+}
+
 }  // namespace
 
 int main()
@@ -145,6 +232,7 @@ int main()
     qzInitClipboard();
     ClipboardSteps();
     ToFront();
+    WholeCard();
     qzTopWindowHook = nullptr;
     ClearIndex();
     qzTheApp->DeletePendingObjects();

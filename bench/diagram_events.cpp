@@ -59,19 +59,7 @@ void Drag(ObjectCanvas* canvas, float x1, float y1, float x2, float y2)
     Mouse(canvas, qzEVENT_TYPE_LEFT_UP, x2, y2, false);
 }
 
-// count nodes (100 x 50) in rows of 100, 120 apart, the rows 70 apart; the first stands at (60, 40).
-std::vector<CanvasObject*> Fill(int count)
-{
-    std::vector<CanvasObject*> images;
-    for (int i = 0; i < count; i++) {
-        CanvasObject* image = card->CreateNodeImage("Process");
-        if (!image)
-            break;
-        image->Move(60.0f + 120 * (i % 100), 40.0f + 70 * (i / 100), FALSE);
-        images.push_back(image);
-    }
-    return images;
-}
+std::vector<CanvasObject*> Fill(int count) { return diagrambench::FillGrid(card, count, false); }
 
 // Seconds of one drag of 500 selected nodes by the first, back and forth by 20.
 double GroupDrag()

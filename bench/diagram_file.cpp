@@ -1,9 +1,11 @@
 // Saving and loading diagram files of 1,000, 5,000, 10,000 and 20,000 "Process" nodes with as many
 // "Link" arcs (a random graph without loops or repeated pairs, nodes in a square grid): the time
 // per element (node or arc) of SaveDiagram and of LoadDiagram into a new card of the index, the
-// ratio of the per-element costs from one size to the next, and the load against reading the same
-// file into a clause database alone. Per-element costs that stay flat show that neither the writer
-// nor the reader's passes search what they have already made.
+// ratio of the per-element costs from one size to the next, and the load and the save against
+// reading the same file into a clause database alone, and that clause read against a fresh-buffer
+// read of the file (goal: within 2x). Per-element costs that stay flat show that
+// neither the writer nor the reader's passes search what they have already made. The goal: load
+// and save each within 2x the clause read.
 #include "bench/bench.h"
 #include "bench/diagram_bench.h"
 #include "bench/shape_bench.h"
@@ -89,7 +91,8 @@ int main()
     GetTempPathA(sizeof directory, directory);
     std::string path = std::string(directory) + "morva-bench-diagram.dia";
 
-    std::printf("diagram files of n nodes and n arcs: time per element (2n elements)\n");
+    std::printf("diagram files of n nodes and n arcs: time per element (2n elements); goal: load and save each\n"
+                "within 2x the clause read of the same file\n");
     double previousSave = 0, previousLoad = 0;
     for (int n : {1000, 5000, 10000, 20000}) {
         vkDiagramCard* card = MakeDiagram(n);
@@ -114,21 +117,27 @@ int main()
                 Drop(reader);
             },
             3);
+        // The clause read alone: the database is made before and cleared after.
         Bool parsed = FALSE;
-        double parse = morvabench::Seconds([] {}, [&] {
-            PrologDatabase database(PrologHashInteger, "id", 500);
-            parsed = database.Read(path.c_str());
-        }, [] {}, 3);
+        PrologDatabase* database = nullptr;
+        double parse = morvabench::Seconds([&] { database = new PrologDatabase(PrologHashInteger, "id", 500); },
+                                           [&] { parsed = database->Read(path.c_str()); },
+                                           [&] { delete database; }, 3);
+        double fresh = morvabench::FreshRead(path.c_str());
         if (!saved || !loaded || !parsed || objects != 2 * n)
             std::printf("  n = %d: saved %d, loaded %d, parsed %d, %d objects read\n", n, saved, loaded, (int)parsed,
                         objects);
         double elements = 2.0 * n;
-        std::printf("  n = %5d: save %7.1f ms (%.2f us each), load %7.1f ms (%.2f us each), load / parse %.2f", n,
-                    save * 1e3, save / elements * 1e6, load * 1e3, load / elements * 1e6, load / parse);
+        std::printf("  n = %5d: save %7.1f ms (%.2f us each), load %7.1f ms (%.2f us each), clause read %7.1f ms,"
+                    " load / read %.2f (%s), save / read %.2f (%s)",
+                    n, save * 1e3, save / elements * 1e6, load * 1e3, load / elements * 1e6, parse * 1e3, load / parse,
+                    load / parse <= 2 ? "met" : "MISSED", save / parse, save / parse <= 2 ? "met" : "MISSED");
         if (previousSave > 0)
             std::printf(", per-element ratios save %.2f load %.2f", save / elements / previousSave,
                         load / elements / previousLoad);
         std::printf("\n");
+        std::string what = "  n = " + std::to_string(n) + ": clause read / fresh-buffer read";
+        morvabench::Goal(what.c_str(), parse, fresh, 2);
         previousSave = save / elements;
         previousLoad = load / elements;
     }

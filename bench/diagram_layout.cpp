@@ -6,9 +6,12 @@
 //
 // Format Graph on cards holding the seeded graph family of the graph layout benchmark (E = 1.5 N,
 // each edge within N/5 of its source, N from 100 to 2,000), against Graphviz's dot -Tplain on the
-// same graphs: both times, their ratio, and the edge crossings of both drawings counted from the
+// same graphs: both times (and the layout library's alone on the graph), their ratio, and the edge crossings of both drawings counted from the
 // node centres the same way. The card's time covers presenting the images and lines to the
-// layout, laying out and moving every image with its lines; dot's is less its start-up.
+// layout, laying out, moving every image once with its lines and the one redraw; dot's is less
+// its start-up. The goal: the card at least 200 times faster than dot from 500 nodes on. The
+// redraw of the laid-out card (cleared and drawn again, as the layout ends) is timed on its own
+// as well, with dot's time over the rest of the card's: how much of the card's time is drawing.
 #include "bench/bench.h"
 #include "bench/diagram_bench.h"
 #include "bench/dot_compare.h"
@@ -17,6 +20,7 @@
 #include "app/definitions/ImageRecord.h"
 #include "app/diagrams/DiagramCanvas.h"
 #include "app/diagrams/ImageEvents.h"
+#include "shapes/GraphLayout.h"
 
 #include <cstdio>
 #include <vector>
@@ -90,8 +94,8 @@ void GraphLayouts()
         std::printf("dot was not found (Debian package graphviz, run under Wine): only the card's figures\n");
     }
     std::printf("\nFormat Graph against dot -Tplain (dot's time less its start-up)\n");
-    std::printf("%6s %6s %10s %10s %8s %10s %10s\n", "nodes", "edges", "card ms", "dot ms", "ratio", "crossings",
-                "dot's");
+    std::printf("%6s %6s %10s %10s %10s %10s %8s %10s %10s %10s  %s\n", "nodes", "edges", "layout ms", "card ms",
+                "redraw ms", "dot ms", "ratio", "undrawn", "crossings", "dot's", "goal >= 200x");
     for (long n : {100L, 200L, 500L, 1000L, 2000L}) {
         graphref::Random random(1000 + (uint64_t)n);
         const graphref::Graph g = graphref::RandomGraph(random, n, n * 3 / 2, true, n / 5);
@@ -100,14 +104,29 @@ void GraphLayouts()
             Drop();
             continue;
         }
-        double s = morvabench::Seconds([] { card->LayoutGraph(); }, 3);
+        double s = morvabench::Seconds([] { card->LayoutGraph(); }, 7);
+        double redraw = morvabench::Seconds([] {
+            card->GetDiagramCanvas()->Clear();
+            card->GetDiagramCanvas()->Redraw();
+        }, 7);
+        // The layout library alone on the same graph, for what the card adds.
+        double alone = morvabench::Seconds([&] {
+            qzGraphLayout layout(nullptr);
+            for (long i = 0; i < n; i++)
+                layout.read_node(i, nullptr);
+            long id = 0;
+            for (const auto& e : g.edges)
+                layout.read_edge(id++, e.first, e.second);
+            layout.DoLayout();
+        }, 7);
         std::vector<dotbench::Point> ours;
         for (CanvasObject* shape : nodes)
             ours.push_back({shape->GetX(), shape->GetY()});
         Drop();
         long crossings = dotbench::Crossings(g, ours);
         if (!dot.Ok()) {
-            std::printf("%6ld %6zu %10.1f %10s %8s %10ld %10s\n", n, g.edges.size(), s * 1e3, "-", "-", crossings, "-");
+            std::printf("%6ld %6zu %10.1f %10.1f %10.1f %10s %8s %10s %10ld %10s\n", n, g.edges.size(), alone * 1e3,
+                        s * 1e3, redraw * 1e3, "-", "-", "-", crossings, "-");
             continue;
         }
         const std::string name = "g" + std::to_string(n);
@@ -118,10 +137,15 @@ void GraphLayouts()
             continue;
         }
         double dotLayout = std::max(dotSeconds - startUp, 0.0);
-        std::printf("%6ld %6zu %10.1f %10.1f %8.2f %10ld %10ld\n", n, g.edges.size(), s * 1e3, dotLayout * 1e3,
-                    dotLayout / s, crossings, dotbench::Crossings(g, dot.Positions(name, n)));
+        const double ratio = dotLayout / s;
+        const double undrawn = s > redraw ? dotLayout / (s - redraw) : 0;
+        std::printf("%6ld %6zu %10.1f %10.1f %10.1f %10.1f %8.1f %10.1f %10ld %10ld  %s\n", n, g.edges.size(),
+                    alone * 1e3, s * 1e3, redraw * 1e3, dotLayout * 1e3, ratio, undrawn, crossings,
+                    dotbench::Crossings(g, dot.Positions(name, n)),
+                    n < 500 ? "(from 500 nodes)" : ratio >= 200 ? "met" : "MISSED");
     }
-    std::printf("ratio: dot's time over the card's (above 1: the card is faster)\n");
+    std::printf("ratio: dot's time over the card's (above 1: the card is faster); undrawn: over the card's less\n"
+                "the redraw\n");
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // Morva's side of the peer comparison that bench/diagram_peers runs: one diagram of N labelled
 // boxes and N lines, read from an edge list the script writes (first line N, then "a b" per line),
-// laid out on the script's grid, saved as a Morva diagram file, and then timed, best of 3: loading
-// that file into a new card, saving it, a 1:1 redraw of a 1920 x 1080 view through the canvas, a
-// redraw of the whole scene fitted into 1920 x 1080, PostScript export and bitmap export. Prints
-// one "morva <operation> <seconds>" line per operation for the script to set beside its peers.
+// laid out on the script's grid, saved as a Morva diagram file, and then timed, best of 3: reading
+// that file into a clause database alone (hashed on "id", as the card's reader does), loading it
+// into a new card, saving it, a 1:1 redraw of a 1920 x 1080 view through the canvas, a redraw of
+// the whole scene fitted into 1920 x 1080, PostScript export and bitmap export. Every card holds
+// the diagram once (checked). Prints one "morva <operation> <seconds>" line per operation for the
+// script to set beside its peers.
 // Run alone (as tools/bench.sh does) it only says how it is meant to be run.
 #include "bench/bench.h"
 #include "bench/diagram_bench.h"
@@ -14,6 +16,7 @@
 #include "app/definitions/ImageRecord.h"
 #include "app/diagrams/DiagramCanvas.h"
 #include "app/diagrams/DiagramObject.h"
+#include "foundation/qzProlog.h"
 #include "foundation/qzUtilities.h"
 #include "graphics/qzBitmap.h"
 #include "graphics/qzCanvasDC.h"
@@ -72,17 +75,22 @@ vkDiagramCard* MakeDiagram(int n, const std::vector<std::pair<int, int>>& edges)
     return card;
 }
 
-vkDiagramCard* LoadCard(const std::string& path, int shown)
+// A card holding the diagram of the file once: a card shown reads its file when it opens, so the
+// file is named only after its window is up.
+vkDiagramCard* LoadCard(const std::string& path, int shown, int n)
 {
     auto* card = (vkDiagramCard*)CreateNewCard("Flow");
     card->SetSaveMode(2);
-    card->SetFilename(path.c_str());
     if (shown)
         card->Display(nullptr, FALSE, 0, 0, ViewWidth + 64, ViewHeight + 128, nullptr);
+    card->SetFilename(path.c_str());
     if (!card->LoadDiagram()) {
         std::printf("the diagram file %s could not be loaded\n", path.c_str());
         return nullptr;
     }
+    if (card->GetNodeObjects().Number() != n || card->GetArcObjects().Number() != n)
+        std::printf("the card holds %d nodes and %d arcs, not %d of each\n", card->GetNodeObjects().Number(),
+                    card->GetArcObjects().Number(), n);
     return card;
 }
 
@@ -150,10 +158,14 @@ int main(int argc, char** argv)
     Drop(card);
 
     int ok = 1;
+    Say("clause-read", morvabench::Seconds([&] {
+        PrologDatabase database(PrologHashInteger, "id", 500);
+        ok &= database.Read(diagram.c_str()) ? 1 : 0;
+    }, 3));
     vkDiagramCard* reader = nullptr;
-    Say("load", morvabench::Seconds([] {}, [&] { ok &= (reader = LoadCard(diagram, 0)) != nullptr; },
+    Say("load", morvabench::Seconds([] {}, [&] { ok &= (reader = LoadCard(diagram, 0, n)) != nullptr; },
                                     [&] { Drop(reader); }, 3));
-    card = LoadCard(diagram, 1);
+    card = LoadCard(diagram, 1, n);
     if (!card)
         return 1;
     Say("save", morvabench::Seconds([&] { ok &= card->SaveDiagram(saved.c_str()); }, 3));

@@ -1,7 +1,7 @@
 // Loading and saving generated indexes of 1,000, 10,000 and 50,000 cards (two items each, as many
-// links as cards). Each step should cost about five (then ten) times the one before, loading
-// should stay within a small factor of reading the same file into a plain clause database, and
-// saving should not cost more than loading.
+// links as cards). Each step should cost about five (then ten) times the one before, and saving
+// should not cost more than loading. Goals: loading within 2x reading the same file into a plain
+// clause database at every size, and 50,000 cards in half a second at most.
 #include "bench/bench.h"
 #include "bench/bench_card.h"
 
@@ -70,15 +70,20 @@ int main()
         }, 3);
         double load = morvabench::Seconds([&] { ClearIndex(); }, [&] { morvabench::Keep(ReadIndexFile(path.c_str())); },
                                           [] {}, 3);
-        double plain = morvabench::Seconds([&] {
-            PrologDatabase database(PrologHashInteger, "id", 500);
-            morvabench::Keep(database.Read(path.c_str()));
-        }, 3);
-        std::printf("  %5d cards: load %.1f ms (%.2f x a plain clause read), save %.1f ms (%.2f x the load)", cards,
-                    load * 1e3, load / plain, save * 1e3, save / load);
+        // The clause read alone: the database is made before and cleared after.
+        PrologDatabase* database = nullptr;
+        double plain = morvabench::Seconds([&] { database = new PrologDatabase(PrologHashInteger, "id", 500); },
+                                           [&] { morvabench::Keep(database->Read(path.c_str())); },
+                                           [&] { delete database; }, 3);
+        std::printf("  %5d cards: load %.1f ms, save %.1f ms (%.2f x the load)", cards, load * 1e3, save * 1e3,
+                    save / load);
         if (previousLoad > 0)
             std::printf(", step ratio load %.2f save %.2f", load / previousLoad, save / previousSave);
         std::printf("\n");
+        std::string what = "  " + std::to_string(cards) + " cards: load / clause read of the file";
+        morvabench::Goal(what.c_str(), load, plain, 2);
+        if (cards == 50000)
+            morvabench::Goal("  50000 cards: load / half a second", load, 0.5, 1);
         previousLoad = load;
         previousSave = save;
     }

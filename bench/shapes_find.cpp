@@ -1,6 +1,6 @@
 // Finding the shape under the pointer on a canvas of 1,000 and of 10,000 shapes with as many
-// lines: the time per probe, and how it grows with the number of shapes (every probe walks the
-// whole list twice, so ten times the shapes should cost about ten times as much, not more).
+// lines: the time per probe, and how it grows with the number of shapes (the canvas's grid gives
+// each probe the shapes near it, so ten times the shapes should cost at most twice as much).
 #include "bench/bench.h"
 #include "bench/shape_bench.h"
 
@@ -71,6 +71,6 @@ int main()
     const double large = PerProbe(run.canvas, 10000);
     std::printf("FindShape, 1,000 shapes and 1,000 lines: %.1f us per probe\n", small * 1e6);
     std::printf("FindShape, 10,000 shapes and 10,000 lines: %.1f us per probe\n", large * 1e6);
-    morvabench::Ratio("FindShape per probe, 10,000 / 1,000 shapes (linear: 10)", large, small);
+    morvabench::Goal("FindShape per probe, 10,000 / 1,000 shapes", large, small, 2.0);
     return 0;
 }

@@ -1,7 +1,9 @@
-// The text buffer's files: loading, laying out and saving a 1 MB text file of 20,000 lines, and
-// the same content as a media stream file, each against reading the file's bytes with one fread.
-// Loading inserts the text in blocks at the caret and reads the stream snip by snip; both should
-// stay within a small multiple of the plain read (ratios near 10, not 1000).
+// The text buffer's files: loading, laying out and saving text files of 20,000 and 200,000 lines
+// (1 and 10 MB), and the same content as media stream files, each load against a fresh-buffer read
+// of the file (a buffer allocated and filled by one fread for each run) and each save against a
+// plain write of the bytes saved. Loading inserts the text in blocks at the caret and reads the
+// stream snip by snip. Goals for stream files: load within 10x the fresh read, save within 3x the
+// plain write, and the cost per byte the same at both sizes.
 #include "bench/bench.h"
 #include "bench/bench_media_host.h"
 
@@ -27,33 +29,17 @@ int Quiet(const char* text, const char*, long)
     return 0;
 }
 
-long FileSize(const char* path)
-{
-    FILE* f = std::fopen(path, "rb");
-    if (!f)
-        return 0;
-    std::fseek(f, 0, SEEK_END);
-    long n = std::ftell(f);
-    std::fclose(f);
-    return n;
-}
+struct Figures {
+    double bytes, load, save;
+};
 
-// The whole file in one read.
-double PlainRead(const char* path)
+// Loads, lays out and saves the file in its own format, printing each step against the fresh read
+// (and the save against a plain write of the bytes saved); with goals, each ratio with its goal.
+Figures Measure(const char* what, const char* path, const char* savedPath, int format, bool goals)
 {
-    std::vector<char> bytes((size_t)FileSize(path));
-    return morvabench::Seconds([&] {
-        FILE* f = std::fopen(path, "rb");
-        morvabench::Keep((long long)std::fread(bytes.data(), 1, bytes.size(), f));
-        std::fclose(f);
-    });
-}
-
-// Loads, lays out and saves the file in its own format, printing each step against the plain read.
-void Measure(const char* what, const char* path, const char* savedPath)
-{
-    double plain = PlainRead(path);
-    double megabytes = FileSize(path) / 1e6;
+    double plain = morvabench::FreshRead(path);
+    double warm = morvabench::WarmRead(path);
+    double megabytes = morvabench::FileBytes(path) / 1e6;
     morvabench::MemoryHost host;
     qzMediaTextBuffer buffer;
     buffer.SetHost(&host);
@@ -66,15 +52,39 @@ void Measure(const char* what, const char* path, const char* savedPath)
                                         },
                                         [] {}, 5);
     int saved = 0;
-    double save = morvabench::Seconds([&] { saved = buffer.SaveFile(savedPath, 0); }, 5);
+    double save = morvabench::Seconds([&] { saved = buffer.SaveFile(savedPath, format); }, 5);
+    double write = morvabench::PlainWrite(savedPath, morvabench::FileText(savedPath), 5);
     std::printf("%s: %.2f MB, %d lines, loaded %d, saved %d\n", what, megabytes, buffer.CountLines(), loaded, saved);
-    std::printf("  plain read %.0f MB/s, load %.1f MB/s, layout %.1f MB/s, save %.1f MB/s\n", megabytes / plain,
+    std::printf("  fresh read %.0f MB/s, load %.1f MB/s, layout %.1f MB/s, save %.1f MB/s\n", megabytes / plain,
                 megabytes / load, megabytes / layout, megabytes / save);
     std::string label = std::string(what) + ": ";
-    morvabench::Ratio((label + "load / plain read").c_str(), load, plain);
-    morvabench::Ratio((label + "layout / plain read").c_str(), layout, plain);
-    morvabench::Ratio((label + "save / plain read").c_str(), save, plain);
+    if (goals)
+        morvabench::Goal((label + "load / fresh-buffer read").c_str(), load, plain, 10);
+    else
+        morvabench::Ratio((label + "load / fresh-buffer read").c_str(), load, plain);
+    morvabench::Ratio((label + "load / read into a warm reused buffer").c_str(), load, warm);
+    morvabench::Ratio((label + "layout / fresh-buffer read").c_str(), layout, plain);
+    if (goals)
+        morvabench::Goal((label + "save / plain write of its bytes").c_str(), save, write, 3);
+    else
+        morvabench::Ratio((label + "save / plain write of its bytes").c_str(), save, write);
     buffer.SetHost(nullptr);
+    return {megabytes, load, save};
+}
+
+// A text file of the given lines of 49 characters and a line end, and the same text as a stream file.
+void MakeFiles(const char* text, const char* stream, int lines)
+{
+    std::string line = "The quick brown fox jumps over the lazy dog again\n";
+    std::string all;
+    for (int i = 0; i < lines; ++i)
+        all += line;
+    FILE* f = std::fopen(text, "wt");
+    std::fwrite(all.data(), 1, all.size(), f);
+    std::fclose(f);
+    qzMediaTextBuffer buffer;
+    buffer.LoadFile(text, 0);
+    buffer.SaveFile(stream, qzMEDIA_FORMAT_STREAM);
 }
 
 }  // namespace
@@ -89,21 +99,21 @@ int main()
     const char* text = "bench-text-file.txt";
     const char* stream = "bench-text-file.med";
     const char* saved = "bench-text-file-saved";
-    {
-        // 20,000 lines of 49 characters and a line end.
-        std::string line = "The quick brown fox jumps over the lazy dog again\n";
-        std::string all;
-        for (int i = 0; i < 20000; ++i)
-            all += line;
-        FILE* f = std::fopen(text, "wt");
-        std::fwrite(all.data(), 1, all.size(), f);
-        std::fclose(f);
-        qzMediaTextBuffer buffer;
-        buffer.LoadFile(text, 0);
-        buffer.SaveFile(stream, qzMEDIA_FORMAT_STREAM);
+    // Stream files within 10x a fresh-buffer read to load and 3x a plain write to save, and linear:
+    // ten times the lines take ten times as long.
+    Figures small = {}, large = {};
+    for (int lines : {20000, 200000}) {
+        MakeFiles(text, stream, lines);
+        std::string size = " of " + std::to_string(lines) + " lines";
+        Measure(("text file" + size).c_str(), text, saved, 0, false);
+        Figures f = Measure(("stream file" + size).c_str(), stream, saved, qzMEDIA_FORMAT_STREAM, true);
+        (lines == 20000 ? small : large) = f;
     }
-    Measure("text file", text, saved);
-    Measure("stream file", stream, saved);
+    double scale = large.bytes / small.bytes;
+    morvabench::Goal("stream file load: per byte, 200,000 lines / 20,000 (linear: 1)", large.load / scale, small.load,
+                     1.5);
+    morvabench::Goal("stream file save: per byte, 200,000 lines / 20,000 (linear: 1)", large.save / scale, small.save,
+                     1.5);
     std::remove(text);
     std::remove(stream);
     std::remove(saved);

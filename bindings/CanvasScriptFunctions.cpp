@@ -12,7 +12,7 @@
 #include "scripthost/ScriptStyleNames.h"
 
 ScriptCanvas::ScriptCanvas(qzWindow* parent, int x, int y, int width, int height, long style, const char* name)
-    : qzCanvas(parent, x, y, width, height, style, name)
+    : ScriptCanvasRouting(parent, x, y, width, height, style, name)
 {
     EnterRoutingObject(this, QZ_CLASSINFO(qzCanvas), GetDC());
 }
@@ -31,59 +31,16 @@ void ScriptCanvas::OnScroll(qzCommandEvent* event)
         event, QZ_CLASSINFO(qzCommandEvent));
 }
 
-void ScriptCanvas::OnPaint()
-{
-    ScriptEventArgs args;
-    RouteOrRunBase(this, QZ_CLASSINFO(qzCanvas), "OnPaint", args, [&] {
-        qzCanvas::OnPaint();
-        return 0L;
-    });
-}
 
-void ScriptCanvas::OnSize(int width, int height)
-{
-    ScriptEventArgs args;
-    args.values[0] = width;
-    args.values[1] = height;
-    RouteOrRunBase(this, QZ_CLASSINFO(qzCanvas), "OnSize", args, [&] {
-        qzCanvas::OnSize(width, height);
-        return 0L;
-    });
-}
 
-void ScriptCanvas::OnEvent(qzMouseEvent* event)
-{
-    ScriptEventArgs args;
-    RouteOrRunBase(
-        this, QZ_CLASSINFO(qzCanvas), "OnEvent", args,
-        [&] {
-            qzCanvas::OnEvent(event);
-            return 0L;
-        },
-        event, QZ_CLASSINFO(qzMouseEvent));
-}
 
-void ScriptCanvas::OnChar(qzKeyEvent* event)
-{
-    ScriptEventArgs args;
-    args.values[0] = event->keyCode;
-    RouteOrRunBase(
-        this, QZ_CLASSINFO(qzCanvas), "OnChar", args,
-        [&] {
-            qzCanvas::OnChar(event);
-            return 0L;
-        },
-        event, QZ_CLASSINFO(qzKeyEvent));
-}
 
 namespace {
 
 // The argument check, then the canvas of the first argument, or null after its line.
 qzCanvas* CanvasArgument(void* env, const char* check, int count, const char* function)
 {
-    if (EnvArgCountCheck(env, check, EXACTLY, count) == -1)
-        return nullptr;
-    return (qzCanvas*)FindScriptObjectOrReport(ScriptIdArgument(env, 1), QZ_CLASSINFO(qzCanvas), function, "canvas");
+    return ScriptObjectArgument<qzCanvas>(env, check, EXACTLY, count, function, "canvas");
 }
 
 template <class Work> long OnCanvas(void* env, const char* check, int count, const char* function, Work work)
@@ -103,20 +60,8 @@ template <class Query> long AskCanvas(void* env, const char* check, const char* 
 
 long clipsCanvasCreate(void* env)
 {
-    if (EnvArgCountCheck(env, "clipsCanvasCreate", AT_LEAST, 1) == -1)
-        return 0;
-    long parentId = ScriptIdArgument(env, 1);
-    int x = (int)OptionalInteger(env, 2, -1), y = (int)OptionalInteger(env, 3, -1);
-    int width = (int)OptionalInteger(env, 4, -1), height = (int)OptionalInteger(env, 5, -1);
-    const char* style = OptionalLexeme(env, 6, "qzRETAINED");
-    const char* name = OptionalLexeme(env, 7, "canvas");
-    if (!style || !name)
-        return 0;
-    Bool failed = FALSE;
-    qzWindow* parent = FindParentWindow(parentId, "canvas-create", &failed);
-    if (failed)
-        return 0;
-    return ScriptObjectId(new ScriptCanvas(parent, x, y, width, height, ParseStyleFlags(style), name));
+    return CreateScriptWindow(env, "clipsCanvasCreate", 0, "canvas-create",
+                              QZ_CLASSINFO(qzWindow), "qzRETAINED", "canvas", MakeScriptWindow<ScriptCanvas>);
 }
 
 long clipsCanvasSetScrollbars(void* env)

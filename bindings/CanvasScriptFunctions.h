@@ -7,19 +7,18 @@
 #ifndef MORVA_BINDINGS_CANVASSCRIPTFUNCTIONS_H
 #define MORVA_BINDINGS_CANVASSCRIPTFUNCTIONS_H
 
+#include "bindings/ScriptRouting.h"
 #include "windows/qzCanvas.h"
 
-class ScriptCanvas : public qzCanvas
+using ScriptCanvasRouting = ScriptKeyRouting<ScriptMouseRouting<ScriptPaintSizeRouting<qzCanvas>>>;
+
+class ScriptCanvas : public ScriptCanvasRouting
 {
 public:
     ScriptCanvas(qzWindow* parent, int x, int y, int width, int height, long style, const char* name);
     ~ScriptCanvas() override;
 
     void OnScroll(qzCommandEvent* event) override;
-    void OnPaint() override;
-    void OnSize(int width, int height) override;
-    void OnEvent(qzMouseEvent* event) override;
-    void OnChar(qzKeyEvent* event) override;
 };
 
 // Registered first by RegisterWindowScriptFunctions.

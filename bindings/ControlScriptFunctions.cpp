@@ -48,7 +48,7 @@ long clipsButtonCreateFromBitmap(void* env)
     if (!PlacementOk(p))
         return -1;
     qzBitmap* bitmap =
-        (qzBitmap*)FindScriptObjectOrReport(bitmapId, QZ_CLASSINFO(qzBitmap), "button-create-from-bitmap", "bitmap");
+        FindScriptObjectAs<qzBitmap>(bitmapId, "button-create-from-bitmap", "bitmap");
     long id = -1;
     if (bitmap)
         id = CreateScriptItem(parent, "button-create-from-bitmap", -1, p.style, [&](qzPanel* panel, long style) {
@@ -120,7 +120,7 @@ long clipsMessageCreateFromBitmap(void* env)
     if (!PlacementOk(p))
         return -1;
     qzBitmap* bitmap =
-        (qzBitmap*)FindScriptObjectOrReport(bitmapId, QZ_CLASSINFO(qzBitmap), "message-create-from-bitmap", "bitmap");
+        FindScriptObjectAs<qzBitmap>(bitmapId, "message-create-from-bitmap", "bitmap");
     if (!bitmap)
         return -1;
     return CreateScriptItem(parent, "message-create-from-bitmap", 0, p.style, [&](qzPanel* panel, long style) {

@@ -7,6 +7,7 @@
 #include "bindings/ScriptArguments.h"
 #include "bindings/ScriptRouting.h"
 #include "scripthost/ClipsEngine.h"
+#include "scripthost/GeneralScriptFunctions.h"
 #include "scripthost/ScriptEngine.h"
 #include "scripthost/ScriptErrorStream.h"
 #include "scripthost/ScriptObjectTable.h"
@@ -93,12 +94,12 @@ const char* SqlTypeName(int type)
 
 qzDatabase* FindDatabase(long id, const char* function)
 {
-    return (qzDatabase*)FindScriptObjectOrReport(id, QZ_CLASSINFO(qzDatabase), function, "database");
+    return FindScriptObjectAs<qzDatabase>(id, function, "database");
 }
 
 qzRecordSet* FindRecordSet(long id, const char* function)
 {
-    return (qzRecordSet*)FindScriptObjectOrReport(id, QZ_CLASSINFO(qzRecordSet), function, "recordset");
+    return FindScriptObjectAs<qzRecordSet>(id, function, "recordset");
 }
 
 // The database of the first argument after the argument-count check; null on either failure.
@@ -183,8 +184,8 @@ long clipsDatabaseOpen(void* env)
         (count >= 6 && !ScriptArgumentIsText(env, 6)))
         return 0;
     qzString source = EnvRtnLexeme(env, 2);
-    Bool exclusive = OptionalLongArgument(env, 3, 0) != 0;
-    Bool readOnly = OptionalLongArgument(env, 4, 1) != 0;
+    Bool exclusive = OptionalInteger(env, 3, 0) != 0;
+    Bool readOnly = OptionalInteger(env, 4, 1) != 0;
     qzString user = OptionalTextArgument(env, 5, "ODBC");
     // The copy of the password is wiped once the database has used it.
     const char* given = OptionalTextArgument(env, 6, "");
@@ -270,7 +271,7 @@ void* clipsDatabaseGetODBCVersionString(void* env)
         DatabaseArgument(env, "clipsDatabaseGetODBCVersionString", AT_LEAST, 1, "database-get-odbc-version-string");
     if (!database)
         return EmptyScriptSymbol(env);
-    qzString text = database->GetODBCVersionString(OptionalLongArgument(env, 2, 1) != 0);
+    qzString text = database->GetODBCVersionString(OptionalInteger(env, 2, 1) != 0);
     strncpy(version, text.Chars(), sizeof version - 1);
     version[sizeof version - 1] = 0;
     return ScriptSymbol(env, version);
@@ -280,7 +281,7 @@ double clipsDatabaseGetODBCVersionFloat(void* env)
 {
     qzDatabase* database =
         DatabaseArgument(env, "clipsDatabaseGetODBCVersionFloat", AT_LEAST, 1, "database-get-odbc-version-float");
-    return database ? database->GetODBCVersionFloat(OptionalLongArgument(env, 2, 1) != 0) : 0.0;
+    return database ? database->GetODBCVersionFloat(OptionalInteger(env, 2, 1) != 0) : 0.0;
 }
 
 long clipsDatabaseDelete(void* env)
@@ -389,7 +390,7 @@ long clipsRecordSetGetDataSources(void* env)
 
 void* clipsRecordSetGetTableName(void* env)
 {
-    qzRecordSet* set = RecordSetArgument(env, "clipsRecordSetGetTableName", EXACTLY, 1, "record-set-get-table-name");
+    qzRecordSet* set = RecordSetArgument(env, "clipsRecordSetTableName", EXACTLY, 1, "record-set-get-table-name");
     return ScriptSymbol(env, set ? set->GetTableName() : nullptr);
 }
 
@@ -605,7 +606,7 @@ long clipsRecordSetSetFieldDirty(void* env)
         ColumnFunctionArguments(env, "clipsRecordSetSetFieldDirty", AT_LEAST, 2, "record-set-set-field-dirty", &column);
     if (!set)
         return 0;
-    set->SetFieldDirty(column.Number(set), (int)OptionalLongArgument(env, 3, 1));
+    set->SetFieldDirty(column.Number(set), (int)OptionalInteger(env, 3, 1));
     return 1;
 }
 

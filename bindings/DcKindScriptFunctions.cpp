@@ -8,19 +8,13 @@
 #include "graphics/qzPostScriptDC.h"
 #include "graphics/qzPrinterDC.h"
 #include "scripthost/ClipsEngine.h"
+#include "scripthost/GeneralScriptFunctions.h"
 #include "scripthost/ScriptEngine.h"
 #include "scripthost/ScriptErrorStream.h"
 #include "scripthost/ScriptObjectTable.h"
 #include "windows/qzWindow.h"
 
 namespace {
-
-// An optional text argument of a creator: null when left out or given as the empty text.
-const char* OptionalName(void* env, int position)
-{
-    const char* text = OptionalTextArgument(env, position, nullptr);
-    return text && *text ? text : nullptr;
-}
 
 long EnterCreated(qzObject* object, qzClassRecord* classRecord) { return AddScriptCreatedObject(object, classRecord); }
 
@@ -29,11 +23,11 @@ long clipsPostScriptDCCreate(void* env)
     if (EnvArgCountCheck(env, "clipsPostScriptDCCreate", AT_LEAST, 0) == -1)
         return 0;
     const char* file = OptionalName(env, 1);
-    Bool interactive = OptionalLongArgument(env, 2, 1) ? TRUE : FALSE;
+    Bool interactive = OptionalInteger(env, 2, 1) ? TRUE : FALSE;
     long parentId = EnvRtnArgCount(env) >= 3 ? ScriptIdArgument(env, 3) : 0;
     qzWindow* parent = nullptr;
     if (parentId) {
-        parent = (qzWindow*)FindScriptObjectOrReport(parentId, QZ_CLASSINFO(qzWindow), "postscript-dc-create",
+        parent = FindScriptObjectAs<qzWindow>(parentId, "postscript-dc-create",
                                                      "parent window");
         if (!parent)
             return 0;
@@ -52,14 +46,13 @@ long clipsMemoryDCSelectObject(void* env)
 {
     if (EnvArgCountCheck(env, "clipsMemoryDCSelectObject", EXACTLY, 2) == -1)
         return 0;
-    qzMemoryDC* dc = (qzMemoryDC*)FindScriptObjectOrReport(ScriptIdArgument(env, 1), QZ_CLASSINFO(qzMemoryDC),
-                                                           "memory-dc-select-object", "memory device context");
+    qzMemoryDC* dc = FindScriptObjectAs<qzMemoryDC>(ScriptIdArgument(env, 1), "memory-dc-select-object", "memory device context");
     if (!dc)
         return 0;
     long bitmapId = ScriptIdArgument(env, 2);
     qzBitmap* bitmap = nullptr;
     if (bitmapId) {
-        bitmap = (qzBitmap*)FindScriptObjectOrReport(bitmapId, QZ_CLASSINFO(qzBitmap), "memory-dc-select-object",
+        bitmap = FindScriptObjectAs<qzBitmap>(bitmapId, "memory-dc-select-object",
                                                      "bitmap");
         if (!bitmap)
             return 0;
@@ -80,7 +73,7 @@ long clipsPrinterDCCreate(void* env)
     const char* driver = OptionalName(env, 1);
     const char* device = OptionalName(env, 2);
     const char* file = OptionalName(env, 3);
-    Bool interactive = OptionalLongArgument(env, 4, 1) ? TRUE : FALSE;
+    Bool interactive = OptionalInteger(env, 4, 1) ? TRUE : FALSE;
     return EnterCreated(new qzPrinterDC(driver, device, file, interactive), QZ_CLASSINFO(qzPrinterDC));
 }
 
@@ -95,8 +88,7 @@ long clipsMetaFileDCClose(void* env)
 {
     if (EnvArgCountCheck(env, "clipsMetaFileDCClose", EXACTLY, 1) == -1)
         return 0;
-    qzMetaFileDC* dc = (qzMetaFileDC*)FindScriptObjectOrReport(ScriptIdArgument(env, 1), QZ_CLASSINFO(qzMetaFileDC),
-                                                               "metafile-dc-close", "device context");
+    qzMetaFileDC* dc = FindScriptObjectAs<qzMetaFileDC>(ScriptIdArgument(env, 1), "metafile-dc-close", "device context");
     if (!dc)
         return 0;
     qzMetaFile* metafile = dc->Close();
@@ -105,10 +97,7 @@ long clipsMetaFileDCClose(void* env)
 
 qzMetaFile* MetaFileArgument(void* env, const char* check, int how, int count, const char* function)
 {
-    if (EnvArgCountCheck(env, check, how, count) == -1)
-        return nullptr;
-    return (qzMetaFile*)FindScriptObjectOrReport(ScriptIdArgument(env, 1), QZ_CLASSINFO(qzMetaFile), function,
-                                                 "metafile");
+    return ScriptObjectArgument<qzMetaFile>(env, check, how, count, function, "metafile");
 }
 
 long clipsMetaFileDelete(void* env)
@@ -148,7 +137,7 @@ long clipsDCDelete(void* env)
     if (EnvArgCountCheck(env, "clipsDCDelete", EXACTLY, 1) == -1)
         return 0;
     long id = ScriptIdArgument(env, 1);
-    qzDC* dc = (qzDC*)FindScriptObjectOrReport(id, QZ_CLASSINFO(qzDC), "dc-delete", "device context");
+    qzDC* dc = FindScriptObjectAs<qzDC>(id, "dc-delete", "device context");
     if (!dc)
         return 0;
     // A window's device context is its window's to delete (and so is any other the program

@@ -13,6 +13,7 @@
 #include "graphics/qzPen.h"
 #include "graphics/qzPoint.h"
 #include "scripthost/ClipsEngine.h"
+#include "scripthost/GeneralScriptFunctions.h"
 #include "scripthost/ScriptEngine.h"
 #include "scripthost/ScriptErrorStream.h"
 #include "scripthost/ScriptObjectTable.h"
@@ -23,9 +24,7 @@ namespace {
 // The argument check, then the device context of the first argument, or null after its line.
 qzDC* DcArgument(void* env, const char* check, int how, int count, const char* function)
 {
-    if (EnvArgCountCheck(env, check, how, count) == -1)
-        return nullptr;
-    return (qzDC*)FindScriptObjectOrReport(ScriptIdArgument(env, 1), QZ_CLASSINFO(qzDC), function, "dc");
+    return ScriptObjectArgument<qzDC>(env, check, how, count, function, "dc");
 }
 
 float Number(void* env, int position) { return (float)EnvRtnDouble(env, position); }
@@ -89,8 +88,7 @@ double TextExtent(void* env, const char* check, Bool wantHeight)
 {
     if (EnvArgCountCheck(env, check, EXACTLY, 2) == -1 || !ScriptArgumentIsText(env, 2))
         return 0.0;
-    qzDC* dc = (qzDC*)FindScriptObjectOrReport(ScriptIdArgument(env, 1), QZ_CLASSINFO(qzDC),
-                                               "dc-get-text-extent", "dc");
+    qzDC* dc = FindScriptObjectAs<qzDC>(ScriptIdArgument(env, 1), "dc-get-text-extent", "dc");
     if (!dc)
         return 0.0;
     float width = 0, height = 0;
@@ -174,7 +172,7 @@ template <class Set> long SetTextColour(void* env, const char* check, const char
 {
     if (EnvArgCountCheck(env, check, EXACTLY, 2) == -1 || !ScriptArgumentIsText(env, 2))
         return 0;
-    qzDC* dc = (qzDC*)FindScriptObjectOrReport(ScriptIdArgument(env, 1), QZ_CLASSINFO(qzDC), function, "dc");
+    qzDC* dc = FindScriptObjectAs<qzDC>(ScriptIdArgument(env, 1), function, "dc");
     if (!dc)
         return 0;
     const char* name = EnvRtnLexeme(env, 2);
@@ -205,7 +203,7 @@ qzDC* DcAndName(void* env, const char* check, const char* function, const char**
 {
     if (EnvArgCountCheck(env, check, EXACTLY, 2) == -1 || !ScriptArgumentIsText(env, 2))
         return nullptr;
-    qzDC* dc = (qzDC*)FindScriptObjectOrReport(ScriptIdArgument(env, 1), QZ_CLASSINFO(qzDC), function, "dc");
+    qzDC* dc = FindScriptObjectAs<qzDC>(ScriptIdArgument(env, 1), function, "dc");
     *name = EnvRtnLexeme(env, 2);
     return dc;
 }
@@ -323,7 +321,7 @@ long clipsDCDrawText(void* env)
 {
     if (EnvArgCountCheck(env, "clipsDCDrawText", EXACTLY, 4) == -1 || !ScriptArgumentIsText(env, 2))
         return 0;
-    qzDC* dc = (qzDC*)FindScriptObjectOrReport(ScriptIdArgument(env, 1), QZ_CLASSINFO(qzDC), "dc-draw-text", "dc");
+    qzDC* dc = FindScriptObjectAs<qzDC>(ScriptIdArgument(env, 1), "dc-draw-text", "dc");
     if (!dc)
         return 0;
     dc->DrawText(EnvRtnLexeme(env, 2), Number(env, 3), Number(env, 4), FALSE);

@@ -123,16 +123,13 @@ qzWindow* MakeItemFromResource(qzPanel* panel, qzItemResource* entry, qzResource
 
 // ---- Routing ----
 
-template <> const qzClassRecord* ScriptPanelRouting<qzDialogBox>::RoutedClass() { return QZ_CLASSINFO(qzDialogBox); }
-template <> const qzClassRecord* ScriptPanelRouting<qzPanel>::RoutedClass() { return QZ_CLASSINFO(qzPanel); }
-
 template <class Base> void ScriptPanelRouting<Base>::OnCommand(qzWindow* item, qzCommandEvent* event)
 {
     ScriptEventArgs args;
     args.other = item;
     // Without a callback the command rises to the parent.
     RouteOrRunBase(
-        this, RoutedClass(), "OnCommand", args,
+        this, QZ_CLASSINFO(Base), "OnCommand", args,
         [&] {
             qzWindowBase::OnCommand(item, event);
             return 0L;
@@ -140,43 +137,14 @@ template <class Base> void ScriptPanelRouting<Base>::OnCommand(qzWindow* item, q
         event, QZ_CLASSINFO(qzCommandEvent));
 }
 
-template <class Base> void ScriptPanelRouting<Base>::OnPaint()
-{
-    ScriptEventArgs args;
-    RouteOrRunBase(this, RoutedClass(), "OnPaint", args, [&] {
-        Base::OnPaint();
-        return 0L;
-    });
-}
 
-template <class Base> void ScriptPanelRouting<Base>::OnSize(int width, int height)
-{
-    ScriptEventArgs args;
-    args.values[0] = width;
-    args.values[1] = height;
-    RouteOrRunBase(this, RoutedClass(), "OnSize", args, [&] {
-        Base::OnSize(width, height);
-        return 0L;
-    });
-}
 
-template <class Base> void ScriptPanelRouting<Base>::OnEvent(qzMouseEvent* event)
-{
-    ScriptEventArgs args;
-    RouteOrRunBase(
-        this, RoutedClass(), "OnEvent", args,
-        [&] {
-            Base::OnEvent(event);
-            return 0L;
-        },
-        event, QZ_CLASSINFO(qzMouseEvent));
-}
 
 template <class Base> void ScriptPanelRouting<Base>::OnDefaultAction(qzWindow* item)
 {
     ScriptEventArgs args;
     args.other = item;
-    RouteOrRunBase(this, RoutedClass(), "OnDefaultAction", args, [&] {
+    RouteOrRunBase(this, QZ_CLASSINFO(Base), "OnDefaultAction", args, [&] {
         Base::OnDefaultAction(item);
         return 0L;
     });
@@ -257,16 +225,14 @@ long clipsDialogBoxCreate(void* env)
 {
     if (EnvArgCountCheck(env, "clipsDialogBoxCreate", AT_LEAST, 2) == -1)
         return 0;
-    long parentId = ScriptIdArgument(env, 1);
     const char* title = EnvRtnLexeme(env, 2);
     Bool modal = OptionalInteger(env, 3, 1) != 0;
     ItemPlacement p = ReadItemPlacement(env, 4, 4, "dialogBox");
     const char* styleText = OptionalLexeme(env, 8, "qzSYSTEM_MENU | qzCAPTION | qzTHICK_FRAME");
     if (!title || !styleText || !p.name)
         return -1;
-    Bool failed = FALSE;
-    qzWindow* parent = FindParentWindow(parentId, "dialog-box-create", &failed);
-    if (failed)
+    qzWindow* parent = nullptr;
+    if (!ParentWindowArgument(env, QZ_CLASSINFO(qzWindow), "dialog-box-create", &parent))
         return 0;
     ScriptDialogBox* box = new ScriptDialogBox(parent, title, modal, p.x, p.y, p.width, p.height,
                                                ParseStyleFlags(styleText), p.name);
@@ -277,16 +243,15 @@ long clipsDialogBoxCreateFromResource(void* env)
 {
     if (EnvArgCountCheck(env, "clipsDialogBoxCreateFromResource", EXACTLY, 2) == -1)
         return 0;
-    Bool failed = FALSE;
-    qzWindow* parent = FindParentWindow(ScriptIdArgument(env, 1), "dialog-box-create-from-resource", &failed);
-    if (failed)
+    qzWindow* parent = nullptr;
+    if (!ParentWindowArgument(env, QZ_CLASSINFO(qzWindow), "dialog-box-create-from-resource", &parent))
         return 0;
     return LoadPanel(new ScriptDialogBox, parent, EnvRtnLexeme(env, 2));
 }
 
 qzDialogBox* FindDialogBox(long id, const char* function)
 {
-    return (qzDialogBox*)FindScriptObjectOrReport(id, QZ_CLASSINFO(qzDialogBox), function, "dialog box");
+    return FindScriptObjectAs<qzDialogBox>(id, function, "dialog box");
 }
 
 long clipsDialogBoxIsModal(void* env)
@@ -309,26 +274,16 @@ long clipsDialogBoxSetModal(void* env)
 
 long clipsPanelCreate(void* env)
 {
-    if (EnvArgCountCheck(env, "clipsPanelCreate", AT_LEAST, 1) == -1)
-        return 0;
-    long parentId = ScriptIdArgument(env, 1);
-    ItemPlacement p = ReadItemPlacement(env, 2, 4, "panel");
-    if (!p.style || !p.name)
-        return 0;
-    Bool failed = FALSE;
-    qzWindow* parent = FindParentWindow(parentId, "panel-create", &failed);
-    if (failed)
-        return 0;
-    return ScriptObjectId(new ScriptPanel(parent, p.x, p.y, p.width, p.height, ParseStyleFlags(p.style), p.name));
+    return CreateScriptWindow(env, "clipsPanelCreate", 0, "panel-create",
+                              QZ_CLASSINFO(qzWindow), "", "panel", MakeScriptWindow<ScriptPanel>);
 }
 
 long clipsPanelCreateFromResource(void* env)
 {
     if (EnvArgCountCheck(env, "clipsPanelCreateFromResource", EXACTLY, 2) == -1)
         return 0;
-    Bool failed = FALSE;
-    qzWindow* parent = FindParentWindow(ScriptIdArgument(env, 1), "panel-create-from-resource", &failed);
-    if (failed)
+    qzWindow* parent = nullptr;
+    if (!ParentWindowArgument(env, QZ_CLASSINFO(qzWindow), "panel-create-from-resource", &parent))
         return 0;
     return LoadPanel(new ScriptPanel, parent, EnvRtnLexeme(env, 2));
 }
@@ -362,7 +317,7 @@ long clipsPanelSetLabelPosition(void* env)
 // The font of the second argument, or null after "Error in <function>: could not find font <id>.".
 qzFont* FontArgument(void* env, const char* function)
 {
-    return (qzFont*)FindScriptObjectOrReport(ScriptIdArgument(env, 2), QZ_CLASSINFO(qzFont), function, "font");
+    return FindScriptObjectAs<qzFont>(ScriptIdArgument(env, 2), function, "font");
 }
 
 long clipsPanelSetLabelFont(void* env)

@@ -8,25 +8,19 @@
 #ifndef MORVA_BINDINGS_DIALOGSCRIPTFUNCTIONS_H
 #define MORVA_BINDINGS_DIALOGSCRIPTFUNCTIONS_H
 
+#include "bindings/ScriptRouting.h"
 #include "windows/qzDialogBox.h"
 #include "windows/qzPanel.h"
 
-// The routed methods the two share, over either base.
-template <class Base> class ScriptPanelRouting : public Base
+// The routed methods the two share, over either base (paints, sizes and mouse events as other script windows).
+template <class Base> class ScriptPanelRouting : public ScriptMouseRouting<ScriptPaintSizeRouting<Base>>
 {
 public:
-    using Base::Base;
+    using ScriptMouseRouting<ScriptPaintSizeRouting<Base>>::ScriptMouseRouting;
     void OnCommand(qzWindow* item, qzCommandEvent* event) override;
-    void OnPaint() override;
-    void OnSize(int width, int height) override;
-    void OnEvent(qzMouseEvent* event) override;
     void OnDefaultAction(qzWindow* item) override;
     // Makes the routing item of the entry's kind, with no callback function of its own.
     qzWindow* CreateItemFromResource(qzObject* itemDescription, qzObject* table = nullptr) override;
-
-protected:
-    // The class the invokers are asked for: qzDialogBox or qzPanel.
-    static const qzClassRecord* RoutedClass();
 };
 
 class ScriptDialogBox : public ScriptPanelRouting<qzDialogBox>

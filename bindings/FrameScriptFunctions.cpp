@@ -96,17 +96,10 @@ Bool ScriptFrame::Close(Bool force)
 
 namespace {
 
-qzFrame* FindFrame(long id, const char* function)
-{
-    return (qzFrame*)FindScriptObjectOrReport(id, QZ_CLASSINFO(qzFrame), function, "frame");
-}
-
 // The argument check, then the frame named by the first argument; null when either fails.
 qzFrame* FrameArgument(void* env, const char* check, int relation, int count, const char* function)
 {
-    if (EnvArgCountCheck(env, check, relation, count) == -1)
-        return nullptr;
-    return FindFrame(ScriptIdArgument(env, 1), function);
+    return ScriptObjectArgument<qzFrame>(env, check, relation, count, function, "frame");
 }
 
 long clipsFrameCreate(void* env)
@@ -127,7 +120,7 @@ long clipsFrameCreate(void* env)
     long style = ParseStyleFlags(styleText);
     qzFrame* parent = nullptr;
     if (parentId != 0) {
-        parent = (qzFrame*)FindScriptObjectOrReport(parentId, QZ_CLASSINFO(qzFrame), "frame-create", "parent frame");
+        parent = FindScriptObjectAs<qzFrame>(parentId, "frame-create", "parent frame");
         if (!parent)
             return 0;
     }
@@ -163,7 +156,7 @@ long clipsFrameSetIcon(void* env)
     qzFrame* frame = FrameArgument(env, "clipsFrameSetIcon", EXACTLY, 2, "frame-set-icon");
     if (!frame)
         return 0;
-    qzIcon* icon = (qzIcon*)FindScriptObjectOrReport(ScriptIdArgument(env, 2), QZ_CLASSINFO(qzIcon), "frame-set-icon", "icon");
+    qzIcon* icon = FindScriptObjectAs<qzIcon>(ScriptIdArgument(env, 2), "frame-set-icon", "icon");
     if (!icon)
         return 0;
     frame->SetIcon(icon);
@@ -176,7 +169,7 @@ long clipsFrameSetMenuBar(void* env)
     if (!frame)
         return 0;
     long barId = ScriptIdArgument(env, 2);
-    qzMenuBar* bar = (qzMenuBar*)FindScriptObjectOrReport(barId, QZ_CLASSINFO(qzMenuBar), "frame-set-menu-bar", "menu bar");
+    qzMenuBar* bar = FindScriptObjectAs<qzMenuBar>(barId, "frame-set-menu-bar", "menu bar");
     if (!bar)
         return 0;
     frame->SetMenuBar(bar);
@@ -192,7 +185,7 @@ long clipsFrameSetToolBar(void* env)
     if (!frame)
         return 0;
     qzWindow* toolBar =
-        (qzWindow*)FindScriptObjectOrReport(ScriptIdArgument(env, 2), QZ_CLASSINFO(qzWindow), "frame-set-tool-bar", "toolbar");
+        FindScriptObjectAs<qzWindow>(ScriptIdArgument(env, 2), "frame-set-tool-bar", "toolbar");
     if (!toolBar)
         return 0;
     frame->SetToolBar(toolBar);

@@ -7,6 +7,7 @@
 #include "foundation/qzPathUtils.h"
 #include "graphics/qzColour.h"
 #include "scripthost/ClipsEngine.h"
+#include "scripthost/GeneralScriptFunctions.h"
 #include "scripthost/ScriptEngine.h"
 #include "scripthost/ScriptErrorStream.h"
 #include "scripthost/ScriptObjectTable.h"
@@ -126,14 +127,6 @@ qzObject* Find(long id, qzClassRecord* classRecord, const char* function, const 
 long EnterPlain(qzObject* object)
 {
     return object ? AddScriptCreatedObject(object) : 0;
-}
-
-const char* TextArgument(void* env, int position, const char* fallback)
-{
-    if (EnvRtnArgCount(env) < position)
-        return fallback;
-    const char* text = EnvRtnLexeme(env, position);
-    return text ? text : fallback;
 }
 
 int ArgumentType(void* env, int position)
@@ -281,7 +274,7 @@ long clipsBitmapCreate(void* env)
         return 0;
     long width = EnvRtnLong(env, 1);
     long height = EnvRtnLong(env, 2);
-    long depth = EnvRtnArgCount(env) >= 3 ? EnvRtnLong(env, 3) : -1;
+    long depth = OptionalInteger(env, 3, -1);
     return EnterPlain(new qzBitmap((int)width, (int)height, (int)depth));
 }
 
@@ -303,7 +296,7 @@ long clipsBitmapLoadFromFile(void* env)
     if (!file)
         return 0;
     qzString fileName = file;
-    qzString typeName = TextArgument(env, 2, "qzBITMAP_TYPE_BMP");
+    qzString typeName = OptionalTextArgument(env, 2, "qzBITMAP_TYPE_BMP");
     long flags = ParseStyleFlags(typeName.Chars());
     if (!flags) {
         scriptErrorStream << "Error in bitmap-load-from-file: unrecognized bitmap type " << typeName.Chars() << ".\n";
@@ -395,7 +388,7 @@ long clipsIconLoadFromFile(void* env)
     if (!file)
         return 0;
     qzString fileName = file;
-    qzString typeName = TextArgument(env, 2, "qzBITMAP_TYPE_ICO");
+    qzString typeName = OptionalTextArgument(env, 2, "qzBITMAP_TYPE_ICO");
     if (!qzFileExists(fileName.Chars())) {
         scriptErrorStream << "Error in icon-load-from-file: could not find icon file " << fileName.Chars() << ".\n";
         return 0;
@@ -447,9 +440,9 @@ long clipsCursorLoadFromFile(void* env)
     if (!file)
         return 0;
     qzString fileName = file;
-    qzString typeName = TextArgument(env, 2, "qzBITMAP_TYPE_CUR");
-    long x = EnvRtnArgCount(env) >= 3 ? EnvRtnLong(env, 3) : 0;
-    long y = EnvRtnArgCount(env) >= 4 ? EnvRtnLong(env, 4) : 0;
+    qzString typeName = OptionalTextArgument(env, 2, "qzBITMAP_TYPE_CUR");
+    long x = OptionalInteger(env, 3, 0);
+    long y = OptionalInteger(env, 4, 0);
     if (!qzFileExists(fileName.Chars())) {
         scriptErrorStream << "Error in cursor-load-from-file: could not find cursor file " << fileName.Chars()
                           << ".\n";

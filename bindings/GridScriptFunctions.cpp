@@ -7,6 +7,7 @@
 #include "bindings/ScriptRouting.h"
 #include "controls/qzText.h"
 #include "scripthost/ClipsEngine.h"
+#include "scripthost/GeneralScriptFunctions.h"
 #include "scripthost/ScriptEngine.h"
 #include "scripthost/ScriptErrorStream.h"
 #include "scripthost/ScriptObjectTable.h"
@@ -15,7 +16,7 @@
 // ---- The routing grid ----
 
 ScriptGrid::ScriptGrid(qzWindow* parent, int x, int y, int width, int height, long style, const char* name)
-    : qzGenericGrid(parent, x, y, width, height, style, name)
+    : ScriptPaintSizeRouting<qzGenericGrid>(parent, x, y, width, height, style, name)
 {
     EnterRoutingObject(this, QZ_CLASSINFO(qzGenericGrid), GetDC());
     // The edit item is the grid's: known as a text item, but not one scripts may delete.
@@ -30,25 +31,7 @@ ScriptGrid::~ScriptGrid()
         RemoveScriptObject(textItem);
 }
 
-void ScriptGrid::OnPaint()
-{
-    ScriptEventArgs args;
-    RouteOrRunBase(this, QZ_CLASSINFO(qzGenericGrid), "OnPaint", args, [&] {
-        qzGenericGrid::OnPaint();
-        return 0L;
-    });
-}
 
-void ScriptGrid::OnSize(int width, int height)
-{
-    ScriptEventArgs args;
-    args.values[0] = width;
-    args.values[1] = height;
-    RouteOrRunBase(this, QZ_CLASSINFO(qzGenericGrid), "OnSize", args, [&] {
-        qzGenericGrid::OnSize(width, height);
-        return 0L;
-    });
-}
 
 void ScriptGrid::OnChangeLabels()
 {
@@ -109,15 +92,13 @@ namespace {
 
 qzGenericGrid* FindGrid(long id, const char* function)
 {
-    return (qzGenericGrid*)FindScriptObjectOrReport(id, QZ_CLASSINFO(qzGenericGrid), function, "grid");
+    return FindScriptObjectAs<qzGenericGrid>(id, function, "grid");
 }
 
 // The grid of the first argument after the argument-count check; null on either failure.
 qzGenericGrid* GridArgument(void* env, const char* wrapper, int check, int count, const char* function)
 {
-    if (EnvArgCountCheck(env, wrapper, check, count) == -1)
-        return nullptr;
-    return FindGrid(ScriptIdArgument(env, 1), function);
+    return ScriptObjectArgument<qzGenericGrid>(env, wrapper, check, count, function, "grid");
 }
 
 int IntArgument(void* env, int position) { return (int)EnvRtnLong(env, position); }
@@ -180,13 +161,8 @@ Bool WholeGrid(int row, int column) { return row == -1 && column == -1; }
 
 long clipsGridCreate(void* env)
 {
-    if (EnvArgCountCheck(env, "clipsGridCreate", AT_LEAST, 1) == -1)
-        return -1;
-    qzObject* parent = nullptr;
-    if (!ParentWindowArgument(env, QZ_CLASSINFO(qzWindow), "grid-create", &parent))
-        return 0;
-    ScriptWindowPlacement at = WindowPlacementArguments(env, "grid");
-    return ScriptObjectId(new ScriptGrid((qzWindow*)parent, at.x, at.y, at.width, at.height, at.style, at.name.Chars()));
+    return CreateScriptWindow(env, "clipsGridCreate", -1, "grid-create",
+                              QZ_CLASSINFO(qzWindow), "", "grid", MakeScriptWindow<ScriptGrid>);
 }
 
 long clipsGridCreateGrid(void* env)
@@ -197,8 +173,8 @@ long clipsGridCreateGrid(void* env)
     if (!grid)
         return 0;
     int rows = IntArgument(env, 2), columns = IntArgument(env, 3);
-    short width = (short)OptionalLongArgument(env, 4, 80);
-    short height = (short)OptionalLongArgument(env, 5, 20);
+    short width = (short)OptionalInteger(env, 4, 80);
+    short height = (short)OptionalInteger(env, 5, 20);
     grid->CreateGrid(rows, columns, nullptr, nullptr, width, height);
     return 1;
 }
@@ -216,7 +192,7 @@ long ChangeTable(void* env, const char* wrapper, const char* function, Operation
     qzGenericGrid* grid = GridArgument(env, wrapper, AT_LEAST, 3, function);
     if (!grid)
         return 0;
-    return operation(grid, IntArgument(env, 2), IntArgument(env, 3), OptionalLongArgument(env, 4, 1) != 0) ? 1 : 0;
+    return operation(grid, IntArgument(env, 2), IntArgument(env, 3), OptionalInteger(env, 4, 1) != 0) ? 1 : 0;
 }
 
 long clipsGridInsertCols(void* env)
@@ -245,7 +221,7 @@ long clipsGridAppendCols(void* env)
     qzGenericGrid* grid = GridArgument(env, "clipsGridAppendCols", AT_LEAST, 2, "grid-append-cols");
     if (!grid)
         return 0;
-    grid->AppendCols(IntArgument(env, 2), OptionalLongArgument(env, 3, 1) != 0);
+    grid->AppendCols(IntArgument(env, 2), OptionalInteger(env, 3, 1) != 0);
     return 1;
 }
 
@@ -254,7 +230,7 @@ long clipsGridAppendRows(void* env)
     qzGenericGrid* grid = GridArgument(env, "clipsGridAppendRows", AT_LEAST, 2, "grid-append-rows");
     if (!grid)
         return 0;
-    grid->AppendRows(IntArgument(env, 2), OptionalLongArgument(env, 3, 1) != 0);
+    grid->AppendRows(IntArgument(env, 2), OptionalInteger(env, 3, 1) != 0);
     return 1;
 }
 
@@ -333,7 +309,7 @@ void SetCellColour(void* env, const char* wrapper, const char* function, WholeSe
     if (!grid)
         return;
     qzColour colour = Unpacked((long)EnvRtnLong(env, 2));
-    int row = (int)OptionalLongArgument(env, 3, -1), column = (int)OptionalLongArgument(env, 4, -1);
+    int row = (int)OptionalInteger(env, 3, -1), column = (int)OptionalInteger(env, 4, -1);
     if (WholeGrid(row, column))
         whole(grid, colour);
     else
@@ -346,7 +322,7 @@ long GetCellColour(void* env, const char* wrapper, const char* function, WholeGe
     qzGenericGrid* grid = GridArgument(env, wrapper, AT_LEAST, 1, function);
     if (!grid)
         return 0;
-    int row = (int)OptionalLongArgument(env, 2, -1), column = (int)OptionalLongArgument(env, 3, -1);
+    int row = (int)OptionalInteger(env, 2, -1), column = (int)OptionalInteger(env, 3, -1);
     return Packed(WholeGrid(row, column) ? whole(grid) : cell(grid, row, column));
 }
 
@@ -388,7 +364,7 @@ void clipsGridSetCellTextFont(void* env)
     qzFont* font = nullptr;
     if (!grid || !ToolArgument(env, 2, QZ_CLASSINFO(qzFont), FALSE, "grid-set-cell-text-font", "font", &font))
         return;
-    int row = (int)OptionalLongArgument(env, 3, -1), column = (int)OptionalLongArgument(env, 4, -1);
+    int row = (int)OptionalInteger(env, 3, -1), column = (int)OptionalInteger(env, 4, -1);
     if (WholeGrid(row, column))
         grid->SetCellTextFont(font);
     else

@@ -11,15 +11,14 @@
 #define MORVA_BINDINGS_GRIDSCRIPTFUNCTIONS_H
 
 #include "addons/grid/qzGenericGrid.h"
+#include "bindings/ScriptRouting.h"
 
-class ScriptGrid : public qzGenericGrid
+class ScriptGrid : public ScriptPaintSizeRouting<qzGenericGrid>
 {
 public:
     ScriptGrid(qzWindow* parent, int x, int y, int width, int height, long style, const char* name);
     ~ScriptGrid() override;
 
-    void OnPaint() override;
-    void OnSize(int width, int height) override;
     void OnChangeLabels() override;
     void OnChangeSelectionLabel() override;
     void OnCellChange(int row, int column) override;

@@ -12,23 +12,13 @@
 // ---- The routing viewer ----
 
 ScriptHtml::ScriptHtml(qzWindow* parent, int x, int y, int width, int height, long, const char*)
-    : qzHtml(parent, x, y, width, height)
+    : ScriptSizeRouting<qzHtml>(parent, x, y, width, height)
 {
     EnterRoutingObject(this, QZ_CLASSINFO(qzHtml), GetDC());
 }
 
 ScriptHtml::~ScriptHtml() { LeaveRoutingObject(this, GetDC()); }
 
-void ScriptHtml::OnSize(int width, int height)
-{
-    ScriptEventArgs args;
-    args.values[0] = width;
-    args.values[1] = height;
-    RouteOrRunBase(this, QZ_CLASSINFO(qzHtml), "OnSize", args, [&] {
-        qzHtml::OnSize(width, height);
-        return 0L;
-    });
-}
 
 void ScriptHtml::OnSetStatusText(const char* text)
 {
@@ -54,20 +44,13 @@ namespace {
 // The viewer of the first argument after the argument-count check; null on either failure.
 qzHtml* ViewerArgument(void* env, const char* wrapper, int count, const char* function)
 {
-    if (EnvArgCountCheck(env, wrapper, EXACTLY, count) == -1)
-        return nullptr;
-    return (qzHtml*)FindScriptObjectOrReport(ScriptIdArgument(env, 1), QZ_CLASSINFO(qzHtml), function, "html");
+    return ScriptObjectArgument<qzHtml>(env, wrapper, EXACTLY, count, function, "html");
 }
 
 long clipsHtmlCreate(void* env)
 {
-    if (EnvArgCountCheck(env, "clipsHtmlCreate", AT_LEAST, 1) == -1)
-        return -1;
-    qzObject* parent = nullptr;
-    if (!ParentWindowArgument(env, QZ_CLASSINFO(qzFrame), "html-create", &parent))
-        return 0;
-    ScriptWindowPlacement at = WindowPlacementArguments(env, "grid");
-    return ScriptObjectId(new ScriptHtml((qzWindow*)parent, at.x, at.y, at.width, at.height, at.style, at.name.Chars()));
+    return CreateScriptWindow(env, "clipsHtmlCreate", -1, "html-create",
+                              QZ_CLASSINFO(qzFrame), "", "grid", MakeScriptWindow<ScriptHtml>);
 }
 
 // The functions of a viewer and a text (URL or file name): 0 without a message when the text is

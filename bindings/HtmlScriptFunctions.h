@@ -6,15 +6,15 @@
 #define MORVA_BINDINGS_HTMLSCRIPTFUNCTIONS_H
 
 #include "addons/html/qzHtml.h"
+#include "bindings/ScriptRouting.h"
 
-class ScriptHtml : public qzHtml
+class ScriptHtml : public ScriptSizeRouting<qzHtml>
 {
 public:
     // Style and name are accepted and unused. Without a parent the viewer takes the size given.
     ScriptHtml(qzWindow* parent, int x, int y, int width, int height, long style, const char* name);
     ~ScriptHtml() override;
 
-    void OnSize(int width, int height) override;
     void OnSetStatusText(const char* text) override;
     Bool OnOpenURL(const char* url) override;
 };

@@ -196,7 +196,7 @@ const char* CallbackNameArgument(void* env, int position)
 
 qzPanel* FindParentPanel(long id, const char* function)
 {
-    return (qzPanel*)FindScriptObjectOrReport(id, QZ_CLASSINFO(qzPanel), function, "parent panel");
+    return FindScriptObjectAs<qzPanel>(id, function, "parent panel");
 }
 
 long AttachItemCallback(long id, const char* callbackName)
@@ -235,8 +235,7 @@ long clipsPanelItemSetDefault(void* env)
 {
     if (EnvArgCountCheck(env, "clipsPanelItemSetDefault", EXACTLY, 1) == -1)
         return 0;
-    qzButton* button = (qzButton*)FindScriptObjectOrReport(ScriptIdArgument(env, 1), QZ_CLASSINFO(qzButton),
-                                                     "panel-item-set-default", "item");
+    qzButton* button = FindScriptObjectAs<qzButton>(ScriptIdArgument(env, 1), "panel-item-set-default", "item");
     if (!button)
         return 0;
     button->SetDefault();
@@ -251,7 +250,7 @@ long clipsPanelItemSetLabel(void* env)
     const char* label = EnvRtnLexeme(env, 2);
     if (!label)
         return 0;
-    qzItem* item = (qzItem*)FindScriptObjectOrReport(id, QZ_CLASSINFO(qzItem), "panel-item-set-label", "item");
+    qzItem* item = FindScriptObjectAs<qzItem>(id, "panel-item-set-label", "item");
     if (!item)
         return 0;
     item->SetLabel(label);
@@ -263,7 +262,7 @@ void* clipsPanelItemGetLabel(void* env)
     if (EnvArgCountCheck(env, "clipsPanelItemGetLabel", EXACTLY, 1) == -1)
         return EmptyScriptString(env);
     qzItem* item =
-        (qzItem*)FindScriptObjectOrReport(ScriptIdArgument(env, 1), QZ_CLASSINFO(qzItem), "panel-item-get-label", "item");
+        FindScriptObjectAs<qzItem>(ScriptIdArgument(env, 1), "panel-item-get-label", "item");
     const char* label = item ? item->GetLabel() : nullptr;
     if (!label)
         return EmptyScriptString(env);

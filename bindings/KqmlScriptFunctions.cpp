@@ -5,6 +5,7 @@
 #include "addons/kqml/qzKqml.h"
 #include "addons/kqml/qzKqmlMessage.h"
 #include "scripthost/ClipsEngine.h"
+#include "scripthost/GeneralScriptFunctions.h"
 #include "scripthost/ScriptEngine.h"
 
 namespace {
@@ -254,15 +255,19 @@ long clipsKQMLGetLength(void* env)
 
 void* clipsKQMLGetType(void* env) { return StringOfId<qzKqmlGetType>(env, "clipsKQMLGetType"); }
 
-// The server name, and the task manager's service when given.
+// The server name, and the task manager's service when given; either given as no text sends
+// nothing (the engine has written its line).
 long Notify(void* env, const char* wrapper, int (*notify)(const qzString&, const qzString&))
 {
     if (EnvArgCountCheck(env, wrapper, AT_LEAST, 1) == -1)
         return 0;
-    qzString serverName = Text(env, 1);
-    qzString service = EnvRtnArgCount(env) >= 2 ? Text(env, 2) : qzString("TASK MANAGER");
+    const char* server = EnvRtnLexeme(env, 1);
+    const char* service = OptionalLexeme(env, 2, "TASK MANAGER");
+    if (!server || !service)
+        return 0;
+    qzString serverName = server, serviceName = service;
     qzIPCInitialize();
-    return notify(serverName, service);
+    return notify(serverName, serviceName);
 }
 
 long clipsKQMLNotifyTaskManagerStarted(void* env)

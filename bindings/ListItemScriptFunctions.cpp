@@ -363,6 +363,27 @@ const ScriptFunctionEntry listItemFunctions[] = {
 
 }  // namespace
 
+// ---- Implemented, reached by no script name ----
+
+long clipsListBoxDeselect(void* env)
+{
+    return OnScriptItem<qzListBox>(env, "clipsListBoxDeselect", 2, "list-box-deselect", "list box",
+                                   [env](qzListBox* list) { list->Deselect((int)EnvRtnLong(env, 2)); });
+}
+
+void* clipsListBoxGetClientData(void* env)
+{
+    qzListBox* list = ListBoxArgument(env, "clipsListBoxGetClientData", EXACTLY, 2, "list-box-get-client-data");
+    int index = list ? (int)EnvRtnLong(env, 2) : -1;
+    return TextAnswer(env, index >= 0 && index < list->Number() ? list->GetClientData(index) : nullptr);
+}
+
+long clipsListBoxSetFirstItem(void* env)
+{
+    return OnScriptItem<qzListBox>(env, "clipsListBoxSetFirstItem", 2, "list-box-set-first-item", "list box",
+                                   [env](qzListBox* list) { list->SetFirstItem((int)EnvRtnLong(env, 2)); });
+}
+
 void RegisterListItemScriptFunctions()
 {
     DefineScriptFunctions(listItemFunctions);

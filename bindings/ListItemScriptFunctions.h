@@ -16,4 +16,12 @@ void FreeListBoxClientData(qzListBox* listBox, int index = -1);
 // Registered by RegisterItemScriptFunctions.
 void RegisterListItemScriptFunctions();
 
+// Wrappers that no script name reaches (kept with the family, registered nowhere): deselecting an
+// entry of a multiple-selection list box, an entry's client data text (the empty text when none),
+// scrolling an entry to the top. Each takes exactly the list box and the index; 0 (the empty
+// text) after "could not find list box".
+long clipsListBoxDeselect(void* env);
+void* clipsListBoxGetClientData(void* env);
+long clipsListBoxSetFirstItem(void* env);
+
 #endif

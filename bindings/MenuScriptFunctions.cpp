@@ -34,12 +34,12 @@ namespace {
 
 qzMenu* FindMenu(long id, const char* function, const char* kind = "menu")
 {
-    return (qzMenu*)FindScriptObjectOrReport(id, QZ_CLASSINFO(qzMenu), function, kind);
+    return FindScriptObjectAs<qzMenu>(id, function, kind);
 }
 
 qzMenuBar* FindMenuBar(long id, const char* function)
 {
-    return (qzMenuBar*)FindScriptObjectOrReport(id, QZ_CLASSINFO(qzMenuBar), function, "menu bar");
+    return FindScriptObjectAs<qzMenuBar>(id, function, "menu bar");
 }
 
 // TRUE when the menu is the other one or hangs inside it: appending it there would make a loop.
@@ -110,7 +110,7 @@ long OnTarget(void* env, const char* check, int count, const char* function, con
 {
     if (EnvArgCountCheck(env, check, EXACTLY, count) == -1)
         return 0;
-    Target* target = (Target*)FindScriptObjectOrReport(ScriptIdArgument(env, 1), QZ_CLASSINFO(Target), function, kind);
+    Target* target = FindScriptObjectAs<Target>(ScriptIdArgument(env, 1), function, kind);
     return target ? work(target) : 0;
 }
 
@@ -256,6 +256,22 @@ const ScriptFunctionEntry menuFunctions[] = {
 };
 
 }  // namespace
+
+long clipsMenuAppendItem(void* env)
+{
+    if (EnvArgCountCheck(env, "clipsMenuAppend", AT_LEAST, 3) == -1)
+        return 0;
+    const char* label = EnvRtnLexeme(env, 3);
+    const char* help = OptionalLexeme(env, 4, nullptr);
+    long checkable = OptionalInteger(env, 5, 0);
+    if (!label)
+        return 0;
+    qzMenu* menu = FindMenu(ScriptIdArgument(env, 1), "menu-append");
+    if (!menu)
+        return 0;
+    menu->Append(EnvRtnLong(env, 2), label, help && *help ? help : nullptr, checkable != 0);
+    return 1;
+}
 
 void RegisterMenuScriptFunctions()
 {

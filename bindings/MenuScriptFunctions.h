@@ -30,4 +30,9 @@ void MenuCommandCallback(qzWindow& menu, qzCommandEvent& event);
 // Registered by RegisterItemScriptFunctions, after the panel items.
 void RegisterMenuScriptFunctions();
 
+// The second form of "menu-append", which no script name reaches: menu id, item id, label, then
+// optionally the help text and the checkable flag; appends a plain item. 1, or 0 (after "Error in
+// menu-append: could not find menu " for a menu not found).
+long clipsMenuAppendItem(void* env);
+
 #endif

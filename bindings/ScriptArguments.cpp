@@ -1,10 +1,12 @@
 #include "bindings/ScriptArguments.h"
 
 #include "scripthost/ClipsEngine.h"
+#include "scripthost/GeneralScriptFunctions.h"
 #include "scripthost/ScriptEngine.h"
 #include "scripthost/ScriptErrorStream.h"
 #include "scripthost/ScriptObjectTable.h"
 #include "scripthost/ScriptStyleNames.h"
+#include "windows/qzWindow.h"
 
 qzObject* FindScriptObjectOrReport(long id, const qzClassRecord* classRecord, const char* function, const char* kind)
 {
@@ -12,6 +14,14 @@ qzObject* FindScriptObjectOrReport(long id, const qzClassRecord* classRecord, co
     if (!object)
         scriptErrorStream << "Error in " << function << ": could not find " << kind << " " << id << ".\n";
     return object;
+}
+
+qzObject* ScriptObjectArgumentOrReport(void* env, const char* check, int relation, int count,
+                                       const qzClassRecord* classRecord, const char* function, const char* kind)
+{
+    if (EnvArgCountCheck(env, check, relation, count) == -1)
+        return nullptr;
+    return FindScriptObjectOrReport(ScriptIdArgument(env, 1), classRecord, function, kind);
 }
 
 int ScriptArgumentType(void* env, int position)
@@ -27,41 +37,45 @@ Bool ScriptArgumentIsText(void* env, int position)
     return type == SYMBOL || type == STRING;
 }
 
-long OptionalLongArgument(void* env, int position, long fallback)
-{
-    return EnvRtnArgCount(env) >= position ? (long)EnvRtnLong(env, position) : fallback;
-}
-
-const char* OptionalTextArgument(void* env, int position, const char* fallback)
-{
-    if (EnvRtnArgCount(env) < position)
-        return fallback;
-    const char* text = EnvRtnLexeme(env, position);
-    return text ? text : fallback;
-}
-
-ScriptWindowPlacement WindowPlacementArguments(void* env, const char* defaultName)
-{
-    ScriptWindowPlacement placement;
-    placement.x = (int)OptionalLongArgument(env, 2, -1);
-    placement.y = (int)OptionalLongArgument(env, 3, -1);
-    placement.width = (int)OptionalLongArgument(env, 4, -1);
-    placement.height = (int)OptionalLongArgument(env, 5, -1);
-    qzString styleText = OptionalTextArgument(env, 6, "");
-    placement.name = OptionalTextArgument(env, 7, defaultName);
-    placement.style = ParseStyleFlags(styleText.Chars());
-    return placement;
-}
-
-Bool ParentWindowArgument(void* env, const qzClassRecord* classRecord, const char* function, qzObject** parent)
+Bool ParentWindowArgument(void* env, const qzClassRecord* classRecord, const char* function, qzWindow** parent)
 {
     long id = ScriptIdArgument(env, 1);
-    *parent = id ? FindScriptObjectOfClass(id, classRecord) : nullptr;
+    *parent = id ? (qzWindow*)FindScriptObjectOfClass(id, classRecord) : nullptr;
     if (id && !*parent) {
         scriptErrorStream << "Error in " << function << ": could not find parent window " << id << ".\n";
         return FALSE;
     }
     return TRUE;
+}
+
+Bool WindowCreatorArguments(void* env, const char* function, const qzClassRecord* parentClass, const char* defaultStyle,
+                            const char* defaultName, ScriptWindowPlacement* at, int namePosition)
+{
+    at->x = (int)OptionalInteger(env, 2, -1);
+    at->y = (int)OptionalInteger(env, 3, -1);
+    at->width = (int)OptionalInteger(env, 4, -1);
+    at->height = (int)OptionalInteger(env, 5, -1);
+    const char* style = OptionalLexeme(env, 6, defaultStyle);
+    const char* name = OptionalLexeme(env, namePosition, defaultName);
+    if (!style || !name)
+        return FALSE;
+    if (!ParentWindowArgument(env, parentClass, function, &at->parent))
+        return FALSE;
+    at->name = name;
+    at->style = ParseStyleFlags(style);
+    return TRUE;
+}
+
+long CreateScriptWindow(void* env, const char* check, long countFailure, const char* function,
+                        const qzClassRecord* parentClass, const char* defaultStyle, const char* defaultName,
+                        qzWindow* (*make)(const ScriptWindowPlacement& at))
+{
+    if (EnvArgCountCheck(env, check, AT_LEAST, 1) == -1)
+        return countFailure;
+    ScriptWindowPlacement at;
+    if (!WindowCreatorArguments(env, function, parentClass, defaultStyle, defaultName, &at))
+        return 0;
+    return ScriptObjectId(make(at));
 }
 
 void* EmptyScriptSymbol(void* env) { return EnvAddSymbol(env, ""); }

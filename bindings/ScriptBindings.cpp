@@ -13,10 +13,14 @@
 #include "bindings/ToolbarScriptFunctions.h"
 #include "bindings/WindowScriptFunctions.h"
 #include "scripthost/GuiScriptFunctions.h"
+#include "scripthost/ScriptObjectTable.h"
+#include "windows/qzWindow.h"
 
 void InstallScriptBindings()
 {
     InstallScriptObjectDeleter();
+    // A window entered on demand ("window-get-next-child") leaves the table when it goes.
+    qzWindowGoneHook = [](qzWindow* window) { RemoveScriptObject(window); };
     guiScriptFamilies.gdi = RegisterGdiScriptFunctions;
     guiScriptFamilies.dc = RegisterDcScriptFunctions;
     guiScriptFamilies.database = RegisterDatabaseScriptFunctions;

@@ -5,14 +5,17 @@
 // invoker first and falls back on the base class's method, and its destructor raises "OnDelete"
 // and leaves the table:
 //
-//     ScriptCanvas::ScriptCanvas(...) : qzCanvas(...) { EnterRoutingObject(this, QZ_CLASSINFO(qzCanvas), GetDC()); }
+//     ScriptCanvas::ScriptCanvas(...) : ScriptCanvasRouting(...) { EnterRoutingObject(this, QZ_CLASSINFO(qzCanvas), GetDC()); }
 //     ScriptCanvas::~ScriptCanvas() { LeaveRoutingObject(this, GetDC()); }
-//     void ScriptCanvas::OnEvent(qzMouseEvent* event)
+//     void ScriptCanvas::OnScroll(qzCommandEvent* event)
 //     {
 //         ScriptEventArgs args;
-//         RouteOrRunBase(this, QZ_CLASSINFO(qzCanvas), "OnEvent", args,
-//                        [&] { qzCanvas::OnEvent(event); return 0L; }, event, QZ_CLASSINFO(qzMouseEvent));
+//         RouteOrRunBase(this, QZ_CLASSINFO(qzCanvas), "OnScroll", args,
+//                        [&] { qzCanvas::OnScroll(event); return 0L; }, event, QZ_CLASSINFO(qzCommandEvent));
 //     }
+//
+// The events several kinds route alike (sizes, paints, mouse events, keys) are templates below,
+// over the kind's class-library base.
 //
 // While one of an object's event methods runs, a script deleting that object would free it
 // under the running method; such a deletion is deferred: the object raises "OnDelete" and leaves
@@ -20,6 +23,7 @@
 #ifndef MORVA_BINDINGS_SCRIPTROUTING_H
 #define MORVA_BINDINGS_SCRIPTROUTING_H
 
+#include "foundation/qzEvent.h"
 #include "foundation/qzObject.h"
 #include "scripthost/ScriptCallbacks.h"
 
@@ -50,6 +54,76 @@ long RouteOrRunBase(qzObject* object, const qzClassRecord* baseClass, const char
     long answer = RouteScriptObjectEvent(object, baseClass, eventName, args, &handled, eventRecord, eventClass);
     return handled ? answer : baseMethod();
 }
+
+// The size and paint routing that script windows share, over their class-library base: each
+// event goes to the invoker of (Base, event), else to the base's own method. A kind that routes
+// only its size events takes ScriptSizeRouting.
+template <class Base> class ScriptSizeRouting : public Base
+{
+public:
+    using Base::Base;
+    void OnSize(int width, int height) override
+    {
+        ScriptEventArgs args;
+        args.values[0] = width;
+        args.values[1] = height;
+        RouteOrRunBase(this, QZ_CLASSINFO(Base), "OnSize", args, [&] {
+            Base::OnSize(width, height);
+            return 0L;
+        });
+    }
+};
+
+template <class Base> class ScriptPaintSizeRouting : public ScriptSizeRouting<Base>
+{
+public:
+    using ScriptSizeRouting<Base>::ScriptSizeRouting;
+    void OnPaint() override
+    {
+        ScriptEventArgs args;
+        RouteOrRunBase(this, QZ_CLASSINFO(Base), "OnPaint", args, [&] {
+            Base::OnPaint();
+            return 0L;
+        });
+    }
+};
+
+// Mouse and key events, routed with their event record known for the call, for the kinds that
+// take them (over the routing above: the invoker is still the one of the class-library base).
+template <class Base> class ScriptMouseRouting : public Base
+{
+public:
+    using Base::Base;
+    void OnEvent(qzMouseEvent* event) override
+    {
+        ScriptEventArgs args;
+        RouteOrRunBase(
+            this, QZ_CLASSINFO(Base), "OnEvent", args,
+            [&] {
+                Base::OnEvent(event);
+                return 0L;
+            },
+            event, QZ_CLASSINFO(qzMouseEvent));
+    }
+};
+
+template <class Base> class ScriptKeyRouting : public Base
+{
+public:
+    using Base::Base;
+    void OnChar(qzKeyEvent* event) override
+    {
+        ScriptEventArgs args;
+        args.values[0] = event->keyCode;
+        RouteOrRunBase(
+            this, QZ_CLASSINFO(Base), "OnChar", args,
+            [&] {
+                Base::OnChar(event);
+                return 0L;
+            },
+            event, QZ_CLASSINFO(qzKeyEvent));
+    }
+};
 
 // TRUE while one of the object's routed event methods is running.
 Bool ScriptObjectBusy(const qzObject* object);

@@ -14,36 +14,13 @@
 
 ScriptTextWindow::ScriptTextWindow(qzWindow* parent, int x, int y, int width, int height, long style,
                                    const char* name)
-    : qzTextWindow(parent, x, y, width, height, style, name)
+    : ScriptKeyRouting<ScriptSizeRouting<qzTextWindow>>(parent, x, y, width, height, style, name)
 {
     EnterRoutingObject(this, QZ_CLASSINFO(qzTextWindow));
 }
 
 ScriptTextWindow::~ScriptTextWindow() { LeaveRoutingObject(this); }
 
-void ScriptTextWindow::OnSize(int width, int height)
-{
-    ScriptEventArgs args;
-    args.values[0] = width;
-    args.values[1] = height;
-    RouteOrRunBase(this, QZ_CLASSINFO(qzTextWindow), "OnSize", args, [&] {
-        qzTextWindow::OnSize(width, height);
-        return 0L;
-    });
-}
-
-void ScriptTextWindow::OnChar(qzKeyEvent* event)
-{
-    ScriptEventArgs args;
-    args.values[0] = event->keyCode;
-    RouteOrRunBase(
-        this, QZ_CLASSINFO(qzTextWindow), "OnChar", args,
-        [&] {
-            qzTextWindow::OnChar(event);
-            return 0L;
-        },
-        event, QZ_CLASSINFO(qzKeyEvent));
-}
 
 namespace {
 
@@ -51,10 +28,7 @@ namespace {
 // <function>: could not find <kind> <id>." (the family names it "text window" or "window").
 qzTextWindow* TextWindowArgument(void* env, const char* check, int count, const char* function, const char* kind)
 {
-    if (EnvArgCountCheck(env, check, EXACTLY, count) == -1)
-        return nullptr;
-    return (qzTextWindow*)FindScriptObjectOrReport(ScriptIdArgument(env, 1), QZ_CLASSINFO(qzTextWindow), function,
-                                                   kind);
+    return ScriptObjectArgument<qzTextWindow>(env, check, EXACTLY, count, function, kind);
 }
 
 template <class Work>
@@ -67,29 +41,21 @@ long OnTextWindow(void* env, const char* check, int count, const char* function,
     return 1;
 }
 
+// A query of one text window: its answer; 0 on a wrong argument count and the failure value
+// when the window is not found.
 template <class Query>
 long AskTextWindow(void* env, const char* check, int count, const char* function, long failure, Query query)
 {
+    if (EnvArgCountCheck(env, check, EXACTLY, count) == -1)
+        return 0;
     qzTextWindow* window = TextWindowArgument(env, check, count, function, "window");
     return window ? query(window) : failure;
 }
 
 long clipsTextWindowCreate(void* env)
 {
-    if (EnvArgCountCheck(env, "clipsTextWindowCreate", AT_LEAST, 1) == -1)
-        return 0;
-    long parentId = ScriptIdArgument(env, 1);
-    int x = (int)OptionalInteger(env, 2, -1), y = (int)OptionalInteger(env, 3, -1);
-    int width = (int)OptionalInteger(env, 4, -1), height = (int)OptionalInteger(env, 5, -1);
-    const char* style = OptionalLexeme(env, 6, "qzNATIVE_IMPL");
-    const char* name = OptionalLexeme(env, 7, "textWindow");
-    if (!style || !name)
-        return 0;
-    Bool failed = FALSE;
-    qzWindow* parent = FindParentWindow(parentId, "text-window-create", &failed);
-    if (failed)
-        return 0;
-    return ScriptObjectId(new ScriptTextWindow(parent, x, y, width, height, ParseStyleFlags(style), name));
+    return CreateScriptWindow(env, "clipsTextWindowCreate", 0, "text-window-create",
+                              QZ_CLASSINFO(qzWindow), "qzNATIVE_IMPL", "textWindow", MakeScriptWindow<ScriptTextWindow>);
 }
 
 // A function of a file name: the load's or the save's answer; 0 when the name is missing.
@@ -281,8 +247,7 @@ long clipsTextWindowSetInsertionPoint(void* env)
     if (EnvArgCountCheck(env, "clipsTextWindowSetInsertionPoint", EXACTLY, 2) == -1)
         return 0;
     // 1 whether or not the window was there.
-    if (qzTextWindow* window = (qzTextWindow*)FindScriptObjectOrReport(
-            ScriptIdArgument(env, 1), QZ_CLASSINFO(qzTextWindow), "text-window-set-insertion-point", "window"))
+    if (qzTextWindow* window = FindScriptObjectAs<qzTextWindow>(ScriptIdArgument(env, 1), "text-window-set-insertion-point", "window"))
         window->SetInsertionPoint(EnvRtnLong(env, 2));
     return 1;
 }

@@ -6,16 +6,14 @@
 #ifndef MORVA_BINDINGS_TEXTWINDOWSCRIPTFUNCTIONS_H
 #define MORVA_BINDINGS_TEXTWINDOWSCRIPTFUNCTIONS_H
 
+#include "bindings/ScriptRouting.h"
 #include "controls/qzTextWindow.h"
 
-class ScriptTextWindow : public qzTextWindow
+class ScriptTextWindow : public ScriptKeyRouting<ScriptSizeRouting<qzTextWindow>>
 {
 public:
     ScriptTextWindow(qzWindow* parent, int x, int y, int width, int height, long style, const char* name);
     ~ScriptTextWindow() override;
-
-    void OnSize(int width, int height) override;
-    void OnChar(qzKeyEvent* event) override;
 };
 
 // Registered by RegisterWindowScriptFunctions after the panel block.

@@ -84,10 +84,7 @@ namespace {
 
 qzToolBar* ToolBarArgument(void* env, const char* check, int relation, int count, const char* function)
 {
-    if (EnvArgCountCheck(env, check, relation, count) == -1)
-        return nullptr;
-    return (qzToolBar*)FindScriptObjectOrReport(ScriptIdArgument(env, 1), QZ_CLASSINFO(qzToolBar), function,
-                                                "toolbar");
+    return ScriptObjectArgument<qzToolBar>(env, check, relation, count, function, "toolbar");
 }
 
 template <class Work> long OnToolBar(void* env, const char* check, int count, const char* function, Work work)
@@ -119,18 +116,17 @@ long clipsToolbarAddTool(void* env)
         return 0;
     const char* shortHelp = HelpArgument(env, 9);
     const char* longHelp = HelpArgument(env, 10);
-    bar = (qzToolBar*)FindScriptObjectOrReport(ScriptIdArgument(env, 1), QZ_CLASSINFO(qzToolBar), "toolbar-add-tool",
+    bar = FindScriptObjectAs<qzToolBar>(ScriptIdArgument(env, 1), "toolbar-add-tool",
                                                "toolbar");
     if (!bar)
         return 0;
-    qzBitmap* bitmap = (qzBitmap*)FindScriptObjectOrReport(ScriptIdArgument(env, 3), QZ_CLASSINFO(qzBitmap),
-                                                           "toolbar-add-tool", "bitmap");
+    qzBitmap* bitmap = FindScriptObjectAs<qzBitmap>(ScriptIdArgument(env, 3), "toolbar-add-tool", "bitmap");
     if (!bitmap)
         return 0;
     long pushedId = OptionalInteger(env, 4, 0);
     qzBitmap* pushed = nullptr;
     if (pushedId != 0) {
-        pushed = (qzBitmap*)FindScriptObjectOrReport(pushedId, QZ_CLASSINFO(qzBitmap), "toolbar-add-tool", "bitmap");
+        pushed = FindScriptObjectAs<qzBitmap>(pushedId, "toolbar-add-tool", "bitmap");
         if (!pushed)
             return 0;
     }
@@ -163,28 +159,21 @@ long clipsToolbarCreate(void* env)
 {
     if (EnvArgCountCheck(env, "clipsToolbarCreate", AT_LEAST, 1) == -1)
         return 0;
-    long parentId = ScriptIdArgument(env, 1);
-    int x = (int)OptionalInteger(env, 2, -1), y = (int)OptionalInteger(env, 3, -1);
-    int width = (int)OptionalInteger(env, 4, -1), height = (int)OptionalInteger(env, 5, -1);
-    const char* style = OptionalLexeme(env, 6, "");
     const char* orientationName = OptionalLexeme(env, 7, "qzVERTICAL");
     int rowsOrColumns = (int)OptionalInteger(env, 8, 2);
     Bool native = OptionalInteger(env, 9, 1) != 0;
-    const char* name = OptionalLexeme(env, 10, "toolBar");
-    if (!orientationName || !style || !name)
+    if (!orientationName)
         return 0;
     int orientation = strcmp(orientationName, "qzVERTICAL") == 0 ? qzVERTICAL : qzHORIZONTAL;
-    Bool failed = FALSE;
-    qzWindow* parent = FindParentWindow(parentId, "toolbar-create", &failed);
-    if (failed)
+    ScriptWindowPlacement at;
+    if (!WindowCreatorArguments(env, "toolbar-create", QZ_CLASSINFO(qzWindow), "", "toolBar", &at, 10))
         return 0;
-    long styleValue = ParseStyleFlags(style);
     if (native)
-        return EnterRoutingObject(
-            new ScriptButtonBar(parent, x, y, width, height, styleValue, orientation, rowsOrColumns, name),
-            QZ_CLASSINFO(qzButtonBar));
-    return EnterRoutingObject(new ScriptToolBar(parent, x, y, width, height, styleValue, orientation, rowsOrColumns,
-                                                name),
+        return EnterRoutingObject(new ScriptButtonBar(at.parent, at.x, at.y, at.width, at.height, at.style, orientation,
+                                                      rowsOrColumns, at.name.Chars()),
+                                  QZ_CLASSINFO(qzButtonBar));
+    return EnterRoutingObject(new ScriptToolBar(at.parent, at.x, at.y, at.width, at.height, at.style, orientation,
+                                                rowsOrColumns, at.name.Chars()),
                               QZ_CLASSINFO(qzToolBar));
 }
 

@@ -22,7 +22,7 @@
 
 qzWindow* FindScriptWindow(long id, const char* function)
 {
-    return (qzWindow*)FindScriptObjectOrReport(id, QZ_CLASSINFO(qzWindow), function, "window");
+    return FindScriptObjectAs<qzWindow>(id, function, "window");
 }
 
 namespace {
@@ -30,9 +30,7 @@ namespace {
 // The argument check, then the window named by the first argument; null when either fails.
 qzWindow* WindowArgument(void* env, const char* check, int relation, int count, const char* function)
 {
-    if (EnvArgCountCheck(env, check, relation, count) == -1)
-        return nullptr;
-    return FindScriptWindow(ScriptIdArgument(env, 1), function);
+    return ScriptObjectArgument<qzWindow>(env, check, relation, count, function, "window");
 }
 
 // A function that acts on the window and answers 1, or 0 when the window is missing.
@@ -72,10 +70,21 @@ long clipsWindowDelete(void* env)
     return 1;
 }
 
+// The id of a window no script may have entered (a card frame's canvas, status line or tool
+// bar): entered now, as the program's, so the same window answers the same id for as long as it
+// lives (the window's end drops the entry).
+long EnteredWindowId(qzObject* window)
+{
+    if (!window)
+        return 0;
+    long id = ScriptObjectId(window);
+    return id ? id : AddScriptObject(window);
+}
+
 long clipsWindowGetParent(void* env)
 {
     return AskWindow(env, "clipsWindowGetParent", "window-get-parent",
-                     [](qzWindow* w) { return ScriptObjectId(w->GetParent()); });
+                     [](qzWindow* w) { return EnteredWindowId(w->GetParent()); });
 }
 
 long clipsWindowShow(void* env)
@@ -97,13 +106,10 @@ void* clipsWindowGetName(void* env)
     return name ? EnvAddSymbol(env, name) : EmptyScriptString(env);
 }
 
-// The first child from the node on that scripts can name, or -1.
+// The child window of the node, entered when no script has; -1 at the end.
 long NameableChild(qzNode* node)
 {
-    for (; node; node = node->Next())
-        if (long id = ScriptObjectId(node->Data()))
-            return id;
-    return -1;
+    return node ? EnteredWindowId(node->Data()) : -1;
 }
 
 long clipsWindowGetNextChild(void* env)
@@ -209,7 +215,7 @@ long clipsWindowSetCursor(void* env)
     if (!window)
         return 0;
     qzCursor* cursor =
-        (qzCursor*)FindScriptObjectOrReport(ScriptIdArgument(env, 2), QZ_CLASSINFO(qzCursor), "window-set-cursor", "cursor");
+        FindScriptObjectAs<qzCursor>(ScriptIdArgument(env, 2), "window-set-cursor", "cursor");
     if (!cursor)
         return 0;
     window->SetCursor(cursor);
@@ -258,7 +264,7 @@ long clipsWindowPopupMenu(void* env)
     qzWindow* window = WindowArgument(env, "clipsWindowPopupMenu", EXACTLY, 4, "window-popup-menu");
     if (!window)
         return 0;
-    qzMenu* menu = (qzMenu*)FindScriptObjectOrReport(ScriptIdArgument(env, 2), QZ_CLASSINFO(qzMenu), "window-popup-menu",
+    qzMenu* menu = FindScriptObjectAs<qzMenu>(ScriptIdArgument(env, 2), "window-popup-menu",
                                                "menu");
     if (!menu)
         return 0;

@@ -94,10 +94,18 @@ struct ReceivedData {
     ~ReceivedData() { delete[] own; }
 };
 
-// FALSE when a block for the data could not be had: the transaction is refused whole.
-Bool receiveWhole(qzConnectionBase* connection, HDDEDATA data, ReceivedData* received)
+// FALSE when the data is larger than the connection takes, or a block for it could not be had:
+// the transaction (named by what, for the debug output) is refused whole.
+Bool receiveWhole(qzConnectionBase* connection, HDDEDATA data, ReceivedData* received, const char* what)
 {
     DWORD total = data ? DdeGetData(data, nullptr, 0, 0) : 0;
+    long largest = connection->GetLargestData();
+    if (largest > 0 && total > (DWORD)largest) {
+        qzDebugMsg("DDE: %s of %lu bytes not processed: larger than the %ld bytes the conversation takes\n", what,
+                   (unsigned long)total, largest);
+        DdeFreeDataHandle(data);
+        return FALSE;
+    }
     if (total < (DWORD)connection->GetBufferSize() || total >= (DWORD)INT_MAX) {
         if (total >= (DWORD)INT_MAX) {
             qzDebugMsg("DDE: %lu bytes of data refused; more than a transaction may carry\n", (unsigned long)total);
@@ -239,7 +247,7 @@ HDDEDATA CALLBACK ddeCallback(UINT type, UINT format, HCONV conversation, HSZ hs
     switch (type) {
     case XTYP_EXECUTE: {
         ReceivedData received;
-        if (!receiveWhole(connection, data, &received))
+        if (!receiveWhole(connection, data, &received, "an execute"))
             return (HDDEDATA)DDE_FNOTPROCESSED;
         return connection->OnExecute(topic, received.text, received.size, fmt) ? (HDDEDATA)DDE_FACK : 0;
     }
@@ -260,7 +268,7 @@ HDDEDATA CALLBACK ddeCallback(UINT type, UINT format, HCONV conversation, HSZ hs
             return (HDDEDATA)DDE_FNOTPROCESSED;
         }
         ReceivedData received;
-        if (!receiveWhole(connection, data, &received))
+        if (!receiveWhole(connection, data, &received, "a poke"))
             return (HDDEDATA)DDE_FNOTPROCESSED;
         connection->OnPoke(topic, item, received.text, received.size, fmt);
         return (HDDEDATA)DDE_FACK;
@@ -290,7 +298,7 @@ HDDEDATA CALLBACK ddeCallback(UINT type, UINT format, HCONV conversation, HSZ hs
             return 0;
         }
         ReceivedData received;
-        if (!receiveWhole(connection, data, &received))
+        if (!receiveWhole(connection, data, &received, "an advise"))
             return 0;
         return connection->OnAdvise(topic, item, received.text, received.size, fmt) ? (HDDEDATA)DDE_FACK : 0;
     }
@@ -744,7 +752,7 @@ qzConnectionBase* qzClient::MakeConnection(const char*, const char* service, con
 
 qzConnectionBase::qzConnectionBase()
     : buffer(nullptr), topicName(nullptr), bufferSize(0), server(nullptr), conversation(0), adviseData(nullptr),
-      adviseSize(0), adviseFormat(0), owner(nullptr)
+      adviseSize(0), adviseFormat(0), owner(nullptr), largestData(0)
 {
 }
 

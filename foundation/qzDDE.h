@@ -189,6 +189,11 @@ public:
     int GetBufferSize() const { return bufferSize; }
     // The server or client whose list holds this connection, or null.
     qzIPCObject* GetOwner() const { return owner; }
+    // The most bytes an execute, poke or advise from the partner may carry (0: no bound). Larger
+    // data is refused as not processed, with the reason on the debug output, before any handler
+    // sees it: a server evaluating what it receives stays free for its other partners.
+    void SetLargestData(long bytes) { largestData = bytes > 0 ? bytes : 0; }
+    long GetLargestData() const { return largestData; }
 
     char* buffer;       // transfer buffer, not owned
     char* topicName;    // owned copy
@@ -199,6 +204,7 @@ public:
     int adviseSize;
     int adviseFormat;
     qzIPCObject* owner;
+    long largestData;   // 0: any size
 };
 
 class qzConnection : public qzConnectionBase

@@ -204,7 +204,7 @@ qzNode* qzList::Find(const char* key) const
                              "Vintrel Fatal Error");
             continue; // an integer key never equals a string
         }
-        if (key && strcmp(node->key.string, key) == 0)
+        if (key && qzSameText(node->key.string, key))
             return node;
     }
     return nullptr;

@@ -3,6 +3,7 @@
 #include "foundation/qzProlog.h"
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include "foundation/qzHashTable.h"
 #include "foundation/qzPrologParse.h"
 #include "foundation/qzPrologPool.h"
+#include "foundation/qzSysUtils.h"
 #include "foundation/qzUtilities.h"
 
 namespace {
@@ -235,7 +237,9 @@ PrologTerm::PrologTerm(int theType, const char* text, Bool copy)
             if (!text)
                 text = "";
             size_t n = strlen(text);
-            value.text = qzprolog::NewText(n + 1, textKind);
+            int kind;
+            value.text = qzprolog::NewText(n + 1, kind);
+            textKind = (short)kind;
             memcpy(value.text, text, n + 1);
         } else
             value.text = const_cast<char*>(text);
@@ -357,7 +361,7 @@ char* PrologTerm::Functor() const
 Bool PrologTerm::IsFunctor(const char* name) const
 {
     char* functor = Functor();
-    return functor && name && strcmp(functor, name) == 0;
+    return functor && name && qzSameText(functor, name);
 }
 
 Bool IsFunctor(const PrologTerm* term, const char* name)
@@ -405,7 +409,7 @@ PrologTerm* PrologTerm::AttributeValue(const char* name) const
         return nullptr;
     for (PrologTerm* element = value.first; element; element = element->next) {
         PrologTerm* attributeName = AttributeName(element);
-        if (attributeName && strcmp(attributeName->value.text, name) == 0)
+        if (attributeName && qzSameText(attributeName->value.text, name))
             return attributeName->next;
     }
     return nullptr;
@@ -484,19 +488,54 @@ void PrologTerm::AddAttributeValueStringList(const char* name, qzList* texts)
     Append(NewAttribute(name, list));
 }
 
-void PrologTerm::GetAttributeValue(const char* name, long& out) const
+void PrologTerm::ReadValue(const PrologTerm* v, long& out)
 {
-    PrologTerm* v = AttributeValue(name);
     if (v && (v->type == PrologInteger || v->type == PrologReal))
         out = v->IntegerValue();
 }
 
-void PrologTerm::GetAttributeValue(const char* name, int& out) const
+void PrologTerm::ReadValue(const PrologTerm* v, int& out)
 {
-    PrologTerm* v = AttributeValue(name);
     if (v && (v->type == PrologInteger || v->type == PrologReal))
         out = (int)v->IntegerValue();
 }
+
+void PrologTerm::ReadValue(const PrologTerm* v, char*& out)
+{
+    if (v && (v->type == PrologWord || v->type == PrologString)) {
+        delete[] out;
+        out = qzCopyString(v->value.text);
+    }
+}
+
+void PrologTerm::AttributeValues(const char* const* names, int count, PrologTerm** values) const
+{
+    if (count > 32)
+        count = 32;
+    for (int i = 0; i < count; i++)
+        values[i] = nullptr;
+    if (type != PrologList)
+        return;
+    // The first attribute of a name holds, as for AttributeValue, also one without a value.
+    uint32_t found = 0;
+    int left = count;
+    for (PrologTerm* element = value.first; element && left > 0; element = element->next) {
+        PrologTerm* attributeName = AttributeName(element);
+        if (!attributeName)
+            continue;
+        for (int i = 0; i < count; i++)
+            if (!(found & (1u << i)) && names[i] && qzSameText(attributeName->value.text, names[i])) {
+                found |= 1u << i;
+                values[i] = attributeName->next;
+                --left;
+                break;
+            }
+    }
+}
+
+void PrologTerm::GetAttributeValue(const char* name, long& out) const { ReadValue(AttributeValue(name), out); }
+
+void PrologTerm::GetAttributeValue(const char* name, int& out) const { ReadValue(AttributeValue(name), out); }
 
 void PrologTerm::GetAttributeValue(const char* name, float& out) const
 {
@@ -512,14 +551,7 @@ void PrologTerm::GetAttributeValue(const char* name, double& out) const
         out = v->RealValue();
 }
 
-void PrologTerm::GetAttributeValue(const char* name, char*& out) const
-{
-    PrologTerm* v = AttributeValue(name);
-    if (v && (v->type == PrologWord || v->type == PrologString)) {
-        delete[] out;
-        out = qzCopyString(v->value.text);
-    }
-}
+void PrologTerm::GetAttributeValue(const char* name, char*& out) const { ReadValue(AttributeValue(name), out); }
 
 void PrologTerm::GetAttributeValue(const char* name, PrologTerm*& out) const
 {
@@ -631,14 +663,14 @@ PrologErrorHandler PrologGetErrorHandler()
 }
 
 PrologDatabase::PrologDatabase(PrologErrorHandler handler)
-    : findCursor(nullptr), hashTable(nullptr), hashAttribute(nullptr), errorCount(0)
+    : findCursor(nullptr), hashTable(nullptr), hashAttribute(nullptr), errorCount(0), endedInComment(FALSE)
 {
     prologErrorHandler = handler;
     templates.DeleteContents(TRUE);
 }
 
 PrologDatabase::PrologDatabase(int hashType, const char* attribute, int hashSize, PrologErrorHandler handler)
-    : findCursor(nullptr), hashTable(nullptr), hashAttribute(nullptr), errorCount(0)
+    : findCursor(nullptr), hashTable(nullptr), hashAttribute(nullptr), errorCount(0), endedInComment(FALSE)
 {
     prologErrorHandler = handler;
     templates.DeleteContents(TRUE);
@@ -848,7 +880,9 @@ FactTemplate* PrologDatabase::FindTemplate(const char* name) const
 Bool PrologDatabase::ParseBuffer(const char* text, size_t length, bool fileText)
 {
     errorCount = 0;
-    PrologParse(this, text, length, fileText);
+    bool commentOpen = false;
+    PrologParse(this, text, length, fileText, &commentOpen);
+    endedInComment = commentOpen;
     return errorCount == 0;
 }
 
@@ -856,6 +890,7 @@ Bool PrologDatabase::ReadFromString(const char* text)
 {
     if (!text) {
         errorCount = 0;
+        endedInComment = FALSE;
         return FALSE;
     }
     return ParseBuffer(text, strlen(text), false);
@@ -864,6 +899,7 @@ Bool PrologDatabase::ReadFromString(const char* text)
 Bool PrologDatabase::ReadFromBuffer(const char* text, size_t length)
 {
     errorCount = 0;
+    endedInComment = FALSE;
     if (!text)
         return FALSE;
     // The scanner needs a zero byte after the text.
@@ -918,12 +954,22 @@ char* ReadWholeFile(FILE* file, size_t& length)
 Bool PrologDatabase::Read(const char* path)
 {
     errorCount = 0;
+    endedInComment = FALSE;
     if (!path)
         return FALSE;
     char* native = qzCopyString(path);
     for (char* c = native; *c; ++c)
         if (*c == '/')
             *c = '\\';
+    {
+        // Seen in place where it can be: copying the file into a new buffer costs a fair part of
+        // reading its clauses. A final Ctrl-Z must be cut off, so such a file is copied.
+        qzFileView view(native);
+        if (view.Ok() && view.Bytes()[view.Length() - 1] != 0x1a) {
+            delete[] native;
+            return ParseBuffer(view.Bytes(), view.Length(), true);
+        }
+    }
     FILE* file = fopen(native, "rb");
     delete[] native;
     if (!file)

@@ -114,6 +114,14 @@ public:
     // The value term itself, not a copy.
     void GetAttributeValue(const char* name, PrologTerm*& out) const;
     void GetAttributeValueStringList(const char* name, qzList* texts) const;
+    // The values of several attributes found in one walk over the clause, where each
+    // AttributeValue walks it again: values[i] is what AttributeValue(names[i]) gives. At most
+    // 32 names; those past the 32nd are left as they were.
+    void AttributeValues(const char* const* names, int count, PrologTerm** values) const;
+    // What GetAttributeValue does with the value term found (null changes nothing).
+    static void ReadValue(const PrologTerm* v, long& out);
+    static void ReadValue(const PrologTerm* v, int& out);
+    static void ReadValue(const PrologTerm* v, char*& out);
 
     // Type checks of a call: null when acceptable, else a new error text
     // (delete[]). The codes end with 0.
@@ -134,9 +142,10 @@ public:
     static char* NewPooledText(size_t bytes);
     static PrologTerm* WithPooledText(int type, char* text, size_t bytes);
 
+    // Two halves of one word: clause files make millions of terms, and the bytes of each count.
     void* clientData;
-    int type;
-    int textKind;  // where a word's or string's text lives: new[], a text pool or the shared words
+    short type;
+    short textKind;  // where a word's or string's text lives: new[], a text pool or the shared words
     union
     {
         long integer;
@@ -221,6 +230,10 @@ public:
     FactTemplate* FindTemplate(const char* name) const;
 
     int GetErrorCount() const { return errorCount; }
+    // Whether the text of the last read ended inside a comment (which the
+    // reader takes as running to the end): what follows the last clause is
+    // then no whole comment, as in a file cut short there.
+    Bool EndedInComment() const { return endedInComment; }
     // Counts one error and tells the global handler (level, message).
     void ReportError(int level, const char* message);
 
@@ -232,6 +245,7 @@ public:
     char* hashAttribute;
     qzList templates;
     int errorCount;
+    Bool endedInComment;
 
 private:
     // fileText: the bytes of a text file, whose CR LF line ends are line ends.

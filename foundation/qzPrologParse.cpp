@@ -9,6 +9,11 @@
 // error scheme does (drop the unfinished command, discard tokens up to the
 // next ".", do not report again until three tokens have been shifted), so
 // error counts stay what users of clause files have always seen.
+//
+// A quoted word may span lines. Where a command holding such a word does not
+// parse (or its error recovery meets one), the command is read again with
+// quoted words ending on their line, so a stray quote in a damaged word does
+// not pair up with a quote lines or clauses later and lose everything between.
 #include "foundation/qzPrologParse.h"
 
 #include <cmath>
@@ -45,6 +50,7 @@ enum TokenKind
 struct Token
 {
     int kind;
+    const char* at;  // the token's first character
     const char* start;  // for quoted words and strings: the text between the quotes
     size_t length;
     bool decode;  // a quoted word or string holding a backslash or a line end to convert
@@ -73,7 +79,8 @@ struct ClassTable
     unsigned char single[256];
     unsigned char inWord[256];  // letters, digits and the underscore
     // Characters that end a run of plain characters inside quotes: the
-    // quote itself, the backslash, the zero byte and the carriage return.
+    // quote itself, the backslash, the zero byte and the carriage return;
+    // inside a quoted word also the line feed.
     unsigned char special[2][256];
     ClassTable()
     {
@@ -104,7 +111,7 @@ struct ClassTable
             special[q][(unsigned char)(q == 0 ? '\'' : '"')] = 1;
             special[q][(unsigned char)'\\'] = special[q][0] = special[q][(unsigned char)'\r'] = 1;
         }
-        special[0][(unsigned char)'\n'] = 1;  // a quoted word ends on its line (see Quoted)
+        special[0][(unsigned char)'\n'] = 1;  // see Quoted
     }
 };
 
@@ -121,9 +128,26 @@ class Scanner
 {
 public:
     Scanner(const char* text, size_t length, bool fileText)
-        : p(text), end(text + length), crlf(fileText), openUntil{text, text}
+        : p(text), end(text + length), crlf(fileText), lineWords(false), multiLineWord(nullptr),
+          commentOpen(false), openFrom{text, text, text}, openUntil{text, text, text}
     {
     }
+
+    // Scans again from a token's first character; with lineBound set quoted
+    // words end on their line.
+    void Rewind(const char* at, bool lineBound)
+    {
+        p = at;
+        lineWords = lineBound;
+        multiLineWord = nullptr;
+    }
+
+    const char* Position() const { return p; }
+    // The first character of the last quoted word taken that spans lines
+    // (since the last rewind), or null.
+    const char* MultiLineWord() const { return multiLineWord; }
+    // Whether the text ended inside a comment.
+    bool CommentOpen() const { return commentOpen; }
 
     // The next token into t. The cursor is kept in a local while a token is
     // scanned, so it stays in a register; the scan is built into each step
@@ -197,6 +221,7 @@ private:
     static void Set(Token& t, int kind, const char* start, size_t length, bool decode = false)
     {
         t.kind = kind;
+        t.at = start;
         t.start = start;
         t.length = length;
         t.decode = decode;
@@ -210,8 +235,10 @@ private:
     {
         for (;;) {
             const char* star = (const char*)memchr(s, '*', (size_t)(end - s));
-            if (!star || star + 1 >= end)
+            if (!star || star + 1 >= end) {
+                commentOpen = true;
                 return end;
+            }
             if (star[1] == '/')
                 return star + 2;
             s = star + 1;
@@ -220,32 +247,30 @@ private:
 
     // A quoted word or a string: the quote, any characters but the quote and
     // the backslash or a backslash with any one character, and the closing
-    // quote. A quote that no closing quote follows is a stray character of
-    // its own, and scanning goes on right behind it, so the clauses after it
-    // are read as usual. A zero byte, which no term text can hold, ends the
-    // search for the closing quote.
-    //
-    // A quoted word ends on its own line: a quote that would close one on a
-    // later line is no closing quote. Otherwise one stray quote in a damaged
-    // word (lay'out) pairs up with a quote lines or clauses later, through
-    // the escaped quotes of strings, and every quote after it is read out of
-    // step: a damaged file lost all its later clauses. A word's own line
-    // ends are written as a backslash and n.
+    // quote; line ends are part of it. A quote that no closing quote follows
+    // is a stray character of its own, and scanning goes on right behind it,
+    // so the clauses after it are read as usual. A zero byte, which no term
+    // text can hold, ends the search for the closing quote. While lineWords
+    // is set, a quoted word also ends on its line: a quote that would close
+    // it on a later line is no closing quote (the parser's fallback for a
+    // command that a multi-line word spoilt).
     //
     // A search that fails stops at a point from which no later quote of the
     // same kind can find its closing quote either: each such quote it passed
     // was the second character of a backslash pair, so a search from there
-    // runs in step with this one. Remembering that point keeps the scan
+    // runs in step with this one. Remembering where that holds keeps the scan
     // linear however many open quotes a text holds.
     //
     // Kept out of line: Next is built into every step of the parser.
     __attribute__((noinline)) void Quoted(Token& t, int kind, int which)
     {
-        if (p < openUntil[which])
+        bool lineBound = which == 0 && lineWords;
+        int memo = lineBound ? 2 : which;
+        if (p >= openFrom[memo] && p < openUntil[memo])
             return Stray(t);
         const unsigned char* special = classes.special[which];
         const char quote = *p;
-        bool decode = false;
+        bool decode = false, spans = false;
         const char* s = p + 1;
         for (;;) {
             while (!special[(unsigned char)*s])
@@ -253,16 +278,25 @@ private:
             char c = *s;
             if (c == quote) {
                 Set(t, kind, p + 1, (size_t)(s - p - 1), decode);
+                t.at = p;
+                if (spans)
+                    multiLineWord = p;
                 p = s + 1;
                 return;
             }
-            if (c == '\0' || c == '\n')  // the end of the text or a zero byte; a quoted word's line end
+            if (c == '\0')  // the end of the text or a zero byte
                 break;
-            if (c == '\\') {
-                if (s[1] == '\0' || (which == 0 && s[1] == '\n')) {
+            if (c == '\n') {  // only a quoted word stops here
+                if (lineBound)
+                    break;
+                spans = true;
+                ++s;
+            } else if (c == '\\') {
+                if (s[1] == '\0' || (lineBound && s[1] == '\n')) {
                     ++s;
                     break;
                 }
+                spans = spans || s[1] == '\n';
                 decode = true;
                 s += 2;
             } else {  // a carriage return: part of the text, or half of a line end
@@ -270,14 +304,21 @@ private:
                 ++s;
             }
         }
-        openUntil[which] = s;
+        openFrom[memo] = p;
+        openUntil[memo] = s;
         Stray(t);
     }
 
     const char* p;
     const char* end;
     bool crlf;  // CR LF is a line end
-    const char* openUntil[2];  // a ' or a " before this point has no closing quote
+    bool lineWords;  // quoted words end on their line
+    const char* multiLineWord;
+    bool commentOpen;
+    // A quote at or after openFrom and before openUntil has no closing quote:
+    // quoted words, strings, quoted words that end on their line.
+    const char* openFrom[3];
+    const char* openUntil[3];
 };
 
 // Terms straight from the pool, as new does with the pool behind it.
@@ -324,8 +365,9 @@ inline void Link(PrologTerm* list, PrologTerm* element)
 }
 
 // The text of a quoted word or string: a backslash before the token's own
-// quote or before a backslash gives that character; in a quoted word, which
-// ends on its line, a backslash before n gives a line end. Before anything
+// quote or before a backslash gives that character; in a quoted word a
+// backslash before n gives a line end (as the writer puts them, so the word
+// stays on its line). Before anything
 // else a backslash stays with it. In a file's text a CR LF pair is one line
 // end.
 PrologTerm* NewQuotedText(int type, const Token& t, bool fileText)
@@ -492,9 +534,9 @@ struct Frame
 class Parser
 {
 public:
-    Parser(PrologDatabase* db, const char* text, size_t length, bool isFileText)
-        : database(db), scanner(text, length, isFileText), fileText(isFileText), readable(text + length + 1),
-          errorFlag(0)
+    Parser(PrologDatabase* db, const char* text, size_t textLength, bool isFileText)
+        : database(db), scanner(text, textLength, isFileText), fileText(isFileText), readable(text + textLength + 1),
+          length(textLength), errorFlag(0), lost(0), lineWordsOnly(false)
     {
         stack.reserve(16);
         equalsText = qzprolog::SharedWord("=", 1, qzprolog::WordHashStep(0, '='));
@@ -504,28 +546,60 @@ public:
 
     int Run()
     {
-        scanner.Next(look);
+        const char* at = scanner.Position();
         for (;;) {
-            if (look.kind == TokEnd)
-                return 0;
-            if (Command())
-                continue;
-            // Error recovery: drop the command, skip to the next ".".
-            DropCommand();
-            if (errorFlag == 0)
-                database->ReportError(2, "syntax error");
-            errorFlag = 3;
-            while (look.kind != TokPoint) {
+            // One command, from its first token.
+            bool lineBound = false;
+            for (;;) {
+                scanner.Rewind(at, lineBound || lineWordsOnly);
+                scanner.Next(look);
+                if (look.kind == TokEnd)
+                    return 0;
+                int flagBefore = errorFlag;
+                if (Command())
+                    break;
+                // Error recovery: drop the command, skip to the next ".".
+                DropCommand();
+                int reports = errorFlag == 0 ? 1 : 0;
+                errorFlag = 3;
+                while (look.kind != TokPoint && look.kind != TokEnd)
+                    scanner.Next(look);
+                if (!lineBound && !lineWordsOnly && ReadAgain(at)) {
+                    lineBound = true;
+                    errorFlag = flagBefore;
+                    continue;
+                }
+                if (reports)
+                    database->ReportError(2, "syntax error");
                 if (look.kind == TokEnd)
                     return 1;
-                scanner.Next(look);
+                Shift();
+                database->ReportError(2, "syntax error");
+                break;
             }
-            Shift();
-            database->ReportError(2, "syntax error");
+            at = look.at;
         }
     }
 
+    // Whether the text ended inside a comment.
+    bool CommentOpen() const { return scanner.CommentOpen(); }
+
 private:
+    // Whether a command that failed is read again with quoted words ending
+    // on their line: when it holds a quoted word that spans lines (taken in
+    // the command or in its error recovery). The reading that failed is work
+    // lost; should it grow beyond twice the text, quoted words end on their
+    // line for the rest of it, which keeps a damaged text linear.
+    bool ReadAgain(const char* unit)
+    {
+        const char* word = scanner.MultiLineWord();
+        if (!word || word < unit)
+            return false;
+        lost += (size_t)(scanner.Position() - unit);
+        lineWordsOnly = lost > 2 * length + 65536;
+        return true;
+    }
+
     // Takes the token, reading the next (the scanner built in).
     __attribute__((always_inline)) void Shift()
     {
@@ -562,7 +636,7 @@ private:
     // The attribute ("=", name), waiting for its value.
     PrologTerm* StartAttribute(PrologTerm* name)
     {
-        static const Token equals = {TokWord, "=", 1, false, qzprolog::WordHashStep(0, '=')};
+        static const Token equals = {TokWord, "=", "=", 1, false, qzprolog::WordHashStep(0, '=')};
         PrologTerm* a = NewList();
         PrologTerm* head = equalsText ? NewText(PrologWord, equalsText, qzprolog::TextShared)
                                       : NewWord(equals, false, equals.start + 2);
@@ -778,17 +852,23 @@ private:
     Scanner scanner;
     bool fileText;
     const char* readable;  // the end of the text and its end mark
+    size_t length;
     char* equalsText;  // the shared "=", or null
     Token look;
     int errorFlag;  // tokens to shift before an error is reported again
+    size_t lost;  // text read by readings that failed and were read again
+    bool lineWordsOnly;
     std::vector<Frame> stack;
     std::string numberText;
 };
 
 }  // namespace
 
-int PrologParse(PrologDatabase* database, const char* text, size_t length, bool fileText)
+int PrologParse(PrologDatabase* database, const char* text, size_t length, bool fileText, bool* commentOpen)
 {
     Parser parser(database, text, length, fileText);
-    return parser.Run();
+    int result = parser.Run();
+    if (commentOpen)
+        *commentOpen = parser.CommentOpen();
+    return result;
 }

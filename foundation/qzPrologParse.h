@@ -16,7 +16,9 @@ const int PrologMaxNesting = 500;
 // bytes, whose CR LF pairs are line ends (inside strings too); elsewhere a
 // carriage return is a character of its own. Answers 0 when the end of the
 // text was reached in order, 1 when parsing was abandoned (input ended while
-// recovering from an error).
-int PrologParse(PrologDatabase* database, const char* text, size_t length, bool fileText);
+// recovering from an error). commentOpen, when given, receives whether the
+// text ended inside a comment.
+int PrologParse(PrologDatabase* database, const char* text, size_t length, bool fileText,
+                bool* commentOpen = nullptr);
 
 #endif

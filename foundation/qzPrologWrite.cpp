@@ -183,8 +183,9 @@ bool PlainWord(const char* word)
 }
 
 // Between quotes, with a backslash before the quote character and before
-// every backslash. A quoted word ends on its line, so its line ends are
-// written as a backslash and n.
+// every backslash. A quoted word's line ends are written as a backslash and
+// n: a word kept on its line still reads where a damaged quote before it
+// makes the reader fall back on words that end on their line.
 void AppendQuoted(std::string& out, const char* text, char quote)
 {
     out += quote;

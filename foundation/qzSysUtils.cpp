@@ -5,6 +5,7 @@
 
 #include <limits.h>
 #include <stdarg.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -811,6 +812,41 @@ char* qzGetWorkingDirectory(char* buffer, int size)
 Bool qzSetWorkingDirectory(const char* path)
 {
     return path && SetCurrentDirectoryA(path);
+}
+
+qzFileView::qzFileView(const char* path) : file(INVALID_HANDLE_VALUE), bytes(nullptr), length(0)
+{
+    if (!path)
+        return;
+    file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
+                       nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    LARGE_INTEGER size;
+    SYSTEM_INFO system;
+    GetSystemInfo(&system);
+    DWORD page = system.dwPageSize ? system.dwPageSize : 4096;
+    // A quarter of the address space at most: a larger file is read as usual, and fails there.
+    if (GetFileSizeEx(file, &size) && size.QuadPart > 0 && (unsigned long long)size.QuadPart < (SIZE_MAX >> 2) &&
+        size.QuadPart % page != 0) {
+        if (HANDLE mapping = CreateFileMappingA(file, nullptr, PAGE_READONLY, 0, 0, nullptr)) {
+            bytes = static_cast<const char*>(MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0));
+            length = bytes ? (size_t)size.QuadPart : 0;
+            CloseHandle(mapping);  // the view keeps it
+        }
+    }
+    if (!bytes) {
+        CloseHandle(file);
+        file = INVALID_HANDLE_VALUE;
+    }
+}
+
+qzFileView::~qzFileView()
+{
+    if (bytes)
+        UnmapViewOfFile(bytes);
+    if (file != INVALID_HANDLE_VALUE)
+        CloseHandle(file);
 }
 
 // ---- Operating system ----

@@ -164,6 +164,29 @@ char* qzFindNextFile();
 char* qzGetWorkingDirectory(char* buffer = nullptr, int size = 1000);
 Bool qzSetWorkingDirectory(const char* path);
 
+// A whole file seen in memory, read only, without copying it: its bytes followed by at least one
+// zero byte (the rest of its last page), as readers that stop at a zero byte want them. Not
+// Ok (and nothing held) when the file cannot be opened or mapped, is empty or fills its last page
+// exactly; the caller then reads the file as usual. Other programs may read the file but not
+// write it while the view lasts, so its bytes cannot change or vanish under the reader.
+class qzFileView
+{
+public:
+    explicit qzFileView(const char* path);
+    ~qzFileView();
+    qzFileView(const qzFileView&) = delete;
+    qzFileView& operator=(const qzFileView&) = delete;
+
+    Bool Ok() const { return bytes != nullptr; }
+    const char* Bytes() const { return bytes; }
+    size_t Length() const { return length; }
+
+private:
+    HANDLE file;
+    const char* bytes;
+    size_t length;
+};
+
 // ---- Operating system ----
 // Kind codes of qzGetOsVersion.
 #define qzWINDOWS 8

@@ -34,6 +34,18 @@ int qzHexToByte(const char* hex);
 // Writes two upper-case digits and a terminator into buf (3 characters).
 void qzByteToHex(int byte, char* buf);
 
+// Whether two texts are equal. Built in where texts are compared by the million (attribute names,
+// list keys): the C library's strcmp is a call into another module.
+inline bool qzSameText(const char* one, const char* two)
+{
+    while (*one == *two) {
+        if (!*one)
+            return true;
+        ++one, ++two;
+    }
+    return false;
+}
+
 // Case-insensitive (letters A to Z only) matching; see the definitions.
 Bool qzStringMatch(const char* one, const char* two, Bool subString = TRUE, Bool exact = FALSE);
 Bool qzIsWild(const char* pattern);

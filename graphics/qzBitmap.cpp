@@ -243,12 +243,7 @@ Bool qzSaveBitmap(const char* path, qzBitmap* bitmap, qzColourMap* colourMap)
 {
     if (!bitmap)
         return FALSE;
-    HGLOBAL dib = BitmapToDIB(bitmap->GetHBITMAP(), colourMap ? colourMap->GetHPALETTE() : nullptr);
-    if (!dib)
-        return FALSE;
-    Bool written = WriteDIBFile(path, dib);
-    GlobalFree(dib);
-    return written;
+    return WriteBitmapFile(path, bitmap->GetHBITMAP(), colourMap ? colourMap->GetHPALETTE() : nullptr);
 }
 
 // ---- qzIcon ----

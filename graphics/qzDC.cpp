@@ -139,11 +139,11 @@ QZ_IMPLEMENT_ABSTRACT_CLASS(qzDC, qzObject)
 
 
 qzDC::qzDC()
-    : clipX1(0), clipY1(0), clipX2(0), clipY2(0), windowExtX(1000), windowExtY(1000), window(nullptr),
+    : clipX1(0), clipY1(0), clipX2(0), clipY2(0), clipSaves(0), windowExtX(1000), windowExtY(1000), window(nullptr),
       selectedBitmap(nullptr), outputFile(nullptr), nativeDC(nullptr), lastBackgroundTarget(nullptr),
       lastBackgroundColour(0), initialBitmap(nullptr), initialPen(nullptr), initialBrush(nullptr),
       initialFont(nullptr), initialPalette(nullptr), known(), textBound(), ownContextWindow(nullptr), ownContext(FALSE),
-      pointRoom(nullptr), pointRoomSize(0)
+      pointRoom(nullptr), pointRoomSize(0), fontWidths(nullptr), fontWidthsNext(0)
 {
     RefreshNativeState();
     ok = TRUE;
@@ -207,6 +207,7 @@ qzDC::~qzDC()
         nativeDC = nullptr;
     }
     delete[] pointRoom;
+    delete[] fontWidths;
     DropClaims(this);
 }
 
@@ -560,6 +561,11 @@ void qzDC::SetClippingRegion(float x, float y, float width, float height)
     clipX2 = (int)ceilf(x + width);
     clipY2 = (int)ceilf(y + height);
     NativeHold dc(this);
+    // A recording keeps the state from before the clip, and the clip ends by going back to it:
+    // every reader of the picture takes SaveDC and RestoreDC, while some readers (libwmf) keep
+    // clipping through a region selected to end it and lose whatever is drawn afterwards.
+    if (dc && IsKindOf(QZ_CLASSINFO(qzMetaFileDC)) && SaveDC(dc))
+        clipSaves++;
     ApplyClipping(dc);
 }
 
@@ -592,17 +598,15 @@ void qzDC::ApplyClipping(HDC dc)
 void qzDC::DestroyClippingRegion()
 {
     NativeHold dc(this);
-    if (clipping && dc) {
-        // A recording keeps a region record, which readers of the picture take as the end of
-        // clipping. Elsewhere no clip region at all draws the same and costs one call, not three.
-        if (IsKindOf(QZ_CLASSINFO(qzMetaFileDC))) {
-            HRGN region = CreateRectRgn(0, 0, 32000, 32000);
-            SelectClipRgn(dc, region);
-            DeleteObject(region);
-        } else {
-            SelectClipRgn(dc, nullptr);
-        }
+    if (dc && clipSaves > 0) {
+        // Back to the state before the clip; the pens, brushes, fonts and colours selected since
+        // are gone with it, so the next drawing selects its own anew.
+        RestoreDC(dc, -clipSaves);
+        RefreshNativeState();
+    } else if (clipping && dc) {
+        SelectClipRgn(dc, nullptr);
     }
+    clipSaves = 0;
     clipping = FALSE;
 }
 
@@ -1202,11 +1206,64 @@ float qzDC::GetCharWidth()
     return (float)tm.tmAveCharWidth;
 }
 
+const qzDC::FontWidths* qzDC::WidthsOf(HDC dc, qzFont* font)
+{
+    if (!dc || !font || logicalScaleX * userScaleX != 1.0f || logicalScaleY * userScaleY != 1.0f ||
+        IsKindOf(&qzPrinterDC::classRecord) || IsKindOf(&qzMetaFileDC::classRecord))
+        return nullptr;
+    font->CreateNative();
+    HFONT native = (HFONT)font->GetNativeHandle();
+    LOGFONTA logFont = {};  // the bytes after the face name are compared too
+    if (!native || GetObjectA(native, sizeof logFont, &logFont) != sizeof logFont)
+        return nullptr;
+    if (fontWidths) {
+        for (int i = 0; i < fontWidthsKept; i++) {
+            const FontWidths& kept = fontWidths[i];
+            if (kept.font == native && memcmp(&kept.logFont, &logFont, sizeof logFont) == 0)
+                return &kept;
+        }
+    } else {
+        fontWidths = new FontWidths[fontWidthsKept]();
+    }
+    FontWidths& made = fontWidths[fontWidthsNext];
+    made.font = nullptr;
+    HGDIOBJ previous = native != known.font ? SelectObject(dc, native) : nullptr;
+    Bool measured = GetTextMetricsA(dc, &made.metrics) && GetCharWidth32A(dc, 0, 255, made.widths);
+    if (previous)
+        SelectObject(dc, previous);
+    // A byte of a double-byte character set may be half a character.
+    static const BYTE doubleByteSets[] = {SHIFTJIS_CHARSET, HANGUL_CHARSET, JOHAB_CHARSET, GB2312_CHARSET,
+                                          CHINESEBIG5_CHARSET};
+    BYTE set = made.metrics.tmCharSet;
+    CPINFO codePage;
+    if (!measured || memchr(doubleByteSets, set, sizeof doubleByteSets) ||
+        (set == DEFAULT_CHARSET && (!GetCPInfo(CP_ACP, &codePage) || codePage.MaxCharSize != 1)))
+        return nullptr;
+    made.font = native;
+    made.logFont = logFont;
+    fontWidthsNext = (fontWidthsNext + 1) % fontWidthsKept;
+    return &made;
+}
+
 void qzDC::GetTextExtent(const char* text, float* width, float* height, float* descent,
                          float* externalLeading, qzFont* theFont, Bool)
 {
     qzFont* f = theFont ? theFont : font;
     NativeHold dc(this);
+    // An empty text is measured natively: the system gives it no height.
+    const FontWidths* widths = text && *text ? WidthsOf(dc, f) : nullptr;
+    if (widths) {
+        long sum = 0;
+        for (const unsigned char* c = (const unsigned char*)text; *c; ++c)
+            sum += widths->widths[*c];
+        *width = (float)sum;
+        *height = (float)widths->metrics.tmHeight;
+        if (descent)
+            *descent = (float)widths->metrics.tmDescent;
+        if (externalLeading)
+            *externalLeading = (float)widths->metrics.tmExternalLeading;
+        return;
+    }
     HGDIOBJ native = nullptr;
     if (f) {
         f->CreateNative();

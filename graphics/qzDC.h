@@ -275,6 +275,8 @@ public:
     void RefreshNativeState();
 
     int clipX1, clipY1, clipX2, clipY2;
+    // The SaveDC calls a recording made before its clips, undone when the clip ends.
+    int clipSaves;
     int windowExtX, windowExtY;
     qzWindow* window;
     qzBitmap* selectedBitmap;
@@ -333,6 +335,22 @@ protected:
     Bool ownContext;        // whether that window's class gives it a context of its own
     POINT* pointRoom;
     int pointRoomSize;
+
+    // The advance widths of the 256 bytes in a font and its metrics, so that measuring a text in
+    // it costs a sum: text is measured by the thousand (a media file's lines), and each native
+    // measurement cost several calls into the system. Kept for the last few fonts measured.
+    struct FontWidths {
+        HFONT font;
+        LOGFONTA logFont;  // what the handle stood for: a handle freed and made again is a new font
+        TEXTMETRICA metrics;
+        int widths[256];
+    };
+    static const int fontWidthsKept = 4;
+    FontWidths* fontWidths;  // fontWidthsKept entries once one is made
+    int fontWidthsNext;
+    // The widths of the font, made when missing; null where a sum of widths would not give what
+    // the system measures (scaled or printing contexts, fonts of double-byte character sets).
+    const FontWidths* WidthsOf(HDC dc, qzFont* font);
 };
 
 // Native raster operations for a logical function: the binary one for drawing, the ternary one

@@ -1,9 +1,11 @@
 #include "graphics/qzDIB.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "foundation/qzPathUtils.h"
 
@@ -446,6 +448,24 @@ HGLOBAL BitmapToDIB(HBITMAP bitmap, HPALETTE palette)
     return block;
 }
 
+namespace {
+
+// The 14-byte file header of a BMP file whose headers (info header, masks, colour table) take
+// `headers` bytes and whose pixels `image` bytes.
+void FileHeader(unsigned char fh[14], uint64_t headers, uint64_t image)
+{
+    const uint32_t fileSize = uint32_t(14 + headers + image), offBits = uint32_t(14 + headers);
+    fh[0] = 'B';
+    fh[1] = 'M';
+    for (int i = 0; i < 4; ++i) {
+        fh[2 + i] = (unsigned char)(fileSize >> (8 * i));
+        fh[10 + i] = (unsigned char)(offBits >> (8 * i));
+    }
+    fh[6] = fh[7] = fh[8] = fh[9] = 0;
+}
+
+}  // namespace
+
 BOOL WriteDIBFile(const char* path, HGLOBAL dib)
 {
     if (!dib || !path || !*path)
@@ -467,14 +487,7 @@ BOOL WriteDIBFile(const char* path, HGLOBAL dib)
         return FALSE;
 
     unsigned char fh[14];
-    const uint32_t fileSize = uint32_t(total + 14), offBits = uint32_t(14 + headers);
-    fh[0] = 'B';
-    fh[1] = 'M';
-    for (int i = 0; i < 4; ++i) {
-        fh[2 + i] = (unsigned char)(fileSize >> (8 * i));
-        fh[10 + i] = (unsigned char)(offBits >> (8 * i));
-    }
-    fh[6] = fh[7] = fh[8] = fh[9] = 0;
+    FileHeader(fh, headers, image);
 
     // A failed or interrupted write must not cost the user the previous file.
     char temp[MAX_PATH];
@@ -482,6 +495,59 @@ BOOL WriteDIBFile(const char* path, HGLOBAL dib)
     if (!f)
         return FALSE;
     bool ok = fwrite(fh, 1, sizeof fh, f) == sizeof fh && fwrite(p.get(), 1, total, f) == total;
+    return qzCommitReplacement(f, temp, path, ok);
+}
+
+BOOL WriteBitmapFile(const char* path, HBITMAP bitmap, HPALETTE palette)
+{
+    BITMAP bm;
+    if (!bitmap || !path || !*path || !GetObjectA(bitmap, sizeof bm, &bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0)
+        return FALSE;
+    BITMAPINFOHEADER h;
+    InitDIBHeader(&h, bm.bmWidth, bm.bmHeight, bm.bmPlanes * bm.bmBitsPixel);
+    // A colour table comes from the conversion itself: such bitmaps take the whole-block path.
+    if (h.biBitCount <= 8) {
+        HGLOBAL dib = BitmapToDIB(bitmap, palette);
+        if (!dib)
+            return FALSE;
+        BOOL written = WriteDIBFile(path, dib);
+        GlobalFree(dib);
+        return written;
+    }
+    const uint64_t row = rowSize64(uint64_t(bm.bmWidth), h.biBitCount);
+    const uint64_t image = row * uint64_t(bm.bmHeight);
+    if (kInfoHeaderSize + image > 0xFFFFFFF0u)
+        return FALSE;
+    unsigned char fh[14];
+    FileHeader(fh, kInfoHeaderSize, image);
+
+    // Converted a band of rows at a time, never the whole picture at once.
+    const uint64_t bandRows = std::max<uint64_t>(1, std::min<uint64_t>(uint64_t(bm.bmHeight), (4u << 20) / row));
+    std::vector<unsigned char> band(size_t(bandRows * row));
+
+    char temp[MAX_PATH];
+    FILE* f = qzOpenReplacement(path, temp);
+    if (!f)
+        return FALSE;
+    bool ok = fwrite(fh, 1, sizeof fh, f) == sizeof fh && fwrite(&h, 1, sizeof h, f) == sizeof h;
+    if (ok) {
+        HDC dc = GetDC(nullptr);
+        HPALETTE old = nullptr;
+        if (palette) {
+            old = SelectPalette(dc, palette, FALSE);
+            RealizePalette(dc);
+        }
+        for (UINT first = 0; ok && first < UINT(bm.bmHeight); first += UINT(bandRows)) {
+            const UINT rows = std::min(UINT(bandRows), UINT(bm.bmHeight) - first);
+            BITMAPINFOHEADER info = h;  // the call may rewrite the header it is given
+            ok = GetDIBits(dc, bitmap, first, rows, band.data(), reinterpret_cast<BITMAPINFO*>(&info),
+                           DIB_RGB_COLORS) == int(rows) &&
+                 fwrite(band.data(), 1, size_t(rows * row), f) == rows * row;
+        }
+        if (old)
+            SelectPalette(dc, old, FALSE);
+        ReleaseDC(nullptr, dc);
+    }
     return qzCommitReplacement(f, temp, path, ok);
 }
 

@@ -32,6 +32,9 @@ HGLOBAL BitmapToDIB(HBITMAP bitmap, HPALETTE palette);
 void InitDIBHeader(BITMAPINFOHEADER* header, int width, int height, int bits);
 // Writes the DIB as a BMP file, through a temporary file that replaces the old one when complete.
 BOOL WriteDIBFile(const char* path, HGLOBAL dib);
+// Writes the bitmap as a BMP file as WriteDIBFile would write BitmapToDIB's block; above 8 bits a
+// pixel without a copy of the whole picture: the rows are converted and written a band at a time.
+BOOL WriteBitmapFile(const char* path, HBITMAP bitmap, HPALETTE palette);
 
 // Colour-table entries, colour-table bytes and the pixel rows of a DIB. The header may be a
 // 12-byte core header (3-byte table entries) or a 40-byte one.

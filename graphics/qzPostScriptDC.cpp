@@ -313,7 +313,7 @@ Bool qzPostScriptDC::PrinterDialog(qzWindow* parent)
         fileName = preview;
     } else if (!fileName && mode == qzPS_FILE) {
         const char* chosen = qzPostScriptUser.saveFileSelector
-                                 ? qzPostScriptUser.saveFileSelector("PostScript", "ps", nullptr, nullptr)
+                                 ? qzPostScriptUser.saveFileSelector("PostScript", "ps", nullptr, parent)
                                  : nullptr;
         if (!chosen || !*chosen) {
             ok = FALSE;

@@ -46,7 +46,10 @@ qzConnectionBase* vkDeveloperServer::OnAcceptConnection(const char* topic)
     // DDE compares names without regard to case.
     if (!topic || _stricmp(topic, serviceName) != 0 || openConnection)
         return nullptr;
-    return new vkDeveloperConnection;
+    vkDeveloperConnection* connection = new vkDeveloperConnection;
+    // The engine's scanner would take minutes over a command of some megabytes.
+    connection->SetLargestData(scriptHostSettings->largestExecute);
+    return connection;
 }
 
 vkDeveloperConnection::vkDeveloperConnection()

@@ -2,6 +2,7 @@
 // event records, the help client and dialogs.
 #include "scripthost/GeneralScriptFunctions.h"
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -30,9 +31,26 @@ const char* OptionalLexeme(void* env, int position, const char* fallback)
     return EnvRtnArgCount(env) >= position ? EnvRtnLexeme(env, position) : fallback;
 }
 
+const char* OptionalTextArgument(void* env, int position, const char* fallback)
+{
+    const char* text = OptionalLexeme(env, position, fallback);
+    return text ? text : fallback;
+}
+
+const char* OptionalName(void* env, int position)
+{
+    const char* text = OptionalLexeme(env, position, nullptr);
+    return text && *text ? text : nullptr;
+}
+
 long OptionalInteger(void* env, int position, long fallback)
 {
-    return EnvRtnArgCount(env) >= position ? ScriptIdArgument(env, position) : fallback;
+    if (EnvRtnArgCount(env) < position)
+        return fallback;
+    // Beyond 32 bits the value stands at the nearest end: a flag stays set, a size or position
+    // stays out of range, an id names nothing, on every build.
+    long long value = EnvRtnLong(env, position);
+    return value < INT32_MIN ? INT32_MIN : (value > INT32_MAX ? INT32_MAX : (long)value);
 }
 
 qzWindow* FindParentWindow(long id, const char* scriptName, Bool* failed)

@@ -21,10 +21,18 @@ void RegisterGeneralScriptFunctions2();
 
 // ---- Helpers of the wrappers ----
 
-// The argument at the position as text when the call has that many arguments, else the
-// fallback; null when it is there but no symbol or string (the engine has complained).
+// The optional text arguments of every family. Each answers the fallback when the call has
+// fewer arguments; they differ only for an argument given as no symbol or string, for which the
+// engine has already written its line.
+// The argument as text; null for no text, on which the caller makes and changes nothing.
 const char* OptionalLexeme(void* environment, int position, const char* fallback);
-// The integer argument at the position when present, else the fallback (32 bits, as ids are).
+// The argument as text; the fallback for no text as well, where a default stands in for it.
+const char* OptionalTextArgument(void* environment, int position, const char* fallback);
+// A name that may be left out: null when left out, given empty or as no text.
+const char* OptionalName(void* environment, int position);
+// The integer argument at the position when present, else the fallback: the one reader of
+// optional integers of every family. 32 bits, as ids are: a value beyond them is held at the
+// nearest end of the 32-bit range.
 long OptionalInteger(void* environment, int position, long fallback);
 // The parent window of a dialog: null for an id of 0 or less; for a positive id the window, or
 // null after "Error in <name>: could not find parent window <id>.\n" (*failed set).

@@ -28,6 +28,9 @@ struct ScriptHostSettings {
     int devWindowWidth = 400;
     int devWindowHeight = 400;
     int devServer = 0;         // "devServer": InitScriptHost starts the development DDE server
+    // "largestExecute": the most bytes a command sent to the development server may carry (0:
+    // any); a larger one is not processed, as the script-evaluation server refuses it.
+    int largestExecute = 1024 * 1024;
 };
 
 // The record in use: a record of the script host's own holding the defaults, until the

@@ -80,6 +80,9 @@ Bool CanvasObject::GetPerimeterPoint(float, float, float, float, float*, float*)
 
 void CanvasObject::Draw()
 {
+    // What is drawn is found where it shows, whatever changed it.
+    if (canvas)
+        canvas->ShapeDrawn(this);
     if (!shown)
         return;
     OnDraw();
@@ -200,6 +203,7 @@ void CanvasObject::Move(float x, float y, Bool display)
         ypos = oldY;
         return;
     }
+    BoundsChanged();
     ResetControlPoints();
     if (display)
         Draw();
@@ -374,6 +378,20 @@ void CanvasObject::SetDraggable(Bool flag, Bool recursive)
 // ---------------------------------------------------------------------------------------------
 // Hit test and selection
 
+Bool CanvasObject::GetHitBox(float* left, float* top, float* right, float* bottom)
+{
+    // As HitTest measures: the own size, at least 4, and 2 more on each side.
+    float width, height;
+    GetOwnSize(&width, &height);
+    width = std::fmax(std::fabs(width), 4) + 4;
+    height = std::fmax(std::fabs(height), 4) + 4;
+    *left = xpos - width / 2;
+    *right = xpos + width / 2;
+    *top = ypos - height / 2;
+    *bottom = ypos + height / 2;
+    return TRUE;
+}
+
 Bool CanvasObject::HitTest(float x, float y, int* attachment, float* distance)
 {
     float width, height;
@@ -411,6 +429,8 @@ Bool CanvasObject::HitTest(float x, float y, int* attachment, float* distance)
 void CanvasObject::Select(Bool select)
 {
     selected = select;
+    if (canvas)
+        canvas->ShapeSelected(this, select);
     const Bool isDivision = IsKindOf(QZ_CLASSINFO(DivisionObject));
     if (select) {
         MakeControlPoints();
@@ -486,6 +506,24 @@ void CanvasObject::RemoveFromCanvas(ObjectCanvas* theCanvas)
     theCanvas->RemoveShape(this);
     for (qzNode* node = children.First(); node; node = node->Next())
         ((CanvasObject*)node->Data())->RemoveFromCanvas(theCanvas);
+}
+
+void CanvasObject::SetX(float x)
+{
+    xpos = x;
+    BoundsChanged();
+}
+
+void CanvasObject::SetY(float y)
+{
+    ypos = y;
+    BoundsChanged();
+}
+
+void CanvasObject::BoundsChanged()
+{
+    if (canvas)
+        canvas->ShapeChanged(this);
 }
 
 void CanvasObject::SetCanvas(ObjectCanvas* theCanvas)
@@ -573,6 +611,7 @@ Bool CanvasObject::GetAttachmentPosition(int attachment, float* x, float* y, int
 
 void CanvasObject::SetAttachmentSize(float width, float height)
 {
+    BoundsChanged();
     float currentW, currentH;
     GetOwnSize(&currentW, &currentH);
     const float scaleX = currentW == 0 ? 1 : width / currentW;

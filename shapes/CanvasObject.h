@@ -120,6 +120,9 @@ public:
     // Whether (x, y) lies within the shape's box (at least 8 x 8); gives the nearest attachment and
     // its distance.
     virtual Bool HitTest(float x, float y, int* attachment, float* distance);
+    // A box outside which HitTest fails (larger is safe); false when the shape cannot say, and
+    // is then tried at every point. A class that overrides HitTest overrides this with it.
+    virtual Bool GetHitBox(float* left, float* top, float* right, float* bottom);
     // Sets the shown flag of the shape and its descendants; draws nothing.
     virtual void Show(Bool show);
     virtual Bool IsShown() { return shown; }
@@ -194,8 +197,11 @@ public:
     // ---- plain operations ----
     float GetX() const { return xpos; }
     float GetY() const { return ypos; }
-    void SetX(float x) { xpos = x; }
-    void SetY(float y) { ypos = y; }
+    void SetX(float x);
+    void SetY(float y);
+    // Tells the canvas that the shape's place or size changed, so that it is found where it now
+    // stands; moves, resizes, line routing and drawing tell it themselves.
+    void BoundsChanged();
     CanvasObject* GetParent() const { return parent; }
     void SetParent(CanvasObject* shape) { parent = shape; }
     qzList& GetChildren() { return children; }

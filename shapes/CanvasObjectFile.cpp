@@ -10,6 +10,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "foundation/qzClauseKeys.h"
 #include "foundation/qzProlog.h"
 #include "foundation/qzUtilities.h"
 #include "graphics/qzBrush.h"
@@ -210,13 +211,14 @@ void CanvasObject::WriteRegions(PrologTerm* clause)
 
 void CanvasObject::ReadPrologAttributes(PrologTerm* clause)
 {
-    clause->GetAttributeValue("id", id);
+    const qzClauseKeys keys(clause);
+    keys.Get("id", id);
     qzRegisterId(id);
-    clause->GetAttributeValue("x", xpos);
-    clause->GetAttributeValue("y", ypos);
+    keys.Get("x", xpos);
+    keys.Get("y", ypos);
 
     ClearText(0);
-    PrologTerm* text = clause->AttributeValue("text");
+    PrologTerm* text = keys.Value("text");
     if (text && text->Type() == PrologList) {
         textFormatted = TRUE;
         ReadTextLines(text, legacyTextLines, &textFormatted);
@@ -224,9 +226,9 @@ void CanvasObject::ReadPrologAttributes(PrologTerm* clause)
 
     char* penColour = qzCopyString("BLACK");
     char* brushColour = qzCopyString("WHITE");
-    clause->GetAttributeValue("pen_colour", penColour);
+    keys.Get("pen_colour", penColour);
     char* textColour = nullptr;
-    clause->GetAttributeValue("text_colour", textColour);
+    keys.Get("text_colour", textColour);
     if (textColour) {
         if (std::strcmp(textColour, "BLACK") != 0)
             SetTextColour(textColour, 0);
@@ -236,24 +238,24 @@ void CanvasObject::ReadPrologAttributes(PrologTerm* clause)
         }
         delete[] textColour;
     }
-    clause->GetAttributeValue("region_name", legacyRegionName);
-    clause->GetAttributeValue("brush_colour", brushColour);
+    keys.Get("region_name", legacyRegionName);
+    keys.Get("brush_colour", brushColour);
     int penWidth = 1, penStyle = qzSOLID, brushStyle = qzSOLID;
-    clause->GetAttributeValue("pen_width", penWidth);
-    clause->GetAttributeValue("pen_style", penStyle);
-    clause->GetAttributeValue("brush_style", brushStyle);
+    keys.Get("pen_width", penWidth);
+    keys.Get("pen_style", penStyle);
+    keys.Get("brush_style", brushStyle);
 
     attachmentMode = FALSE;
-    clause->GetAttributeValue("use_attachments", attachmentMode);
-    clause->GetAttributeValue("sensitivity", sensitivity);
-    clause->GetAttributeValue("space_attachments", spaceAttachments);
-    clause->GetAttributeValue("fixed_width", fixedWidth);
-    clause->GetAttributeValue("fixed_height", fixedHeight);
-    clause->GetAttributeValue("format_mode", legacyFormatMode);
-    clause->GetAttributeValue("shadow_mode", shadowMode);
-    clause->GetAttributeValue("centre_resize", centreResize);
-    clause->GetAttributeValue("hilite", highlight);
-    clause->GetAttributeValue("rotation", rotation);
+    keys.Get("use_attachments", attachmentMode);
+    keys.Get("sensitivity", sensitivity);
+    keys.Get("space_attachments", spaceAttachments);
+    keys.Get("fixed_width", fixedWidth);
+    keys.Get("fixed_height", fixedHeight);
+    keys.Get("format_mode", legacyFormatMode);
+    keys.Get("shadow_mode", shadowMode);
+    keys.Get("centre_resize", centreResize);
+    keys.Get("hilite", highlight);
+    keys.Get("rotation", rotation);
 
     qzPen* sharedPen = GlobalPenList ? GlobalPenList->FindOrCreatePen(penColour, penWidth, penStyle) : nullptr;
     pen = sharedPen ? sharedPen : StockBlackPen;
@@ -266,14 +268,14 @@ void CanvasObject::ReadPrologAttributes(PrologTerm* clause)
     // without any keeps the font a new shape has.
     Bool oldKeys = FALSE;
     for (const char* key : {"text", "text_colour", "region_name", "format_mode", "point_size"})
-        oldKeys = oldKeys || clause->AttributeValue(key) != nullptr;
+        oldKeys = oldKeys || keys.Value(key) != nullptr;
     if (oldKeys) {
         int pointSize = 10;
-        clause->GetAttributeValue("point_size", pointSize);
+        keys.Get("point_size", pointSize);
         SetFont(GetFontForPointSize(pointSize), 0);
     }
 
-    PrologTerm* userPoints = clause->AttributeValue("user_attachments");
+    PrologTerm* userPoints = keys.Value("user_attachments");
     if (userPoints && userPoints->Type() == PrologList) {
         ClearAttachments();
         for (const PrologTerm* entry = userPoints->GetFirst(); entry; entry = entry->GetNext())
@@ -287,6 +289,7 @@ void CanvasObject::ReadPrologAttributes(PrologTerm* clause)
 
 void CanvasObject::ReadRegions(PrologTerm* clause)
 {
+    const qzClauseKeys keys(clause);
     // Lines of the old single text that still need centring keep that need when they move into
     // the default region below.
     const Bool legacyFormatted = legacyTextLines.Number() == 0 || textFormatted;
@@ -295,7 +298,7 @@ void CanvasObject::ReadRegions(PrologTerm* clause)
     char key[32];
     for (int i = 1;; ++i) {
         std::snprintf(key, sizeof key, "region%d", i);
-        const PrologTerm* values = clause->AttributeValue(key);
+        const PrologTerm* values = keys.Value(key);
         if (!values)
             break;
         const char* name = StringItem(values, 0);
@@ -326,7 +329,7 @@ void CanvasObject::ReadRegions(PrologTerm* clause)
         regions.Append(region);
 
         std::snprintf(key, sizeof key, "text%d", i);
-        const PrologTerm* lines = clause->AttributeValue(key);
+        const PrologTerm* lines = keys.Value(key);
         if (lines && lines->Type() == PrologList)
             ReadTextLines(lines, region->GetFormattedText(), &textFormatted);
     }

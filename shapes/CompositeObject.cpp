@@ -190,6 +190,7 @@ void CompositeObject::CalculateSize()
     height = bottom - top;
     xpos = left + width / 2;
     ypos = top + height / 2;
+    BoundsChanged();
 }
 
 Bool CompositeObject::Constrain()
@@ -222,7 +223,7 @@ void CompositeObject::AddChild(CanvasObject* child, CanvasObject* addAfter)
         if (addAfter) {
             child->RemoveFromCanvas(canvas);
             child->AddToCanvas(canvas, addAfter);
-        } else if (!canvas->GetShapeList()->Member(child)) {
+        } else if (!canvas->FindShapeNode(child)) {
             child->AddToCanvas(canvas);
         }
         child->SetDC(dc);

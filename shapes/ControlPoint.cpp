@@ -119,6 +119,7 @@ ControlPoint::ControlPoint(ObjectCanvas* theCanvas, CanvasObject* theShape, floa
     if (shape) {
         xpos = shape->GetX() + xoffset;
         ypos = shape->GetY() + yoffset;
+        BoundsChanged();
     }
 }
 
@@ -127,6 +128,7 @@ void ControlPoint::OnDraw()
     if (shape) {
         xpos = shape->GetX() + xoffset;
         ypos = shape->GetY() + yoffset;
+        BoundsChanged();
     }
     RectangleObject::OnDraw();
 }
@@ -307,12 +309,14 @@ LineObjectControlPoint::LineObjectControlPoint(ObjectCanvas* theCanvas, LineObje
 {
     xpos = x;
     ypos = y;
+    BoundsChanged();
 }
 
 void LineObjectControlPoint::MoveInteriorPoint(float x, float y)
 {
     xpos = x;
     ypos = y;
+    BoundsChanged();
     if (point) {
         point->x = x;
         point->y = y;
@@ -399,6 +403,7 @@ void LineObjectControlPoint::OnDragLeft(Bool, float x, float y, int, int)
     if (kind != CONTROL_POINT_LINE) {
         xpos = x;
         ypos = y;
+        BoundsChanged();
         return;
     }
     // Drawn inverted: the canvas's erasing step draws the last outline again, which removes it.
@@ -420,6 +425,7 @@ void LineObjectControlPoint::OnEndDragLeft(float x, float y, int, int)
             dc->SetLogicalFunction(qzCOPY);
         xpos = x;
         ypos = y;
+        BoundsChanged();
         if (point) {
             point->x = x;
             point->y = y;
@@ -432,6 +438,7 @@ void LineObjectControlPoint::OnEndDragLeft(float x, float y, int, int)
             line->Erase();
         xpos = x;
         ypos = y;
+        BoundsChanged();
         // The end keeps its attachment and takes the place among that attachment's lines that
         // matches where along the side it was dropped.
         if (CanvasObject* end = fromEnd ? line->GetFrom() : line->GetTo()) {
@@ -453,6 +460,7 @@ void LineObjectControlPoint::OnDragRight(Bool, float x, float y, int, int)
     if (GetLine() && kind != CONTROL_POINT_LINE) {
         xpos = x;
         ypos = y;
+        BoundsChanged();
     }
 }
 
@@ -468,6 +476,7 @@ void LineObjectControlPoint::OnEndDragRight(float x, float y, int, int)
             line->Erase();
         xpos = x;
         ypos = y;
+        BoundsChanged();
         // The end takes the attachment the shape finds nearest the drop point; a drop off the
         // shape keeps the old one.
         if (CanvasObject* end = fromEnd ? line->GetFrom() : line->GetTo()) {

@@ -18,16 +18,9 @@ enum { RowGap = 4 };
 // Nodes
 
 qzGraphNode::qzGraphNode(long theId, const char* theName)
-    : x(0), y(0), column(0), row(0), state(0), pass(0), inCount(0), name(nullptr), id(theId), next(nullptr),
-      backLink(nullptr), inEdges(nullptr), outEdges(nullptr)
+    : x(0), y(0), column(0), row(0), state(0), pass(0), inCount(0), name(theName ? qzCopyString(theName) : nullptr),
+      id(theId), next(nullptr), backLink(nullptr), inEdges(nullptr), outEdges(nullptr)
 {
-    if (theName) {
-        name = qzCopyString(theName);
-    } else {
-        char text[32];
-        std::snprintf(text, sizeof text, "%ld", theId);
-        name = qzCopyString(text);
-    }
 }
 
 qzGraphNode::~qzGraphNode()
@@ -67,23 +60,21 @@ void qzGraphLayout::MoveToRow(qzGraphNode* node, long row)
 
 qzGraphLayout::qzGraphLayout(qzDC* theDC)
     : transform{0, 0, 0, 0, 0, 0}, extent{0, 0, 400, 400}, width(0), deepestRow(0), unplaced(nullptr),
-      nodeCount(0), box{0, 0, 400, 400}, rows(nullptr), rowBuffer(nullptr), rowCapacity(0),
-      nodeTable(new qzHashTable(qzListKeyInteger, 1000)), edgeTable(new qzHashTable(qzListKeyInteger, 1000)),
-      dc(theDC), startList(nullptr), currentPass(0), passDeepestRow(0), descentVisits(0)
+      nodeCount(0), box{0, 0, 400, 400}, rows(nullptr), rowBuffer(nullptr), rowCapacity(0), dc(theDC), startList(nullptr), currentPass(0), passDeepestRow(0), descentVisits(0)
 {
 }
 
 qzGraphLayout::~qzGraphLayout()
 {
     ClearGraph();
-    delete nodeTable;
-    delete edgeTable;
 }
 
-// Ids are stored under their exact value (the table's one-key form would file -5 and 5 as one).
-qzGraphNode* qzGraphLayout::FindNode(long id) const
+qzGraphNode* qzGraphLayout::FindSparse(long id) const
 {
-    return (qzGraphNode*)nodeTable->Get(id, (intptr_t)id);
+    if (sparseIds.empty())
+        return nullptr;
+    auto found = sparseIds.find(id);
+    return found == sparseIds.end() ? nullptr : found->second;
 }
 
 qzGraphNode* qzGraphLayout::AddNode(long id, const char* name)
@@ -91,8 +82,17 @@ qzGraphNode* qzGraphLayout::AddNode(long id, const char* name)
     qzGraphNode* node = FindNode(id);
     if (node)
         return node;
-    node = new qzGraphNode(id, name);
-    nodeTable->Put(id, (intptr_t)id, node);
+    nodes.emplace_back(id, name);
+    node = &nodes.back();
+    // An id up to a few times the node count goes into the vector; a larger or negative one
+    // would make it mostly empty.
+    if (id >= 0 && (size_t)id < 4 * nodes.size() + 1024) {
+        if ((size_t)id >= denseIds.size())
+            denseIds.resize(std::max((size_t)id + 1, 2 * denseIds.size()), nullptr);
+        denseIds[(size_t)id] = node;
+    } else {
+        sparseIds.emplace(id, node);
+    }
     PushFront(&unplaced, node);
     ++nodeCount;
     return node;
@@ -107,8 +107,8 @@ void qzGraphLayout::read_edge(long edgeId, long sourceId, long targetId, long, l
 {
     qzGraphNode* source = AddNode(sourceId);
     qzGraphNode* target = AddNode(targetId);
-    qzGraphEdge* edge = new qzGraphEdge(edgeId, source, target);
-    edgeTable->Put(edgeId, (intptr_t)edgeId, edge);
+    edges.emplace_back(edgeId, source, target);
+    qzGraphEdge* edge = &edges.back();
     if (source == target || flag)
         return;
     edge->nextOut = source->outEdges;
@@ -135,14 +135,10 @@ void qzGraphLayout::GetBoundingBox(float* left, float* top, float* right, float*
 
 void qzGraphLayout::ClearGraph()
 {
-    nodeTable->BeginFind();
-    for (qzNode* entry = nodeTable->Next(); entry; entry = nodeTable->Next())
-        delete (qzGraphNode*)entry->Data();
-    edgeTable->BeginFind();
-    for (qzNode* entry = edgeTable->Next(); entry; entry = edgeTable->Next())
-        delete (qzGraphEdge*)entry->Data();
-    nodeTable->Clear();
-    edgeTable->Clear();
+    edges.clear();
+    nodes.clear();
+    denseIds.clear();
+    sparseIds.clear();
     unplaced = nullptr;
     startList = nullptr;
     delete[] rows;
@@ -199,6 +195,11 @@ void qzGraphLayout::SetNodeName(long, const char*) {}
 const char* qzGraphLayout::GetNodeName(long id)
 {
     qzGraphNode* node = FindNode(id);
+    if (node && !node->name) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%ld", id);
+        node->name = qzCopyString(text);
+    }
     return node ? node->name : nullptr;
 }
 
@@ -210,28 +211,19 @@ void qzGraphLayout::GetNodeSize(long id, float* w, float* h)
 // ---------------------------------------------------------------------------------------------
 // Layout
 
-// Every node (or edge) of a table, in table order.
-template <class T> static std::vector<T*> TableEntries(qzHashTable* table)
-{
-    std::vector<T*> entries;
-    table->BeginFind();
-    for (qzNode* entry = table->Next(); entry; entry = table->Next())
-        entries.push_back((T*)entry->Data());
-    return entries;
-}
-
 void qzGraphLayout::DoLayout()
 {
     place_nodes();
     compute_transformation();
     const float* t = transform;
-    // Taken from the table first, so that the subclass may look nodes up as it hears of them.
-    for (qzGraphNode* node : TableEntries<qzGraphNode>(nodeTable)) {
-        const float column = (float)node->column, row = (float)node->row;
-        node->x = t[0] * column + t[1] * row + t[2];
-        node->y = t[3] * column + t[4] * row + t[5];
-        SetNodeX(node->id, node->x);
-        SetNodeY(node->id, node->y);
+    // By index: a subclass told of a node may add more.
+    for (size_t i = 0, n = nodes.size(); i < n; ++i) {
+        qzGraphNode& node = nodes[i];
+        const float column = (float)node.column, row = (float)node.row;
+        node.x = t[0] * column + t[1] * row + t[2];
+        node.y = t[3] * column + t[4] * row + t[5];
+        SetNodeX(node.id, node.x);
+        SetNodeY(node.id, node.y);
     }
 }
 
@@ -568,16 +560,16 @@ void qzGraphLayout::DrawNodes()
 {
     if (!dc)
         return;
-    for (qzGraphNode* node : TableEntries<qzGraphNode>(nodeTable))
-        DrawNode(node->id);
+    for (size_t i = 0, n = nodes.size(); i < n; ++i)
+        DrawNode(nodes[i].id);
 }
 
 void qzGraphLayout::DrawEdges()
 {
     if (!dc)
         return;
-    for (qzGraphEdge* edge : TableEntries<qzGraphEdge>(edgeTable))
-        DrawEdge(edge->source->id, edge->target->id);
+    for (size_t i = 0, n = edges.size(); i < n; ++i)
+        DrawEdge(edges[i].source->id, edges[i].target->id);
 }
 
 void qzGraphLayout::DrawNode(long id)

@@ -14,6 +14,10 @@
 
 #include "foundation/qzHashTable.h"
 
+#include <deque>
+#include <unordered_map>
+#include <vector>
+
 class qzDC;
 class qzGraphEdge;
 
@@ -32,7 +36,7 @@ public:
     long state;      // 0 not yet reached, 1 on the current descent path, 2 placed
     long pass;       // the placement pass that placed it, 0 before
     long inCount;    // in-edges when the layout started
-    char* name;      // owned
+    char* name;      // owned; for a node added without a name, made from the id when first asked for
     long id;
     // Membership of one node list: the unplaced list, the start list or a row list.
     qzGraphNode* next;
@@ -105,7 +109,12 @@ public:
     virtual void SetDC(qzDC* newDC) { dc = newDC; }
     virtual qzDC* GetDC() { return dc; }
 
-    qzGraphNode* FindNode(long id) const;
+    qzGraphNode* FindNode(long id) const
+    {
+        if (id >= 0 && (size_t)id < denseIds.size() && denseIds[(size_t)id])
+            return denseIds[(size_t)id];
+        return FindSparse(id);
+    }
     // Where the last layout placed the node before scaling: its row and its position in the row
     // (-1 for an id that names no node).
     long GetNodeRow(long id) const;
@@ -155,8 +164,13 @@ protected:
     qzGraphNode** rows;
     qzGraphNode** rowBuffer;
     long rowCapacity;  // entries of rows and rowBuffer
-    qzHashTable* nodeTable;
-    qzHashTable* edgeTable;
+    // The nodes and edges in the order added (their addresses stay put as more are added), and
+    // each node by id: small ids, as callers number their nodes, index a vector, others a map.
+    std::deque<qzGraphNode> nodes;
+    std::deque<qzGraphEdge> edges;
+    std::vector<qzGraphNode*> denseIds;
+    std::unordered_map<long, qzGraphNode*> sparseIds;
+    qzGraphNode* FindSparse(long id) const;
     qzDC* dc;
 
     qzGraphNode* startList;

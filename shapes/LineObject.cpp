@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/qzClauseKeys.h"
 #include "foundation/qzProlog.h"
 #include "graphics/qzDC.h"
 #include "graphics/qzPen.h"
@@ -55,6 +56,7 @@ LineObject::~LineObject()
 
 void LineObject::DeletePoints()
 {
+    BoundsChanged();
     if (!points)
         return;
     for (qzNode* node = points->First(); node; node = node->Next())
@@ -81,6 +83,7 @@ void LineObject::SetEnds(float x1, float y1, float x2, float y2)
     last->y = y2;
     xpos = (x1 + x2) / 2;
     ypos = (y1 + y2) / 2;
+    BoundsChanged();
 }
 
 void LineObject::GetEnds(float* x1, float* y1, float* x2, float* y2)
@@ -167,6 +170,7 @@ Bool LineObject::GetAlignmentFlag(Bool isEnd) const
 
 void LineObject::MakeLineControlPoints(int n)
 {
+    BoundsChanged();
     DeletePoints();
     points = new qzList;
     for (int i = 0; i < n; ++i)
@@ -175,6 +179,7 @@ void LineObject::MakeLineControlPoints(int n)
 
 void LineObject::InitialiseLineControlPoints()
 {
+    BoundsChanged();
     if (!points || points->Number() == 0)
         return;
     const qzPoint* first = PointAt(points->First());
@@ -192,6 +197,7 @@ void LineObject::InitialiseLineControlPoints()
 
 qzNode* LineObject::InsertLineControlPoint()
 {
+    BoundsChanged();
     if (!points || points->Number() < 2)
         return nullptr;
     Erase();
@@ -203,6 +209,7 @@ qzNode* LineObject::InsertLineControlPoint()
 
 Bool LineObject::DeleteLineControlPoint()
 {
+    BoundsChanged();
     if (!points || points->Number() < 3)
         return FALSE;
     qzNode* node = points->Last()->Previous();
@@ -224,6 +231,7 @@ static void Square(const qzPoint* a, qzPoint* b)
 
 void LineObject::Straighten()
 {
+    BoundsChanged();
     if (!points || points->Number() < 3)
         return;
     Erase();
@@ -375,6 +383,8 @@ void LineObject::FindLineEndPoints(float* fromX, float* fromY, float* toX, float
 
 void LineObject::OnMoveLink(Bool moveControlPoints)
 {
+    // The points or labels change: the canvas looks where the line lies again.
+    BoundsChanged();
     if (!from || !to || !dc)
         return;
     if (points && points->Number() > 2)
@@ -580,23 +590,51 @@ void LineObject::OnErase()
         brush = oldBrush;
 }
 
+Bool LineObject::GetHitBox(float* left, float* top, float* right, float* bottom)
+{
+    *left = *right = xpos;
+    *top = *bottom = ypos;
+    if (!GetPointsBox(left, top, right, bottom))
+        return TRUE;  // never hit
+    *left -= 4;
+    *top -= 4;
+    *right += 4;
+    *bottom += 4;
+    float cx, cy, width, height;
+    for (int i = 0; i < 3; ++i)
+        if (GetLabelBox(i, &cx, &cy, &width, &height)) {
+            *left = std::fmin(*left, cx - std::fabs(width) / 2);
+            *right = std::fmax(*right, cx + std::fabs(width) / 2);
+            *top = std::fmin(*top, cy - std::fabs(height) / 2);
+            *bottom = std::fmax(*bottom, cy + std::fabs(height) / 2);
+        }
+    return TRUE;
+}
+
+Bool LineObject::GetLabelBox(int regionId, float* cx, float* cy, float* width, float* height)
+{
+    qzNode* node = regions.Nth(regionId);
+    ObjectRegion* region = node ? (ObjectRegion*)node->Data() : nullptr;
+    if (!region || region->GetFormattedText().Number() == 0)
+        return FALSE;
+    float labelX = 0, labelY = 0, offsetX, offsetY;
+    GetLabelPosition(regionId, &labelX, &labelY);
+    region->GetPosition(&offsetX, &offsetY);
+    region->GetSize(width, height);
+    *cx = labelX + offsetX;
+    *cy = labelY + offsetY;
+    return TRUE;
+}
+
 Bool LineObject::HitTest(float x, float y, int* attachment, float* distance)
 {
     if (!points)
         return FALSE;
     Bool labelHit = FALSE;
-    int i = 0;
-    for (qzNode* node = regions.First(); node && i < 3 && !labelHit; node = node->Next(), ++i) {
-        ObjectRegion* region = (ObjectRegion*)node->Data();
-        if (region->GetFormattedText().Number() == 0)
-            continue;
-        float labelX = 0, labelY = 0, offsetX, offsetY, width, height;
-        GetLabelPosition(i, &labelX, &labelY);
-        region->GetPosition(&offsetX, &offsetY);
-        region->GetSize(&width, &height);
-        const float cx = labelX + offsetX, cy = labelY + offsetY;
-        labelHit = x > cx - width / 2 && x < cx + width / 2 && y > cy - height / 2 && y < cy + height / 2;
-    }
+    float cx, cy, width, height;
+    for (int i = 0; i < 3 && !labelHit; ++i)
+        labelHit = GetLabelBox(i, &cx, &cy, &width, &height) && x > cx - width / 2 && x < cx + width / 2 &&
+                   y > cy - height / 2 && y < cy + height / 2;
     qzNode* node = points->First();
     if (!node)
         return FALSE;
@@ -654,15 +692,17 @@ static Bool IsNumber(const PrologTerm* term)
 
 void LineObject::ReadPrologAttributes(PrologTerm* clause)
 {
+    const qzClauseKeys keys(clause);
+    BoundsChanged();
     CanvasObject::ReadPrologAttributes(clause);
     int flag = spline;
-    clause->GetAttributeValue("is_spline", flag);
+    keys.Get("is_spline", flag);
     spline = flag;
     flag = keepLinesStraight;
-    clause->GetAttributeValue("keep_lines_straight", flag);
+    keys.Get("keep_lines_straight", flag);
     keepLinesStraight = flag;
-    clause->GetAttributeValue("align_start", alignStart);
-    clause->GetAttributeValue("align_end", alignEnd);
+    keys.Get("align_start", alignStart);
+    keys.Get("align_end", alignEnd);
 
     // A line from a file without regions gets its three label regions, the old single text in
     // the middle one.
@@ -677,11 +717,11 @@ void LineObject::ReadPrologAttributes(PrologTerm* clause)
 
     attachmentTo = 0;
     attachmentFrom = 0;
-    clause->GetAttributeValue("attachment_to", attachmentTo);
-    clause->GetAttributeValue("attachment_from", attachmentFrom);
+    keys.Get("attachment_to", attachmentTo);
+    keys.Get("attachment_from", attachmentFrom);
     ForgetPlaces();
 
-    PrologTerm* controls = clause->AttributeValue("controls");
+    PrologTerm* controls = keys.Value("controls");
     if (controls && controls->Type() == PrologList) {
         DeletePoints();
         points = new qzList;

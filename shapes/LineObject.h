@@ -62,6 +62,8 @@ public:
     void Select(Bool select = TRUE) override;
     // A segment within 4 units (strictly), or a label with text.
     Bool HitTest(float x, float y, int* attachment, float* distance) override;
+    // The points' box and 4 around it, with the labels' boxes.
+    Bool GetHitBox(float* left, float* top, float* right, float* bottom) override;
     // Breaks the text into the label region's lines; a region of no size takes 100 x 50 for a text,
     // and format bit 4 fits the region (and its label shape) to the text. Draws nothing.
     void FormatText(const char* text, int regionId = 0) override;
@@ -126,6 +128,8 @@ public:
     // The point a label region is placed at: 0 the middle of the middle segment, 1 the first point,
     // 2 the last point; any other id leaves x and y alone.
     void GetLabelPosition(int regionId, float* x, float* y);
+    // The centre and size of label 0, 1 or 2 while its region holds text; false otherwise.
+    Bool GetLabelBox(int regionId, float* cx, float* cy, float* width, float* height);
     // A region's text on its white box centred on the label point (x, y) plus the region's offset;
     // EraseRegion paints the box white.
     void DrawRegion(ObjectRegion* region, float x, float y);

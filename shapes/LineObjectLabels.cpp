@@ -19,6 +19,7 @@ QZ_IMPLEMENT_ABSTRACT_CLASS(LabelObject, RectangleObject)
 
 void LineObject::FormatText(const char* text, int regionId)
 {
+    BoundsChanged();
     ObjectRegion* region = StartFormatting(text, regionId);
     if (!region)
         return;
@@ -219,6 +220,7 @@ Bool LabelObject::OnMovePre(float x, float y, float, float, Bool)
     float labelX = 0, labelY = 0;
     line->GetLabelPosition(index, &labelX, &labelY);
     region->SetPosition(x - labelX, y - labelY);
+    line->BoundsChanged();
     if (region->GetText()) {
         // Formatting replaces the region's text: it is given a copy.
         const std::string text = region->GetText();

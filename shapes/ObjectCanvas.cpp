@@ -1,14 +1,19 @@
 #include "shapes/ObjectCanvas.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "foundation/qzEvent.h"
 #include "graphics/qzPoint.h"
 #include "graphics/qzStockObjects.h"
+#include "shapes/ArrowHead.h"
 #include "shapes/CanvasObject.h"
 #include "shapes/CompositeObject.h"
 #include "shapes/DivisionObject.h"
+#include "shapes/DrawnObject.h"
 #include "shapes/LineObject.h"
+#include "shapes/ObjectRegion.h"
 #include "shapes/ShapeLibrary.h"
 
 QZ_IMPLEMENT_ABSTRACT_CLASS(ObjectCanvas, qzCanvas)
@@ -16,7 +21,8 @@ QZ_IMPLEMENT_ABSTRACT_CLASS(ObjectCanvas, qzCanvas)
 ObjectCanvas::ObjectCanvas(qzWindow* parent, int x, int y, int width, int height, long style)
     : qzCanvas(parent, x, y, width, height, style, "canvas"), quickEditMode(FALSE), snapToGrid(TRUE),
       gridSpacing(5.0f), dragTolerance(3), shapes(new qzList), dragState(DRAG_IDLE), lastDragX(0), lastDragY(0),
-      pressX(0), pressY(0), checkTolerance(TRUE), draggedShape(nullptr), draggedAttachment(0)
+      pressX(0), pressY(0), checkTolerance(TRUE), draggedShape(nullptr), draggedAttachment(0),
+      spatialIndex(TRUE)
 {
 }
 
@@ -36,6 +42,7 @@ ObjectCanvas::~ObjectCanvas()
     // not reach back into this canvas or its device context once both are gone.
     qzList* list = shapes;
     shapes = nullptr;
+    ClearListings();
     for (qzNode* node = list->First(); node; node = node->Next())
         ForgetCanvas((CanvasObject*)node->Data(), this);
     delete list;
@@ -67,6 +74,9 @@ void ObjectCanvas::OnEndDragRight(float, float, int) {}
 
 namespace {
 
+// Text, arrowheads and labels may reach this far past a shape's box.
+const float visibleMargin = 100.0f;
+
 // Whether a shape may show in the area (left, top, right, bottom): its box, or a line's points'
 // box, widened by a margin for text, arrowheads and labels that reach past it.
 bool MayShow(CanvasObject* shape, const float area[4])
@@ -95,7 +105,7 @@ bool MayShow(CanvasObject* shape, const float area[4])
         top = shape->GetY() - height / 2;
         bottom = shape->GetY() + height / 2;
     }
-    const float margin = 100.0f;
+    const float margin = visibleMargin;
     return right + margin >= area[0] && left - margin <= area[2] && bottom + margin >= area[1] &&
            top - margin <= area[3];
 }
@@ -111,11 +121,18 @@ void ObjectCanvas::Redraw()
         qzCursor* previous = SetCursor(StockWaitCursor);
         // A redraw costs what shows, not what the canvas holds: shapes wholly outside the area
         // their context reaches (the window's visible part, scrolled and scaled) are skipped.
+        // The canvas's own context gives the area; the grid gives the shapes that may show in it.
         qzDC* areaDC = nullptr;
         bool areaKnown = false;
         float area[4];
-        for (qzNode* node = shapes->First(); node; node = node->Next()) {
-            CanvasObject* shape = (CanvasObject*)node->Data();
+        std::vector<CanvasObject*> drawn;
+        if (canvasDC && canvasDC->GetVisibleArea(&area[0], &area[1], &area[2], &area[3]))
+            ShapesInArea(area[0] - visibleMargin, area[1] - visibleMargin, area[2] + visibleMargin,
+                         area[3] + visibleMargin, drawn);
+        else
+            for (qzNode* node = shapes->First(); node; node = node->Next())
+                drawn.push_back((CanvasObject*)node->Data());
+        for (CanvasObject* shape : drawn) {
             if (shape->GetParent())
                 continue;
             if (shape->GetDC() != areaDC || !areaDC) {
@@ -131,15 +148,284 @@ void ObjectCanvas::Redraw()
         canvasDC->EndDrawing();
 }
 
+void ObjectCanvas::RedrawArea(const DrawnBox& area)
+{
+    if (!shapes || area.empty)
+        return;
+    qzCanvasDC* canvasDC = GetDC();
+    if (canvasDC)
+        canvasDC->BeginDrawing();
+    std::vector<DrawnBox> wiped{area};
+    for (qzNode* node = shapes->First(); node; node = node->Next()) {
+        CanvasObject* shape = (CanvasObject*)node->Data();
+        if (shape->GetParent())
+            continue;
+        DrawnBox drawn;
+        AddDrawnBox(shape, drawn);
+        if (drawn.empty)
+            continue;
+        for (const DrawnBox& box : wiped)
+            if (drawn.Meets(box)) {
+                shape->Draw();
+                wiped.push_back(drawn);
+                break;
+            }
+    }
+    if (canvasDC)
+        canvasDC->EndDrawing();
+}
+
+namespace {
+
+// The grid's cells are squares of this side; a shape reaching into more than maxCells of them is
+// tried at every point instead.
+const float cellSide = 64.0f;
+const long long maxCells = 256;
+
+long long CellKey(long long column, long long row) { return (column << 32) ^ (row & 0xffffffffLL); }
+
+// The cell of a coordinate; false far out (or not a number), where the grid does not reach.
+bool CellOf(float v, long long* cell)
+{
+    const float c = std::floor(v / cellSide);
+    if (!(c > -1e9f && c < 1e9f))
+        return false;
+    *cell = (long long)c;
+    return true;
+}
+
+}  // namespace
+
+void ObjectCanvas::Link(CanvasObject* shape, qzNode* before)
+{
+    qzNode* node = before ? shapes->Insert(before, shape) : shapes->Append(shape);
+    qzNode* previous = node->Previous();
+    qzNode* next = node->Next();
+    double order = 0;
+    if (previous && next) {
+        const double low = listed.find((CanvasObject*)previous->Data())->second.order;
+        const double high = listed.find((CanvasObject*)next->Data())->second.order;
+        order = low + (high - low) / 2;
+    } else if (previous) {
+        order = listed.find((CanvasObject*)previous->Data())->second.order + 1;
+    } else if (next) {
+        order = listed.find((CanvasObject*)next->Data())->second.order - 1;
+    }
+    listed[shape] = Listing{node, order, true, 0, {0, 0, 0, 0}};
+    changed.push_back(shape);
+    if (shape->Selected())
+        selection.insert(shape);
+    if (previous && next &&
+        !(order > listed.find((CanvasObject*)previous->Data())->second.order &&
+          order < listed.find((CanvasObject*)next->Data())->second.order))
+        Renumber();  // no room left between the two
+}
+
+void ObjectCanvas::Renumber()
+{
+    double order = 0;
+    for (qzNode* node = shapes->First(); node; node = node->Next())
+        listed.find((CanvasObject*)node->Data())->second.order = order++;
+}
+
+void ObjectCanvas::Unlink(CanvasObject* shape)
+{
+    auto entry = listed.find(shape);
+    if (entry == listed.end())
+        return;
+    Unfile(shape, entry->second);
+    shapes->DeleteNode(entry->second.node);
+    listed.erase(entry);
+    selection.erase(shape);
+}
+
+void ObjectCanvas::ClearListings()
+{
+    listed.clear();
+    cells.clear();
+    everywhere.clear();
+    changed.clear();
+    selection.clear();
+}
+
+void ObjectCanvas::File(CanvasObject* shape, Listing& listing)
+{
+    float left, top, right, bottom;
+    long long columns[2], rows[2];
+    bool known = shape->GetHitBox(&left, &top, &right, &bottom) != FALSE;
+    if (known) {
+        // The centre too (a rubber band takes images by their centres), and a little more for
+        // what rounding may add.
+        left = std::fmin(left, shape->GetX());
+        right = std::fmax(right, shape->GetX());
+        top = std::fmin(top, shape->GetY());
+        bottom = std::fmax(bottom, shape->GetY());
+        const float slackX = 0.01f + 1e-5f * std::fmax(std::fabs(left), std::fabs(right));
+        const float slackY = 0.01f + 1e-5f * std::fmax(std::fabs(top), std::fabs(bottom));
+        known = CellOf(left - slackX, &columns[0]) && CellOf(right + slackX, &columns[1]) &&
+                CellOf(top - slackY, &rows[0]) && CellOf(bottom + slackY, &rows[1]) &&
+                (columns[1] - columns[0] + 1) * (rows[1] - rows[0] + 1) <= maxCells;
+    }
+    if (!known) {
+        if (listing.filed != 2) {
+            Unfile(shape, listing);
+            everywhere.insert(shape);
+            listing.filed = 2;
+        }
+        return;
+    }
+    const int range[4] = {(int)columns[0], (int)rows[0], (int)columns[1], (int)rows[1]};
+    if (listing.filed == 1 && std::equal(range, range + 4, listing.cells))
+        return;
+    Unfile(shape, listing);
+    for (long long column = columns[0]; column <= columns[1]; ++column)
+        for (long long row = rows[0]; row <= rows[1]; ++row)
+            cells[CellKey(column, row)].push_back(shape);
+    listing.filed = 1;
+    std::copy(range, range + 4, listing.cells);
+}
+
+void ObjectCanvas::Unfile(CanvasObject* shape, Listing& listing)
+{
+    if (listing.filed == 2)
+        everywhere.erase(shape);
+    if (listing.filed == 1)
+        for (long long column = listing.cells[0]; column <= listing.cells[2]; ++column)
+            for (long long row = listing.cells[1]; row <= listing.cells[3]; ++row) {
+                auto cell = cells.find(CellKey(column, row));
+                if (cell == cells.end())
+                    continue;
+                std::vector<CanvasObject*>& held = cell->second;
+                for (size_t i = 0; i < held.size(); ++i)
+                    if (held[i] == shape) {
+                        held[i] = held.back();
+                        held.pop_back();
+                        break;
+                    }
+                if (held.empty())
+                    cells.erase(cell);
+            }
+    listing.filed = 0;
+}
+
+void ObjectCanvas::ShapeChanged(CanvasObject* shape)
+{
+    auto entry = listed.find(shape);
+    if (entry == listed.end() || entry->second.changed)
+        return;
+    entry->second.changed = true;
+    changed.push_back(shape);
+}
+
+void ObjectCanvas::ShapeDrawn(CanvasObject* shape)
+{
+    auto entry = listed.find(shape);
+    if (entry != listed.end() && !entry->second.changed)
+        File(shape, entry->second);
+}
+
+void ObjectCanvas::ShapeSelected(CanvasObject* shape, Bool selected)
+{
+    if (selected && listed.count(shape))
+        selection.insert(shape);
+    else if (!selected)
+        selection.erase(shape);
+}
+
+void ObjectCanvas::GetSelectedShapes(std::vector<CanvasObject*>& found)
+{
+    found.clear();
+    // A shape deselected while it named no canvas may still be here: it is dropped now.
+    for (auto shape = selection.begin(); shape != selection.end();) {
+        if ((*shape)->Selected()) {
+            found.push_back(*shape);
+            ++shape;
+        } else {
+            shape = selection.erase(shape);
+        }
+    }
+    SortByOrder(found, false);
+}
+
+void ObjectCanvas::FileChanged()
+{
+    // A shape taken off the canvas since it changed is no longer listed and is passed over.
+    for (CanvasObject* shape : changed) {
+        auto entry = listed.find(shape);
+        if (entry == listed.end() || !entry->second.changed)
+            continue;
+        entry->second.changed = false;
+        File(shape, entry->second);
+    }
+    changed.clear();
+}
+
+void ObjectCanvas::SortByOrder(std::vector<CanvasObject*>& found, bool reversed)
+{
+    std::vector<std::pair<double, CanvasObject*>> ordered;
+    ordered.reserve(found.size());
+    for (CanvasObject* shape : found)
+        ordered.emplace_back(listed.find(shape)->second.order, shape);
+    std::sort(ordered.begin(), ordered.end());
+    ordered.erase(std::unique(ordered.begin(), ordered.end()), ordered.end());
+    if (reversed)
+        std::reverse(ordered.begin(), ordered.end());
+    found.clear();
+    for (const auto& entry : ordered)
+        found.push_back(entry.second);
+}
+
+void ObjectCanvas::Candidates(float x, float y, std::vector<CanvasObject*>& found)
+{
+    found.clear();
+    if (!shapes)
+        return;
+    long long column, row;
+    if (!spatialIndex || !CellOf(x, &column) || !CellOf(y, &row)) {
+        for (qzNode* node = shapes->Last(); node; node = node->Previous())
+            found.push_back((CanvasObject*)node->Data());
+        return;
+    }
+    FileChanged();
+    auto cell = cells.find(CellKey(column, row));
+    if (cell != cells.end())
+        found = cell->second;
+    found.insert(found.end(), everywhere.begin(), everywhere.end());
+    SortByOrder(found, true);
+}
+
+void ObjectCanvas::ShapesInArea(float left, float top, float right, float bottom, std::vector<CanvasObject*>& found)
+{
+    found.clear();
+    if (!shapes)
+        return;
+    long long columns[2], rows[2];
+    const bool inGrid = spatialIndex && CellOf(std::fmin(left, right), &columns[0]) &&
+                        CellOf(std::fmax(left, right), &columns[1]) && CellOf(std::fmin(top, bottom), &rows[0]) &&
+                        CellOf(std::fmax(top, bottom), &rows[1]);
+    // An area of more cells than the canvas has shapes is read faster from the list.
+    if (!inGrid || (columns[1] - columns[0] + 1) * (rows[1] - rows[0] + 1) > (long long)listed.size()) {
+        for (qzNode* node = shapes->First(); node; node = node->Next())
+            found.push_back((CanvasObject*)node->Data());
+        return;
+    }
+    FileChanged();
+    for (long long column = columns[0]; column <= columns[1]; ++column)
+        for (long long row = rows[0]; row <= rows[1]; ++row) {
+            auto cell = cells.find(CellKey(column, row));
+            if (cell != cells.end())
+                found.insert(found.end(), cell->second.begin(), cell->second.end());
+        }
+    found.insert(found.end(), everywhere.begin(), everywhere.end());
+    SortByOrder(found, false);
+}
+
 void ObjectCanvas::AddShape(CanvasObject* shape, CanvasObject* after)
 {
-    if (!shapes || FindShapeNode(shape))
+    if (!shapes || listed.count(shape))
         return;
     qzNode* afterNode = after ? FindShapeNode(after) : nullptr;
-    if (afterNode && afterNode != shapes->Last())
-        shapes->Insert(afterNode->Next(), shape);
-    else
-        shapes->Append(shape);
+    Link(shape, afterNode ? afterNode->Next() : nullptr);
     shape->SetCanvas(this);
     shape->SetDC(GetDC());
 }
@@ -148,42 +434,64 @@ void ObjectCanvas::InsertShape(CanvasObject* shape)
 {
     if (!shapes)
         return;
-    shapes->Insert(shape);
+    // Listed twice, a shape deleted later would leave one node naming it.
+    Unlink(shape);
+    Link(shape, shapes->First());
     shape->SetCanvas(this);
 }
 
 void ObjectCanvas::RemoveShape(CanvasObject* shape)
 {
-    if (qzNode* node = FindShapeNode(shape))
-        shapes->DeleteNode(node);
+    if (shapes)
+        Unlink(shape);
 }
 
 void ObjectCanvas::AppendNewShape(CanvasObject* shape)
 {
     if (!shapes)
         return;
-    shapes->Append(shape);
+    Unlink(shape);
+    Link(shape, nullptr);
     shape->SetCanvas(this);
     shape->SetDC(GetDC());
 }
 
 qzNode* ObjectCanvas::FindShapeNode(CanvasObject* shape) const
 {
-    if (!shapes)
-        return nullptr;
-    qzNode* front = shapes->First();
-    qzNode* back = shapes->Last();
-    while (front && back) {
-        if (front->Data() == shape)
-            return front;
-        if (back->Data() == shape)
-            return back;
-        if (front == back || front->Next() == back)
-            return nullptr;
-        front = front->Next();
-        back = back->Previous();
+    auto entry = listed.find(shape);
+    return entry == listed.end() ? nullptr : entry->second.node;
+}
+
+qzList* ObjectCanvas::TakeShapes()
+{
+    qzList* list = shapes;
+    shapes = new qzList;
+    ClearListings();
+    dragState = DRAG_IDLE;
+    draggedShape = nullptr;
+    return list;
+}
+
+void ObjectCanvas::PutShapes(qzList* list)
+{
+    delete shapes;
+    shapes = list ? list : new qzList;
+    ClearListings();
+    listed.reserve((size_t)shapes->Number());
+    double order = 0;
+    for (qzNode* node = shapes->First(); node;) {
+        qzNode* next = node->Next();
+        CanvasObject* shape = (CanvasObject*)node->Data();
+        if (listed.emplace(shape, Listing{node, order++, true, 0, {0, 0, 0, 0}}).second) {
+            changed.push_back(shape);
+            if (shape->Selected())
+                selection.insert(shape);
+        } else
+            shapes->DeleteNode(node);
+        node = next;
     }
-    return nullptr;
+    dragState = DRAG_IDLE;
+    draggedShape = nullptr;
 }
 
 void ObjectCanvas::ShapeDeleted(CanvasObject* shape)
@@ -200,6 +508,7 @@ void ObjectCanvas::RemoveAllShapes()
 {
     if (shapes)
         shapes->Clear();
+    ClearListings();
 }
 
 void ObjectCanvas::ShowAll(Bool show)
@@ -216,6 +525,87 @@ void ObjectCanvas::RecentreShapesText()
         return;
     for (qzNode* node = shapes->First(); node; node = node->Next())
         ((CanvasObject*)node->Data())->RecentreText();
+}
+
+// ---------------------------------------------------------------------------------------------
+// What shapes draw in
+
+void DrawnBox::Add(float l, float t, float r, float b)
+{
+    if (empty) {
+        left = l, top = t, right = r, bottom = b;
+        empty = false;
+        return;
+    }
+    left = std::fmin(left, l);
+    top = std::fmin(top, t);
+    right = std::fmax(right, r);
+    bottom = std::fmax(bottom, b);
+}
+
+bool DrawnBox::Meets(const DrawnBox& other) const
+{
+    return !empty && !other.empty && left <= other.right && other.left <= right && top <= other.bottom &&
+           other.top <= bottom;
+}
+
+static void AddLineBox(LineObject* line, DrawnBox& box)
+{
+    qzList* points = line->GetLineControlPoints();
+    if (!points || points->Number() == 0)
+        return;
+    DrawnBox own;
+    for (qzNode* node = points->First(); node; node = node->Next()) {
+        const qzPoint* p = (qzPoint*)node->Data();
+        own.Add(p->x, p->y, p->x, p->y);
+    }
+    float reach = 0;
+    for (qzNode* node = line->GetArrows().First(); node; node = node->Next()) {
+        ArrowHead* arrow = (ArrowHead*)node->Data();
+        float half = arrow->GetSize() / 2;
+        if (arrow->GetArrowType() == ARROW_METAFILE && arrow->GetMetaFile()) {
+            float minX, minY, maxX, maxY;
+            arrow->GetMetaFile()->GetBounds(&minX, &minY, &maxX, &maxY);
+            const float x = std::fmax(std::fabs(minX), std::fabs(maxX)), y = std::fmax(std::fabs(minY), std::fabs(maxY));
+            half = std::sqrt(x * x + y * y);
+        }
+        reach = std::fmax(reach, half + std::fabs(arrow->GetYOffset()));
+    }
+    box.Add(own.left - reach, own.top - reach, own.right + reach, own.bottom + reach);
+    int i = 0;
+    for (qzNode* node = line->GetRegions().First(); node && i < 3; node = node->Next(), ++i) {
+        ObjectRegion* region = (ObjectRegion*)node->Data();
+        if (region->GetFormattedText().Number() == 0)
+            continue;
+        float x, y, dx, dy, w, h;
+        line->GetLabelPosition(i, &x, &y);
+        region->GetPosition(&dx, &dy);
+        region->GetSize(&w, &h);
+        box.Add(x + dx - w / 2, y + dy - h / 2, x + dx + w / 2, y + dy + h / 2);
+    }
+}
+
+void AddDrawnBox(CanvasObject* shape, DrawnBox& box)
+{
+    if (shape->IsKindOf(QZ_CLASSINFO(LineObject))) {
+        AddLineBox((LineObject*)shape, box);
+    } else {
+        float w = 0, h = 0;
+        shape->GetOwnSize(&w, &h);
+        float left = shape->GetX() - w / 2, top = shape->GetY() - h / 2;
+        float right = left + w, bottom = top + h;
+        if (shape->GetShadowMode() != 0) {
+            float sx = 0, sy = 0;
+            shape->GetShadowOffsets(&sx, &sy);
+            left = std::fmin(left, left + sx);
+            top = std::fmin(top, top + sy);
+            right = std::fmax(right, right + sx);
+            bottom = std::fmax(bottom, bottom + sy);
+        }
+        box.Add(left, top, right, bottom);
+    }
+    for (qzNode* node = shape->GetChildren().First(); node; node = node->Next())
+        AddDrawnBox((CanvasObject*)node->Data(), box);
 }
 
 void SetShapesDC(qzList* list, qzDC* dc, Bool drawHandles)
@@ -258,12 +648,15 @@ CanvasObject* ObjectCanvas::FindShape(float x, float y, int* attachment, qzClass
         return nullptr;
     qzClassRecord* lineClass = QZ_CLASSINFO(LineObject);
 
+    // Only the shapes filed at the point can be hit there, topmost first.
+    std::vector<CanvasObject*> candidates;
+    Candidates(x, y, candidates);
+
     // Lines first: the nearest wins, the topmost of equals.
     CanvasObject* line = nullptr;
     int lineAttachment = 0;
     float nearest = 100000.0f;
-    for (qzNode* node = shapes->Last(); node; node = node->Previous()) {
-        CanvasObject* shape = (CanvasObject*)node->Data();
+    for (CanvasObject* shape : candidates) {
         if (!shape->IsShown() || !shape->IsKindOf(lineClass))
             continue;
         int a;
@@ -276,8 +669,7 @@ CanvasObject* ObjectCanvas::FindShape(float x, float y, int* attachment, qzClass
     }
 
     // Then the topmost other shape, unless the line lies on it.
-    for (qzNode* node = shapes->Last(); node; node = node->Previous()) {
-        CanvasObject* shape = (CanvasObject*)node->Data();
+    for (CanvasObject* shape : candidates) {
         if (!shape->IsShown() || shape->IsKindOf(lineClass))
             continue;
         const Bool division = shape->IsKindOf(QZ_CLASSINFO(DivisionObject));

@@ -9,13 +9,37 @@
 //   in y from the press; each step erases the outline at the last point (draw false) and draws
 //   it at the new one; the end handler follows one last erasing step;
 // - a drag that starts on a shape that is not draggable (a line) is a drag of the background.
-// The canvas holds its shape list but not the shapes: whoever made them deletes them.
+// The canvas holds its shape list but not the shapes: whoever made them deletes them. It knows
+// each listed shape's node, so taking any shape out, or asking whether one is listed, costs the
+// same on a canvas of ten shapes as on one of twenty thousand; the list is therefore changed only
+// through the canvas's own operations. It also files each shape by where it may be hit (a grid of
+// cells), so that finding the shape under the pointer, a rubber band and a redraw look only at
+// the shapes near the point or the area; shapes tell it when they move or change size.
 #ifndef MORVA_SHAPES_OBJECTCANVAS_H
 #define MORVA_SHAPES_OBJECTCANVAS_H
 
 #include "windows/qzCanvas.h"
 
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
 class CanvasObject;
+
+// A box grown by each area drawn in; empty until the first.
+struct DrawnBox {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    bool empty = true;
+
+    void Add(float l, float t, float r, float b);
+    bool Meets(const DrawnBox& other) const;
+};
+
+// Grows the box by what the shape draws in: its box, its shadow beside it, and its parts. A line
+// draws along its points, its arrowheads at most half their size (a picture half its diagonal)
+// beside it, moved by their offsets across it, and its labels in their regions' boxes at their
+// places (the text is clipped to them).
+void AddDrawnBox(CanvasObject* shape, DrawnBox& box);
 
 // Drag states of the canvas.
 enum {
@@ -51,18 +75,39 @@ public:
     virtual void OnEndDragRight(float x, float y, int keys = 0);
     // Draws every shape that has no parent, in list order (parents draw their children).
     virtual void Redraw();
+    // Draws again what an erase of the area wiped out: in list order, every shape without a
+    // parent whose drawing meets the area or a shape drawn again before it, so that each comes
+    // back in its place in the drawing order.
+    void RedrawArea(const DrawnBox& area);
     // Appends the shape, or puts it directly after the given shape; gives it this canvas and DC.
     // A shape already listed stays where it is.
     virtual void AddShape(CanvasObject* shape, CanvasObject* after = nullptr);
-    // Puts the shape first (drawn first, found last) and gives it this canvas.
+    // Puts the shape first (drawn first, found last) and gives it this canvas. A shape already
+    // listed moves to the front rather than being listed twice.
     virtual void InsertShape(CanvasObject* shape);
     virtual void RemoveShape(CanvasObject* shape);
-    // Appends a shape known not to be listed (a new handle) without looking for it first.
+    // Appends a shape that is not listed (a new handle), or moves a listed one to the end.
     void AppendNewShape(CanvasObject* shape);
-    // The list node of the shape, looked for from both ends at once: what leaves the list mostly
-    // stands near one end (handles at the tail, images cut from the head). Null when not listed.
+    // The list node of the shape; null when not listed.
     qzNode* FindShapeNode(CanvasObject* shape) const;
     virtual void RemoveAllShapes();
+    // The shape list leaves the canvas (an empty one stays), and a list is given to it (a shape
+    // it names twice is listed once); both end any press or drag.
+    qzList* TakeShapes();
+    void PutShapes(qzList* list);
+    // The shape moved or changed its size: from the next search on it is found where it stands.
+    void ShapeChanged(CanvasObject* shape);
+    // The shape is drawn where it stands: filed there at once if its box changed unnoticed.
+    void ShapeDrawn(CanvasObject* shape);
+    // The listed shapes whose hit box or centre may reach into the area, in list order (others
+    // may come with them).
+    void ShapesInArea(float left, float top, float right, float bottom, std::vector<CanvasObject*>& found);
+    // A listed shape was selected or deselected.
+    void ShapeSelected(CanvasObject* shape, Bool selected);
+    // The selected shapes of the list, in list order.
+    void GetSelectedShapes(std::vector<CanvasObject*>& found);
+    // Whether searches look in the grid (the default) or walk the whole list.
+    void SetSpatialIndex(Bool on) { spatialIndex = on; }
     virtual void ShowAll(Bool show);
     // The shape at the point: the nearest line first, else the topmost other shape (composites are
     // found through their parts, divisions themselves), with its attachment; only shapes of the
@@ -70,6 +115,7 @@ public:
     virtual CanvasObject* FindShape(float x, float y, int* attachment, qzClassRecord* classInfo = nullptr,
                                     CanvasObject* exclude = nullptr);
 
+    // For reading: a change made to the list itself would escape the canvas's record of it.
     qzList* GetShapeList() const { return shapes; }
     void SetSnapToGrid(Bool snap) { snapToGrid = snap; }
     Bool GetSnapToGrid() const { return snapToGrid; }
@@ -104,6 +150,36 @@ protected:
     Bool checkTolerance;
     CanvasObject* draggedShape;
     int draggedAttachment;
+
+private:
+    // What the canvas knows of a listed shape.
+    struct Listing {
+        qzNode* node;
+        double order;    // rises along the list
+        bool changed;    // to be filed again before the next search
+        int filed;       // 0 not filed, 1 in the cells below, 2 tried everywhere
+        int cells[4];    // first column, first row, last column, last row
+    };
+    // Appends the shape, or inserts it before the node, and records its node and order.
+    void Link(CanvasObject* shape, qzNode* before);
+    void Unlink(CanvasObject* shape);
+    void Renumber();
+    // Files the shape by its present hit box, or takes it out of the grid.
+    void File(CanvasObject* shape, Listing& listing);
+    void Unfile(CanvasObject* shape, Listing& listing);
+    void FileChanged();
+    void ClearListings();
+    // The shapes that may be hit at the point, topmost first.
+    void Candidates(float x, float y, std::vector<CanvasObject*>& found);
+    // Sorts shapes by their place in the list, dropping repeats; last first when reversed.
+    void SortByOrder(std::vector<CanvasObject*>& found, bool reversed);
+
+    std::unordered_map<CanvasObject*, Listing> listed;
+    std::unordered_map<long long, std::vector<CanvasObject*>> cells;
+    std::unordered_set<CanvasObject*> everywhere;  // shapes with no box or a very large one
+    std::vector<CanvasObject*> changed;
+    std::unordered_set<CanvasObject*> selection;  // listed shapes selected (or once selected)
+    Bool spatialIndex;
 };
 
 // Gives every shape of the list the DC, shows it and sets whether it draws its handles: a diagram

@@ -276,6 +276,9 @@ void CentreTextBoth(qzDC* dc, qzList* lines, float x, float y, float width, floa
 
 void DrawFormattedText(qzDC* dc, qzList* lines, float x, float y, float width, float height, int formatMode)
 {
+    // No clip for no text: a region without text costs nothing to draw.
+    if (lines->Number() == 0)
+        return;
     const float left = x - width / 2, top = y - height / 2;
     const float baseX = (formatMode & FORMAT_CENTRE_HORIZ) ? x : left;
     const float baseY = (formatMode & FORMAT_CENTRE_VERT) ? y : top;

@@ -107,6 +107,7 @@ void PolygonObject::CalculatePolygonCentre()
     }
     xpos += dx;
     ypos += dy;
+    BoundsChanged();
 }
 
 void PolygonObject::UpdateOriginalPoints()
@@ -220,6 +221,21 @@ void PolygonObject::OnDrawOutline(float x, float y, float, float)
         return;
     dc->SetBrush(StockTransparentBrush);
     dc->DrawPolygon(points, x, y, qzODDEVEN_RULE);
+}
+
+Bool PolygonObject::GetHitBox(float* left, float* top, float* right, float* bottom)
+{
+    *left = *right = xpos;
+    *top = *bottom = ypos;
+    if (!points)
+        return TRUE;
+    for (qzNode* node = points->First(); node; node = node->Next()) {
+        *left = std::fmin(*left, xpos + PointAt(node)->x);
+        *right = std::fmax(*right, xpos + PointAt(node)->x);
+        *top = std::fmin(*top, ypos + PointAt(node)->y);
+        *bottom = std::fmax(*bottom, ypos + PointAt(node)->y);
+    }
+    return TRUE;
 }
 
 Bool PolygonObject::HitTest(float x, float y, int* attachment, float* distance)

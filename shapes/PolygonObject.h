@@ -25,6 +25,8 @@ public:
     void ResetControlPoints() override;
     // Inside when rays up, right, down and left each cross the outline.
     Bool HitTest(float x, float y, int* attachment, float* distance) override;
+    // The vertices' box.
+    Bool GetHitBox(float* left, float* top, float* right, float* bottom) override;
     // Scales the original points; a negative size gives the same polygon as the positive one.
     void SetSize(float w, float h, Bool recursive = TRUE) override;
     void WritePrologAttributes(PrologTerm* clause) override;

@@ -43,15 +43,15 @@ create() {
   touch "$WINEPREFIX/.morva-ready"
 }
 
-# The printer is installed by a program of the build, which a prefix made before that program was
+# The printer is installed by a program of the build (built with morva.exe), which a prefix made before that program was
 # built (a partial build, a single test) lacks: install it on the first start that finds it.
 install_printer() {
   [ -f "$WINEPREFIX/.morva-printer" ] && return 0
-  [ -f "$BUILD/bin/setup_test_printer.exe" ] || return 0
+  [ -f "$BUILD/bin/setup_printer.exe" ] || return 0
   exec 9>"$BUILD/.prefix.lock"
   flock 9
   [ -f "$WINEPREFIX/.morva-printer" ] && return 0
-  if run_loader "$BUILD/bin/setup_test_printer.exe" </dev/null >&2; then
+  if run_loader "$BUILD/bin/setup_printer.exe" </dev/null >&2; then
     "$WINESERVER" -w
     touch "$WINEPREFIX/.morva-printer"
   else

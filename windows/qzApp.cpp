@@ -6,7 +6,9 @@
 #include "foundation/qzSysUtils.h"
 #include "foundation/qzUtilities.h"
 #include "graphics/qzGDIObject.h"
+#include "graphics/qzPostScriptDC.h"
 #include "graphics/qzStockObjects.h"
+#include "windows/qzCommonDialogs.h"
 #include "windows/qzControlServices.h"
 #include "windows/qzCtl3d.h"
 #include "windows/qzKeyCodes.h"
@@ -47,6 +49,31 @@ static void qzAppGDICleanupPending(Bool pending)
 {
     if (qzTheApp)
         qzTheApp->SetGDICleanupPending(pending);
+}
+
+// The PostScript context asks the user for its output file and reports its failures through
+// these; without them "Print to File" had no way to ask and wrote nothing.
+static const char* qzAppPostScriptFile(const char* what, const char* extension, const char* defaultName,
+                                       qzWindow* parent)
+{
+    return qzSaveFileSelector(what, extension, defaultName, parent);
+}
+
+static int qzAppPostScriptMessage(const char* text, const char* caption, int style, qzWindow* parent)
+{
+    return qzMessageBox(text, caption, style, parent);
+}
+
+static const char* qzAppProgramPath()
+{
+    return qzTheApp && qzTheApp->argc > 0 && qzTheApp->argv ? qzTheApp->argv[0] : nullptr;
+}
+
+static void qzInstallGraphicsHooks()
+{
+    qzPostScriptUser.saveFileSelector = qzAppPostScriptFile;
+    qzPostScriptUser.messageBox = qzAppPostScriptMessage;
+    qzPostScriptUser.programPath = qzAppProgramPath;
 }
 
 static void qzInstallFoundationHooks()
@@ -260,6 +287,7 @@ static void qzRegisterWindowClasses(HINSTANCE instance)
 void qzInitializeModules()
 {
     qzInstallFoundationHooks();
+    qzInstallGraphicsHooks();
     qzOwnTextBuffer = new char[qzSHARED_TEXT_BUFFER_SIZE];
     qzOwnTextBuffer[0] = '\0';
     qzSharedTextBuffer = qzOwnTextBuffer;

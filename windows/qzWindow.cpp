@@ -182,8 +182,12 @@ qzWindow::qzWindow()
 {
 }
 
+void (*qzWindowGoneHook)(qzWindow* window) = nullptr;
+
 qzWindow::~qzWindow()
 {
+    if (qzWindowGoneHook)
+        qzWindowGoneHook(this);
     // Before the children go: a top sizer names some of them.
     qzDeleteWindowLayout(this);
     if (parent)

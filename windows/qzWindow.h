@@ -322,6 +322,10 @@ private:
     int index;
 };
 
+// Called from every window's destructor, before its children go: the script layer drops the
+// window's entry, which it may have made for a window no script created. Null: nothing.
+extern void (*qzWindowGoneHook)(qzWindow* window);
+
 // Kind-of tests against classes by name, for the classes of later layers and files that the
 // window core must recognise without depending on them (frames, panels, controls).
 Bool qzIsKindOfClass(const qzObject* object, const char* className);

@@ -261,6 +261,9 @@ public:
     unsigned char listTypes[64] = {};
     unsigned short listCounters[64] = {};
     int listDepth = 0;
+    // The indentation of lists in units of 6 unit widths: the depth, levels past the 64 that the
+    // list arrays hold laid out as the 64th (a page nesting hundreds of lists stays on screen).
+    int IndentDepth() const { return listDepth < 64 ? listDepth : 64; }
     char bulletType = '1';
     int quoteDepth = 0;
     char inTag = 0, inEntity = 0, preformatted = 0, plainMode = 0, noWrap = 0, paragraphCentring = 0,

@@ -471,4 +471,129 @@ HPALETTE CreateDIBPalette(HGLOBAL dib, BYTE entryFlags)
     return result;
 }
 
+namespace {
+
+// The pixels of an 8-bit run-length stream translated through the map: the colour of each
+// encoded run and each index of an absolute run. Stops at the end of bitmap or of the data.
+void translateRLE8(unsigned char* data, size_t size, const BYTE* map)
+{
+    size_t at = 0;
+    while (at + 1 < size) {
+        const BYTE count = data[at], value = data[at + 1];
+        if (count > 0) {
+            data[at + 1] = map[value];
+            at += 2;
+        } else if (value == 1) {
+            return;
+        } else if (value == 0) {
+            at += 2;
+        } else if (value == 2) {
+            at += 4;
+        } else {
+            at += 2;
+            for (size_t i = 0; i < value && at + i < size; i++)
+                data[at + i] = map[data[at + i]];
+            at += (size_t(value) + 1) & ~size_t(1);
+        }
+    }
+}
+
+}  // namespace
+
+Bool MapDIBToPalette(HGLOBAL dib, qzColourMap* palette)
+{
+    HPALETTE source = palette ? palette->GetHPALETTE() : nullptr;
+    BITMAPINFOHEADER* h = dib && source ? static_cast<BITMAPINFOHEADER*>(GlobalLock(dib)) : nullptr;
+    if (!h)
+        return FALSE;
+    PALETTEENTRY colours[256];
+    std::memset(colours, 0, sizeof colours);
+    const DWORD oldEntries = tableEntries(h);
+    DWORD newEntries = GetPaletteEntries(source, 0, 256, colours);
+    const DWORD depth = h->biBitCount;
+    if (depth <= 8 && newEntries > (1u << depth))
+        newEntries = 1u << depth;
+    const DWORD compression = h->biCompression;
+    const uint64_t imageSize = h->biSizeImage ? h->biSizeImage
+                                              : rowBytes(uint64_t(h->biWidth), depth) * uint64_t(std::abs(h->biHeight));
+    if (oldEntries == 0 || oldEntries > 256 || newEntries == 0 || depth > 8) {
+        GlobalUnlock(dib);
+        return FALSE;
+    }
+    // Each old colour's nearest palette entry (by the sum of squared differences).
+    BYTE map[256];
+    std::memset(map, 0, sizeof map);
+    const RGBQUAD* table = reinterpret_cast<const RGBQUAD*>(reinterpret_cast<unsigned char*>(h) + kHeaderSize);
+    for (DWORD i = 0; i < oldEntries; i++) {
+        long best = -1;
+        for (DWORD j = 0; j < newEntries; j++) {
+            const long dr = long(table[i].rgbRed) - colours[j].peRed, dg = long(table[i].rgbGreen) - colours[j].peGreen,
+                       db = long(table[i].rgbBlue) - colours[j].peBlue;
+            const long distance = dr * dr + dg * dg + db * db;
+            if (best < 0 || distance < best) {
+                best = distance;
+                map[i] = BYTE(j);
+            }
+        }
+    }
+    const SIZE_T pixelsAt = kHeaderSize + masksBytes(h);
+    GlobalUnlock(dib);
+
+    // The pixels move with the table's new length: the block grows first when it must.
+    const SIZE_T oldTable = oldEntries * 4, newTable = newEntries * 4;
+    const SIZE_T blockSize = GlobalSize(dib);
+    const SIZE_T needed = SIZE_T(pixelsAt + newTable + imageSize);
+    if (needed > blockSize) {
+        HGLOBAL grown = GlobalReAlloc(dib, needed, GMEM_MOVEABLE);
+        // A movable block keeps its handle; one that could not grow stays as it was.
+        if (!grown || grown != dib)
+            return FALSE;
+    }
+    h = static_cast<BITMAPINFOHEADER*>(GlobalLock(dib));
+    if (!h)
+        return FALSE;
+    unsigned char* base = reinterpret_cast<unsigned char*>(h);
+    const SIZE_T available = GlobalSize(dib) - pixelsAt - oldTable;
+    const SIZE_T moved = imageSize < available ? SIZE_T(imageSize) : available;
+    std::memmove(base + pixelsAt + newTable, base + pixelsAt + oldTable, moved);
+    h->biClrUsed = newEntries;
+    unsigned char* pixels = base + pixelsAt + newTable;
+    if (compression == BI_RGB && depth == 8) {
+        for (SIZE_T i = 0; i < moved; i++)
+            pixels[i] = map[pixels[i]];
+    } else if (compression == BI_RGB && depth == 4) {
+        for (SIZE_T i = 0; i < moved; i++)
+            pixels[i] = BYTE((map[pixels[i] >> 4] << 4) | (map[pixels[i] & 15] & 15));
+    } else if (compression == BI_RLE8) {
+        translateRLE8(pixels, moved, map);
+    }
+    RGBQUAD* newTableAt = reinterpret_cast<RGBQUAD*>(base + kHeaderSize);
+    for (DWORD j = 0; j < newEntries; j++)
+        newTableAt[j] = RGBQUAD{colours[j].peBlue, colours[j].peGreen, colours[j].peRed, 0};
+    GlobalUnlock(dib);
+    return TRUE;
+}
+
+void ResetSystemPalette()
+{
+    LOGPALETTE* lp = static_cast<LOGPALETTE*>(std::calloc(1, sizeof(LOGPALETTE) + 256 * sizeof(PALETTEENTRY)));
+    if (!lp)
+        return;
+    lp->palVersion = 0x300;
+    lp->palNumEntries = 256;
+    for (int i = 0; i < 256; i++)
+        lp->palPalEntry[i].peFlags = PC_NOCOLLAPSE;
+    HPALETTE black = CreatePalette(lp);
+    std::free(lp);
+    HDC screen = black ? GetDC(nullptr) : nullptr;
+    if (screen) {
+        HPALETTE previous = SelectPalette(screen, black, FALSE);
+        RealizePalette(screen);
+        SelectPalette(screen, previous, FALSE);
+        ReleaseDC(nullptr, screen);
+    }
+    if (black)
+        DeleteObject(black);
+}
+
 }  // namespace qzHtmlDIBUtil

@@ -132,6 +132,15 @@ HGLOBAL ReadDIBBytes(const unsigned char* data, size_t size);
 // Writes the DIB as a BMP file with the palette's colours in its table (the image's own table
 // when there is no palette), through a temporary file.
 Bool WriteDIBFile(const char* name, HGLOBAL dib, qzColourMap* palette);
+// Maps each colour of the DIB's table to the palette's nearest entry and makes the table the
+// palette's colours: the table takes as many entries as the palette has (at most as many as the
+// depth can index, the pixels moved after it), and the pixels of 8-bit and 4-bit images, plain
+// or (8-bit) run-length encoded, are translated; 4-bit run-length data stays as it is. FALSE, the
+// DIB unchanged, without colours on either side or memory to grow the block.
+Bool MapDIBToPalette(HGLOBAL dib, qzColourMap* palette);
+// Realises on the screen a palette of 256 black entries that the system may not collapse, and
+// removes it again: the system palette is filled anew when the next palette is realised.
+void ResetSystemPalette();
 }  // namespace qzHtmlDIBUtil
 
 #endif

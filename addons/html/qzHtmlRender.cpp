@@ -324,6 +324,19 @@ void qzHtml::Render(qzDC* target, Bool fullPass)
             drawing = 1;
     };
     auto lineHolds = [&] { return x != leftMargin; };
+    // A word longer than the word buffer holds is placed in pieces, each where the last ended, so
+    // all of it and the text after it are laid out (a tag or reference name that long is cut). A
+    // placed piece is drawn: a wrap may no longer move back before it.
+    auto makeRoom = [&](char* into) {
+        if (into != wordBuffer || cursor < wordBuffer + kBufferSize - 1)
+            return;
+        *cursor = 0;
+        startDrawingWhenNear();
+        if (!suppressText)
+            PlaceWord(target, wordBuffer, cursor);
+        cursor = wordBuffer;
+        backedTo = p;
+    };
 
     bool stopped = false;
     while (*p && !stopped) {
@@ -377,7 +390,7 @@ void qzHtml::Render(qzDC* target, Bool fullPass)
                         lineHeight = height;
                     y += lineHeight;
                     lineHeight = 0;
-                    x = leftMargin + listDepth * 6 * unitWidth;
+                    x = leftMargin + IndentDepth() * 6 * unitWidth;
                     cursor = wordBuffer;
                     if (y > bandBottom) {
                         belowBand = 1;
@@ -441,6 +454,7 @@ void qzHtml::Render(qzDC* target, Bool fullPass)
                     put = ' ';
                 }
                 if (put) {
+                    makeRoom(wordBuffer);
                     store(cursor, wordBuffer, put);
                     previousBlank = put == ' ';
                 }
@@ -448,6 +462,7 @@ void qzHtml::Render(qzDC* target, Bool fullPass)
                 p++;
                 const bool keepAll = plainTextPage || preformatted;
                 if (keepAll || !(isBlank(c) || c == '\n')) {
+                    makeRoom(buffer);
                     store(cursor, buffer, c == '\n' ? ' ' : c);
                     previousBlank = isBlank(c);
                 } else {
@@ -490,7 +505,7 @@ void qzHtml::Render(qzDC* target, Bool fullPass)
             y += lineHeight;
             x = leftMargin;
             lineHeight = 0;
-            x += listDepth * 6 * unitWidth;
+            x += IndentDepth() * 6 * unitWidth;
             if (y > bandBottom) {
                 belowBand = 1;
                 if (repaint && !fullPass) {

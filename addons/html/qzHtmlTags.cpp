@@ -167,7 +167,7 @@ Bool qzHtml::HandleTextTag(qzDC* target, char** cursor, char* wordBuffer, const 
         if (type == 4) {
             y += lineHeight;
             x = leftMargin + unitWidth * 6;
-            const float indent = float(listDepth) * 6 * unitWidth;
+            const float indent = float(IndentDepth()) * 6 * unitWidth;
             if (drawing && !belowBand && target) {
                 qzColour black;
                 black.SetByName("BLACK");
@@ -189,7 +189,7 @@ Bool qzHtml::HandleTextTag(qzDC* target, char** cursor, char* wordBuffer, const 
                 listCounters[slot] = (unsigned short)std::atoi(value.Chars());
         }
         y += lineHeight;
-        x = leftMargin + float(listDepth) * 6 * (unitWidth * 3 / 4);
+        x = leftMargin + float(IndentDepth()) * 6 * (unitWidth * 3 / 4);
         if (type == 1) {
             unsigned short& counter = listCounters[slot];
             char marker[32];
@@ -231,7 +231,7 @@ Bool qzHtml::HandleTextTag(qzDC* target, char** cursor, char* wordBuffer, const 
         y += lineHeight;
         x = leftMargin;
         *cursor = wordBuffer;
-        x += unitWidth * (float(listDepth) * 6 - (tag[1] == 'T' || tag[1] == 't' ? 6 : 0));
+        x += unitWidth * (float(IndentDepth()) * 6 - (tag[1] == 'T' || tag[1] == 't' ? 6 : 0));
         return TRUE;
     }
     if (prefix(tag, "PRE", 3)) {

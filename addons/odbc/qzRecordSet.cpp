@@ -580,7 +580,8 @@ int qzRecordSet::MovePrev()
 {
     if (!Moves())
         return 0;
-    // Stepping back from the first row stays on it, unlike Move (-1).
+    // Stepping back from the first row stays on it, unlike Move (-1), and answers 0: a loop
+    // stepping back while the step succeeds ends there.
     if (currentRecord <= 0) {
         currentRecord = 0;
         return 0;

@@ -137,8 +137,10 @@ public:
     virtual int MoveNext();
     virtual int MovePrev();
     virtual int Goto(long index);
-    int IsBOF() const { return currentRecord < 0; }
-    int IsEOF() const { return currentRecord >= recordCount; }
+    // A set without rows is at both ends, wherever the cursor stands (0 on a fresh set, -1 after
+    // a move): a loop reading until the end stops on an empty result.
+    int IsBOF() const { return recordCount <= 0 || currentRecord < 0; }
+    int IsEOF() const { return recordCount <= 0 || currentRecord >= recordCount; }
     int IsDeleted() const { return 0; }
     int GetCurrentRecord() const { return currentRecord; }
 

@@ -205,11 +205,7 @@ qzString EntryLabel(const vkAssociation* a)
 vkAssociationsDialog::vkAssociationsDialog(qzWindow* parent, const char* title, int x, int y, int width, int height)
     : qzDialogBox(parent, title, TRUE, x, y, width, height, qzDEFAULT_DIALOG_STYLE, "dialog")
 {
-    if (DialogBoldFont)
-        SetLabelFont(DialogBoldFont);
-    if (DialogFont)
-        SetButtonFont(DialogFont);
-    SetLabelPosition(qzVERTICAL);
+    UseDialogFonts(this, TRUE);
     new qzButton(this, OnOk, "OK");
     new qzButton(this, OnCancel, "Cancel");
     new qzButton(this, OnAdd, "Add");

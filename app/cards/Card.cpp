@@ -24,6 +24,7 @@
 #include "foundation/qzSysUtils.h"
 #include "foundation/qzUtilities.h"
 #include "graphics/qzBitmap.h"
+#include "scripthost/ScriptErrorStream.h"
 #include "scripthost/ScriptObjectTable.h"
 #include "controls/qzToolBar.h"
 #include "windows/qzCommonDialogs.h"
@@ -34,7 +35,9 @@
 
 #include <cstring>
 #include <string>
-#include <unordered_map>
+#include <algorithm>
+#include <cstddef>
+#include <functional>
 #include <vector>
 
 QZ_IMPLEMENT_ABSTRACT_CLASS(vkCard, qzObject)
@@ -75,7 +78,23 @@ void vkCard::SetId(long newId)
 void vkCard::SetFilename(const char* name) { ReplaceOwnedText(fileName, name); }
 void vkCard::SetTypeName(const char* name) { ReplaceOwnedText(typeName, name); }
 
-void vkCard::AddItem(vkItem* item) { items->Append(item); }
+void vkCard::AddItem(vkItem* item)
+{
+    // Listed twice, an item would be deleted twice.
+    if (!item || item->listCard)
+        return;
+    item->listCard = this;
+    item->listNode = items->Append(item);
+}
+
+void vkCard::ForgetItem(vkItem* item)
+{
+    if (!item || item->listCard != this)
+        return;
+    items->DeleteNode(item->listNode);
+    item->listCard = nullptr;
+    item->listNode = nullptr;
+}
 
 void vkCard::SetTitle(const char* text)
 {
@@ -112,8 +131,22 @@ void vkCard::GotoItem(vkItem*, int iconic)
     frame->Show(TRUE);
 }
 
+bool CardBusyOrSay(const char* function, vkCard* card)
+{
+    if (!card || !card->IsBusy())
+        return false;
+    scriptErrorStream << qzString("Error in %s: card %ld is being shown or loaded; try again once it is done\n",
+                                  function, card->GetId())
+                             .Chars();
+    return true;
+}
+
 void vkCard::Display(vkItem* item, int iconic, int x, int y, int width, int height, vkCardFrame* reuse)
 {
+    // Shown from inside its own showing (a handler of the frame's making, or a peer served
+    // meanwhile): the outer showing finishes the work.
+    if (busy && !frame)
+        return;
     if (!item)
         item = specialItem;
     qzBeginBusyCursor();
@@ -328,12 +361,9 @@ void vkCard::DeleteAllLinks()
 
 void vkCard::DeleteItem(vkItem* item)
 {
-    if (!item || !items->Member(item))
+    if (!item || item->listCard != this)
         return;
-    // The destructor takes an item of this card off the list: searching twice would read the whole
-    // list each time an item goes.
-    if (item->card != this)
-        items->DeleteObject(item);
+    // The destructor takes the item off the list.
     delete item;
 }
 
@@ -484,6 +514,14 @@ void RunBlockLinkAction(vkCard* card, vkItem* item, int action, const std::funct
 }
 
 // ---- Commands ----
+
+void vkCard::RouteMenuCommand(int commandId)
+{
+    if (frame)
+        frame->OnMenuCommand(commandId);
+    else
+        OnMenuCommand(commandId);
+}
 
 int vkCard::SendCommand(int commandId)
 {
@@ -717,11 +755,7 @@ void vkCard::OrderLinks()
     if (!entries.empty()) {
         qzBeginBusyCursor();
         vkOrderItemsDialog* dialog = new vkOrderItemsDialog(DialogParent());
-        dialog->SetLabelPosition(qzVERTICAL);
-        if (DialogBoldFont)
-            dialog->SetLabelFont(DialogBoldFont);
-        if (DialogFont)
-            dialog->SetButtonFont(DialogFont);
+        UseDialogFonts(dialog, TRUE);
         new qzMessage(dialog, "Click on Source items to move to Destination");
         dialog->NewLine();
         dialog->source = new qzListBox(dialog, OnOrderSource, "Source", qzSINGLE, -1, -1, 180, 100);
@@ -753,11 +787,20 @@ void vkCard::OrderLinks()
 
 void vkCard::RelinkOrderedLinks()
 {
-    // The entries of each destination, in order; each link takes the first one left.
-    std::unordered_map<vkItem*, std::vector<qzNode*>> entries;
+    // The entries sorted by destination, each destination's in order, in one block: maps of
+    // lists made heap blocks for every card of an index being loaded. The first entry of a
+    // destination counts those its links have taken; each link takes the first one left.
+    struct Entry {
+        vkItem* item;
+        qzNode* node;
+        size_t taken;
+    };
+    std::vector<Entry> entries;
+    entries.reserve((size_t)orderedLinks.Number());
     for (qzNode* node = orderedLinks.First(); node; node = node->Next())
-        entries[(vkItem*)node->Data()].push_back(node);
-    std::unordered_map<vkItem*, size_t> taken;
+        entries.push_back({(vkItem*)node->Data(), node, 0});
+    auto before = [](const Entry& one, const Entry& two) { return std::less<vkItem*>()(one.item, two.item); };
+    std::stable_sort(entries.begin(), entries.end(), before);
     for (qzNode* node = items->First(); node; node = node->Next()) {
         vkItem* item = (vkItem*)node->Data();
         for (qzNode* l = item->GetLinks()->First(); l; l = l->Next()) {
@@ -767,13 +810,14 @@ void vkCard::RelinkOrderedLinks()
                 continue;
             link->orderedNode = nullptr;
             link->orderedCard = nullptr;
-            auto found = entries.find(link->GetToItem());
-            if (found == entries.end())
+            auto first = std::lower_bound(entries.begin(), entries.end(), Entry{link->GetToItem(), nullptr, 0}, before);
+            if (first == entries.end() || first->item != link->GetToItem())
                 continue;
-            size_t& next = taken[link->GetToItem()];
-            if (next < found->second.size()) {
-                link->orderedNode = found->second[next++];
+            auto pick = first + (ptrdiff_t)first->taken;
+            if (pick != entries.end() && pick->item == link->GetToItem()) {
+                link->orderedNode = pick->node;
                 link->orderedCard = this;
+                ++first->taken;
             }
         }
     }
@@ -806,18 +850,22 @@ void vkCard::WritePrologAttributes(PrologTerm* clause)
 
 void vkCard::ReadPrologAttributes(PrologTerm* clause)
 {
-    clause->GetAttributeValue("id", id);
+    static const char* const names[] = {"id",         "filename", "title", "special_item", "display_link_panel",
+                                        "show_toolbar", "x",        "y",     "width",        "height"};
+    PrologTerm* values[10];
+    clause->AttributeValues(names, 10, values);
+    PrologTerm::ReadValue(values[0], id);
     AddIndexObject((int32_t)id, -1, this, kindCode);
     qzRegisterId(id);
-    clause->GetAttributeValue("filename", fileName);
-    clause->GetAttributeValue("title", title);
-    clause->GetAttributeValue("special_item", specialItemId);
-    clause->GetAttributeValue("display_link_panel", displayLinkPanel);
-    clause->GetAttributeValue("show_toolbar", showToolBar);
-    clause->GetAttributeValue("x", x);
-    clause->GetAttributeValue("y", y);
-    clause->GetAttributeValue("width", width);
-    clause->GetAttributeValue("height", height);
+    PrologTerm::ReadValue(values[1], fileName);
+    PrologTerm::ReadValue(values[2], title);
+    PrologTerm::ReadValue(values[3], specialItemId);
+    PrologTerm::ReadValue(values[4], displayLinkPanel);
+    PrologTerm::ReadValue(values[5], showToolBar);
+    PrologTerm::ReadValue(values[6], x);
+    PrologTerm::ReadValue(values[7], y);
+    PrologTerm::ReadValue(values[8], width);
+    PrologTerm::ReadValue(values[9], height);
 }
 
 // ---- The command table ----

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class PrologTerm;
@@ -48,6 +49,9 @@ public:
     virtual void GotoItem(vkItem* item, int iconic);
     virtual void DeselectAll() {}
     virtual void OnMenuCommand(int id);
+    // A command from the card's tool bar or keys: through the frame, as the menu's commands go,
+    // so that the "OnMenuCommand" handler sees (and may refuse) it whatever its route.
+    void RouteMenuCommand(int id);
     // Whether the frame may close: "Kill this window?"
     virtual int OnClose();
     virtual int ConfirmDelete(int) { return 1; }
@@ -67,7 +71,10 @@ public:
     virtual vkCardFrame* GetFrame() { return frame; }
     // The frame's content window, null while the card is not open.
     virtual qzWindow* GetCanvas();
+    // For reading: items join through AddItem and leave through DeleteItem or their deletion.
     virtual qzList* GetItems() { return items; }
+    // Takes the item off the card's list without deleting it (the item keeps its node: no search).
+    void ForgetItem(vkItem* item);
     virtual vkItem* GetSpecialItem() { return specialItem; }
     virtual void SetTitle(const char* text);
     // Asks for the card's file, starting at the present one; the chosen path becomes the file name
@@ -142,11 +149,40 @@ public:
     int showToolBar;
     int modified = 0;
     int x = 50, y = 50, width = 600, height = 400;
+    // Above 0 while the card is being shown (until its frame holds it) or its diagram read: a
+    // script evaluated meanwhile (a handler, or a DDE peer served while one waits) would find the
+    // card half made, and the operations that would show, load, change or delete it refuse.
+    int busy = 0;
+    bool IsBusy() const { return busy > 0; }
     // The ids of the type's menus: block types' Style entries and the custom menu's entries. A
     // kind with such menus sets its ranges when made; a custom entry's command reaches the type's
     // "CustomMenu" handler through OnMenuCommand.
     vkTypeMenuIds menuIds{0, -1, 0, -1, 0};
 };
+
+// Marks the card busy for the guard's life.
+class vkCardBusy
+{
+public:
+    explicit vkCardBusy(vkCard* card) : card(card) { ++card->busy; }
+    ~vkCardBusy() { Release(); }
+    // Ends the mark before the guard goes.
+    void Release()
+    {
+        if (card)
+            --card->busy;
+        card = nullptr;
+    }
+    vkCardBusy(const vkCardBusy&) = delete;
+    vkCardBusy& operator=(const vkCardBusy&) = delete;
+
+private:
+    vkCard* card;
+};
+
+// True, after the line "Error in <function>: card <id> is being shown or loaded; try again once
+// it is done" on the script error stream, when the card is busy.
+bool CardBusyOrSay(const char* function, vkCard* card);
 
 // How the shared save question and the editor run reach a card's unsaved edits: whether its
 // window holds any, the save a "Yes" asks for (0 when cancelled or not written), and throwing

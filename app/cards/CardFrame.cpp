@@ -6,9 +6,14 @@
 #include "app/cards/MainFrame.h"
 #include "app/cards/MorvaGlobals.h"
 #include "controls/qzListBox.h"
+#include "controls/qzToolBar.h"
 #include "foundation/qzSysUtils.h"
+#include "graphics/qzBitmap.h"
 #include "graphics/qzStockObjects.h"
 #include "scripthost/ScriptObjectTable.h"
+
+#include <algorithm>
+#include <cmath>
 
 // ---- The link panel ----
 
@@ -120,11 +125,7 @@ void vkCardFrame::CreateLinkPanel()
     if (linkPanel)
         return;
     linkPanel = new vkLinkPanel(this);
-    if (DialogBoldFont)
-        linkPanel->SetLabelFont(DialogBoldFont);
-    if (DialogFont)
-        linkPanel->SetButtonFont(DialogFont);
-    linkPanel->SetLabelPosition(qzVERTICAL);
+    UseDialogFonts(linkPanel, TRUE);
     linksList = new qzListBox(linkPanel, OnLinkChosen, "Links", qzSINGLE, 10, 10, 80, 50, 0, nullptr, qzHSCROLL,
                               "listBox");
     reverseLinksList = new qzListBox(linkPanel, OnLinkChosen, "Reverse Links", qzSINGLE, 10, 150, 80, 50, 0, nullptr,
@@ -195,14 +196,52 @@ void vkCardFrame::OnSize(int, int)
     }
 }
 
+void vkCardFrame::WidenForToolBar()
+{
+    qzWindow* bar = GetToolBar();
+    if (!card || !card->showToolBar || !bar || Iconized() || !qzIsKindOfClass(bar, "qzToolBar"))
+        return;
+    float barWidth = 0, barHeight = 0;
+    ((qzToolBar*)bar)->GetToolsExtent(&barWidth, &barHeight);
+    int clientWidth = 0, clientHeight = 0, width = 0, height = 0;
+    GetClientSize(&clientWidth, &clientHeight);
+    GetSize(&width, &height);
+    int missing = (int)std::ceil(barWidth) - clientWidth;
+    if (missing > 0) {
+        width += missing;
+        SetSize(-1, -1, width, height, 3);
+    }
+    // An MDI child shows only inside the main frame: that grows to hold it, as far as the screen
+    // allows.
+    if (!MdiMode || !MainFrame || !GetParent())
+        return;
+    int x = 0, y = 0, mainX = 0, mainY = 0, mainWidth = 0, mainHeight = 0, screenWidth = 0, screenHeight = 0;
+    GetPosition(&x, &y);
+    MainFrame->GetClientSize(&clientWidth, &clientHeight);
+    MainFrame->GetPosition(&mainX, &mainY);
+    MainFrame->GetSize(&mainWidth, &mainHeight);
+    qzDisplaySize(&screenWidth, &screenHeight);
+    const int margin = 8;
+    int wider = x + width + margin - clientWidth, taller = y + height + margin - clientHeight;
+    int newWidth = std::min(mainWidth + std::max(wider, 0), screenWidth - mainX);
+    int newHeight = std::min(mainHeight + std::max(taller, 0), screenHeight - mainY);
+    if (newWidth > mainWidth || newHeight > mainHeight)
+        MainFrame->SetSize(-1, -1, std::max(newWidth, mainWidth), std::max(newHeight, mainHeight), 3);
+}
+
+void vkCardFrame::KeepGeometry()
+{
+    if (card && !Iconized()) {
+        GetPosition(&card->x, &card->y);
+        GetSize(&card->width, &card->height);
+    }
+}
+
 Bool vkCardFrame::OnClose()
 {
     if (!card || !card->OnClose())
         return FALSE;
-    if (!Iconized()) {
-        GetPosition(&card->x, &card->y);
-        GetSize(&card->width, &card->height);
-    }
+    KeepGeometry();
     if (!card->CloseFile())
         return FALSE;
     DetachCard(FALSE);

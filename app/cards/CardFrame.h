@@ -38,6 +38,12 @@ public:
     void DetachCard(int cardIsGoing);
     vkCard* GetCard() const { return card; }
     qzWindow* GetCanvas() const { return content; }
+    // Unless iconized, the frame's position and size become the card's, where its next display
+    // opens it (and what the index keeps).
+    void KeepGeometry();
+    // Widens the frame to show the whole tool bar when its client area is narrower; the main frame
+    // grows to hold an MDI child whole.
+    void WidenForToolBar();
     // The content window's script id, 0 without one. A window that is not in the script object
     // table is entered for as long as the frame lives: the content window goes with the frame.
     long ContentScriptId();

@@ -95,6 +95,7 @@ int ShowLoaded(vkCardFrame* frame)
     frame->Show(TRUE);
     if (MdiMode)
         frame->Iconize(FALSE);
+    frame->WidenForToolBar();
     return 1;
 }
 
@@ -191,6 +192,9 @@ int DestroyCard(vkCard* card, int force, int askHandler)
 {
     if (!card)
         return 0;
+    // Its showing or loading further out would go on with a freed card.
+    if (CardBusyOrSay("DestroyCard", card))
+        return 0;
     if (const char* eventClass = askHandler ? DeleteCardEventClass(card) : nullptr) {
         if (RaiseScriptEvent(eventClass, "DeleteCard", "%ld", card->GetId()) && ScriptAnswerIs(0) && !force)
             return 0;
@@ -230,6 +234,11 @@ int DisplayCard(vkCard* card, int iconic, int x, int y, int width, int height, v
         Same(shown->GetHandlerTypeName(), card->GetHandlerTypeName()) && shown->CloseFile())
         return ReuseFrame(card, iconic, reuse);
 
+    // The handlers of the frame's menu bar and tool bar run scripts, and a DDE peer may be served
+    // meanwhile: until the frame holds the card, the card is busy (shown again, it would get a
+    // second frame and read its file twice).
+    vkCardBusy busy(card);
+
     vkCardFrame* frame = new vkCardFrame(iconic ? qzICONIZE : 0, card, x, y, width, height);
     if (card->displayLinkPanel)
         frame->CreateLinkPanel();
@@ -246,6 +255,7 @@ int DisplayCard(vkCard* card, int iconic, int x, int y, int width, int height, v
     qzWindow* toolBar = card->showToolBar ? card->CreateToolBar(frame) : nullptr;
     frame->SetToolBar(toolBar);
     frame->AttachCard(card, content);
+    busy.Release();
     frame->RefreshLinkPanel();
     if (card->statusText && frame->StatusLineExists())
         frame->SetStatusText(card->statusText, 0);

@@ -94,11 +94,7 @@ vkCardSearchDialog::vkCardSearchDialog()
     : qzDialogBox((qzWindow*)MainFrame, "Card Search", FALSE, 150, 150, 500, 300, qzDEFAULT_DIALOG_STYLE, "dialog")
 {
     CardSearchDialog = this;
-    SetLabelPosition(qzVERTICAL);
-    if (DialogBoldFont)
-        SetLabelFont(DialogBoldFont);
-    if (DialogFont)
-        SetButtonFont(DialogFont);
+    UseDialogFonts(this, TRUE);
     new qzButton(this, OnOk, "OK");
     new qzButton(this, OnSearch, "Search");
     new qzButton(this, OnHelp, "Help");

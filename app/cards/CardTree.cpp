@@ -110,17 +110,6 @@ void vkCardTreeCanvas::OnLeftClick(float, float, int) {}
 
 void vkCardTreeCanvas::OnRightClick(float, float, int) {}
 
-void vkCardTreeCanvas::AddShape(CanvasObject* shape, CanvasObject* after)
-{
-    if (after || shape->GetCanvas() || !GetShapeList()) {
-        ObjectCanvas::AddShape(shape, after);
-        return;
-    }
-    GetShapeList()->Append(shape);
-    shape->SetCanvas(this);
-    shape->SetDC(GetDC());
-}
-
 vkCardTreeNode::vkCardTreeNode(vkCard* theCard) : TextObject(80, 20), card(theCard)
 {
     SetPen(StockBlackPen);

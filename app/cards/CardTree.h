@@ -26,9 +26,6 @@ public:
     using ObjectCanvas::OnRightClick;
     void OnLeftClick(float x, float y, int keys) override;
     void OnRightClick(float x, float y, int keys) override;
-    // A shape of no canvas yet goes to the end without the base's search for it in the list,
-    // which would make every rebuild quadratic in the number of cards.
-    void AddShape(CanvasObject* shape, CanvasObject* after = nullptr) override;
 };
 
 // The box of one card: its title on white, in the 10-point swiss font.

@@ -73,17 +73,6 @@ int EditHypertextBlockTypes(vkTypeDefinition* definition, qzWindow*)
     return 0;
 }
 
-// Each manager closes the other through the main frame's hooks, as exit and reset do.
-int CloseMediaManager()
-{
-    return ShellWindows.closeMediaTypeManager ? ShellWindows.closeMediaTypeManager() : 1;
-}
-
-int CloseHypertextManager()
-{
-    return ShellWindows.closeHypertextTypeManager ? ShellWindows.closeHypertextTypeManager() : 1;
-}
-
 // ---- The media kind ----
 
 vkTypeDefinition* MakeMediaDefinition(Bool newType)
@@ -126,7 +115,7 @@ const vkCardTypeManagerKind HypertextTypeManagerKind = {
     MakeHypertextDefinition,
     EditHypertextBlockTypes,
     CloseBlockTypeEditor,
-    CloseMediaManager,
+    vkTOOL_HYPERTEXT_TYPE_MANAGER,
 };
 
 const vkCardTypeManagerKind MediaTypeManagerKind = {
@@ -145,7 +134,7 @@ const vkCardTypeManagerKind MediaTypeManagerKind = {
     MakeMediaDefinition,
     EditMediaBlockTypes,
     nullptr,
-    CloseHypertextManager,
+    vkTOOL_MEDIA_TYPE_MANAGER,
 };
 
 // ---- vkCardTypeManagerFrame ----
@@ -305,18 +294,14 @@ void vkCardTypeManager::SaveType()
 
 void vkCardTypeManager::LoadList()
 {
-    if (qzMessageBox(kind.loadListWarning, "Warning", qzYES_NO | qzICON_EXCLAMATION, frame) != qzYES)
-        return;
-    if (!CloseDiagramTypeManager() || !kind.closeOtherManager() || !CloseSymbolLibrarian())
-        return;
-    std::string chosen =
-        ChooseFile("Enter filename for loading definition list", GlobalDefinitionList.GetFileName(), qzOPEN, frame);
-    if (chosen.empty())
-        return;
-    CloseBlockTypeEditor();
-    current = nullptr;
-    Refill(nullptr, FALSE);
-    if (GlobalDefinitionList.LoadList(chosen.c_str()))
+    // The manager stays: its block-type editor closes and it forgets its type before the load.
+    auto empty = [this] {
+        CloseBlockTypeEditor();
+        current = nullptr;
+        Refill(nullptr, FALSE);
+        return 1;
+    };
+    if (LoadDefinitionList(frame, kind.loadListWarning, nullptr, kind.window, empty))
         Refill(nullptr, TRUE);
 }
 

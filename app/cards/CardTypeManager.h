@@ -5,6 +5,7 @@
 #ifndef MORVA_APP_CARDS_CARDTYPEMANAGER_H
 #define MORVA_APP_CARDS_CARDTYPEMANAGER_H
 
+#include "app/cards/MainFrame.h"
 #include "windows/qzFrame.h"
 
 class qzListBox;
@@ -32,8 +33,8 @@ struct vkCardTypeManagerKind {
     int (*editBlockTypes)(vkTypeDefinition* definition, qzWindow* parent);
     // Closes a modeless block-type editor (null when the kind's editor is modal).
     void (*closeBlockTypeEditor)();
-    // The other card-type manager's closer, asked before a list is loaded: 0 refuses.
-    int (*closeOtherManager)();
+    // The manager's own window among those a list load closes (it stays, emptied).
+    vkToolWindow window;
 };
 
 class vkCardTypeManagerFrame;

@@ -29,11 +29,7 @@ public:
         : qzDialogBox(parent, title, TRUE, x, y, 400, 400), helpKeyword(keyword ? qzCopyString(keyword) : nullptr)
     {
         qzBeginBusyCursor();
-        SetLabelPosition(qzVERTICAL);
-        if (DialogBoldFont)
-            SetLabelFont(DialogBoldFont);
-        if (DialogFont)
-            SetButtonFont(DialogFont);
+        UseDialogFonts(this, TRUE);
     }
     ~vkDefinitionDialog() override { delete[] helpKeyword; }
 

@@ -663,7 +663,8 @@ void vkFileBrowserDialog::LoadRecord(vkFileRecord* record)
     case vkBROWSE_DEFINITION_LIST:
         if (!Exists(path.c_str()))
             return;
-        GlobalDefinitionList.LoadList(path.c_str());
+        // Asked and loaded as from the type managers: no window keeps a definition that goes.
+        LoadDefinitionList(this, nullptr, path.c_str(), vkTOOL_NONE, nullptr);
         if (UpperLayers.showDiagramTypeManager)
             UpperLayers.showDiagramTypeManager();
         CloseBrowser();

@@ -27,6 +27,38 @@ vkPropertyDialog::~vkPropertyDialog()
         delete held;
 }
 
+vkPropertyDialog* vkPropertyDialog::Make(vkHelpForm* form, qzWindow* parent, const char* title, Bool labelsAbove,
+                                         int x, int y, int width, int height)
+{
+    auto* dialog = new vkPropertyDialog(form, parent, title, TRUE, x, y, width, height);
+    UseDialogFonts(dialog, labelsAbove);
+    dialog->helpForm = form;
+    return dialog;
+}
+
+void vkPropertyDialog::TakeForm()
+{
+    form->AssociatePanel(this);
+    if (helpForm)
+        helpForm->SetWindow(this);
+}
+
+void vkPropertyDialog::ShowModal()
+{
+    Fit();
+    Centre(qzBOTH);
+    qzEndBusyCursor();
+    Show(TRUE);
+}
+
+void vkPropertyDialog::ShowForm(vkHelpForm* form, qzWindow* parent, const char* title, Bool labelsAbove, int x,
+                                int y, int width, int height)
+{
+    vkPropertyDialog* dialog = Make(form, parent, title, labelsAbove, x, y, width, height);
+    dialog->TakeForm();
+    dialog->ShowModal();
+}
+
 Bool vkPropertyDialog::OnClose()
 {
     Show(FALSE);
@@ -108,10 +140,7 @@ void OnOptionsCancel(qzWindow& button, qzCommandEvent&) { button.GetParent()->Sh
 vkOptionsDialog::vkOptionsDialog(qzWindow* parent, const char* title)
     : qzDialogBox(parent, title, TRUE, 150, 150, 400, 400), accepted(FALSE)
 {
-    if (DialogBoldFont)
-        SetLabelFont(DialogBoldFont);
-    if (DialogFont)
-        SetButtonFont(DialogFont);
+    UseDialogFonts(this, FALSE);
     new qzButton(this, OnOptionsOk, "OK");
     new qzButton(this, OnOptionsCancel, "Cancel");
     NewLine();

@@ -1,18 +1,19 @@
 // The application's property dialogs: a form with OK, Revert, Cancel and Help buttons on a modal
 // dialog box that owns it.
 //
+//     qzBeginBusyCursor();
 //     vkHelpForm* form = new vkHelpForm("Preferences");
-//     vkPropertyDialog* dialog = new vkPropertyDialog(form, parent, "Morva Preferences", TRUE, ...);
+//     vkPropertyDialog* dialog = vkPropertyDialog::Make(form, parent, "Morva Preferences", TRUE);
 //     form->Add(...);
-//     form->AssociatePanel(dialog);
-//     form->SetWindow(dialog);
-//     dialog->Fit();
-//     dialog->Show(TRUE);  // returns when OK or Cancel has closed it
+//     dialog->TakeForm();
+//     dialog->ShowModal();  // returns when OK or Cancel has closed it
 #ifndef MORVA_APP_CARDS_HELPFORM_H
 #define MORVA_APP_CARDS_HELPFORM_H
 
 #include "controls/qzForm.h"
 #include "windows/qzDialogBox.h"
+
+class vkHelpForm;
 
 // A dialog box that owns one form and deletes it when the dialog closes.
 class vkPropertyDialog : public qzDialogBox
@@ -26,12 +27,28 @@ public:
     // A form still held (the dialog went without being closed) goes with it.
     ~vkPropertyDialog() override;
 
+    // The application's modal property dialog on the form: labels in the dialogs' bold font
+    // (above their fields when asked), buttons in the dialogs' font.
+    static vkPropertyDialog* Make(vkHelpForm* form, qzWindow* parent, const char* title, Bool labelsAbove = FALSE,
+                                  int x = -1, int y = -1, int width = -1, int height = -1);
+    // The form's items go on the dialog; the caller may add its own items after them.
+    void TakeForm();
+    // Fitted, centred, the busy cursor the caller began ended, and shown; returns when OK or
+    // Cancel has closed it.
+    void ShowModal();
+    // All three at once, for a form that needs nothing else on its dialog.
+    static void ShowForm(vkHelpForm* form, qzWindow* parent, const char* title, Bool labelsAbove = FALSE, int x = -1,
+                         int y = -1, int width = -1, int height = -1);
+
     // Hides the dialog and deletes the form; the close goes on (TRUE).
     Bool OnClose() override;
 
     qzForm* GetForm() const { return form; }
 
     qzForm* form;
+
+private:
+    vkHelpForm* helpForm = nullptr;  // the form Make was given, told its window by TakeForm
 };
 
 // A form whose Help button opens the help file at a keyword of its own.

@@ -282,10 +282,7 @@ void OpenBlockTypeEditor(qzHyperTextMapping* blockTypes, const char* typeName)
         return;
     std::string title = std::string("Editing block types for ") + (typeName ? typeName : "");
     vkBlockTypeDialog* dialog = new vkBlockTypeDialog(title.c_str());
-    if (DialogBoldFont)
-        dialog->SetLabelFont(DialogBoldFont);
-    if (DialogFont)
-        dialog->SetButtonFont(DialogFont);
+    UseDialogFonts(dialog, FALSE);
 
     vkBlockTypeForm* form = new vkBlockTypeForm(blockTypes);
     dialog->form = form;

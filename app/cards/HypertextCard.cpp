@@ -46,13 +46,21 @@ namespace {
 const char* const hypertextItemType = "Hypertext item";
 const char* const defaultType = "Default hypertext";
 
-vkHyperTextItem* AsHypertextItem(qzObject* object)
-{
-    vkItem* item = (vkItem*)object;
-    return item && item->kindCode == vkKIND_HYPERTEXT_ITEM && item->HasType(hypertextItemType)
-               ? (vkHyperTextItem*)item
-               : nullptr;
-}
+const vkBlockCardKind hypertextKind = {vkKIND_HYPERTEXT_ITEM,
+                                       hypertextItemType,
+                                       "Hypertext",
+                                       "hyp",
+                                       "*.hyp",
+                                       "Select a hypertext file to save to",
+                                       "Select a hypertext file to save to",
+                                       "Select a hypertext file to open",
+                                       "Delete hypertext card?",
+                                       "Save hypertext edits (Yes), discard edits (No)?",
+                                       "Hypertext card",
+                                       "hypertext_type",
+                                       defaultType,
+                                       TRUE,
+                                       "Hypertext card"};
 
 // Whether the item has a link of its own to the other item.
 bool LinksTo(vkItem* from, vkItem* to)
@@ -113,34 +121,13 @@ qzHyperTextMapping* DefaultHypertextMapping()
 
 // ---- Items ----
 
-vkHyperTextItem::vkHyperTextItem() : blockId(-1) { kindCode = vkKIND_HYPERTEXT_ITEM; }
-
-void vkHyperTextItem::WritePrologAttributes(PrologTerm* clause)
-{
-    vkItem::WritePrologAttributes(clause);
-    clause->AddAttributeValue("block_id", blockId);
-}
-
-void vkHyperTextItem::ReadPrologAttributes(PrologTerm* clause)
-{
-    vkItem::ReadPrologAttributes(clause);
-    clause->GetAttributeValue("block_id", blockId);
-}
+vkHyperTextItem::vkHyperTextItem() { kindCode = vkKIND_HYPERTEXT_ITEM; }
 
 // ---- The window ----
 
 vkHyperTextCardWindow::vkHyperTextCardWindow(qzWindow* parent, vkHyperTextCard* owner)
-    : qzHyperTextWindow(parent), card(owner)
+    : vkBlockCardWindow(owner, parent)
 {
-    AddScriptObject(this, QZ_CLASSINFO(qzCanvas));
-}
-
-vkHyperTextCardWindow::~vkHyperTextCardWindow() { RemoveScriptObject(this); }
-
-vkHyperTextCard* vkHyperTextCardWindow::Card()
-{
-    vkCardFrame* frame = (vkCardFrame*)GetParent();
-    return card && frame && frame->GetCard() == card ? card : nullptr;
 }
 
 namespace {
@@ -168,14 +155,8 @@ void vkHyperTextCardWindow::OnBlockLeftClick(float x, float y, int ch, int line,
         return;
     }
     vkHyperTextItem* item = blockId >= 0 && owner ? owner->FindItemByBlock(blockId) : nullptr;
-    if (!item)
-        return;
-    qzBeginBusyCursor(StockWaitCursor);
-    qzCursor* previous = SetCursor(StockWaitCursor);
-    FollowLinkFromItem(item);
-    // The link may have led to a card shown in this very frame, whose window this no longer is.
-    SetCursor(previous);
-    qzEndBusyCursor();
+    if (item)
+        FollowLinkUnderWaitCursor(this, item);
 }
 
 void vkHyperTextCardWindow::OnBlockRightClick(float x, float y, int ch, int line, int blockId, int keys)
@@ -186,19 +167,10 @@ void vkHyperTextCardWindow::OnBlockRightClick(float x, float y, int ch, int line
     vkHyperTextItem* item = owner && blockId >= 0 ? owner->FindItemByBlock(blockId) : nullptr;
     if (!item)
         return;
-    int frameX = 0, frameY = 0;
-    if (owner->GetFrame())
-        owner->GetFrame()->GetPosition(&frameX, &frameY);
     int scrollX = 0, scrollY = 0;
     ViewStart(&scrollX, &scrollY);
-    qzCanvasDC* context = GetDC();
-    float px = x - scrollX * qzHT_SCROLL_UNIT, py = y - scrollY * qzHT_SCROLL_UNIT;
-    int deviceX = context ? context->LogicalToDeviceX(px) : (int)px;
-    int deviceY = context ? context->LogicalToDeviceY(py) : (int)py;
-    char* actions[] = {(char*)"Link block to selection", (char*)"Link new card", (char*)"Unlink block",
-                       (char*)"Clear block"};
-    int chosen = qzGetSingleChoiceIndex("Pick a block action", "Menu", 4, actions, owner->DialogParent(),
-                                        frameX + deviceX, frameY + deviceY, FALSE, 200, 150);
+    int chosen = AskBlockAction(owner, GetDC(), x - scrollX * qzHT_SCROLL_UNIT, y - scrollY * qzHT_SCROLL_UNIT,
+                                "Clear block");
     // The card and its item may have gone while the box was up.
     if (!CardList.Member(owner) || owner->FindItemByBlock(blockId) != item)
         return;
@@ -233,7 +205,7 @@ void vkHyperTextCardWindow::OnTranslate(int event, int blockType, int blockId)
 // ---- The card ----
 
 vkHyperTextCard::vkHyperTextCard()
-    : hypertextType(nullptr), definition(nullptr), mapping(DefaultHypertextMapping()), scale(1.0f),
+    : vkBlockCard(hypertextKind), definition(nullptr), mapping(DefaultHypertextMapping()),
       translateFunction(nullptr), currentLine(0), currentChar(0)
 {
     kindCode = vkKIND_HYPERTEXT_CARD;
@@ -247,16 +219,15 @@ vkHyperTextCard::~vkHyperTextCard()
     if (vkHyperTextCardWindow* window = Window())
         window->card = nullptr;
     delete[] translateFunction;
-    delete[] hypertextType;
 }
 
 vkHyperTextCardWindow* vkHyperTextCard::Window() { return (vkHyperTextCardWindow*)GetCanvas(); }
 
-void vkHyperTextCard::SetHypertextType(const char* name)
+void vkHyperTextCard::SetBlockType(const char* name)
 {
-    ReplaceOwnedText(hypertextType, name ? name : defaultType);
+    ReplaceOwnedText(blockType, name ? name : defaultType);
     definition =
-        (vkHypertextDefinition*)GlobalDefinitionList.FindDefinition(hypertextType, QZ_CLASSINFO(vkHypertextDefinition));
+        (vkHypertextDefinition*)GlobalDefinitionList.FindDefinition(blockType, QZ_CLASSINFO(vkHypertextDefinition));
     mapping = definition && definition->GetBlockTypes() ? definition->GetBlockTypes() : DefaultHypertextMapping();
     if (vkHyperTextCardWindow* window = Window())
         window->SetMapping(mapping);
@@ -267,8 +238,6 @@ int vkHyperTextCard::OnCreate()
     SetHypertextType(PendingHypertextType);
     return 1;
 }
-
-const char* vkHyperTextCard::GetHandlerTypeName() { return hypertextType ? hypertextType : "Hypertext card"; }
 
 qzWindow* vkHyperTextCard::CreateCanvas(vkCardFrame* shownIn)
 {
@@ -281,19 +250,10 @@ qzWindow* vkHyperTextCard::CreateCanvas(vkCardFrame* shownIn)
     return window;
 }
 
-qzIcon* vkHyperTextCard::CreateIcon() { return new qzIcon("text", qzBITMAP_TYPE_ICO_RESOURCE | 1); }
-
-int vkHyperTextCard::ConfirmDelete(int force)
-{
-    if (force)
-        return 1;
-    return qzMessageBox("Delete hypertext card?", "Message", qzOK | qzCANCEL, DialogParent()) == qzOK;
-}
-
 void vkHyperTextCard::GotoItem(vkItem* item, int iconic)
 {
     vkCard::GotoItem(item, iconic);
-    vkHyperTextItem* block = AsHypertextItem(item);
+    vkBlockItem* block = AsBlockItem(item);
     vkHyperTextCardWindow* window = Window();
     if (block && window)
         window->DisplayBlock((int)block->blockId);
@@ -301,21 +261,12 @@ void vkHyperTextCard::GotoItem(vkItem* item, int iconic)
 
 // ---- Items of the blocks ----
 
-vkHyperTextItem* vkHyperTextCard::FindItemByBlock(long blockId)
-{
-    for (qzNode* node = items->First(); node; node = node->Next())
-        if (vkHyperTextItem* item = AsHypertextItem(node->Data()))
-            if (item->blockId == blockId)
-                return item;
-    return nullptr;
-}
-
 vkHyperTextItem* vkHyperTextCard::FindItemById(long itemId)
 {
     for (qzNode* node = items->First(); node; node = node->Next())
-        if (vkHyperTextItem* item = AsHypertextItem(node->Data()))
+        if (vkBlockItem* item = AsBlockItem(node->Data()))
             if (item->GetId() == itemId)
-                return item;
+                return (vkHyperTextItem*)item;
     return nullptr;
 }
 
@@ -323,30 +274,16 @@ vkHyperTextItem* vkHyperTextCard::ItemForBlock(long blockId)
 {
     if (vkHyperTextItem* item = FindItemByBlock(blockId))
         return item;
-    vkHyperTextItem* item = AsHypertextItem(CreateItemByTypeName(hypertextItemType));
-    if (!item)
-        return nullptr;
-    item->card = this;
-    item->SetId(qzNewId());
-    item->blockId = blockId;
-    AddItem(item);
-    IndexModified = TRUE;
-    return item;
+    vkBlockItem* item = MakeBlockItem(blockId);
+    if (item)
+        IndexModified = TRUE;
+    return (vkHyperTextItem*)item;
 }
 
-int vkHyperTextCard::ClearBlock(long blockId)
+void vkHyperTextCard::BlockItemGoing(vkBlockItem* item)
 {
-    vkHyperTextCardWindow* window = Window();
-    vkHyperTextItem* item = window ? FindItemByBlock(blockId) : nullptr;
-    if (!item)
-        return 0;
-    if (!DeleteUserLinksOfItem(this, item))
-        return 0;
-    window->ClearBlock((int)blockId);
-    DeleteItem(item);
-    IndexModified = TRUE;
-    SetModified(TRUE);
-    return 1;
+    if (vkHyperTextCardWindow* window = Window())
+        window->ClearBlock((int)item->blockId);
 }
 
 // ---- The file ----
@@ -362,7 +299,7 @@ int vkHyperTextCard::LoadFile(int)
         if (qzCanvasDC* context = window->GetDC())
             context->SetUserScale(scale, scale);
     }
-    if (!LocateFile("Hypertext") || !window)
+    if (!LocateFile(blockKind.fileKind) || !window)
         return 1;
     // Without the file's blocks every item would look orphaned: nothing is changed.
     if (!window->LoadFile(fileName)) {
@@ -371,35 +308,14 @@ int vkHyperTextCard::LoadFile(int)
     }
     window->DisplayFirstSection();
 
-    // The items by block, looked up block by block below.
-    std::unordered_map<long, vkHyperTextItem*> byBlock;
-    for (qzNode* node = items->First(); node; node = node->Next())
-        if (vkHyperTextItem* item = AsHypertextItem(node->Data()))
-            byBlock.emplace(item->blockId, item);
-
+    std::vector<long> ordered;
     std::unordered_set<long> blocks;
     for (int id = window->GetFirstBlock(); id != -1; id = window->GetNextBlock()) {
+        ordered.push_back(id);
         blocks.insert(id);
-        if (byBlock.count(id))
-            continue;
-        vkHyperTextItem* item = AsHypertextItem(CreateItemByTypeName(hypertextItemType));
-        if (!item)
-            continue;
-        item->card = this;
-        item->SetId(qzNewId());
-        item->blockId = id;
-        AddItem(item);
-        byBlock.emplace(id, item);
     }
-
-    DropItemsExcept(this, [&](vkItem* item) {
-        vkHyperTextItem* block = AsHypertextItem(item);
-        if (block && blocks.count(block->blockId))
-            return true;
-        if (block)
-            byBlock.erase(block->blockId);
-        return false;
-    });
+    std::unordered_map<long, vkBlockItem*> byBlock;
+    MatchBlockItems(ordered, blocks, byBlock);
 
     window->indexTable.BeginFind();
     while (qzNode* node = window->indexTable.Next()) {
@@ -425,46 +341,26 @@ int vkHyperTextCard::SaveText()
     return 1;
 }
 
-int vkHyperTextCard::SaveAsked()
+Bool vkHyperTextCard::WindowModified()
 {
-    if (!fileName) {
-        if (!ChooseFile("Select a hypertext file to save to", "hyp", "*.hyp", TRUE, TRUE))
-            return 0;
-        IndexModified = TRUE;
-    }
-    return SaveText();
-}
-
-namespace {
-
-Bool WindowModified(vkHyperTextCard* card)
-{
-    vkHyperTextCardWindow* window = card->Window();
+    vkHyperTextCardWindow* window = Window();
     return window && window->IsModified();
 }
 
-void DiscardEdits(vkHyperTextCard* card)
+void vkHyperTextCard::DiscardEdits()
 {
-    if (vkHyperTextCardWindow* window = card->Window())
+    if (vkHyperTextCardWindow* window = Window())
         window->ClearModified();
 }
-
-vkCardEdits EditsOf(vkHyperTextCard* card)
-{
-    return {[card] { return WindowModified(card) != 0; }, [card] { return card->SaveAsked(); },
-            [card] { DiscardEdits(card); }};
-}
-
-}  // namespace
 
 int vkHyperTextCard::CloseFile()
 {
     if (saveMode == 2)
         return 2;
-    if (WindowModified(this) && saveMode == 1 && fileName)
+    if (WindowModified() && saveMode == 1 && fileName)
         return SaveText();
     // Edits whose save did not happen stay in the window.
-    if (!SaveOrDiscardEdits(this, EditsOf(this)))
+    if (!SaveOrDiscardEdits(this, Edits()))
         return 0;
     if (vkHyperTextCardWindow* window = Window()) {
         window->ClearText();
@@ -472,45 +368,6 @@ int vkHyperTextCard::CloseFile()
         window->Clear();
     }
     return 1;
-}
-
-int vkHyperTextCard::OnClose()
-{
-    if (saveMode == 2 || !WindowModified(this))
-        return 1;
-    if (saveMode == 1 && fileName)
-        return SaveText();
-    if (frame) {
-        frame->Iconize(FALSE);
-        frame->Show(TRUE);
-    }
-    return AskAndSaveEdits(this, EditsOf(this), "Save hypertext edits (Yes), discard edits (No)?", "Hypertext card",
-                           FALSE);
-}
-
-int vkHyperTextCard::SaveIfModified(int force)
-{
-    if (saveMode == 2 || !WindowModified(this))
-        return 1;
-    if (saveMode == 1 && fileName)
-        return SaveText();
-    Display(nullptr, FALSE, -1, -1, -1, -1, nullptr);
-    return AskAndSaveEdits(this, EditsOf(this), "Save edits (Yes), Discard edits (No)", "Message", force);
-}
-
-// ---- The external editor ----
-
-void vkHyperTextCard::RunEditor()
-{
-    RunEditorOnCard(
-        this, EditsOf(this),
-        [this] {
-            if (!ChooseFile("Select a hypertext file to open", "hyp", "*.hyp", FALSE, FALSE))
-                return false;
-            IndexModified = TRUE;
-            return true;
-        },
-        [this](const std::string&) { LoadFile(0); });
 }
 
 // ---- Options ----
@@ -595,21 +452,9 @@ void vkHyperTextCard::OnMenuCommand(int commandId)
     default:
         break;
     }
+    if (FileCommand(commandId))
+        return;
     switch (commandId) {
-    case 88:
-        if (fileName) {
-            SaveText();
-        } else if (ChooseFile("Select a hypertext file to save to", "hyp", "*.hyp", TRUE, TRUE)) {
-            IndexModified = TRUE;
-            SaveText();
-        }
-        return;
-    case 89:
-        if (ChooseFile("Select a hypertext file to save to", "hyp", "*.hyp", TRUE, TRUE)) {
-            IndexModified = TRUE;
-            SaveText();
-        }
-        return;
     case vkHT_RUN_EDITOR:
         RunEditor();
         return;
@@ -715,29 +560,6 @@ qzMenuBar* vkHyperTextCard::CreateMenuBar()
     bar->Append(CreateHyperlinksMenu(), "&Hyperlinks");
     bar->Append(CreateHelpMenu(vkHT_HELP, "&Help On Hypertext Cards"), "&Help");
     return bar;
-}
-
-// ---- Index clause ----
-
-void vkHyperTextCard::WritePrologAttributes(PrologTerm* clause)
-{
-    vkCard::WritePrologAttributes(clause);
-    clause->AddAttributeValue("scale", scale);
-    clause->AddAttributeValueString("hypertext_type", hypertextType ? hypertextType : defaultType);
-}
-
-void vkHyperTextCard::ReadPrologAttributes(PrologTerm* clause)
-{
-    vkCard::ReadPrologAttributes(clause);
-    float read = scale;
-    clause->GetAttributeValue("scale", read);
-    // A damaged index must not give the window a scale it cannot draw with.
-    if (std::isfinite(read) && read > 0)
-        scale = read;
-    char* type = nullptr;
-    clause->GetAttributeValue("hypertext_type", type);
-    SetHypertextType(type && *type ? type : defaultType);
-    delete[] type;
 }
 
 void InstallHypertextCardMakers()

@@ -9,8 +9,7 @@
 #ifndef MORVA_APP_CARDS_HYPERTEXTCARD_H
 #define MORVA_APP_CARDS_HYPERTEXTCARD_H
 
-#include "app/cards/Card.h"
-#include "app/cards/Items.h"
+#include "app/cards/BlockCard.h"
 #include "textwidgets/hypertext/qzHyperTextWindow.h"
 
 #include <string>
@@ -41,25 +40,19 @@ enum {
     vkHT_MORE_IDS = 1000
 };
 
-// The anchor of one block: the item found by the block's id.
-class vkHyperTextItem : public vkItem
+// The anchor of one block.
+class vkHyperTextItem : public vkBlockItem
 {
     QZ_DECLARE_DYNAMIC_CLASS(vkHyperTextItem)
 public:
     vkHyperTextItem();
-    // The item's attributes, then "block_id".
-    void WritePrologAttributes(PrologTerm* clause) override;
-    void ReadPrologAttributes(PrologTerm* clause) override;
-
-    long blockId;  // -1 while new
 };
 
-// The window of an open hypertext card; scripts address it as a canvas.
-class vkHyperTextCardWindow : public qzHyperTextWindow
+// The window of an open hypertext card.
+class vkHyperTextCardWindow : public vkBlockCardWindow<qzHyperTextWindow, vkHyperTextCard>
 {
 public:
     vkHyperTextCardWindow(qzWindow* parent, vkHyperTextCard* card);
-    ~vkHyperTextCardWindow() override;
 
     // "BlockLeftClick" of the card's type may veto (the integer 0); Shift toggles the block's
     // selection; otherwise the click follows a link of the block's item.
@@ -69,15 +62,9 @@ public:
     // The block's item joins or leaves the index's item selection.
     void OnSelectBlock(int id, Bool selected) override;
     void OnTranslate(int event, int blockType, int blockId) override;
-
-    // The card while its frame still shows it (a frame keeps its window after the card has gone),
-    // else null.
-    vkHyperTextCard* Card();
-
-    vkHyperTextCard* card;
 };
 
-class vkHyperTextCard : public vkCard
+class vkHyperTextCard : public vkBlockCard
 {
     QZ_DECLARE_DYNAMIC_CLASS(vkHyperTextCard)
 public:
@@ -97,62 +84,50 @@ public:
     int CloseFile() override;
     void GotoItem(vkItem* item, int iconic) override;
     void OnMenuCommand(int id) override;
-    int OnClose() override;
-    int ConfirmDelete(int force) override;
-    int SaveIfModified(int force) override;
     qzMenuBar* CreateMenuBar() override;
-    qzIcon* CreateIcon() override;
-    int HasStatusLine() override { return 0; }
-    void WritePrologAttributes(PrologTerm* clause) override;
-    void ReadPrologAttributes(PrologTerm* clause) override;
-    const char* GetHandlerTypeName() override;
 
     // The content window while the card is open, else null.
     vkHyperTextCardWindow* Window();
     // The first hypertext item of the card for the block, or null; the twin finds one by item id.
-    vkHyperTextItem* FindItemByBlock(long blockId);
+    vkHyperTextItem* FindItemByBlock(long blockId) { return (vkHyperTextItem*)FindBlockItem(blockId); }
     vkHyperTextItem* FindItemById(long itemId);
     // Deletes the block's links (stopping, with a warning, at one the user may not delete), then
     // the block's markup and its item. 1 when cleared.
-    int ClearBlock(long blockId);
+    int ClearBlock(long blockId) { return DeleteBlockItem(blockId); }
     void SetTranslateFunction(const char* name);
     void CallTranslateFunction(int event, int blockType, int blockId);
 
-    // Sets the type name and finds its definition and block types.
-    void SetHypertextType(const char* name);
-    const char* GetHypertextType() const { return hypertextType; }
+    // Sets the type name (null: the default type) and finds its definition and block types.
+    void SetBlockType(const char* name) override;
+    void SetHypertextType(const char* name) { SetBlockType(name); }
+    const char* GetHypertextType() const { return blockType; }
     vkHypertextDefinition* GetDefinition() const { return definition; }
     qzHyperTextMapping* GetMapping() const { return mapping; }
     float GetScale() const { return scale; }
     // The user scale of the window's drawing (and of the card's next window).
     void SetScale(float newScale);
 
-    // Writes the window's text to the card's file; a failed write is reported and keeps the
-    // window modified. 0 when not written.
-    int SaveText();
-    // The "Yes" of a save question: asks for a file when the card has none, then saves. 0 when
-    // cancelled or not written.
-    int SaveAsked();
+    // A failed write is reported and keeps the window modified.
+    int SaveText() override;
     // The options dialog; 1 when OK was pressed with a valid scale.
     int EditOptions();
-    // Saves or discards unsaved edits (asking), runs the external editor on the card's file,
-    // waits for it and loads the file again.
-    void RunEditor();
     // The blocks' item for the block, made when it has none.
     vkHyperTextItem* ItemForBlock(long blockId);
     // Gives each selected block the type, deselects it and redraws.
     void SetSelectedBlocksType(int type);
-    // The labels of the custom menu as the handler gets them (menu codes removed).
 
-    char* hypertextType;
     vkHypertextDefinition* definition;
     qzHyperTextMapping* mapping;
-    float scale;
     char* translateFunction;
     // Where the scripts' searches and insertions stand in the text.
     int currentLine;
     int currentChar;
-    // The ids of the Style entries and the custom menu of the menu bar built last.
+
+protected:
+    Bool WindowModified() override;
+    void DiscardEdits() override;
+    // The block's markup goes from the window.
+    void BlockItemGoing(vkBlockItem* item) override;
 };
 
 // The shared block types of cards without a type definition; made on first use, kept for the run.

@@ -40,54 +40,24 @@ void ReadBlockType(qzHyperTextMapping* blockTypes, PrologTerm* clause)
     delete[] colour;
 }
 
+// What a hypertext block type has of its own: the section flag.
+void WriteOwnValues(PrologTerm* clause, qzHTMappingStructure* entry)
+{
+    clause->AddAttributeValue("attribute", entry->sectionFlag);
+}
+
 }  // namespace
 
-vkHypertextDefinition::vkHypertextDefinition() : blockTypes(new qzHyperTextMapping) {}
-
-vkHypertextDefinition::~vkHypertextDefinition()
-{
-    delete blockTypes;
-}
-
-void vkHypertextDefinition::SetBlockTypes(qzHyperTextMapping* mapping)
-{
-    if (mapping == blockTypes)
-        return;
-    delete blockTypes;
-    blockTypes = mapping;
-}
+vkHypertextDefinition::vkHypertextDefinition() : vkBlockTypeDefinition(new qzHyperTextMapping) {}
 
 int vkHypertextDefinition::WriteDefinition(std::ostream& stream)
 {
-    PrologDatabase database;
-    database.Append(MakeCardTypeHeader(this, hypertextFile.functor));
-    for (qzNode* node = blockTypes->First(); node; node = node->Next()) {
-        qzHTMappingStructure* entry = (qzHTMappingStructure*)node->Data();
-        if (entry->name && strcmp(entry->name, qzRESERVED_BLOCK_NAME) == 0)
-            continue;
-        PrologTerm* clause = MakeBlockTypeClause("hypertext_block_type", entry->name, entry->blockType,
-                                                 entry->pointSize, entry->family, entry->style, entry->weight,
-                                                 entry->colourName);
-        clause->AddAttributeValue("attribute", entry->sectionFlag);
-        database.Append(clause);
-    }
-    database.Write(stream);
-    return 1;
+    return WriteBlockTypes(stream, hypertextFile, "hypertext_block_type", WriteOwnValues);
 }
 
 int vkHypertextDefinition::ReadDefinition(qzStringList* namesInUse)
 {
-    PrologDatabase database;
-    if (!ParseCardTypeFile(this, hypertextFile, database))
-        return 0;
-    for (qzNode* node = database.First(); node; node = node->Next()) {
-        PrologTerm* clause = reinterpret_cast<PrologTerm*>(node->Data());
-        if (clause->IsFunctor("hypertext_block_type"))
-            ReadBlockType(blockTypes, clause);
-        else if (clause->IsFunctor(hypertextFile.functor) && !TakeCardTypeHeader(this, clause, namesInUse))
-            return 0;
-    }
-    return 1;
+    return ReadBlockTypes(namesInUse, hypertextFile, "hypertext_block_type", ReadBlockType);
 }
 
 qzHyperTextMapping* DefaultHypertextBlockTypes()

@@ -10,19 +10,15 @@
 #ifndef MORVA_APP_CARDS_HYPERTEXTDEFINITION_H
 #define MORVA_APP_CARDS_HYPERTEXTDEFINITION_H
 
-#include "app/cards/TypeDefinition.h"
+#include "app/cards/BlockTypeDefinition.h"
+#include "textwidgets/hypertext/qzHyperTextMapping.h"
 
-class qzHyperTextMapping;
-
-class vkHypertextDefinition : public vkTypeDefinition
+class vkHypertextDefinition : public vkBlockTypeDefinition<qzHyperTextMapping, qzHTMappingStructure>
 {
     QZ_DECLARE_DYNAMIC_CLASS(vkHypertextDefinition)
 public:
     // Block types holding only the reserved entry.
     vkHypertextDefinition();
-    ~vkHypertextDefinition() override;
-    vkHypertextDefinition(const vkHypertextDefinition&) = delete;
-    vkHypertextDefinition& operator=(const vkHypertextDefinition&) = delete;
 
     // The "hypertext_definition" clause and one "hypertext_block_type" clause per block type in
     // list order, the reserved entry left out; 1.
@@ -31,12 +27,6 @@ public:
     // is no hypertext definition, has cards of its type in the index, or the user declines to
     // replace a type whose name is in the list given.
     int ReadDefinition(qzStringList* namesInUse) override;
-
-    qzHyperTextMapping* GetBlockTypes() const { return blockTypes; }
-    // Takes the mapping over, deleting the one held.
-    void SetBlockTypes(qzHyperTextMapping* mapping);
-
-    qzHyperTextMapping* blockTypes;
 };
 
 // A new mapping (the caller owns it) holding the reserved entry and the fourteen block types a new

@@ -2,8 +2,10 @@
 
 #include "app/cards/AppMessages.h"
 #include "app/cards/Card.h"
+#include "app/cards/CardFrame.h"
 #include "app/cards/CardLifecycle.h"
 #include "app/cards/CardTree.h"
+#include "app/cards/IdTable.h"
 #include "app/cards/IndexObjects.h"
 #include "app/cards/Items.h"
 #include "app/cards/MainFrame.h"
@@ -18,17 +20,16 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <sstream>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace {
 
-// The text of a string or word attribute, or null.
-const char* TextOf(PrologTerm* clause, const char* name)
+// The text of a string or word value, or null.
+const char* TextOf(PrologTerm* value)
 {
-    PrologTerm* value = clause->AttributeValue(name);
     if (!value)
         return nullptr;
     if (value->Type() == PrologString)
@@ -39,20 +40,24 @@ const char* TextOf(PrologTerm* clause, const char* name)
 }
 
 // The clauses of one functor by their "id" (the first of an id keeps it), with the objects made
-// from them. A clause database hashes into a few hundred buckets, too few for large indexes.
+// from them. A clause database hashes into a few hundred buckets, too few for large indexes; the
+// table is one block sized once for all its clauses.
 class ClausesById
 {
 public:
-    void Add(PrologTerm* clause)
+    explicit ClausesById(const std::vector<PrologTerm*>& all)
     {
-        long id = 0;
-        clause->GetAttributeValue("id", id);
-        clauses.emplace(id, clause);
+        table.Reserve(all.size());
+        for (PrologTerm* clause : all) {
+            long id = 0;
+            clause->GetAttributeValue("id", id);
+            table.Add(Slot{id, clause});
+        }
     }
     PrologTerm* Clause(long id) const
     {
-        auto found = clauses.find(id);
-        return found == clauses.end() ? nullptr : found->second;
+        Slot* found = table.Find(Slot{id, nullptr});
+        return found ? found->clause : nullptr;
     }
     // The object made from the clause with that id, or null.
     void* Object(long id) const
@@ -62,7 +67,19 @@ public:
     }
 
 private:
-    std::unordered_map<long, PrologTerm*> clauses;
+    struct Slot {
+        long id;
+        PrologTerm* clause;
+
+        bool Used() const { return clause != nullptr; }
+        bool SameKey(const Slot& other) const { return id == other.id; }
+        size_t Hash() const
+        {
+            uint32_t h = (uint32_t)id * 2654435761u;
+            return h ^ (h >> 15);
+        }
+    };
+    vkIdTable<Slot> table;
 };
 
 void ShowStatus(const char* text)
@@ -125,8 +142,12 @@ bool ReplaceIndexFile(const std::string& text, const std::string& target, const 
 
 int ReadIndexFile(const char* path)
 {
+    // A file cut short inside a clause fails the read; one cut inside a comment reads whole
+    // clauses up to the comment. Such an index is refused rather than loaded as the fragment
+    // that a later save would write over the whole file. The header's counts are not checked:
+    // hand-edited files and files of other writers may leave them stale.
     PrologDatabase database;
-    if (!path || !database.Read(path))
+    if (!path || !database.Read(path) || database.EndedInComment())
         return 0;
     database.BeginFind();
     PrologTerm* header = database.FindClauseByFunctor("header");
@@ -136,36 +157,22 @@ int ReadIndexFile(const char* path)
     }
     long topCardId = 0;
     header->GetAttributeValue("top_card", topCardId);
-    ClausesById cardsById, itemsById;
-    long cardClauses = 0, linkClauses = 0;
+    // The clauses of each kind in file order, sorted out in one pass over the database.
+    std::vector<PrologTerm*> cardClauses, itemClauses, linkClauses;
     for (qzNode* node = database.First(); node; node = node->Next()) {
         PrologTerm* clause = (PrologTerm*)node->Data();
-        if (clause->IsFunctor("card")) {
-            cardsById.Add(clause);
-            cardClauses++;
-        } else if (clause->IsFunctor("item")) {
-            itemsById.Add(clause);
-        } else if (clause->IsFunctor("link")) {
-            linkClauses++;
-        }
+        if (clause->IsFunctor("card"))
+            cardClauses.push_back(clause);
+        else if (clause->IsFunctor("item"))
+            itemClauses.push_back(clause);
+        else if (clause->IsFunctor("link"))
+            linkClauses.push_back(clause);
     }
-    // A file cut off after a whole clause still reads: the counts of the header, and its top
-    // card, tell that clauses are missing. Such an index is refused rather than loaded as the
-    // fragment (or nothing) that a later save would write over the whole file.
-    long headerCards = -1, headerLinks = -1;
-    if (header->AttributeValue("no_cards"))
-        header->GetAttributeValue("no_cards", headerCards);
-    if (header->AttributeValue("no_links"))
-        header->GetAttributeValue("no_links", headerLinks);
-    if (cardClauses < headerCards || linkClauses < headerLinks || (topCardId && !cardsById.Clause(topCardId)))
-        return 0;
+    const ClausesById cardsById(cardClauses), itemsById(itemClauses);
 
     std::vector<PrologTerm*> cardsRead;
-    for (qzNode* node = database.First(); node; node = node->Next()) {
-        PrologTerm* clause = (PrologTerm*)node->Data();
-        if (!clause->IsFunctor("card"))
-            continue;
-        const char* type = TextOf(clause, "type");
+    for (PrologTerm* clause : cardClauses) {
+        const char* type = TextOf(clause->AttributeValue("type"));
         vkCard* card = type ? (vkCard*)CreateCardByTypeName(type) : nullptr;
         if (!card)
             continue;
@@ -178,16 +185,16 @@ int ReadIndexFile(const char* path)
     std::string previousType;
     bool typeSeen = false;
     long previousCard = -1;
-    for (qzNode* node = database.First(); node; node = node->Next()) {
-        PrologTerm* clause = (PrologTerm*)node->Data();
-        if (!clause->IsFunctor("item"))
-            continue;
-        if (const char* type = TextOf(clause, "type")) {
+    for (PrologTerm* clause : itemClauses) {
+        static const char* const names[] = {"type", "card"};
+        PrologTerm* values[2];
+        clause->AttributeValues(names, 2, values);
+        if (const char* type = TextOf(values[0])) {
             previousType = type;
             typeSeen = true;
         }
         long cardId = -1;
-        clause->GetAttributeValue("card", cardId);
+        PrologTerm::ReadValue(values[1], cardId);
         if (cardId == -1)
             cardId = previousCard;
         else
@@ -204,14 +211,16 @@ int ReadIndexFile(const char* path)
         clause->SetClientData(item);
     }
 
-    for (qzNode* node = database.First(); node; node = node->Next()) {
-        PrologTerm* clause = (PrologTerm*)node->Data();
-        const char* type = clause->IsFunctor("link") ? TextOf(clause, "type") : nullptr;
+    for (PrologTerm* clause : linkClauses) {
+        static const char* const names[] = {"type", "to_item", "from_item"};
+        PrologTerm* values[3];
+        clause->AttributeValues(names, 3, values);
+        const char* type = TextOf(values[0]);
         if (!type)
             continue;
         long toId = 0, fromId = 0;
-        clause->GetAttributeValue("to_item", toId);
-        clause->GetAttributeValue("from_item", fromId);
+        PrologTerm::ReadValue(values[1], toId);
+        PrologTerm::ReadValue(values[2], fromId);
         vkItem* to = (vkItem*)itemsById.Object(toId);
         vkItem* from = (vkItem*)itemsById.Object(fromId);
         if (!to || !from)
@@ -254,6 +263,9 @@ int WriteIndexFile(std::ostream& stream)
     vkItem::ResetPrologWriting();
     for (qzNode* node = CardList.First(); node; node = node->Next()) {
         vkCard* card = (vkCard*)node->Data();
+        // An open card is written where its frame stands now, as its closing would keep it.
+        if (vkCardFrame* frame = card->GetFrame())
+            frame->KeepGeometry();
         PrologTerm* clause = new PrologTerm("card");
         card->WritePrologAttributes(clause);
         database.Append(clause);

@@ -1,38 +1,40 @@
 #include "app/cards/IndexObjects.h"
 
+#include "app/cards/IdTable.h"
 #include "app/cards/MorvaGlobals.h"
 #include "app/cards/TypeRegistry.h"
-#include "foundation/qzHashTable.h"
 #include "foundation/qzString.h"
 #include "scripthost/ScriptErrorStream.h"
 
-#include <cstdio>
-
 namespace {
 
-// The key text: "card*object", decimal, e.g. "17*-1".
-struct IndexKey {
-    char text[32];
-    long bucketValue;
-    IndexKey(int32_t cardId, int32_t objectId)
+// Keys are equal when both numbers are, as their texts "card*object" are.
+struct Slot {
+    int32_t card;
+    int32_t object;
+    int kind;
+    bool full;
+    qzObject* value;  // not owned
+
+    bool Used() const { return full; }
+    bool SameKey(const Slot& other) const { return card == other.card && object == other.object; }
+    // The two numbers mixed, so that the ids of one card spread.
+    size_t Hash() const
     {
-        snprintf(text, sizeof text, "%ld*%ld", (long)cardId, (long)objectId);
-        // The byte sum of such keys falls in a few hundred values, crowding large indexes into
-        // few buckets; the bucket comes from the two numbers mixed instead. The key text still
-        // decides what matches.
-        uint32_t h = (uint32_t)cardId * 2654435761u;
-        h ^= (uint32_t)objectId + 0x9e3779b9u + (h << 6) + (h >> 2);
+        uint32_t h = (uint32_t)card * 2654435761u;
+        h ^= (uint32_t)object + 0x9e3779b9u + (h << 6) + (h >> 2);
         h ^= h >> 15;
         h *= 2246822519u;
         h ^= h >> 13;
-        bucketValue = (long)(h & 0x7fffffff);
+        return h;
     }
 };
 
-qzHashTable& Table()
+vkIdTable<Slot> table;
+
+Slot* Lookup(int32_t cardId, int32_t objectId)
 {
-    CreateIndexObjectTable();
-    return *IndexObjectTable;
+    return table.Find(Slot{cardId, objectId, 0, true, nullptr});
 }
 
 const char* KindName(int kind)
@@ -45,48 +47,39 @@ const char* KindName(int kind)
 
 void CreateIndexObjectTable()
 {
-    // Large indexes hold a hundred thousand keys: 65,536 buckets keep each bucket's list short.
-    // The bucket lists are made when first used.
-    if (!IndexObjectTable)
-        IndexObjectTable = new qzHashTable(qzListKeyString, 65536);
+    table.Reserve(2048);
 }
 
 void AddIndexObject(int32_t cardId, int32_t objectId, qzObject* object, int kind)
 {
-    IndexKey key(cardId, objectId);
-    vkIndexObjectEntry* old = (vkIndexObjectEntry*)Table().Get(key.bucketValue, key.text);
-    if (old) {
+    if (Slot* old = Lookup(cardId, objectId)) {
         WriteScriptOutput(qzString("Warning: hash table clash, card = %ld, item = %ld, old type = %s, new type = %s\n",
                                    (long)cardId, (long)objectId, KindName(old->kind), KindName(kind))
                               .Chars());
         return;
     }
-    Table().Put(key.bucketValue, key.text, new vkIndexObjectEntry(kind, object));
+    table.Add(Slot{cardId, objectId, kind, true, object});
 }
 
 void RemoveIndexObject(int32_t cardId, int32_t objectId)
 {
-    IndexKey key(cardId, objectId);
-    delete (vkIndexObjectEntry*)Table().Delete(key.bucketValue, key.text);
+    if (Slot* found = Lookup(cardId, objectId))
+        table.Remove(found);
 }
 
 qzObject* FindIndexObject(int32_t cardId, int32_t objectId, int* kind)
 {
-    IndexKey key(cardId, objectId);
-    vkIndexObjectEntry* entry = (vkIndexObjectEntry*)Table().Get(key.bucketValue, key.text);
-    if (!entry)
+    Slot* found = Lookup(cardId, objectId);
+    if (!found)
         return nullptr;
     if (kind)
-        *kind = entry->kind;
-    return entry->object;
+        *kind = found->kind;
+    return found->value;
 }
 
 void ClearIndexObjects()
 {
-    qzHashTable& table = Table();
-    table.DeleteContents(TRUE);
     table.Clear();
-    table.DeleteContents(FALSE);
 }
 
 qzObject* MorvaFindObject(int32_t cardId, int32_t objectId, int wantedKind)

@@ -3,7 +3,7 @@
 //
 // Keys: a card is (card id, -1), an item (its card's id, item id), a link (0, link id), the
 // images and objects of a diagram card (card id, their id). The first object entered under a key
-// keeps it; the table owns its entries, never the objects.
+// keeps it; the table never owns the objects.
 #ifndef MORVA_APP_CARDS_INDEXOBJECTS_H
 #define MORVA_APP_CARDS_INDEXOBJECTS_H
 
@@ -11,26 +11,17 @@
 
 #include <cstdint>
 
-// The value stored under a key. It has no class record of its own.
-class vkIndexObjectEntry : public qzObject
-{
-public:
-    vkIndexObjectEntry(int kindCode, qzObject* object) : kind(kindCode), object(object) {}
-    int kind;
-    qzObject* object;  // not owned
-};
-
 // Makes the one table unless it exists.
 void CreateIndexObjectTable();
 
 // Enters the object. A taken key changes nothing and writes a clash warning naming both kinds
 // to the development output.
 void AddIndexObject(int32_t cardId, int32_t objectId, qzObject* object, int kind);
-// Removes and deletes the entry under the key, if any; the object is untouched.
+// Removes the entry under the key, if any; the object is untouched.
 void RemoveIndexObject(int32_t cardId, int32_t objectId);
 // The object under the key (its kind written through kind when given), or null.
 qzObject* FindIndexObject(int32_t cardId, int32_t objectId, int* kind = nullptr);
-// Deletes every remaining entry (the index is being cleared).
+// Removes every remaining entry (the index is being cleared).
 void ClearIndexObjects();
 
 // The lookup scripts use: the object when its kind is the wanted one or descends from it (0

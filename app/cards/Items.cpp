@@ -75,17 +75,17 @@ void ReplaceOwnedText(char*& field, const char* text)
 
 // ---- Items ----
 
-vkItem::vkItem() : links(new qzList) {}
+vkItem::vkItem() = default;
 
 vkItem::~vkItem()
 {
-    delete links;
     delete[] label;
     delete[] kind;
     delete[] typeName;
     DeselectItem(this);
+    if (listCard)
+        listCard->ForgetItem(this);
     if (card) {
-        card->GetItems()->DeleteObject(this);
         if (card->specialItem == this)
             card->specialItem = nullptr;
     }
@@ -204,10 +204,13 @@ void vkItem::WritePrologAttributes(PrologTerm* clause)
 
 void vkItem::ReadPrologAttributes(PrologTerm* clause)
 {
-    clause->GetAttributeValue("id", id);
+    static const char* const names[] = {"id", "kind"};
+    PrologTerm* values[2];
+    clause->AttributeValues(names, 2, values);
+    PrologTerm::ReadValue(values[0], id);
     AddIndexObject(card ? (int32_t)card->GetId() : 0, (int32_t)id, this, kindCode);
     qzRegisterId(id);
-    clause->GetAttributeValue("kind", kind);
+    PrologTerm::ReadValue(values[1], kind);
 }
 
 // ---- Links ----
@@ -306,11 +309,14 @@ void vkLink::WritePrologAttributes(PrologTerm* clause)
 
 void vkLink::ReadPrologAttributes(PrologTerm* clause)
 {
-    clause->GetAttributeValue("id", id);
+    static const char* const names[] = {"id", "name", "kind"};
+    PrologTerm* values[3];
+    clause->AttributeValues(names, 3, values);
+    PrologTerm::ReadValue(values[0], id);
     qzRegisterId(id);
     AddIndexObject(0, (int32_t)id, this, kindCode);
-    clause->GetAttributeValue("name", name);
-    clause->GetAttributeValue("kind", kind);
+    PrologTerm::ReadValue(values[1], name);
+    PrologTerm::ReadValue(values[2], kind);
 }
 
 // ---- Makers ----

@@ -51,12 +51,18 @@ public:
     static void ResetPrologWriting();
 
     vkCard* card = nullptr;
+    // The card whose item list holds the item, and its node there: an item is listed on one card
+    // at most, since a card deletes the items of its list.
+    vkCard* listCard = nullptr;
+    qzNode* listNode = nullptr;
     char* kind = nullptr;
     char* typeName = nullptr;
     int kindCode = 20;
     char* label = nullptr;
     long id = 0;
-    qzList* links;
+    // The item's own list, kept inside it: one heap block less for every item an index loads.
+    qzList linkList;
+    qzList* links = &linkList;
 };
 
 class vkLink : public qzObject

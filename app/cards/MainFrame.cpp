@@ -133,21 +133,6 @@ int Ask(int (*closer)())
     return closer ? closer() : 1;
 }
 
-// The managers and editors that may refuse a close or a reset, asked in this order; the first
-// refusal ends the asking.
-int CloseToolWindows()
-{
-    int (*const closers[])() = {CloseDiagramTypeManager,
-                                [] { return Ask(ShellWindows.closeHypertextTypeManager); },
-                                [] { return Ask(ShellWindows.closeMediaTypeManager); },
-                                CloseSymbolLibrarian,
-                                CloseSymbolEditor,
-                                CloseArcSymbolEditor};
-    for (auto closer : closers)
-        if (!closer())
-            return 0;
-    return 1;
-}
 
 // Every open card frame goes; the cards stay.
 void CloseCardFrames()
@@ -171,6 +156,44 @@ void SearchHelp()
 }
 
 }  // namespace
+
+// ---- The windows that hold definitions ----
+
+int CloseToolWindows(vkToolWindow except)
+{
+    const struct {
+        vkToolWindow window;
+        int (*close)();
+    } closers[] = {{vkTOOL_DIAGRAM_TYPE_MANAGER, CloseDiagramTypeManager},
+                   {vkTOOL_HYPERTEXT_TYPE_MANAGER, [] { return Ask(ShellWindows.closeHypertextTypeManager); }},
+                   {vkTOOL_MEDIA_TYPE_MANAGER, [] { return Ask(ShellWindows.closeMediaTypeManager); }},
+                   {vkTOOL_SYMBOL_LIBRARIAN, CloseSymbolLibrarian},
+                   {vkTOOL_SYMBOL_EDITOR, CloseSymbolEditor},
+                   {vkTOOL_ARC_SYMBOL_EDITOR, CloseArcSymbolEditor}};
+    for (const auto& closer : closers)
+        if (closer.window != except && !closer.close())
+            return 0;
+    return 1;
+}
+
+int LoadDefinitionList(qzWindow* parent, const char* warning, const char* path, vkToolWindow own,
+                       const std::function<int()>& emptyOwn)
+{
+    if (!warning)
+        warning = "This operation will clear all current diagram, hypertext and library definitions.\nContinue?";
+    if (qzMessageBox(warning, "Warning", qzYES_NO | qzICON_EXCLAMATION, parent) != qzYES)
+        return 0;
+    if (!CloseToolWindows(own))
+        return 0;
+    std::string chosen = path ? path
+                              : ChooseDefinitionFile("Enter filename for loading definition list",
+                                                     GlobalDefinitionList.GetFileName(), "def", qzOPEN, parent);
+    if (chosen.empty())
+        return 0;
+    if (emptyOwn && !emptyOwn())
+        return 0;
+    return GlobalDefinitionList.LoadList(chosen.c_str());
+}
 
 // ---- The main frame ----
 
@@ -217,8 +240,22 @@ void vkMainFrame::OnSize(int width, int height)
         ((qzWindow*)CardTreeCanvas)->SetSize(0, barHeight, clientWidth, clientHeight - barHeight, 3);
 }
 
+namespace {
+
+// While the main frame's close asks its questions: a quit or close arriving meanwhile (a DDE
+// peer's "quit", the close box) is refused, so the user is asked once.
+Bool closeAsking = FALSE;
+
+}  // namespace
+
 Bool vkMainFrame::OnClose()
 {
+    if (closeAsking)
+        return FALSE;
+    struct Asking {
+        Asking() { closeAsking = TRUE; }
+        ~Asking() { closeAsking = FALSE; }
+    } asking;
     if (!Iconized()) {
         int x, y, width, height;
         GetPosition(&x, &y);
@@ -298,9 +335,11 @@ int QuitApplication(int saveMode)
 {
     if (!MainFrame)
         return 0;
+    // A quit arriving while another one asks (nested) leaves the outer one's mode as it was.
+    int outerMode = IndexSaveMode;
     IndexSaveMode = saveMode;
     Bool agreed = MainFrame->OnClose();
-    IndexSaveMode = 0;
+    IndexSaveMode = outerMode;
     if (!agreed)
         return 0;
     // Deleted from the idle loop: the script that quits, and a DDE peer's transaction around

@@ -11,6 +11,8 @@
 
 #include "windows/qzFrame.h"
 
+#include <functional>
+
 class qzMenuBar;
 class qzString;
 
@@ -153,6 +155,31 @@ struct vkShellWindowHooks {
     void (*showPackagingTool)(qzWindow* parent) = nullptr;
 };
 extern vkShellWindowHooks ShellWindows;
+
+// The managers and editors that hold definitions, in the order exit, reset and a list load ask
+// them to close.
+enum vkToolWindow {
+    vkTOOL_NONE,
+    vkTOOL_DIAGRAM_TYPE_MANAGER,  // with the node and arc type editors it opened
+    vkTOOL_HYPERTEXT_TYPE_MANAGER,  // with its block-type editor
+    vkTOOL_MEDIA_TYPE_MANAGER,
+    vkTOOL_SYMBOL_LIBRARIAN,  // with the library windows
+    vkTOOL_SYMBOL_EDITOR,
+    vkTOOL_ARC_SYMBOL_EDITOR,
+};
+// Asks each of them but `except` to close; 0 at the first that refuses (it keeps unsaved work),
+// and the ones after it are not asked.
+int CloseToolWindows(vkToolWindow except = vkTOOL_NONE);
+
+// Loads a definition list in place of the user's definitions, as a type manager, the Symbol
+// Librarian or the file browser asks for it: the warning (null: the one naming diagram,
+// hypertext and library definitions), Yes or nothing happens; every window that holds
+// definitions closes (CloseToolWindows), but the caller's own, which `emptyOwn` empties once a
+// file is chosen (it closes what that window opened and forgets its definitions; 0 ends the
+// load); the file selector unless a path is given; then the load. No window is left showing a
+// definition the load deletes. 1 when the list was loaded: the caller fills its window again.
+int LoadDefinitionList(qzWindow* parent, const char* warning, const char* path, vkToolWindow own,
+                       const std::function<int()>& emptyOwn);
 
 // The last steps of the shut-down: the script host, the script server and the program's DDE.
 // They run once, when the main frame's close has been agreed and no evaluation is running; the

@@ -59,6 +59,8 @@ vkMainToolBar::vkMainToolBar(qzWindow* parentWindow, int x, int y, int width, in
 
 vkMainToolBar::~vkMainToolBar()
 {
+    // Scripts may hold its id ("card-get-toolbar").
+    RemoveScriptObject(this);
     while (qzNode* node = bitmaps.First()) {
         delete node->Data();
         bitmaps.DeleteNode(node);

@@ -35,15 +35,23 @@ QZ_IMPLEMENT_DYNAMIC_CLASS(vkMediaCard, vkCard)
 
 namespace {
 
-const char* const mediaItemType = "Media item";
 const char* const defaultType = "Default media";
-const char* const saveToPrompt = "Select a media file to save to";
 
-vkMediaItem* AsMediaItem(qzObject* object)
-{
-    vkItem* item = (vkItem*)object;
-    return item && item->kindCode == vkKIND_MEDIA_ITEM && item->HasType(mediaItemType) ? (vkMediaItem*)item : nullptr;
-}
+const vkBlockCardKind mediaKind = {vkKIND_MEDIA_ITEM,
+                                   "Media item",
+                                   "Media",
+                                   "med",
+                                   "*.med",
+                                   "Select a media file to save to",
+                                   "Select a text file to save to",
+                                   "Select a media file to open",
+                                   "Delete media card?",
+                                   "Save media edits (Yes), discard edits (No)?",
+                                   "Media card",
+                                   "media_type",
+                                   defaultType,
+                                   FALSE,
+                                   "Media card"};
 
 // A point size typed by the user: a whole number from 3 to 99, blanks around it allowed.
 bool ReadPointSize(const char* text, int* size)
@@ -67,34 +75,13 @@ bool ReadPointSize(const char* text, int* size)
 
 // ---- Items ----
 
-vkMediaItem::vkMediaItem() : blockId(-1) { kindCode = vkKIND_MEDIA_ITEM; }
-
-void vkMediaItem::WritePrologAttributes(PrologTerm* clause)
-{
-    vkItem::WritePrologAttributes(clause);
-    clause->AddAttributeValue("block_id", blockId);
-}
-
-void vkMediaItem::ReadPrologAttributes(PrologTerm* clause)
-{
-    vkItem::ReadPrologAttributes(clause);
-    clause->GetAttributeValue("block_id", blockId);
-}
+vkMediaItem::vkMediaItem() { kindCode = vkKIND_MEDIA_ITEM; }
 
 // ---- The window ----
 
 vkMediaCardWindow::vkMediaCardWindow(qzWindow* parent, vkMediaCard* owner)
-    : qzEnhTextWindow(parent, -1, -1, -1, -1, 0, "enhTextWindow"), card(owner)
+    : vkBlockCardWindow(owner, parent, -1, -1, -1, -1, 0L, "enhTextWindow")
 {
-    AddScriptObject(this, QZ_CLASSINFO(qzCanvas));
-}
-
-vkMediaCardWindow::~vkMediaCardWindow() { RemoveScriptObject(this); }
-
-vkMediaCard* vkMediaCardWindow::Card()
-{
-    vkCardFrame* frame = (vkCardFrame*)GetParent();
-    return card && frame && frame->GetCard() == card ? card : nullptr;
 }
 
 namespace {
@@ -116,18 +103,8 @@ int BlockActionMenu(vkMediaCardWindow* window, vkMediaCard* owner, long blockId,
     vkMediaItem* item = owner ? owner->FindItemByBlock(blockId) : nullptr;
     if (!item)
         return 1;
-    // The click (window coordinates, before the view origin is added) in device units, plus the
-    // frame's place on the screen.
-    int frameX = 0, frameY = 0;
-    if (owner->GetFrame())
-        owner->GetFrame()->GetPosition(&frameX, &frameY);
-    qzCanvasDC* context = window->GetDC();
-    int deviceX = context ? context->LogicalToDeviceX(x) : (int)x;
-    int deviceY = context ? context->LogicalToDeviceY(y) : (int)y;
-    char* actions[] = {(char*)"Link block to selection", (char*)"Link new card", (char*)"Unlink block",
-                       (char*)"Select block"};
-    int chosen = qzGetSingleChoiceIndex("Pick a block action", "Menu", 4, actions, owner->DialogParent(),
-                                        frameX + deviceX, frameY + deviceY, FALSE, 200, 150);
+    // The click is in window coordinates, before the view origin is added.
+    int chosen = AskBlockAction(owner, window->GetDC(), x, y, "Select block");
     // The card and its item may have gone while the box was up.
     auto stillThere = [&] { return CardList.Member(owner) && owner->FindItemByBlock(blockId) == item; };
     if (chosen < 0 || !stillThere())
@@ -163,11 +140,7 @@ int vkMediaCardWindow::OnBlockClick(qzEnhTextBlock* block, int position, qzMouse
         vkMediaItem* item = control && owner ? owner->FindItemByBlock(blockId) : nullptr;
         if (!item)
             return 1;
-        qzBeginBusyCursor(StockWaitCursor);
-        qzCursor* previous = SetCursor(StockWaitCursor);
-        FollowLinkFromItem(item);
-        SetCursor(previous);
-        qzEndBusyCursor();
+        FollowLinkUnderWaitCursor(this, item);
         return 0;
     }
     if (event->RightDown()) {
@@ -181,7 +154,7 @@ int vkMediaCardWindow::OnBlockClick(qzEnhTextBlock* block, int position, qzMouse
 // ---- The card ----
 
 vkMediaCard::vkMediaCard()
-    : mediaType(nullptr), definition(nullptr), blockTypes(qzGetDefaultFontMapping()), scale(1.0f)
+    : vkBlockCard(mediaKind), definition(nullptr), blockTypes(qzGetDefaultFontMapping())
 {
     kindCode = vkKIND_MEDIA_CARD;
     menuIds = vkTypeMenuIds(vkMED_STYLE_FIRST, vkMED_STYLE_LAST, vkMED_CUSTOM_FIRST, vkMED_CUSTOM_LAST, vkMED_MORE_IDS);
@@ -193,16 +166,15 @@ vkMediaCard::~vkMediaCard()
     // A window kept by the frame must not reach back to the card.
     if (vkMediaCardWindow* window = Window())
         window->card = nullptr;
-    delete[] mediaType;
 }
 
 vkMediaCardWindow* vkMediaCard::Window() { return (vkMediaCardWindow*)GetCanvas(); }
 
-void vkMediaCard::SetMediaType(const char* name)
+void vkMediaCard::SetBlockType(const char* name)
 {
-    ReplaceOwnedText(mediaType, name);
-    definition = mediaType ? (vkMediaDefinition*)GlobalDefinitionList.FindDefinition(
-                                 mediaType, QZ_CLASSINFO(vkMediaDefinition))
+    ReplaceOwnedText(blockType, name);
+    definition = blockType ? (vkMediaDefinition*)GlobalDefinitionList.FindDefinition(
+                                 blockType, QZ_CLASSINFO(vkMediaDefinition))
                            : nullptr;
     blockTypes = definition && definition->GetBlockTypes() ? definition->GetBlockTypes() : qzGetDefaultFontMapping();
     if (vkMediaCardWindow* window = Window())
@@ -215,8 +187,6 @@ int vkMediaCard::OnCreate()
     return 1;
 }
 
-const char* vkMediaCard::GetHandlerTypeName() { return mediaType ? mediaType : "Media card"; }
-
 qzWindow* vkMediaCard::CreateCanvas(vkCardFrame* shownIn)
 {
     vkMediaCardWindow* window = new vkMediaCardWindow(shownIn, this);
@@ -225,59 +195,16 @@ qzWindow* vkMediaCard::CreateCanvas(vkCardFrame* shownIn)
     return window;
 }
 
-qzIcon* vkMediaCard::CreateIcon() { return new qzIcon("text", qzBITMAP_TYPE_ICO_RESOURCE | 1); }
-
-int vkMediaCard::ConfirmDelete(int force)
-{
-    if (force)
-        return 1;
-    return qzMessageBox("Delete media card?", "Message", qzOK | qzCANCEL, DialogParent()) == qzOK;
-}
-
 void vkMediaCard::GotoItem(vkItem* item, int iconic)
 {
     vkCard::GotoItem(item, iconic);
-    vkMediaItem* block = AsMediaItem(item);
+    vkBlockItem* block = AsBlockItem(item);
     vkMediaCardWindow* window = Window();
     if (!block || !window)
         return;
     int position = window->GetBlockPosition((int)block->blockId);
     if (position >= 0)
         window->ScrollToPosition(position);
-}
-
-// ---- Items of the blocks ----
-
-vkMediaItem* vkMediaCard::FindItemByBlock(long blockId)
-{
-    for (qzNode* node = items->First(); node; node = node->Next())
-        if (vkMediaItem* item = AsMediaItem(node->Data()))
-            if (item->blockId == blockId)
-                return item;
-    return nullptr;
-}
-
-vkMediaItem* vkMediaCard::MakeBlockItem(long blockId)
-{
-    vkMediaItem* item = AsMediaItem(CreateItemByTypeName(mediaItemType));
-    if (!item)
-        return nullptr;
-    item->card = this;
-    item->SetId(qzNewId());
-    item->blockId = blockId;
-    AddItem(item);
-    return item;
-}
-
-int vkMediaCard::DeleteBlockItem(long blockId)
-{
-    vkMediaItem* item = Window() ? FindItemByBlock(blockId) : nullptr;
-    if (!item || !DeleteUserLinksOfItem(this, item))
-        return 0;
-    DeleteItem(item);
-    IndexModified = TRUE;
-    SetModified(TRUE);
-    return 1;
 }
 
 // ---- The file ----
@@ -290,31 +217,22 @@ int vkMediaCard::LoadFile(int)
         window->card = this;
         window->SetFontMapping(blockTypes);
     }
-    if (!LocateFile("Media") || !window)
+    if (!LocateFile(blockKind.fileKind) || !window)
         return 1;
     // The window has said why it could not read the file; without the file's blocks every item
     // would look orphaned, so none is touched.
     if (!window->LoadFile(fileName))
         return 1;
 
-    // The items are found through an index made once, so that a load grows with the blocks.
-    std::unordered_map<long, vkMediaItem*> byBlock;
-    for (qzNode* node = items->First(); node; node = node->Next())
-        if (vkMediaItem* item = AsMediaItem(node->Data()))
-            byBlock.emplace(item->blockId, item);
+    std::vector<long> ordered;
     for (int id = window->GetFirstBlock(); id != -1; id = window->GetNextBlock())
-        if (!byBlock.count(id))
-            if (vkMediaItem* item = MakeBlockItem(id))
-                byBlock.emplace(id, item);
-
+        ordered.push_back(id);
     // Blocks whose start mark is gone are not in the text order above, but still have their items.
     std::unordered_set<long> blocks;
     for (qzNode* node = window->GetBlockList()->First(); node; node = node->Next())
         blocks.insert(((qzEnhTextBlock*)node->Data())->id);
-    DropItemsExcept(this, [&](vkItem* item) {
-        vkMediaItem* block = AsMediaItem(item);
-        return block && blocks.count(block->blockId);
-    });
+    std::unordered_map<long, vkBlockItem*> byBlock;
+    MatchBlockItems(ordered, blocks, byBlock);
     return 1;
 }
 
@@ -327,29 +245,19 @@ int vkMediaCard::SaveText()
     return window->SaveFile(fileName) ? 1 : 0;
 }
 
-int vkMediaCard::SaveAsked()
+Bool vkMediaCard::WindowModified()
 {
-    if (!fileName) {
-        if (!ChooseFile(saveToPrompt, "med", "*.med", TRUE, TRUE))
-            return 0;
-        IndexModified = TRUE;
-    }
-    return SaveText();
-}
-
-namespace {
-
-Bool WindowModified(vkMediaCard* card)
-{
-    vkMediaCardWindow* window = card->Window();
+    vkMediaCardWindow* window = Window();
     return window && window->IsModified();
 }
 
-void DiscardEdits(vkMediaCard* card)
+void vkMediaCard::DiscardEdits()
 {
-    if (vkMediaCardWindow* window = card->Window())
+    if (vkMediaCardWindow* window = Window())
         window->SetModified(FALSE);
 }
+
+namespace {
 
 // The window emptied of the card's text and blocks, with no undo history and unmodified: a frame
 // handed on to another card must not show, or save, this card's text.
@@ -363,60 +271,16 @@ void EmptyWindow(vkMediaCardWindow* window)
     window->SetModified(FALSE);
 }
 
-vkCardEdits EditsOf(vkMediaCard* card)
-{
-    return {[card] { return WindowModified(card) != 0; }, [card] { return card->SaveAsked(); },
-            [card] { DiscardEdits(card); }};
-}
-
 }  // namespace
 
 int vkMediaCard::CloseFile()
 {
     // Edits whose save did not happen stay in the window.
-    if (!SaveOrDiscardEdits(this, EditsOf(this)))
+    if (!SaveOrDiscardEdits(this, Edits()))
         return 0;
     if (vkMediaCardWindow* window = Window())
         EmptyWindow(window);
     return 1;
-}
-
-int vkMediaCard::OnClose()
-{
-    if (saveMode == 2 || !WindowModified(this))
-        return 1;
-    if (saveMode == 1 && fileName)
-        return SaveText();
-    if (frame) {
-        frame->Iconize(FALSE);
-        frame->Show(TRUE);
-    }
-    return AskAndSaveEdits(this, EditsOf(this), "Save media edits (Yes), discard edits (No)?", "Media card", FALSE);
-}
-
-int vkMediaCard::SaveIfModified(int force)
-{
-    if (saveMode == 2 || !WindowModified(this))
-        return 1;
-    Display(nullptr, FALSE, -1, -1, -1, -1, nullptr);
-    if (saveMode == 1 && fileName)
-        return SaveText();
-    return AskAndSaveEdits(this, EditsOf(this), "Save edits (Yes), Discard edits (No)", "Message", force);
-}
-
-// ---- The external editor ----
-
-void vkMediaCard::RunEditor()
-{
-    RunEditorOnCard(
-        this, EditsOf(this),
-        [this] {
-            if (!ChooseFile("Select a media file to open", "med", "*.med", FALSE, FALSE))
-                return false;
-            IndexModified = TRUE;
-            return true;
-        },
-        [this](const std::string&) { LoadFile(0); });
 }
 
 // ---- Blocks ----
@@ -580,7 +444,7 @@ void vkMediaCard::OnMenuCommand(int commandId)
     default:
         break;
     }
-    if (EditCommand(commandId) || StyleCommand(commandId))
+    if (EditCommand(commandId) || StyleCommand(commandId) || FileCommand(commandId))
         return;
     switch (commandId) {
     case 87: {
@@ -593,21 +457,6 @@ void vkMediaCard::OnMenuCommand(int commandId)
         ChangeFile(path.c_str());
         return;
     }
-    case 88:
-        if (fileName) {
-            SaveText();
-        } else if (ChooseFile(saveToPrompt, "med", "*.med", TRUE, TRUE)) {
-            IndexModified = TRUE;
-            SaveText();
-        }
-        return;
-    case 89:
-        // Cancelled, nothing is written.
-        if (ChooseFile("Select a text file to save to", "med", "*.med", TRUE, TRUE)) {
-            IndexModified = TRUE;
-            SaveText();
-        }
-        return;
     case vkMED_RUN_EDITOR:
         RunEditor();
         return;
@@ -697,26 +546,6 @@ qzMenuBar* vkMediaCard::CreateMenuBar()
     bar->Append(CreateHyperlinksMenu(), "&Hyperlinks");
     bar->Append(CreateHelpMenu(vkMED_HELP, "&Help On Media Cards"), "&Help");
     return bar;
-}
-
-// ---- Index clause ----
-
-void vkMediaCard::WritePrologAttributes(PrologTerm* clause)
-{
-    vkCard::WritePrologAttributes(clause);
-    clause->AddAttributeValue("scale", scale);
-    if (mediaType)
-        clause->AddAttributeValueString("media_type", mediaType);
-}
-
-void vkMediaCard::ReadPrologAttributes(PrologTerm* clause)
-{
-    vkCard::ReadPrologAttributes(clause);
-    clause->GetAttributeValue("scale", scale);
-    char* type = nullptr;
-    clause->GetAttributeValue("media_type", type);
-    SetMediaType(type && *type ? type : defaultType);
-    delete[] type;
 }
 
 void InstallMediaCardMakers()

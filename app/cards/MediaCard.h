@@ -9,8 +9,7 @@
 #ifndef MORVA_APP_CARDS_MEDIACARD_H
 #define MORVA_APP_CARDS_MEDIACARD_H
 
-#include "app/cards/Card.h"
-#include "app/cards/Items.h"
+#include "app/cards/BlockCard.h"
 #include "textwidgets/enhanced/qzEnhTextWindow.h"
 
 #include <string>
@@ -61,38 +60,26 @@ enum {
     vkMED_MORE_IDS = 1000
 };
 
-// The anchor of one block: the item found by the block's id. Scripts see it as a plain item.
-class vkMediaItem : public vkItem
+// The anchor of one block. Scripts see it as a plain item.
+class vkMediaItem : public vkBlockItem
 {
 public:
     vkMediaItem();
-    // The item's attributes, then "block_id".
-    void WritePrologAttributes(PrologTerm* clause) override;
-    void ReadPrologAttributes(PrologTerm* clause) override;
-
-    long blockId;  // -1 while new
 };
 
-// The window of an open media card; scripts address it as a canvas.
-class vkMediaCardWindow : public qzEnhTextWindow
+// The window of an open media card.
+class vkMediaCardWindow : public vkBlockCardWindow<qzEnhTextWindow, vkMediaCard>
 {
 public:
     vkMediaCardWindow(qzWindow* parent, vkMediaCard* card);
-    ~vkMediaCardWindow() override;
 
     // Left button: "BlockLeftClick" of the card's type may veto (the integer 0); Shift selects the
     // block, Control follows a link of its item. Right button: "BlockRightClick" may veto;
     // otherwise the block action menu. 0 when handled, 1 to let the window handle the click.
     int OnBlockClick(qzEnhTextBlock* block, int position, qzMouseEvent* event) override;
-
-    // The card while its frame still shows it (a frame keeps its window after the card has gone),
-    // else null.
-    vkMediaCard* Card();
-
-    vkMediaCard* card;
 };
 
-class vkMediaCard : public vkCard
+class vkMediaCard : public vkBlockCard
 {
     QZ_DECLARE_DYNAMIC_CLASS(vkMediaCard)
 public:
@@ -113,54 +100,35 @@ public:
     int CloseFile() override;
     void GotoItem(vkItem* item, int iconic) override;
     void OnMenuCommand(int id) override;
-    int OnClose() override;
-    int ConfirmDelete(int force) override;
-    int SaveIfModified(int force) override;
     qzMenuBar* CreateMenuBar() override;
-    qzIcon* CreateIcon() override;
-    int HasStatusLine() override { return 0; }
-    void WritePrologAttributes(PrologTerm* clause) override;
-    void ReadPrologAttributes(PrologTerm* clause) override;
-    const char* GetHandlerTypeName() override;
 
     // The content window while the card is open, else null.
     vkMediaCardWindow* Window();
     // The first media item of the card for the block, or null.
-    vkMediaItem* FindItemByBlock(long blockId);
-    // Deletes the links of the block's item (stopping, with a warning, at one the user may not
-    // delete), then the item. 1 when the item went; 0 without a window or an item, or when a link
-    // stayed.
-    int DeleteBlockItem(long blockId);
-    // A new media item for the block, on this card and in the index.
-    vkMediaItem* MakeBlockItem(long blockId);
+    vkMediaItem* FindItemByBlock(long blockId) { return (vkMediaItem*)FindBlockItem(blockId); }
 
     // Sets the type name (null: none) and finds its definition and block types.
-    void SetMediaType(const char* name);
-    const char* GetMediaType() const { return mediaType; }
+    void SetBlockType(const char* name) override;
+    void SetMediaType(const char* name) { SetBlockType(name); }
+    const char* GetMediaType() const { return blockType; }
     vkMediaDefinition* GetDefinition() const { return definition; }
     qzFontMapping* GetBlockTypes() const { return blockTypes; }
     float GetScale() const { return scale; }
 
-    // Writes the window's text to the card's file. 0 when not written.
-    int SaveText();
-    // The "Yes" of a save question: asks for a file when the card has none, then saves. 0 when
-    // cancelled or not written.
-    int SaveAsked();
-    // Saves or discards unsaved edits (asking), runs the external editor on the card's file,
-    // waits for it and loads the file again.
-    void RunEditor();
+    // The window tells the user why a write failed.
+    int SaveText() override;
     // Asks before it clears every block's item (stopping at a link the user may not delete), then
     // clears the blocks and styles of the text.
     void ClearAllBlocks();
     // The block type of the Style entry applied to the selection as a new block with its item.
     void ApplyBlockType(int type);
-    // The labels of the custom menu as the handler gets them (menu codes removed).
 
-    char* mediaType;
     vkMediaDefinition* definition;
     qzFontMapping* blockTypes;
-    float scale;
-    // The ids of the Style entries and the custom menu of the menu bar built last.
+
+protected:
+    Bool WindowModified() override;
+    void DiscardEdits() override;
 
 private:
     // The Edit and Style commands on the window; false for an id they do not name.

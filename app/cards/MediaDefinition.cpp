@@ -21,7 +21,7 @@ const vkCardTypeFile mediaFile = {
 };
 
 // One block type of a definition file: what the clause leaves out stays -1 (no colour).
-qzFontMappingStructure* ReadBlockType(PrologTerm* clause)
+void ReadBlockType(qzFontMapping* blockTypes, PrologTerm* clause)
 {
     qzFontMappingStructure* entry = new qzFontMappingStructure;
     clause->GetAttributeValue("name", entry->name);
@@ -33,58 +33,30 @@ qzFontMappingStructure* ReadBlockType(PrologTerm* clause)
     clause->GetAttributeValue("colour", entry->colourName);
     clause->GetAttributeValue("underline", entry->underline);
     clause->GetAttributeValue("attribute", entry->sectionFlag);
-    return entry;
+    blockTypes->AddEntry(entry);
+}
+
+// What a media block type has of its own: the underlining and the section flag.
+void WriteOwnValues(PrologTerm* clause, qzFontMappingStructure* entry)
+{
+    clause->AddAttributeValue("underline", entry->underline);
+    clause->AddAttributeValue("attribute", entry->sectionFlag);
 }
 
 }  // namespace
 
-vkMediaDefinition::vkMediaDefinition() : blockTypes(nullptr) {}
-
-vkMediaDefinition::~vkMediaDefinition()
-{
-    delete blockTypes;
-}
-
-void vkMediaDefinition::SetBlockTypes(qzFontMapping* mapping)
-{
-    if (mapping == blockTypes)
-        return;
-    delete blockTypes;
-    blockTypes = mapping;
-}
+vkMediaDefinition::vkMediaDefinition() : vkBlockTypeDefinition(nullptr) {}
 
 int vkMediaDefinition::WriteDefinition(std::ostream& stream)
 {
-    PrologDatabase database;
-    database.Append(MakeCardTypeHeader(this, mediaFile.functor));
-    for (qzNode* node = blockTypes ? blockTypes->First() : nullptr; node; node = node->Next()) {
-        qzFontMappingStructure* entry = (qzFontMappingStructure*)node->Data();
-        if (entry->name && strcmp(entry->name, qzRESERVED_BLOCK_NAME) == 0)
-            continue;
-        PrologTerm* clause = MakeBlockTypeClause("media_block_type", entry->name, entry->blockType, entry->pointSize,
-                                                 entry->family, entry->style, entry->weight, entry->colourName);
-        clause->AddAttributeValue("underline", entry->underline);
-        clause->AddAttributeValue("attribute", entry->sectionFlag);
-        database.Append(clause);
-    }
-    database.Write(stream);
-    return 1;
+    return WriteBlockTypes(stream, mediaFile, "media_block_type", WriteOwnValues);
 }
 
 int vkMediaDefinition::ReadDefinition(qzStringList* namesInUse)
 {
+    // A new, empty block-type list.
     SetBlockTypes(new qzFontMapping);
-    PrologDatabase database;
-    if (!ParseCardTypeFile(this, mediaFile, database))
-        return 0;
-    for (qzNode* node = database.First(); node; node = node->Next()) {
-        PrologTerm* clause = reinterpret_cast<PrologTerm*>(node->Data());
-        if (clause->IsFunctor("media_block_type"))
-            blockTypes->AddEntry(ReadBlockType(clause));
-        else if (clause->IsFunctor(mediaFile.functor) && !TakeCardTypeHeader(this, clause, namesInUse))
-            return 0;
-    }
-    return 1;
+    return ReadBlockTypes(namesInUse, mediaFile, "media_block_type", ReadBlockType);
 }
 
 qzFontMapping* NewDefaultMediaBlockTypes()

@@ -11,19 +11,16 @@
 #ifndef MORVA_APP_CARDS_MEDIADEFINITION_H
 #define MORVA_APP_CARDS_MEDIADEFINITION_H
 
-#include "app/cards/TypeDefinition.h"
+#include "app/cards/BlockTypeDefinition.h"
+#include "textwidgets/enhanced/qzFontMapping.h"
 
-class qzFontMapping;
-
-class vkMediaDefinition : public vkTypeDefinition
+// Null block types when the type has none.
+class vkMediaDefinition : public vkBlockTypeDefinition<qzFontMapping, qzFontMappingStructure>
 {
     QZ_DECLARE_DYNAMIC_CLASS(vkMediaDefinition)
 public:
     // No block types.
     vkMediaDefinition();
-    ~vkMediaDefinition() override;
-    vkMediaDefinition(const vkMediaDefinition&) = delete;
-    vkMediaDefinition& operator=(const vkMediaDefinition&) = delete;
 
     // The "media_definition" clause and one "media_block_type" clause per block type in list
     // order, entries named "RESERVED" left out; 1.
@@ -32,13 +29,6 @@ public:
     // success, 0 when it is missing (silently), is no media definition, has cards of its type in
     // the index, or the user declines to replace a type whose name is in the list given.
     int ReadDefinition(qzStringList* namesInUse) override;
-
-    // Null when the type has none.
-    qzFontMapping* GetBlockTypes() const { return blockTypes; }
-    // Takes the mapping over, deleting the one held.
-    void SetBlockTypes(qzFontMapping* mapping);
-
-    qzFontMapping* blockTypes;
 };
 
 // A new mapping (the caller owns it) holding copies of the default media block types, so that

@@ -1,5 +1,7 @@
 #include "app/cards/MorvaGlobals.h"
 
+#include "windows/qzPanel.h"
+
 #include "foundation/qzUtilities.h"
 
 // Constructed in this order before start-up, destroyed in the reverse order at the end.
@@ -15,10 +17,19 @@ qzList ItemSelection;
 char* VersionText = nullptr;
 char* ProgramDirectory = nullptr;
 char* ScratchPathBuffer = nullptr;
-qzHashTable* IndexObjectTable = nullptr;
 qzHelpInstance* HelpClient = nullptr;
 qzFont* DialogFont = nullptr;
 qzFont* DialogBoldFont = nullptr;
+
+void UseDialogFonts(qzPanel* panel, Bool labelsAbove)
+{
+    if (DialogBoldFont)
+        panel->SetLabelFont(DialogBoldFont);
+    if (DialogFont)
+        panel->SetButtonFont(DialogFont);
+    if (labelsAbove)
+        panel->SetLabelPosition(qzVERTICAL);
+}
 qzCursor* HandCursor = nullptr;
 qzCursor* CrossCursor = nullptr;
 vkMainFrame* MainFrame = nullptr;

@@ -14,8 +14,8 @@
 
 class qzCursor;
 class qzFont;
-class qzHashTable;
 class qzHelpInstance;
+class qzPanel;
 class qzWindow;
 class vkBrowserFrame;
 class vkCard;
@@ -41,10 +41,12 @@ void SetCurrentApplicationName(const char* name);
 extern char* VersionText;        // 150 bytes: "1.87 (Windows 95)"
 extern char* ProgramDirectory;   // "MORVA", else the program file's directory
 extern char* ScratchPathBuffer;  // 512 bytes for the savers' file names
-extern qzHashTable* IndexObjectTable;
 extern qzHelpInstance* HelpClient;
 extern qzFont* DialogFont;
 extern qzFont* DialogBoldFont;
+// The dialog fonts on a panel or dialog box: labels in the bold one, buttons in the other (each
+// only when it exists); labels above their items when asked.
+void UseDialogFonts(qzPanel* panel, Bool labelsAbove);
 extern qzCursor* HandCursor;
 extern qzCursor* CrossCursor;
 extern vkMainFrame* MainFrame;

@@ -137,11 +137,7 @@ void OnLoadFlag(qzWindow& item, qzCommandEvent&)
 vkPackageTool::vkPackageTool(qzWindow* parent) : qzDialogBox(parent, "Packaging Tool", TRUE, 0, 0, 500, 500)
 {
     PackagingTool = this;
-    SetLabelPosition(qzVERTICAL);
-    if (DialogBoldFont)
-        SetLabelFont(DialogBoldFont);
-    if (DialogFont)
-        SetButtonFont(DialogFont);
+    UseDialogFonts(this, TRUE);
     new qzButton(this, OnOk, "OK");
     new qzButton(this, OnLoad, "Load");
     new qzButton(this, OnSave, "Save");

@@ -17,7 +17,12 @@
 #include <mmsystem.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 vkPreferences Preferences;
 
@@ -97,6 +102,9 @@ namespace {
 
 const char* const section = "morva";
 
+// A new run or another settings file: the section is read again (see SettingsSection).
+void ForgetSettingsRead();
+
 char* CopyOrNull(const char* text)
 {
     return text ? qzCopyString(text) : nullptr;
@@ -168,6 +176,7 @@ void vkPreferences::SetDefaults()
     UINT n = GetWindowsDirectoryA(directory, sizeof directory);
     delete[] settingsFile;
     settingsFile = nullptr;
+    ForgetSettingsRead();
     if (n > 0 && n < sizeof directory - 12) {
         char path[300];
         snprintf(path, sizeof path, "%s\\morva.ini", directory);
@@ -226,33 +235,212 @@ void vkPreferences::SetAboutText(const char* text) { Replace(&aboutText, text); 
 
 // ---- Keys ----
 
+namespace {
+
+// The settings section, read from the file in one go when the preferences are read and answered
+// from memory after that: the profile calls reopen the file for each key. What is written goes
+// to the file at once, except while the preferences are written together: their keys are then
+// gathered and compared with what the file holds at that moment, and only the keys that changed
+// are written, so that keys written meanwhile by another part of the program or by another
+// program stay.
+class SettingsSection
+{
+public:
+    // Reads the section again from the file.
+    void Load()
+    {
+        entries.clear();
+        loaded = true;
+        std::string text = ReadSectionText();
+        for (const char* line = text.c_str(); *line; line += strlen(line) + 1) {
+            const char* equals = strchr(line, '=');
+            if (equals)
+                entries.emplace_back(std::string(line, equals), std::string(equals + 1));
+        }
+    }
+    // Forgets what was read: the next read reads the file (a new run, or another settings file).
+    void Forget()
+    {
+        loaded = false;
+        entries.clear();
+    }
+
+    // The value as the profile calls answer it (surrounding quotes taken off, at most 1000
+    // characters), or null when the key is missing, empty or "$$default".
+    const char* Find(const char* key)
+    {
+        if (!loaded)
+            Load();
+        for (auto& entry : entries) {
+            if (_stricmp(entry.first.c_str(), key) != 0)
+                continue;
+            found = entry.second;
+            if (found.size() > 1 && (found[0] == '"' || found[0] == '\'') && found.back() == found[0])
+                found = found.substr(1, found.size() - 2);
+            if (found.size() > 1000)
+                found.resize(1000);
+            return found.empty() || found == "$$default" ? nullptr : found.c_str();
+        }
+        return nullptr;
+    }
+
+    // The key names, each ended by a zero and the list by another (new[]), or null for none.
+    char* Keys()
+    {
+        if (!loaded)
+            Load();
+        std::string names;
+        for (auto& entry : entries)
+            names += entry.first + '\0';
+        if (names.empty())
+            return nullptr;
+        char* list = new char[names.size() + 1];
+        memcpy(list, names.data(), names.size());
+        list[names.size()] = '\0';
+        return list;
+    }
+
+    // A null text removes the key. Keys and texts the file format cannot hold are refused, as the
+    // profile writers refuse them.
+    void Write(const char* key, const char* text)
+    {
+        if (!key || strpbrk(key, "\r\n=") || key[strspn(key, " \t")] == '[' || key[strspn(key, " \t")] == ';' ||
+            (text && strpbrk(text, "\r\n")))
+            return;
+        if (batchDepth > 0)
+            pending.emplace_back(key, text ? std::make_unique<std::string>(text) : nullptr);
+        else if (!qzWriteResource(section, key, text, Preferences.GetSettingsFile()))
+            return;
+        if (loaded)
+            Set(entries, key, text);
+    }
+
+    // The section is read again first: the keys to write are compared with what the file holds
+    // now, and the key names the writers look at are the file's.
+    void BeginBatch()
+    {
+        if (batchDepth++ == 0) {
+            Load();
+            before = entries;
+        }
+    }
+    void EndBatch()
+    {
+        if (--batchDepth > 0 || pending.empty())
+            return;
+        std::vector<std::pair<std::string, std::string>> current;
+        current.swap(before);
+        // Only what differs from the file is written.
+        std::vector<const std::pair<std::string, std::unique_ptr<std::string>>*> changes;
+        for (auto& change : pending) {
+            const std::string* now = Value(current, change.first.c_str());
+            const std::string* wanted = change.second.get();
+            if (wanted ? !now || *now != Trimmed(*wanted) : now != nullptr) {
+                changes.push_back(&change);
+                Set(current, change.first.c_str(), wanted ? wanted->c_str() : nullptr);
+            }
+        }
+        // Key by key: a write of the whole section would drop the user's comments in it, and on
+        // WIN.INI does not reach where the system keeps the section.
+        const char* file = Preferences.GetSettingsFile();
+        for (auto* change : changes)
+            qzWriteResource(section, change->first.c_str(), change->second ? change->second->c_str() : nullptr, file);
+        pending.clear();
+    }
+
+private:
+    // The section's "key=value" lines, each ended by a zero.
+    std::string ReadSectionText()
+    {
+        const char* file = Preferences.GetSettingsFile();
+        // The system answers size - 2 when the section did not fit.
+        for (DWORD size = 4096; size <= (1u << 24); size *= 4) {
+            std::vector<char> buffer(size);
+            DWORD n = file ? GetPrivateProfileSectionA(section, buffer.data(), size, file)
+                           : GetProfileSectionA(section, buffer.data(), size);
+            if (n + 2 < size)
+                return std::string(buffer.data(), n) + '\0';
+        }
+        return std::string(1, '\0');
+    }
+
+    static const std::string* Value(const std::vector<std::pair<std::string, std::string>>& list, const char* key)
+    {
+        for (auto& entry : list)
+            if (_stricmp(entry.first.c_str(), key) == 0)
+                return &entry.second;
+        return nullptr;
+    }
+
+    // A value as the file keeps it: without blanks around it.
+    static std::string Trimmed(const std::string& text)
+    {
+        size_t first = text.find_first_not_of(" \t");
+        if (first == std::string::npos)
+            return std::string();
+        return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    }
+
+    static void Set(std::vector<std::pair<std::string, std::string>>& list, const char* key, const char* text)
+    {
+        for (auto entry = list.begin(); entry != list.end(); ++entry) {
+            if (_stricmp(entry->first.c_str(), key) != 0)
+                continue;
+            if (text)
+                entry->second = text;
+            else
+                list.erase(entry);
+            return;
+        }
+        if (text)
+            list.emplace_back(key, text);
+    }
+
+    bool loaded = false;
+    std::vector<std::pair<std::string, std::string>> entries;  // names and values as the file has them
+    std::string found;
+    int batchDepth = 0;
+    std::vector<std::pair<std::string, std::string>> before;  // the file's entries when the batch began
+    std::vector<std::pair<std::string, std::unique_ptr<std::string>>> pending;  // null: remove the key
+};
+
+SettingsSection settings;
+
+void ForgetSettingsRead() { settings.Forget(); }
+
+}  // namespace
+
 void ReadSettingString(const char* key, char** value)
 {
-    qzGetResource(section, key, value, Preferences.GetSettingsFile());
+    const char* text = key ? settings.Find(key) : nullptr;
+    if (!text || !value)
+        return;
+    delete[] *value;
+    *value = qzCopyString(text);
 }
 
 void ReadSettingInt(const char* key, int* value)
 {
-    qzGetResource(section, key, value, Preferences.GetSettingsFile());
+    const char* text = key ? settings.Find(key) : nullptr;
+    if (text && value)
+        *value = (int)strtol(text, nullptr, 10);
 }
 
-char* ReadSettingKeys() { return qzGetResourceEntries(section, Preferences.GetSettingsFile()); }
+char* ReadSettingKeys() { return settings.Keys(); }
 
-void WriteSettingString(const char* key, const char* text)
-{
-    qzWriteResource(section, key, text, Preferences.GetSettingsFile());
-}
+void WriteSettingString(const char* key, const char* text) { settings.Write(key, text); }
 
 void WriteSettingInt(const char* key, int value)
 {
     char text[20];
     snprintf(text, sizeof text, "%d", value);
-    qzWriteResource(section, key, text, Preferences.GetSettingsFile());
+    settings.Write(key, text);
 }
 
 void ReadPreferences()
 {
     vkPreferences& p = Preferences;
+    settings.Load();
     ReadSettingInt("showLinkPanelOnCreate", &p.showLinkPanelOnCreate);
     ReadSettingInt("showToolBarOnCreate", &p.showToolBarOnCreate);
     ReadSettingInt("showPaletteOnCreate", &p.showPaletteOnCreate);
@@ -304,6 +492,7 @@ void WritePreferences()
 {
     SyncScriptHostSettings();
     vkPreferences& p = Preferences;
+    settings.BeginBatch();
     WriteSettingInt("showLinkPanelOnCreate", p.showLinkPanelOnCreate);
     WriteSettingInt("showToolBarOnCreate", p.showToolBarOnCreate);
     WriteSettingInt("showPaletteOnCreate", p.showPaletteOnCreate);
@@ -341,6 +530,7 @@ void WritePreferences()
     if (UpperLayers.writePageLayoutSettings)
         UpperLayers.writePageLayoutSettings();
     p.WriteAssociations();
+    settings.EndBatch();
 }
 
 // ---- The Preferences dialog ----
@@ -374,11 +564,7 @@ int vkPreferences::ShowDialog(qzWindow* parent)
 {
     qzBeginBusyCursor();
     vkHelpForm* form = new vkHelpForm("Preferences");
-    vkPropertyDialog* dialog = new vkPropertyDialog(form, parent, "Morva Preferences", TRUE, 10, 10, 500, 500,
-                                                    qzDEFAULT_DIALOG_STYLE, "dialogBox");
-    dialog->SetLabelFont(DialogBoldFont);
-    dialog->SetButtonFont(DialogFont);
-    dialog->SetLabelPosition(qzVERTICAL);
+    vkPropertyDialog* dialog = vkPropertyDialog::Make(form, parent, "Morva Preferences", TRUE, 10, 10, 500, 500);
 
     form->Add(qzMakeFormString("Default definition list", &definitionList, qzFORM_DEFAULT, nullptr, nullptr,
                                qzFORM_LABEL_ABOVE, 400));
@@ -408,17 +594,13 @@ int vkPreferences::ShowDialog(qzWindow* parent)
     }
     form->Add(qzMakeFormBool("Show opening screen", &openingScreen));
 
-    form->AssociatePanel(dialog);
-    form->SetWindow(dialog);
+    dialog->TakeForm();
     dialog->NewLine();
     new qzButton(dialog, SoundsButton, "Sounds...");
     new qzButton(dialog, PageLayoutButton, "Page layout...");
     new qzButton(dialog, AssociationsButton, "Associations...");
 
-    dialog->Fit();
-    dialog->Centre(qzBOTH);
-    qzEndBusyCursor();
-    dialog->Show(TRUE);
+    dialog->ShowModal();
 
     WritePreferences();
     return 1;
@@ -428,21 +610,14 @@ int vkPreferences::ShowSoundsDialog(qzWindow* parent)
 {
     qzBeginBusyCursor();
     vkHelpForm* form = new vkHelpForm(nullptr);
-    vkPropertyDialog* dialog = new vkPropertyDialog(form, parent, "Morva Sounds", TRUE, 10, 10, 600, 600,
-                                                    qzDEFAULT_DIALOG_STYLE, "dialogBox");
-    dialog->SetLabelFont(DialogBoldFont);
-    dialog->SetButtonFont(DialogFont);
+    vkPropertyDialog* dialog = vkPropertyDialog::Make(form, parent, "Morva Sounds", FALSE, 10, 10, 600, 600);
     for (qzNode* node = soundEvents.First(); node; node = node->Next()) {
         vkSoundEvent* event = (vkSoundEvent*)node->Data();
         form->Add(qzMakeFormBool(event->GetName(), &event->enabled));
         form->Add(qzMakeFormNewLine());
     }
-    form->AssociatePanel(dialog);
-    form->SetWindow(dialog);
-    dialog->Fit();
-    dialog->Centre(qzBOTH);
-    qzEndBusyCursor();
-    dialog->Show(TRUE);
+    dialog->TakeForm();
+    dialog->ShowModal();
     return 1;
 }
 

@@ -43,6 +43,7 @@ void StartApplicationScriptHost()
     hostSettings.devWindowWidth = place.width;
     hostSettings.devWindowHeight = place.height;
     ReadSettingInt("devServer", &hostSettings.devServer);
+    ReadSettingInt("largestExecute", &hostSettings.largestExecute);
     scriptHostSettings = &hostSettings;
 
     ScriptHostApplicationHooks& app = scriptHostApplication;

@@ -433,11 +433,7 @@ const char* ChooseCardTypeByCategory(qzWindow* parent, const char* prompt, const
 {
     qzBeginBusyCursor(StockWaitCursor);
     vkCardTypeDialog* dialog = new vkCardTypeDialog(parent, prompt ? prompt : "", helpKeyword);
-    dialog->SetLabelPosition(qzVERTICAL);
-    if (DialogBoldFont)
-        dialog->SetLabelFont(DialogBoldFont);
-    if (DialogFont)
-        dialog->SetButtonFont(DialogFont);
+    UseDialogFonts(dialog, TRUE);
     dialog->ok = new qzButton(dialog, OnCardTypeOk, "OK");
     new qzButton(dialog, OnCardTypeCancel, "Cancel");
     new qzButton(dialog, OnCardTypeHelp, "Help");

@@ -405,7 +405,8 @@ void vkLineShape::OnMoveControlPoint(int pointIndex, float x, float y)
 {
     vkImageRecord* record = GetImageRecord(this);
     vkCard* card = record ? record->GetCard() : nullptr;
-    if (!card || !record->object)
+    // Every image of a moved node tells its lines: the type's name is escaped only for a handler.
+    if (!card || !record->object || !DiagramEventHandled(card, "ArcMoveControlPoint"))
         return;
     // The arc type's name comes from a definition file: escaped, it stays one string.
     const char* typeName = DiagramObjectTypeName(record->object);

@@ -608,7 +608,11 @@ void ReadAnnotations(vkArcImage* image, const PrologTerm* value)
             continue;
         int position = vkARC_END;
         int mandatory = 0;
+        // A name that is not a text reads as the writer writes it, the empty string: an entry
+        // that would repeat another once written is skipped here already.
         const char* arrowName = TermText(entry->Nth(0));
+        if (!arrowName)
+            arrowName = "";
         TermInteger(entry->Nth(2), position);
         TermInteger(entry->Nth(3), mandatory);
         if (image->FindAnnotation(position, arrowName))

@@ -139,18 +139,12 @@ void vkArcTypeEditor::EditArcImage(vkArcImage* image)
     form->Add(qzMakeFormNewLine());
     form->Add(qzMakeFormBool("Display on diagram palette", &palette, qzFORM_CHECKBOX));
 
-    vkPropertyDialog* dialog = new vkPropertyDialog(form, this, "Arc image properties", TRUE, -1, -1, 500, 500,
-                                                    qzDEFAULT_DIALOG_STYLE, "dialogBox");
-    TypeEditorStylePanel(dialog);
-    form->AssociatePanel(dialog);
-    form->SetWindow(dialog);
+    vkPropertyDialog* dialog = vkPropertyDialog::Make(form, this, "Arc image properties", TRUE, -1, -1, 500, 500);
+    dialog->TakeForm();
     dialog->NewLine();
     qzButton* annotations = new qzButton(dialog, OnAnnotationPropertiesButton, "Annotation properties...");
     annotations->SetClientData((intptr_t)image);
-    dialog->Fit();
-    dialog->Centre(qzBOTH);
-    qzEndBusyCursor();
-    dialog->Show(TRUE);
+    dialog->ShowModal();
 
     // The radio text is the initial one unless OK read it back, so Cancel keeps the choice.
     image->SetSpline(strcmp(splineChoice, SplineChoices[1]) == 0 ? 1 : 0);
@@ -182,7 +176,7 @@ vkAnnotationPropertiesDialog::vkAnnotationPropertiesDialog(qzWindow* parent, vkA
     : qzDialogBox(parent, "Annotation Properties", TRUE, -1, -1, 600, 600, qzDEFAULT_DIALOG_STYLE, "dialogBox"),
       image(arcImage)
 {
-    TypeEditorStylePanel(this);
+    UseDialogFonts(this, TRUE);
     new qzButton(this, OnAnnotationOk, "OK");
     new qzButton(this, OnAnnotationCancel, "Cancel");
     new qzButton(this, OnAnnotationHelp, "Help");
@@ -294,7 +288,7 @@ vkJunctionEditor::vkJunctionEditor(vkArcTypeEditor* editor)
 {
     qzBeginBusyCursor();
     vkArcDefinition* type = typeEditor->arcType;
-    TypeEditorStylePanel(this);
+    UseDialogFonts(this, TRUE);
     new qzButton(this, OnJunctionOk, "OK");
     new qzButton(this, OnJunctionClear, "Clear Junction");
     NewLine();

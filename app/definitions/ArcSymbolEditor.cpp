@@ -31,14 +31,11 @@
 #include <string>
 #include <vector>
 
-vkArcSymbolEditor* ArcSymbolEditorFrame = nullptr;
-char* arcSymbolName = nullptr;
-LineObject* arcSymbolLine = nullptr;
-vkSymbol* editedArcSymbol = nullptr;
-
 namespace {
 
-const char* const untitled = "Editing arc symbol [unnamed]";
+const vkSymbolEditorKind arcKind = {vkGEOMETRY_ARC_SYMBOL_EDITOR, "Editing arc symbol [unnamed]",
+                                     "Editing arc symbol %s", "Input Text", "Arc Symbol Editor",
+                                     "&Help on Arc Symbol Editor", "Morva Arc Symbol Editor"};
 
 Bool IsLine(CanvasObject* shape)
 {
@@ -61,24 +58,11 @@ vkImageRecordHandlers::LineClick previousArcLeftClick = nullptr;
 
 Bool OnEditorLineClick(vkImageRecord* record, LineObject* line, float x, float y, int keys, int attachment)
 {
-    if (ArcSymbolEditorFrame && line == arcSymbolLine) {
-        ArcSymbolEditorLeftClick(x, y, keys);
+    if (ArcSymbolEditorFrame && line == ArcSymbolEditorFrame->shape) {
+        vkArcSymbolEditor::LeftClick(x, y, keys);
         return TRUE;
     }
     return previousArcLeftClick ? previousArcLeftClick(record, line, x, y, keys, attachment) : FALSE;
-}
-
-// The symbol's library let it go (the library was deleted or replaced): the line stays in the
-// editor as a new symbol.
-void ForgetDeletedSymbol(vkSymbol* symbol)
-{
-    if (!symbol || symbol != editedArcSymbol)
-        return;
-    editedArcSymbol = nullptr;
-    if (ArcSymbolEditorFrame) {
-        ArcSymbolEditorFrame->GetMenuBar()->SetLabel(vkARC_EDITOR_STORE, "Add to &library");
-        ArcSymbolEditorFrame->SetTitle(qzString("Editing arc symbol %s", arcSymbolName ? arcSymbolName : ""));
-    }
 }
 
 void OpenFromMainMenu()
@@ -90,24 +74,17 @@ void OpenFromMainMenu()
 
 // ---- The frame ----
 
-vkArcSymbolEditor::vkArcSymbolEditor(qzFrame* parent, const char* title, int x, int y, int width, int height,
-                                     long style)
-    : vkSymbolEditorBase(parent, title, x, y, width, height, style, vkGEOMETRY_ARC_SYMBOL_EDITOR), canvas(nullptr)
-{
-}
+vkArcSymbolEditor::vkArcSymbolEditor() : vkSymbolEditorOf(arcKind) {}
 
-void vkArcSymbolEditor::ClearSymbol()
+void vkArcSymbolEditor::AddEditCommands(qzMenu* edit)
 {
-    modified = FALSE;
-    if (canvas) {
-        canvas->RemoveAllShapes();
-        canvas->Clear();
-    }
-    ReplaceSymbolName(arcSymbolName, nullptr);
-    delete arcSymbolLine;
-    arcSymbolLine = nullptr;
-    editedArcSymbol = nullptr;
-    SetTitle(untitled);
+    edit->Append(vkARC_EDITOR_RENAME, "&Edit Symbol Name...");
+    edit->Append(vkARC_EDITOR_ARC_PROPERTIES, "Edit &Arc Properties...");
+    edit->Append(vkARC_EDITOR_ANNOTATION_PROPERTIES, "Edit A&nnotation Properties...");
+    edit->AppendSeparator();
+    edit->Append(vkARC_EDITOR_CLEAR_ARROWS, "&Clear Symbols");
+    edit->AppendSeparator();
+    edit->Append(vkARC_EDITOR_REFRESH, "&Refresh");
 }
 
 void vkArcSymbolEditor::NewSymbol()
@@ -122,7 +99,7 @@ void vkArcSymbolEditor::NewSymbol()
     vkImageRecord* record = new vkImageRecord(vkIMAGE_ARC, line, nullptr);
     record->mode = vkIMAGE_MODE_SYMBOL;
     line->SetClientData(record);
-    arcSymbolLine = line;
+    shape = line;
     canvas->AddShape(line);
     PlaceLine(canvas, line);
 }
@@ -137,96 +114,39 @@ Bool vkArcSymbolEditor::EditSymbol(vkSymbol* symbol)
     ClearSymbol();
     if (!symbol || !symbol->GetShape())
         return FALSE;
-    editedArcSymbol = symbol;
-    arcSymbolLine = (LineObject*)symbol->GetShape()->CreateNewCopy();
-    arcSymbolLine->SetIgnoreArrowOffsets(FALSE);
-    canvas->AddShape(arcSymbolLine);
-    PlaceLine(canvas, arcSymbolLine);
-    ReplaceSymbolName(arcSymbolName, symbol->GetName());
-    SetTitle(qzString("Editing arc symbol %s", symbol->GetName() ? symbol->GetName() : ""));
+    LineObject* line = (LineObject*)symbol->GetShape()->CreateNewCopy();
+    shape = line;
+    line->SetIgnoreArrowOffsets(FALSE);
+    canvas->AddShape(line);
+    PlaceLine(canvas, line);
+    TakeName(symbol);
     return TRUE;
 }
 
 Bool vkArcSymbolEditor::AddToLibrary()
 {
-    vkSymbolLibrary* library = SymbolLibrarianInstance ? SymbolLibrarianInstance->GetSelectedLibrary() : nullptr;
-    if (!library || !library->IsUserDefined()) {
-        ShowSymbolLibrarian();
-        SymbolEditorWarn(library ? "You cannot add symbols to the standard symbol library."
-                     : "You must select a library in the Symbol Library Manager!",
-             this);
+    if (!vkSymbolEditorBase::AddToLibrary())
         return FALSE;
-    }
-    if (!arcSymbolName) {
-        char* answer = qzGetTextFromUser("Enter symbol name", "Input Text", "", nullptr);
-        if (!answer)
-            return FALSE;
-        ReplaceSymbolName(arcSymbolName, answer);
-    }
-    if (library->FindSymbol(arcSymbolName)) {
-        SymbolEditorWarn("This library already has a symbol with that name!", this);
-        return FALSE;
-    }
-    if (editedArcSymbol) {
-        SymbolEditorWarn("This symbol already belongs to a library!", this);
-        return FALSE;
-    }
-    if (!arcSymbolLine)
-        return FALSE;
-    arcSymbolLine->SetIgnoreArrowOffsets(TRUE);
-    arcSymbolLine->FindMinimumWidth();
-    library->ShowWindow(TRUE);
-    LineObject* line = arcSymbolLine;
-    canvas->RemoveShape(line);
-    arcSymbolLine = nullptr;
-    library->AddSymbol(arcSymbolName, line);
-    library->RefreshWindow();
-    modified = FALSE;
     NewSymbol();
     return TRUE;
 }
 
-Bool vkArcSymbolEditor::UpdateSymbol()
+CanvasObject* vkArcSymbolEditor::TakeShape(Bool)
 {
-    if (!modified || !editedArcSymbol)
-        return TRUE;
-    if (!arcSymbolLine)
-        return FALSE;
-    arcSymbolLine->FindMinimumWidth();
-    arcSymbolLine->SetIgnoreArrowOffsets(TRUE);
-    LineObject* line = arcSymbolLine;
+    LineObject* line = Line();
+    // The library draws the arrowheads at their sizes alone; the editor spaces them by offsets.
+    line->SetIgnoreArrowOffsets(TRUE);
+    line->FindMinimumWidth();
     canvas->RemoveShape(line);
-    arcSymbolLine = nullptr;
-    vkSymbol* symbol = editedArcSymbol;
-    symbol->SetShape(line);
-    symbol->MakeBitmap();
-    if (vkSymbolLibrary* library = symbol->GetLibrary()) {
-        library->ShowWindow(TRUE);
-        library->RefreshWindow();
-        library->modified = 1;
-    }
-    modified = FALSE;
-    canvas->RemoveAllShapes();
-    canvas->Clear();
-    ReplaceSymbolName(arcSymbolName, nullptr);
-    editedArcSymbol = nullptr;
-    return TRUE;
-}
-
-void vkArcSymbolEditor::RenameSymbol()
-{
-    if (!AskSymbolRename(this, arcSymbolName, editedArcSymbol))
-        return;
-    SetTitle(qzString("Editing symbol %s", arcSymbolName));
-    modified = TRUE;
+    return line;
 }
 
 void vkArcSymbolEditor::EditArcProperties()
 {
-    if (!arcSymbolLine)
+    if (!Line())
         return;
     qzBeginBusyCursor();
-    qzPen* pen = arcSymbolLine->GetPen();
+    qzPen* pen = Line()->GetPen();
     int width = pen ? pen->GetWidth() : 1;
     char* style = qzCopyString(PenStyleName(pen ? pen->GetStyle() : qzSOLID));
     const char* found = pen && GlobalColourDatabase ? GlobalColourDatabase->FindName(pen->GetColour()) : nullptr;
@@ -244,22 +164,22 @@ void vkArcSymbolEditor::EditArcProperties()
     delete[] style;
     delete[] colour;
     // Filled arrowheads take the line's colour.
-    arcSymbolLine->SetPen(newPen ? newPen : StockBlackPen);
-    arcSymbolLine->SetBrush(newBrush ? newBrush : StockBlackBrush);
+    Line()->SetPen(newPen ? newPen : StockBlackPen);
+    Line()->SetBrush(newBrush ? newBrush : StockBlackBrush);
     canvas->Redraw();
     modified = TRUE;
 }
 
 void vkArcSymbolEditor::EditAnnotationProperties()
 {
-    if (!arcSymbolLine)
+    if (!Line())
         return;
     qzBeginBusyCursor();
     struct Values {
         float size, spacing, x, y;
     };
     std::vector<ArrowHead*> arrows;
-    for (qzNode* node = arcSymbolLine->GetArrows().First(); node; node = node->Next())
+    for (qzNode* node = Line()->GetArrows().First(); node; node = node->Next())
         arrows.push_back((ArrowHead*)node->Data());
     std::vector<Values> values(arrows.size());
     vkHelpForm* form = new vkHelpForm("Arc annotations");
@@ -297,25 +217,12 @@ void vkArcSymbolEditor::EditAnnotationProperties()
 void vkArcSymbolEditor::OnMenuCommand(int id)
 {
     switch (id) {
-    case vkARC_EDITOR_EXIT:
-        Close(FALSE);
-        break;
-    case vkARC_EDITOR_HELP:
-        ShowHelpKeyword("Arc Symbol Editor");
-        break;
     case vkARC_EDITOR_CLEAR_ARROWS:
-        if (arcSymbolLine) {
-            arcSymbolLine->ClearArrowsAtPosition(ARROW_POSITION_END);
+        if (Line()) {
+            Line()->ClearArrowsAtPosition(ARROW_POSITION_END);
             modified = TRUE;
             canvas->Redraw();
         }
-        break;
-    case vkARC_EDITOR_RENAME:
-        RenameSymbol();
-        break;
-    case vkARC_EDITOR_STORE:
-        if (StoreSymbol())
-            Close(FALSE);
         break;
     case vkARC_EDITOR_NEW:
         NewSymbol();
@@ -334,143 +241,56 @@ void vkArcSymbolEditor::OnMenuCommand(int id)
         EditAnnotationProperties();
         break;
     default:
+        vkSymbolEditorBase::OnMenuCommand(id);
         break;
     }
 }
 
-Bool vkArcSymbolEditor::StoreSymbol()
+Bool vkArcSymbolEditor::PlaceChoice(vkSymbol* chosen, float, float)
 {
-    return editedArcSymbol ? UpdateSymbol() : AddToLibrary();
-}
-
-void vkArcSymbolEditor::ForgetFrame()
-{
-    if (ArcSymbolEditorFrame == this)
-        ArcSymbolEditorFrame = nullptr;
-}
-
-// ---- The canvas ----
-
-vkArcSymbolEditorCanvas::vkArcSymbolEditorCanvas(qzWindow* parent, int x, int y, int width, int height)
-    : vkSymbolEditorCanvasBase(parent, x, y, width, height)
-{
-}
-
-void vkArcSymbolEditorCanvas::OnLeftClick(float x, float y, int keys)
-{
-    vkSymbol* chosen = LibrarianChoice();
-    if (!chosen || !arcSymbolLine) {
-        ObjectCanvas::OnLeftClick(x, y, keys);
-        return;
-    }
+    LineObject* line = Line();
+    if (!line)
+        return FALSE;
     if (!IsLine(chosen->GetShape()))
-        return;
+        return TRUE;
     LineObject* from = (LineObject*)chosen->GetShape();
-    arcSymbolLine->Erase();
+    line->Erase();
     for (qzNode* node = from->GetArrows().First(); node; node = node->Next()) {
         ArrowHead* arrow = (ArrowHead*)node->Data();
         if (arrow->GetPosition() != ARROW_POSITION_END)
             continue;
         ArrowHead* copy = new ArrowHead(*arrow);
         copy->SetPosition(ARROW_POSITION_END);
-        arcSymbolLine->GetArrows().Append(copy);
+        line->GetArrows().Append(copy);
     }
     DropLibrarianChoice();
-    if (ArcSymbolEditorFrame)
-        ArcSymbolEditorFrame->modified = TRUE;
-    Redraw();
+    modified = TRUE;
+    canvas->Redraw();
+    return TRUE;
 }
 
 // ---- Module operations ----
 
 void OpenArcSymbolEditor(vkSymbol* symbol)
 {
-    vkArcSymbolEditor* editor = ArcSymbolEditorFrame;
-    if (editor) {
-        editor->Iconize(FALSE);
-        editor->Show(TRUE);
-        if (symbol && editor->modified) {
-            SymbolEditorWarn("Please finish editing existing symbol before editing another.", editor);
-            return;
-        }
-        // Opened again without a symbol: whatever is being edited stays.
-        if (!symbol)
-            return;
-    } else {
-        qzBeginBusyCursor();
-        const vkWindowGeometry& place = Preferences.Geometry(vkGEOMETRY_ARC_SYMBOL_EDITOR);
-        editor = new vkArcSymbolEditor(MainFrame, untitled, place.x, place.y, place.width, place.height);
-        ArcSymbolEditorFrame = editor;
-        editor->CreateStatusLine(1);
-        editor->SetIcon(new qzIcon("symb_icn", qzBITMAP_TYPE_ICO_RESOURCE | 1));
-        qzMenu* file = new qzMenu;
-        file->Append(vkARC_EDITOR_STORE, "Add to &Library");
-        file->Append(vkARC_EDITOR_EXIT, "E&xit");
-        qzMenu* edit = new qzMenu;
-        edit->Append(vkARC_EDITOR_RENAME, "&Edit Symbol Name...");
-        edit->Append(vkARC_EDITOR_ARC_PROPERTIES, "Edit &Arc Properties...");
-        edit->Append(vkARC_EDITOR_ANNOTATION_PROPERTIES, "Edit A&nnotation Properties...");
-        edit->AppendSeparator();
-        edit->Append(vkARC_EDITOR_CLEAR_ARROWS, "&Clear Symbols");
-        edit->AppendSeparator();
-        edit->Append(vkARC_EDITOR_REFRESH, "&Refresh");
-        qzMenu* help = new qzMenu;
-        help->Append(vkARC_EDITOR_HELP, "&Help on Arc Symbol Editor");
-        qzMenuBar* bar = new qzMenuBar;
-        bar->Append(file, "&File");
-        bar->Append(edit, "&Edit");
-        bar->Append(help, "&Help");
-        editor->SetMenuBar(bar);
-        editor->canvas = new vkArcSymbolEditorCanvas(editor, 0, 0, -1, -1);
-        SetArcSymbolEditorCursor(LibrarianChoice() != nullptr);
-        int w = 0, h = 0;
-        editor->GetClientSize(&w, &h);
-        ((qzFrameBase*)editor)->OnSize(w, h);
-        editor->SetStatusText("Morva Arc Symbol Editor");
-        editor->Show(TRUE);
-        qzEndBusyCursor();
-    }
+    Bool wasOpen = ArcSymbolEditorFrame != nullptr;
+    vkArcSymbolEditor* editor = vkArcSymbolEditor::OpenFrame(symbol);
+    // Opened again without a symbol: whatever is being edited stays.
+    if (!editor || (wasOpen && !symbol))
+        return;
     editor->NewSymbol();
-    qzMenuBar* bar = editor->GetMenuBar();
-    if (symbol && editor->EditSymbol(symbol))
-        bar->SetLabel(vkARC_EDITOR_STORE, "&Update");
-    else
-        bar->SetLabel(vkARC_EDITOR_STORE, "Add to &library");
-}
-
-int CloseArcSymbolEditorWindow()
-{
-    if (!CloseSymbolEditorFrame(ArcSymbolEditorFrame))
-        return 0;
-    ArcSymbolEditorFrame = nullptr;
-    return 1;
-}
-
-void ArcSymbolEditorLeftClick(float x, float y, int keys)
-{
-    if (ArcSymbolEditorFrame && ArcSymbolEditorFrame->canvas)
-        ArcSymbolEditorFrame->canvas->OnLeftClick(x, y, keys);
-}
-
-int ArcSymbolEditorIsEditing(vkSymbol* symbol)
-{
-    return symbol && symbol == editedArcSymbol ? 1 : 0;
-}
-
-void SetArcSymbolEditorCursor(int on)
-{
-    if (ArcSymbolEditorFrame)
-        SetEditorCanvasCursor(ArcSymbolEditorFrame->canvas, on);
+    Bool loaded = symbol && editor->EditSymbol(symbol);
+    editor->GetMenuBar()->SetLabel(vkSYMBOL_EDITOR_STORE, loaded ? "&Update" : "Add to &Library");
 }
 
 void InstallArcSymbolEditor()
 {
     UpperLayers.openArcSymbolEditor = OpenFromMainMenu;
-    UpperLayers.closeArcSymbolEditor = CloseArcSymbolEditorWindow;
+    UpperLayers.closeArcSymbolEditor = vkArcSymbolEditor::CloseWindow;
     SymbolEditorLinks.openArcSymbolEditor = OpenArcSymbolEditor;
-    SymbolEditorLinks.arcSymbolEditorIsEditing = ArcSymbolEditorIsEditing;
-    SymbolEditorLinks.setArcSymbolEditorCursor = SetArcSymbolEditorCursor;
-    SymbolEditorLinks.symbolDeleted = ForgetDeletedSymbol;
+    SymbolEditorLinks.arcSymbolEditorIsEditing = vkArcSymbolEditor::IsEditing;
+    SymbolEditorLinks.setArcSymbolEditorCursor = vkArcSymbolEditor::SetCursor;
+    vkArcSymbolEditor::InstallSymbolDeleted(SymbolEditorLinks.symbolDeleted);
     if (ImageRecordModes[vkIMAGE_MODE_SYMBOL].onArcLeftClick != OnEditorLineClick) {
         previousArcLeftClick = ImageRecordModes[vkIMAGE_MODE_SYMBOL].onArcLeftClick;
         ImageRecordModes[vkIMAGE_MODE_SYMBOL].onArcLeftClick = OnEditorLineClick;

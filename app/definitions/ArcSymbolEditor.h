@@ -7,72 +7,58 @@
 #define MORVA_APP_DEFINITIONS_ARCSYMBOLEDITOR_H
 
 #include "app/definitions/SymbolEditorCommon.h"
+#include "shapes/LineObject.h"
 
-class LineObject;
+class qzMenu;
 class vkSymbol;
-class vkArcSymbolEditorCanvas;
 
-// Menu ids; 12 (a new symbol) and 14 (redraw) are commands without a menu item.
+// Menu ids beside the shared ones; 12 (a new symbol) and 14 (redraw) are commands without a menu
+// item.
 enum {
-    vkARC_EDITOR_EXIT = 1,
-    vkARC_EDITOR_HELP = 2,
+    vkARC_EDITOR_EXIT = vkSYMBOL_EDITOR_EXIT,
+    vkARC_EDITOR_HELP = vkSYMBOL_EDITOR_HELP,
     vkARC_EDITOR_CLEAR_ARROWS = 5,
-    vkARC_EDITOR_RENAME = 9,
-    vkARC_EDITOR_STORE = 11,
+    vkARC_EDITOR_RENAME = vkSYMBOL_EDITOR_RENAME,
+    vkARC_EDITOR_STORE = vkSYMBOL_EDITOR_STORE,
     vkARC_EDITOR_NEW = 12,
-    vkARC_EDITOR_REFRESH = 13,
+    vkARC_EDITOR_REFRESH = vkSYMBOL_EDITOR_REFRESH,
     vkARC_EDITOR_REDRAW = 14,
     vkARC_EDITOR_ARC_PROPERTIES = 15,
     vkARC_EDITOR_ANNOTATION_PROPERTIES = 16
 };
 
-class vkArcSymbolEditor : public vkSymbolEditorBase
+class vkArcSymbolEditor : public vkSymbolEditorOf<vkArcSymbolEditor>
 {
 public:
-    vkArcSymbolEditor(qzFrame* parent, const char* title, int x, int y, int width, int height,
-                      long style = qzDEFAULT_FRAME);
+    vkArcSymbolEditor();
     void OnMenuCommand(int id) override;
-    Bool StoreSymbol() override;
-    void ForgetFrame() override;
 
-    // Forgets the line, the name and the library symbol.
-    void ClearSymbol() override;
+    // The line being built (the shape).
+    LineObject* Line() const { return (LineObject*)shape; }
     // A plain black line from (10, 10) to (200, 10).
-    void NewSymbol();
+    void NewSymbol() override;
     // A copy of the library symbol's line; a symbol whose shape is no line is refused, and the
     // editor keeps what it had. TRUE when the symbol's line is in the editor.
     Bool EditSymbol(vkSymbol* symbol);
-    // Each TRUE when the symbol went into its library.
-    Bool AddToLibrary();
-    Bool UpdateSymbol();
+    // A stored line leaves a new one in the editor.
+    Bool AddToLibrary() override;
+    // With an arc symbol chosen in the librarian: its end arrowheads join the line's end.
+    Bool PlaceChoice(vkSymbol* chosen, float x, float y) override;
     void EditArcProperties();
     void EditAnnotationProperties();
-    void RenameSymbol();
 
-    vkArcSymbolEditorCanvas* canvas;
+protected:
+    void AddEditCommands(qzMenu* edit) override;
+    Bool CanStore(Bool) override { return TRUE; }
+    CanvasObject* TakeShape(Bool update) override;
 };
 
-class vkArcSymbolEditorCanvas : public vkSymbolEditorCanvasBase
-{
-public:
-    vkArcSymbolEditorCanvas(qzWindow* parent, int x, int y, int width, int height);
-    // With an arc symbol chosen in the librarian: its end arrowheads join the line's end.
-    void OnLeftClick(float x, float y, int keys = 0) override;
-};
-
-// The editor's module state.
-extern vkArcSymbolEditor* ArcSymbolEditorFrame;
-extern char* arcSymbolName;
-extern LineObject* arcSymbolLine;
-extern vkSymbol* editedArcSymbol;
+// The editor's one frame, or null.
+inline vkArcSymbolEditor*& ArcSymbolEditorFrame = vkArcSymbolEditor::frame;
 
 // Opens (or raises) the editor; with a symbol, loads it unless another one is being changed.
 void OpenArcSymbolEditor(vkSymbol* symbol);
-// 1 when the editor closed or never existed, 0 when closing was refused.
-int CloseArcSymbolEditorWindow();
-void ArcSymbolEditorLeftClick(float x, float y, int keys);
-int ArcSymbolEditorIsEditing(vkSymbol* symbol);
-void SetArcSymbolEditorCursor(int on);
+inline int ArcSymbolEditorIsEditing(vkSymbol* symbol) { return vkArcSymbolEditor::IsEditing(symbol); }
 // Hands the shell, the librarian and the library windows the editor's operations.
 void InstallArcSymbolEditor();
 

@@ -33,7 +33,7 @@
 
 namespace {
 
-vkArcTypeEditor* EditorOf(qzWindow& item) { return ((vkArcTypeEditorPanel*)item.GetParent())->editor; }
+vkArcTypeEditor* EditorOf(qzWindow& item) { return static_cast<vkArcTypeEditor*>(TypeEditorOf(item)); }
 
 vkSymbol* SelectedSymbol()
 {
@@ -53,41 +53,7 @@ void SetImageRecordMode(CanvasObject* shape, int kind)
     record->mode = vkIMAGE_MODE_TYPE_EDITOR;
 }
 
-void OnOk(qzWindow& item, qzCommandEvent&)
-{
-    vkArcTypeEditor* editor = EditorOf(item);
-    // Not forced: a forced close would skip OnClose, which applies the name and tells the manager.
-    if (editor->arcType->ConfirmConstraints(editor))
-        editor->Close(FALSE);
-}
 void OnJunctionEditor(qzWindow& item, qzCommandEvent&) { EditorOf(item)->OpenJunctionEditor(); }
-void OnLibrarian(qzWindow&, qzCommandEvent&) { ShowSymbolLibrarian(); }
-void OnHelp(qzWindow&, qzCommandEvent&)
-{
-    TypeEditorHelp("Arc type editor");
-}
-void OnAttributeNew(qzWindow& item, qzCommandEvent&)
-{
-    vkArcTypeEditor* editor = EditorOf(item);
-    NodeTypeEditorAddAttribute(editor->arcType, editor->attributeList, editor);
-}
-void OnAttributeEdit(qzWindow& item, qzCommandEvent&)
-{
-    vkArcTypeEditor* editor = EditorOf(item);
-    editor->arcType->RenameAttribute(editor->attributeList, editor);
-}
-void OnAttributeDelete(qzWindow& item, qzCommandEvent&)
-{
-    vkArcTypeEditor* editor = EditorOf(item);
-    NodeTypeEditorDeleteAttribute(editor->arcType, editor->attributeList, editor);
-}
-void EditSelectedRegion(vkArcTypeEditor* editor)
-{
-    int row = editor->regionList->GetSelection();
-    if (row >= 0)
-        EditRegionProperties((vkRegionDefinition*)editor->regionList->GetClientData(row), editor);
-}
-void OnRegionEdit(qzWindow& item, qzCommandEvent&) { EditSelectedRegion(EditorOf(item)); }
 void OnImageSelected(qzWindow& item, qzCommandEvent&)
 {
     vkArcTypeEditor* editor = EditorOf(item);
@@ -144,17 +110,6 @@ std::string ChoiceText(qzChoice* choice)
 
 // ---- The canvas ----
 
-ArcTypeImageCanvas::ArcTypeImageCanvas(qzWindow* parent, int x, int y, int width, int height)
-    : ObjectCanvas(parent, x, y, width, height)
-{
-}
-
-void ArcTypeImageCanvas::OnPaint()
-{
-    ObjectCanvas::OnPaint();
-    DrawCaptions();
-}
-
 std::string ArcTypeImageCanvas::LineCaption() const
 {
     vkArcImage* image = editor ? editor->SelectedArcImage() : nullptr;
@@ -165,22 +120,10 @@ std::string ArcTypeImageCanvas::LineCaption() const
 
 void ArcTypeImageCanvas::DrawCaptions()
 {
-    if (!editor || !GetDC())
+    if (!editor)
         return;
-    qzDC* dc = GetDC();
-    if (DialogBoldFont)
-        dc->SetFont(DialogBoldFont);
-    int canvasWidth = 0, canvasHeight = 0;
-    GetClientSize(&canvasWidth, &canvasHeight);
-    auto caption = [&](CanvasObject* shape, const std::string& text) {
-        if (!shape)
-            return;
-        float width = 0, height = 0;
-        dc->GetTextExtent(text.c_str(), &width, &height);
-        dc->DrawText(text.c_str(), shape->GetX() - width / 2, canvasHeight - height - 20);
-    };
-    caption(editor->sampleLine, LineCaption());
-    caption(editor->junctionImage, "Junction image");
+    DrawCaption(editor->sampleLine, LineCaption().c_str());
+    DrawCaption(editor->junctionImage, "Junction image");
 }
 
 void ArcTypeImageCanvas::OnLeftClick(float x, float, int)
@@ -236,79 +179,30 @@ void ArcTypeImageCanvas::OnLeftClick(float x, float, int)
     owner->Arrange();
 }
 
-// ---- The panel ----
-
-vkArcTypeEditorPanel::vkArcTypeEditorPanel(qzFrame* parent, vkArcTypeEditor* owner)
-    : qzPanel(parent, 0, 0, 500, 500), editor(owner)
-{
-}
-
-void vkArcTypeEditorPanel::OnDefaultAction(qzWindow* item)
-{
-    if (item && item == (qzWindow*)editor->attributeList)
-        editor->arcType->RenameAttribute(editor->attributeList, editor);
-    else if (item && item == (qzWindow*)editor->regionList)
-        EditSelectedRegion(editor);
-    else if (item && item == (qzWindow*)editor->imageList) {
-        if (vkArcImage* image = editor->SelectedArcImage())
-            editor->EditArcImage(image);
-    } else
-        qzPanel::OnDefaultAction(item);
-}
-
 // ---- The editor ----
 
 vkArcTypeEditor::vkArcTypeEditor(qzFrame* parent, vkArcDefinition* type)
-    : qzFrame(parent, "Arc Type Editor", -1, -1, 600, 500, qzDEFAULT_FRAME), arcType(type)
+    : vkTypeEditor(parent, "Arc Type Editor", type, vkARC_TYPE_EDITOR, "Arc type editor",
+                   {{"Junction editor", OnJunctionEditor}}),
+      arcType(type)
 {
-    SetIcon(new qzIcon("symb_icn", qzBITMAP_TYPE_ICO_RESOURCE | 1));
-    panel = new vkArcTypeEditorPanel(this, this);
-    TypeEditorStylePanel(panel);
-    new qzButton(panel, OnOk, "OK");
-    new qzButton(panel, OnJunctionEditor, "Junction editor");
-    new qzButton(panel, OnLibrarian, "Symbol librarian");
-    new qzButton(panel, OnHelp, "Help");
-    panel->NewLine();
-    nameField = new qzText(panel, nullptr, "Name", "", -1, -1, 250, -1, 0, "name");
-    if (InUse())
-        nameField->Enable(FALSE);
-    panel->NewLine();
-    attributeList = new qzListBox(panel, nullptr, "Attributes", qzSINGLE, -1, -1, 240, 100, 0, nullptr, qzALWAYS_SB,
-                                  "attributes");
-    regionList = new qzListBox(panel, nullptr, "Text regions", qzSINGLE, -1, -1, 240, 100, 0, nullptr, qzALWAYS_SB,
-                               "regions");
-    int rightX = 0, unused = 0;
-    regionList->GetPosition(&rightX, &unused);
-    panel->NewLine();
-    new qzButton(panel, OnAttributeNew, "New");
-    new qzButton(panel, OnAttributeEdit, "Edit");
-    qzButton* last = new qzButton(panel, OnAttributeDelete, "Delete");
-    int rowX = 0, rowY = 0;
-    last->GetPosition(&rowX, &rowY);
-    new qzButton(panel, OnRegionEdit, "Edit", rightX, rowY);
-    panel->NewLine();
     constraintList = new qzListBox(panel, nullptr, "Arc constraints", qzSINGLE, -1, -1, 240, 100, 0, nullptr,
                                    qzALWAYS_SB, "constraints");
-    imageList = new qzListBox(panel, OnImageSelected, "Arc images", qzSINGLE, rightX, -1, 240, 100, 0, nullptr,
+    imageList = new qzListBox(panel, OnImageSelected, "Arc images", qzSINGLE, rightColumn, -1, 240, 100, 0, nullptr,
                               qzALWAYS_SB, "images");
     panel->NewLine();
     new qzButton(panel, OnConstraintNew, "New");
-    last = new qzButton(panel, OnConstraintDelete, "Delete");
+    qzButton* last = new qzButton(panel, OnConstraintDelete, "Delete");
+    int rowX = 0, rowY = 0;
     last->GetPosition(&rowX, &rowY);
-    new qzButton(panel, OnImageNew, "New", rightX, rowY);
+    new qzButton(panel, OnImageNew, "New", rightColumn, rowY);
     new qzButton(panel, OnImageEdit, "Edit");
     new qzButton(panel, OnImageDelete, "Delete");
-    panel->NewLine();
-    panel->Fit();
     int panelWidth = 0, panelHeight = 0;
-    panel->GetSize(&panelWidth, &panelHeight);
-    canvas = new ArcTypeImageCanvas(this, 0, panelHeight, panelWidth, 150);
+    PanelSize(&panelWidth, &panelHeight);
+    canvas = new ArcTypeImageCanvas(this, 0, panelHeight, panelWidth, ArcTypeCanvasHeight);
     canvas->editor = this;
-    UpdateCursor();
-    Fit();
-    int width = 0, height = 0;
-    GetClientSize(&width, &height);
-    OnSize(width, height);
+    PlaceCanvas(ArcTypeCanvasHeight);
     if (arcType->arcImages.Number() == 0) {
         auto* image = new vkArcImage(arcType);
         image->SetEndLibrary("Standard");
@@ -337,22 +231,26 @@ vkArcTypeEditor::~vkArcTypeEditor()
     RemoveJunctionImage(FALSE);
 }
 
-Bool vkArcTypeEditor::InUse() const { return TypeEditorInUse(arcType); }
-
-void vkArcTypeEditor::UpdateCursor()
+void vkArcTypeEditor::OnOk()
 {
-    vkSymbol* symbol = SelectedSymbol();
-    Bool places = symbol && (junctionEditor ? !IsLineSymbol(symbol) : IsLineSymbol(symbol));
-    qzCursor* cursor = places ? CrossCursor : HandCursor;
-    if (canvas && cursor)
-        canvas->SetCursor(cursor);
+    // Not forced: a forced close would skip OnClose, which applies the name and tells the manager.
+    if (arcType->ConfirmConstraints(this))
+        Close(FALSE);
 }
 
-void vkArcTypeEditor::FillFields()
+Bool vkArcTypeEditor::OnListDefault(qzWindow* item)
 {
-    if (arcType->GetTypeName())
-        nameField->SetValue(arcType->GetTypeName());
-    TypeEditorFillAttributes(arcType, attributeList);
+    if (item != (qzWindow*)imageList)
+        return FALSE;
+    if (vkArcImage* image = SelectedArcImage())
+        EditArcImage(image);
+    return TRUE;
+}
+
+Bool vkArcTypeEditor::ClickPlaces() const
+{
+    vkSymbol* symbol = SelectedSymbol();
+    return symbol && (junctionEditor ? !IsLineSymbol(symbol) : IsLineSymbol(symbol));
 }
 
 void vkArcTypeEditor::FillRegions()
@@ -487,11 +385,7 @@ Bool vkArcTypeEditor::AddConstraintPair(const char* from, const char* to)
 void vkArcTypeEditor::AddConstraint()
 {
     auto* dialog = new vkConstraintDialog(this);
-    dialog->SetLabelPosition(qzVERTICAL);
-    if (DialogBoldFont)
-        dialog->SetLabelFont(DialogBoldFont);
-    if (DialogFont)
-        dialog->SetButtonFont(DialogFont);
+    UseDialogFonts(dialog, TRUE);
     new qzButton(dialog, OnConstraintOk, "OK");
     new qzButton(dialog, OnConstraintCancel, "Cancel");
     new qzButton(dialog, OnConstraintHelp, "Help");
@@ -588,51 +482,22 @@ void vkArcTypeEditor::OpenJunctionEditor()
     UpdateCursor();
 }
 
-void vkArcTypeEditor::ApplyName()
+void vkArcTypeEditor::Rearrange()
 {
-    if (InUse())
-        return;
-    std::string typed = nameField->GetValue() ? nameField->GetValue() : "";
-    vkDiagramDefinition* owner = arcType->GetDiagramDefinition();
-    if (owner && !typed.empty()) {
-        vkArcDefinition* holder = owner->FindArcDefinition(typed.c_str());
-        // Arcs and handlers find arc types by name: two of one name cannot be.
-        if (holder && holder != arcType) {
-            qzMessageBox("Sorry, that name is in use.", "Warning", qzOK, this);
-            return;
-        }
-    }
-    arcType->SetTypeName(typed.c_str());
-    if (owner)
-        owner->RebuildAnnotations();
+    if (canvas && (sampleLine || junctionImage))
+        Arrange();
 }
 
-void vkArcTypeEditor::OnSize(int width, int height)
+void vkArcTypeEditor::CloseParts()
 {
-    TypeEditorLayOut(panel, canvas, width, height);
-}
-
-Bool vkArcTypeEditor::OnClose()
-{
-    ApplyName();
-    if (DiagramTypeManager && DiagramTypeManager->typeEditor == this)
-        DiagramTypeManager->TypeEditorClosed();
     if (junctionEditor) {
         vkJunctionEditor* open = junctionEditor;
         junctionEditor = nullptr;
         open->Close(FALSE);
     }
-    return TRUE;
 }
 
 // ---- Outside calls ----
-
-vkArcTypeEditor* OpenArcTypeEditor()
-{
-    if (!DiagramTypeManager || !DiagramTypeManager->typeEditor || DiagramTypeManager->editorKind != vkARC_TYPE_EDITOR)
-        return nullptr;
-    return (vkArcTypeEditor*)DiagramTypeManager->typeEditor;
-}
 
 void ArcTypeEditorLeftClick(CanvasObject* shape, float x, float y, int keys, int)
 {
@@ -648,27 +513,13 @@ void ArcTypeEditorRightClick(CanvasObject* shape, float x, float y, int keys, in
         editor->canvas->OnRightClick(x, y, keys);
 }
 
-void ArcTypeEditorNotifySelection(int on)
+void ArcTypeEditorNotifySelection(int)
 {
-    vkArcTypeEditor* editor = OpenArcTypeEditor();
-    if (!editor || !editor->canvas)
-        return;
-    if (on)
+    if (vkArcTypeEditor* editor = OpenArcTypeEditor())
         editor->UpdateCursor();
-    else if (HandCursor)
-        editor->canvas->SetCursor(HandCursor);
 }
 
 namespace {
-
-qzFrame* OpenEditor(qzFrame* parent, vkArcDefinition* definition)
-{
-    vkArcTypeEditor* editor = new vkArcTypeEditor(parent, definition);
-    editor->FillFields();
-    editor->Iconize(FALSE);
-    editor->Show(TRUE);
-    return editor;
-}
 
 // The type editors share the image mode: the open one takes the click.
 Bool EditorLeftClick(vkImageRecord*, CanvasObject* shape, float x, float y, int keys, int attachment)
@@ -689,7 +540,7 @@ Bool EditorRightClick(vkImageRecord*, CanvasObject* shape, float x, float y, int
 
 void InstallArcTypeEditor()
 {
-    TypeEditorLinks.openArcTypeEditor = OpenEditor;
+    TypeEditorLinks.openArcTypeEditor = MakeTypeEditor<vkArcTypeEditor, vkArcDefinition>;
     SymbolEditorLinks.arcTypeEditorNotifySelection = ArcTypeEditorNotifySelection;
     vkImageRecordHandlers& handlers = ImageRecordModes[vkIMAGE_MODE_TYPE_EDITOR];
     handlers.onLeftClick = EditorLeftClick;

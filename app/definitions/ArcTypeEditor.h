@@ -6,9 +6,8 @@
 #ifndef MORVA_APP_DEFINITIONS_ARCTYPEEDITOR_H
 #define MORVA_APP_DEFINITIONS_ARCTYPEEDITOR_H
 
-#include "shapes/ObjectCanvas.h"
-#include "windows/qzFrame.h"
-#include "windows/qzPanel.h"
+#include "app/definitions/DiagramTypeManager.h"
+#include "app/definitions/TypeEditor.h"
 
 #include <string>
 
@@ -24,35 +23,24 @@ class vkJunctionEditor;
 // The sample line is this long; a click within this distance of its centre places the middle.
 constexpr float ArcSampleLineLength = 300.0f;
 constexpr float ArcMiddleZone = 15.0f;
+// The canvas's height when the editor opens.
+constexpr int ArcTypeCanvasHeight = 150;
 
 // The canvas under the editor's controls: the sample line, the junction image and their captions.
-class ArcTypeImageCanvas : public ObjectCanvas
+class ArcTypeImageCanvas : public vkTypeEditorCanvas
 {
 public:
-    ArcTypeImageCanvas(qzWindow* parent, int x, int y, int width, int height);
-    void OnPaint() override;
+    using vkTypeEditorCanvas::vkTypeEditorCanvas;
     // Places the librarian's symbol: an end of the selected arc image, or the junction symbol.
     void OnLeftClick(float x, float y, int keys = 0) override;
-    void OnRightClick(float, float, int = 0) override {}
-    void DrawCaptions();
+    void DrawCaptions() override;
     // "Arc image '%s'" for the selected image, "Arc image" with no row selected.
     std::string LineCaption() const;
 
     vkArcTypeEditor* editor = nullptr;
 };
 
-// A double click in "Attributes" renames the attribute, in "Text regions" edits the region, in
-// "Arc images" edits the image.
-class vkArcTypeEditorPanel : public qzPanel
-{
-public:
-    vkArcTypeEditorPanel(qzFrame* parent, vkArcTypeEditor* owner);
-    void OnDefaultAction(qzWindow* item) override;
-
-    vkArcTypeEditor* editor;
-};
-
-class vkArcTypeEditor : public qzFrame
+class vkArcTypeEditor : public vkTypeEditor
 {
 public:
     // Builds the window and shows it; a type without images gets "Default".
@@ -60,7 +48,14 @@ public:
     // Takes the sample line and the junction image off the canvas and deletes them.
     ~vkArcTypeEditor() override;
 
-    void FillFields();
+    // OK: the constraints are confirmed first.
+    void OnOk() override;
+    // A double click in "Arc images" edits the image.
+    Bool OnListDefault(qzWindow* item) override;
+    // A line symbol chosen in the librarian, or a node symbol while the junction editor is open.
+    Bool ClickPlaces() const override;
+    ObjectCanvas* ImageCanvas() const override { return canvas; }
+
     void FillRegions();
     void FillConstraints();
     void FillArcImages();
@@ -87,29 +82,27 @@ public:
     void OpenJunctionEditor();
     // The image of the selected row, or null.
     vkArcImage* SelectedArcImage() const;
-    // The name typed, applied unless the type is in use or another arc type has it.
-    void ApplyName();
-    void OnSize(int width, int height) override;
-    Bool OnClose() override;
-    Bool InUse() const;
-    // The cross-hair while a click would place the librarian's choice, else the hand.
-    void UpdateCursor();
 
     vkArcDefinition* arcType;
-    qzText* nameField = nullptr;
-    qzListBox* attributeList = nullptr;
-    vkArcTypeEditorPanel* panel = nullptr;
     ArcTypeImageCanvas* canvas = nullptr;
-    qzListBox* regionList = nullptr;
     qzListBox* imageList = nullptr;
     qzListBox* constraintList = nullptr;
     LineObject* sampleLine = nullptr;
     CanvasObject* junctionImage = nullptr;
     vkJunctionEditor* junctionEditor = nullptr;  // while set, clicks place the junction symbol
+
+protected:
+    // The junction editor closes.
+    void CloseParts() override;
+    // The line and the junction stay arranged.
+    void Rearrange() override;
 };
 
 // The open Arc Type Editor (the manager's open type editor when it is one), or null.
-vkArcTypeEditor* OpenArcTypeEditor();
+inline vkArcTypeEditor* OpenArcTypeEditor()
+{
+    return static_cast<vkArcTypeEditor*>(OpenTypeEditor(vkARC_TYPE_EDITOR));
+}
 // Clicks on the sample line, passed to the canvas; a click on the junction image does nothing.
 void ArcTypeEditorLeftClick(CanvasObject* shape, float x, float y, int keys, int attachment);
 void ArcTypeEditorRightClick(CanvasObject* shape, float x, float y, int keys, int attachment);

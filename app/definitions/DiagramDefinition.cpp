@@ -374,17 +374,10 @@ void vkDiagramDefinition::EditOptions(qzWindow* parent)
         form->Add(qzMakeFormBool(check.label, check.flag));
         form->Add(qzMakeFormNewLine());
     }
-    vkPropertyDialog* dialog = new vkPropertyDialog(form, parent, "Definition options", TRUE, 10, 10, 500, 500,
-                                                    qzDEFAULT_DIALOG_STYLE, "dialogBox");
-    dialog->SetLabelFont(DialogBoldFont);
-    dialog->SetButtonFont(DialogFont);
-    form->AssociatePanel(dialog);
-    form->SetWindow(dialog);
-    dialog->Fit();
-    dialog->Centre(qzBOTH);
-    qzEndBusyCursor();
+    vkPropertyDialog* dialog = vkPropertyDialog::Make(form, parent, "Definition options", FALSE, 10, 10, 500, 500);
+    dialog->TakeForm();
     modified = 1;
-    dialog->Show(TRUE);
+    dialog->ShowModal();
 }
 
 // ---- Start-up ----

@@ -87,6 +87,7 @@ public:
     qzWindow* palette;       // the palette of the type's cards, or null
     int paletteX;
     int paletteY;
+    int palettePlaced = 0;   // the position is the palette's own (kept when it closed)
     qzList openCards;        // the type's cards whose diagrams are open, not owned
     // The file had errors: what could not be read is not in the type (its name, for the warning).
     char* incompleteFile;

@@ -355,22 +355,12 @@ void vkDiagramTypeManager::SaveDiagramType()
 
 void vkDiagramTypeManager::LoadTypeList()
 {
-    if (qzMessageBox("This operation will clear all current diagram, hypertext and library definitions.\nContinue?",
-                     "Warning", qzYES_NO | qzICON_EXCLAMATION, frame) != qzYES)
-        return;
-    // The media types go with the list as well, so their manager is closed too.
-    if (ShellWindows.closeHypertextTypeManager && !ShellWindows.closeHypertextTypeManager())
-        return;
-    if (ShellWindows.closeMediaTypeManager && !ShellWindows.closeMediaTypeManager())
-        return;
-    if (!CloseSymbolLibrarian())
-        return;
-    std::string chosen = ChooseDefinitionFile("Enter filename for loading definition list",
-                                              GlobalDefinitionList.GetFileName(), "def", qzOPEN, frame);
-    if (chosen.empty())
-        return;
-    CloseTypeEditor();
-    if (GlobalDefinitionList.LoadList(chosen.c_str()))
+    // The manager stays: its type editor closes and it forgets its type before the load.
+    auto empty = [this] {
+        CloseTypeEditor();
+        return typeEditor ? 0 : 1;
+    };
+    if (LoadDefinitionList(frame, nullptr, nullptr, vkTOOL_DIAGRAM_TYPE_MANAGER, empty))
         ShowType(nullptr);
 }
 
@@ -524,15 +514,28 @@ void vkDiagramTypeManager::EditNodeType()
     current->modified = 1;
 }
 
+namespace {
+
+// Opens the editor of the kind on the type through its hook, unless one is open or the kind has
+// no editor; the manager's controls wait while it is open.
+template <class Definition>
+void OpenTypeEditorOfKind(vkDiagramTypeManager* manager, int kind, qzFrame* (*open)(qzFrame*, Definition*),
+                          Definition* definition)
+{
+    if (manager->typeEditor || !open)
+        return;
+    manager->EnableControls(FALSE);
+    manager->editorKind = kind;
+    manager->typeEditor = open(manager->frame, definition);
+    if (!manager->typeEditor)
+        manager->EnableControls(TRUE);
+}
+
+}  // namespace
+
 void vkDiagramTypeManager::OpenNodeTypeEditor(vkNodeDefinition* definition)
 {
-    if (typeEditor || !TypeEditorLinks.openNodeTypeEditor)
-        return;
-    EnableControls(FALSE);
-    editorKind = vkNODE_TYPE_EDITOR;
-    typeEditor = TypeEditorLinks.openNodeTypeEditor(frame, definition);
-    if (!typeEditor)
-        EnableControls(TRUE);
+    OpenTypeEditorOfKind(this, vkNODE_TYPE_EDITOR, TypeEditorLinks.openNodeTypeEditor, definition);
 }
 
 void vkDiagramTypeManager::DeleteNodeType()
@@ -603,13 +606,7 @@ void vkDiagramTypeManager::EditArcType()
 
 void vkDiagramTypeManager::OpenArcTypeEditor(vkArcDefinition* definition)
 {
-    if (typeEditor || !TypeEditorLinks.openArcTypeEditor)
-        return;
-    EnableControls(FALSE);
-    editorKind = vkARC_TYPE_EDITOR;
-    typeEditor = TypeEditorLinks.openArcTypeEditor(frame, definition);
-    if (!typeEditor)
-        EnableControls(TRUE);
+    OpenTypeEditorOfKind(this, vkARC_TYPE_EDITOR, TypeEditorLinks.openArcTypeEditor, definition);
 }
 
 void vkDiagramTypeManager::DeleteArcType()

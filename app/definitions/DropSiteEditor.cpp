@@ -78,7 +78,7 @@ vkDropSitesDialog::vkDropSitesDialog(vkNodeTypeEditor* editor, const char* title
     : qzDialogBox(editor, title, modal, x, y, width, height), typeEditor(editor)
 {
     typeEditor->dropSitesDialog = this;
-    TypeEditorStylePanel(this);
+    UseDialogFonts(this, TRUE);
     new qzButton(this, OnSitesOk, "OK");
     new qzButton(this, OnSitesHelp, "Help");
     NewLine();
@@ -166,7 +166,7 @@ vkDropSiteEditor::vkDropSiteEditor(vkDropSite* dropSite, vkDropSitesDialog* owne
     : qzDialogBox(owner, title, modal, x, y, width, height), site(dropSite), sitesDialog(owner)
 {
     sitesDialog->siteEditor = this;
-    TypeEditorStylePanel(this);
+    UseDialogFonts(this, TRUE);
     new qzButton(this, OnEditorOk, "OK");
     new qzButton(this, OnEditorAssign, "Assign new symbol");
     new qzButton(this, OnEditorProperties, "Edit symbol properties");

@@ -284,6 +284,11 @@ Bool DiagramEventVetoed(vkCard* card, const char* eventName, const char* argumen
     return raised && ScriptAnswerIs(0);
 }
 
+Bool DiagramEventHandled(vkCard* card, const char* eventName)
+{
+    return FindEventHandler(HandlerTypeName(card), eventName) != nullptr;
+}
+
 Bool RaiseDiagramNotice(vkCard* card, const char* eventName, const char* argumentFormat, ...)
 {
     va_list arguments;

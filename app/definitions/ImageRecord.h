@@ -144,6 +144,9 @@ const char* DiagramObjectTypeName(vkDiagramObject* object);
 // integer 0. String arguments must be escaped by the caller (QuoteScriptText).
 Bool DiagramEventVetoed(vkCard* card, const char* eventName, const char* argumentFormat, ...)
     __attribute__((format(printf, 3, 4)));
+// Whether the card's handler type has a handler for the event: a caller may skip forming
+// arguments nobody will read.
+Bool DiagramEventHandled(vkCard* card, const char* eventName);
 // The same call without "return-result"; nothing is read back. TRUE when a handler ran.
 Bool RaiseDiagramNotice(vkCard* card, const char* eventName, const char* argumentFormat, ...)
     __attribute__((format(printf, 3, 4)));

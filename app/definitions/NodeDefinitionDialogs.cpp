@@ -87,23 +87,14 @@ ShapeNameChoices(PenStyleNames), nullptr, above, 150);
             form->Add(qzMakeFormNewLine());
     }
 
-    vkPropertyDialog* dialog = new vkPropertyDialog(form, editor, "Node image properties", TRUE, 10, 10, 500, 500,
-                                                    qzDEFAULT_DIALOG_STYLE, "dialogBox");
-    if (DialogBoldFont)
-        dialog->SetLabelFont(DialogBoldFont);
-    if (DialogFont)
-        dialog->SetButtonFont(DialogFont);
-    form->AssociatePanel(dialog);
-    form->SetWindow(dialog);
+    vkPropertyDialog* dialog = vkPropertyDialog::Make(form, editor, "Node image properties", FALSE, 10, 10, 500, 500);
+    dialog->TakeForm();
     // A composite takes its outline and fill from its parts.
     if (image && image->IsKindOf(QZ_CLASSINFO(CompositeObject)))
         for (qzFormItem* item : styled)
             if (item->GetControl())
                 item->GetControl()->Enable(FALSE);
-    dialog->Fit();
-    dialog->Centre(qzBOTH);
-    qzEndBusyCursor();
-    dialog->Show(TRUE);
+    dialog->ShowModal();
 
     // Cancel leaves the type and the image as they were: a style the form does not offer stays.
     if (accepted) {
@@ -191,11 +182,7 @@ void OnContainmentHelp(qzWindow&, qzCommandEvent&) { ShowHelpKeyword("Containmen
 void vkNodeDefinition::EditContainment(qzWindow* editor)
 {
     vkContainmentDialog* dialog = new vkContainmentDialog(editor, this);
-    dialog->SetLabelPosition(qzVERTICAL);
-    if (DialogBoldFont)
-        dialog->SetLabelFont(DialogBoldFont);
-    if (DialogFont)
-        dialog->SetButtonFont(DialogFont);
+    UseDialogFonts(dialog, TRUE);
     new qzButton(dialog, OnContainmentClose, "OK");
     new qzButton(dialog, OnContainmentClose, "Cancel");
     new qzButton(dialog, OnContainmentAdd, "Add");

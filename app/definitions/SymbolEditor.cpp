@@ -32,15 +32,13 @@
 #include <cstring>
 #include <vector>
 
-vkSymbolEditor* SymbolEditorFrame = nullptr;
-char* symbolName = nullptr;
-CanvasObject* symbolShape = nullptr;
-vkSymbol* editedSymbol = nullptr;
 qzList symbolSelection;
 
 namespace {
 
-const char* const untitled = "Editing symbol [unnamed]";
+const vkSymbolEditorKind nodeKind = {vkGEOMETRY_NODE_SYMBOL_EDITOR, "Editing symbol [unnamed]", "Editing symbol %s",
+                                      "Adding symbol", "Node Symbols", "&Help on Symbol Editor",
+                                      "Morva Symbol Editor"};
 
 Bool IsComposite(CanvasObject* shape)
 {
@@ -53,9 +51,9 @@ Bool IsContainer(CanvasObject* shape)
     return IsComposite(shape) && ((CompositeObject*)shape)->GetDivisions().Number() > 0;
 }
 
-CompositeObject* TopComposite()
+CompositeObject* TopComposite(CanvasObject* shape)
 {
-    return IsComposite(symbolShape) ? (CompositeObject*)symbolShape : nullptr;
+    return IsComposite(shape) ? (CompositeObject*)shape : nullptr;
 }
 
 vkImageRecord* OwnRecord(CanvasObject* shape)
@@ -139,7 +137,7 @@ Bool OnEditorShapeLeftClick(vkImageRecord* record, CanvasObject* shape, float x,
             SymbolEditorSelectImage(shape, TRUE);
         }
     } else {
-        SymbolEditorLeftClick(x, y, keys);
+        vkSymbolEditor::LeftClick(x, y, keys);
     }
     return TRUE;
 }
@@ -150,23 +148,6 @@ Bool OnEditorShapeRightClick(vkImageRecord* record, CanvasObject* shape, float x
         return previousRightClick ? previousRightClick(record, shape, x, y, keys, attachment) : FALSE;
     SymbolEditorEditImage(shape);
     return TRUE;
-}
-
-// The symbol's library let it go: the shape stays in the editor as a new symbol. The arc symbol
-// editor is told too.
-void (*previousSymbolDeleted)(vkSymbol* symbol) = nullptr;
-
-void ForgetDeletedSymbol(vkSymbol* symbol)
-{
-    if (previousSymbolDeleted)
-        previousSymbolDeleted(symbol);
-    if (!symbol || symbol != editedSymbol)
-        return;
-    editedSymbol = nullptr;
-    if (symbolShape && OwnRecord(symbolShape) && OwnRecord(symbolShape)->symbol == symbol)
-        OwnRecord(symbolShape)->symbol = nullptr;
-    SetMenuLabel(vkSYMBOL_EDITOR_STORE, "Add to &Library");
-    EnableMenuItem(vkSYMBOL_EDITOR_CONTAINER, FALSE);
 }
 
 }  // namespace
@@ -211,11 +192,47 @@ void EditConstraintProperties(qzWindow* parent, ObjectConstraint* constraint)
 
 // ---- The frame ----
 
-vkSymbolEditor::vkSymbolEditor(qzFrame* parent, const char* title, int x, int y, int width, int height, long style)
-    : vkSymbolEditorBase(parent, title, x, y, width, height, style, vkGEOMETRY_NODE_SYMBOL_EDITOR), canvas(nullptr),
-      panel(nullptr),
-      objectList(nullptr), constraintList(nullptr)
+vkSymbolEditor::vkSymbolEditor()
+    : vkSymbolEditorOf(nodeKind), panel(nullptr), objectList(nullptr), constraintList(nullptr)
 {
+}
+
+void vkSymbolEditor::AddEditCommands(qzMenu* edit)
+{
+    edit->Append(vkSYMBOL_EDITOR_ADD_CONSTRAINT, "Add &Constraint...");
+    edit->AppendSeparator();
+    edit->Append(vkSYMBOL_EDITOR_RENAME, "Edit Symbol &Name...");
+    edit->Append(vkSYMBOL_EDITOR_EDIT_OBJECT, "Edit Selected &Object...");
+    edit->Append(vkSYMBOL_EDITOR_EDIT_CONSTRAINT, "Edit Selected Const&raint...");
+    edit->AppendSeparator();
+    edit->Append(vkSYMBOL_EDITOR_DELETE_OBJECTS, "&Delete Selected Object");
+    edit->Append(vkSYMBOL_EDITOR_DELETE_CONSTRAINT, "Delete Selected Co&nstraint");
+    edit->AppendSeparator();
+    edit->Append(vkSYMBOL_EDITOR_ADD_POINT, "&Add Control Point");
+    edit->Append(vkSYMBOL_EDITOR_DELETE_POINT, "Dele&te Control Point");
+    edit->AppendSeparator();
+    edit->Append(vkSYMBOL_EDITOR_CONTAINER, "&Make Symbol a Container");
+    edit->AppendSeparator();
+    edit->Append(vkSYMBOL_EDITOR_DESELECT_ALL, "Deselect &All");
+    edit->Append(vkSYMBOL_EDITOR_REFRESH, "&Refresh");
+}
+
+void vkSymbolEditor::AddWindows()
+{
+    canvas->SetScrollbars(20, 20, 50, 50, 4, 4, 0, 0);
+    panel = new qzPanel(this, 0, 0, 180, -1, 0, "panel");
+    UseDialogFonts(panel, TRUE);
+    objectList = new qzListBox(panel, OnObjectList, "Objects", qzMULTIPLE, 0, 0, 100, 75, 0, nullptr, 0, "objects");
+    constraintList =
+        new qzListBox(panel, OnConstraintList, "Constraints", qzSINGLE, 0, 75, 100, 75, 0, nullptr, 0, "constraints");
+}
+
+void vkSymbolEditor::SymbolForgotten(vkSymbol* symbol)
+{
+    if (vkImageRecord* record = shape ? OwnRecord(shape) : nullptr)
+        if (record->symbol == symbol)
+            record->symbol = nullptr;
+    EnableMenuItem(vkSYMBOL_EDITOR_CONTAINER, FALSE);
 }
 
 void vkSymbolEditor::OnSize(int, int)
@@ -237,24 +254,15 @@ void vkSymbolEditor::OnSize(int, int)
 void vkSymbolEditor::ClearSymbol()
 {
     DeselectAll();
-    modified = FALSE;
-    if (canvas) {
-        canvas->RemoveAllShapes();
-        canvas->Clear();
-    }
-    ReplaceSymbolName(symbolName, nullptr);
-    delete symbolShape;
-    symbolShape = nullptr;
-    editedSymbol = nullptr;
+    vkSymbolEditorBase::ClearSymbol();
     symbolSelection.Clear();
-    SetTitle(untitled);
 }
 
 void vkSymbolEditor::NewSymbol()
 {
     ClearSymbol();
     vkCompositeShape* composite = new vkCompositeShape;
-    symbolShape = composite;
+    shape = composite;
     composite->Show(TRUE);
     vkImageRecord* record = new vkImageRecord(vkIMAGE_NODE, composite, nullptr);
     record->mode = vkIMAGE_MODE_SYMBOL;
@@ -274,25 +282,23 @@ void vkSymbolEditor::EditSymbol(vkSymbol* symbol)
     ClearSymbol();
     if (!symbol || !symbol->GetShape())
         return;
-    editedSymbol = symbol;
-    symbolShape = symbol->GetShape()->CreateNewCopy();
-    canvas->AddShape(symbolShape);
-    vkImageRecord* record = OwnRecord(symbolShape);
+    shape = symbol->GetShape()->CreateNewCopy();
+    canvas->AddShape(shape);
+    vkImageRecord* record = OwnRecord(shape);
     if (!record) {
-        record = new vkImageRecord(vkIMAGE_NODE, symbolShape, nullptr);
-        symbolShape->SetClientData(record);
+        record = new vkImageRecord(vkIMAGE_NODE, shape, nullptr);
+        shape->SetClientData(record);
     }
     record->SetChildrenSelectable(TRUE);
     record->symbol = symbol;
     record->mode = vkIMAGE_MODE_SYMBOL;
     int w = 0, h = 0;
     canvas->GetClientSize(&w, &h);
-    symbolShape->Move((float)w / 2.0f, (float)h / 2.0f, FALSE);
-    symbolShape->Recompute();
+    shape->Move((float)w / 2.0f, (float)h / 2.0f, FALSE);
+    shape->Recompute();
     RefreshObjectList();
     RefreshConstraintList();
-    ReplaceSymbolName(symbolName, symbol->GetName());
-    SetTitle(qzString("Editing symbol %s", symbolName ? symbolName : ""));
+    TakeName(symbol);
 }
 
 // ---- Selection and the lists ----
@@ -326,8 +332,8 @@ void vkSymbolEditor::RefreshObjectList()
     if (!objectList)
         return;
     objectList->Clear();
-    if (symbolShape)
-        AddObjectEntries(0, symbolShape);
+    if (shape)
+        AddObjectEntries(0, shape);
     for (int i = 0; i < objectList->Number(); i++) {
         CanvasObject* shape = (CanvasObject*)objectList->GetClientData(i);
         if (shape && shape->Selected())
@@ -352,7 +358,7 @@ void vkSymbolEditor::RefreshConstraintList()
     if (!constraintList)
         return;
     constraintList->Clear();
-    if (CompositeObject* top = TopComposite())
+    if (CompositeObject* top = TopComposite(shape))
         for (qzNode* node = top->GetConstraints().First(); node; node = node->Next()) {
             ObjectConstraint* constraint = (ObjectConstraint*)node->Data();
             constraintList->Append(DescribeConstraint(constraint).c_str(), (char*)constraint);
@@ -405,7 +411,7 @@ void vkSymbolEditor::DeleteSelectedObjects()
         CanvasObject* victim = nullptr;
         for (qzNode* node = canvas->GetShapeList()->First(); node && !victim; node = node->Next()) {
             CanvasObject* shape = (CanvasObject*)node->Data();
-            if (shape->Selected() && shape != symbolShape)
+            if (shape->Selected() && shape != this->shape)
                 victim = shape;
         }
         if (!victim)
@@ -432,24 +438,16 @@ void vkSymbolEditor::DeleteSelectedObjects()
         }
         delete victim;
     }
-    if (symbolShape)
-        symbolShape->Recompute();
+    if (shape)
+        shape->Recompute();
     RefreshObjectList();
     RefreshConstraintList();
     canvas->Redraw();
 }
 
-void vkSymbolEditor::RenameSymbol()
-{
-    if (!AskSymbolRename(this, symbolName, editedSymbol))
-        return;
-    SetTitle(qzString("Editing symbol %s", symbolName));
-    modified = TRUE;
-}
-
 void vkSymbolEditor::AddConstraint()
 {
-    CompositeObject* top = TopComposite();
+    CompositeObject* top = TopComposite(shape);
     if (!top) {
         SymbolEditorWarn("Current symbol is not a composite, cannot add constraint.", this);
         return;
@@ -511,9 +509,9 @@ void vkSymbolEditor::AddConstraint()
 
 void vkSymbolEditor::ToggleContainer()
 {
-    if (!editedSymbol || !symbolShape)
+    if (!edited || !shape)
         return;
-    CanvasObject* top = symbolShape;
+    CanvasObject* top = shape;
     top->Erase();
     DeselectAll();
     top->RemoveFromCanvas(canvas);
@@ -530,13 +528,13 @@ void vkSymbolEditor::ToggleContainer()
             record = new vkImageRecord(vkIMAGE_NODE, body, nullptr);
             body->SetClientData(record);
         }
-        record->symbol = editedSymbol;
+        record->symbol = edited;
         record->mode = vkIMAGE_MODE_SYMBOL;
         body->SetSensitivityFilter(OP_CLICK_LEFT | OP_CLICK_RIGHT | OP_DRAG_LEFT, FALSE);
         ((CompositeObject*)top)->RemoveChild(body);
         body->SetParent(nullptr);
         delete top;
-        symbolShape = body;
+        shape = body;
         canvas->AddShape(body);
         record->SetChildrenSelectable(TRUE);
         body->Draw();
@@ -546,7 +544,7 @@ void vkSymbolEditor::ToggleContainer()
         vkCompositeShape* composite = new vkCompositeShape;
         vkImageRecord* record = new vkImageRecord(vkIMAGE_NODE, composite, nullptr);
         record->mode = vkIMAGE_MODE_SYMBOL;
-        record->symbol = editedSymbol;
+        record->symbol = edited;
         composite->SetClientData(record);
         if (vkImageRecord* old = OwnRecord(top)) {
             old->symbol = nullptr;
@@ -556,7 +554,7 @@ void vkSymbolEditor::ToggleContainer()
         composite->AddChild(top);
         composite->Recompute();
         composite->MakeContainer();
-        symbolShape = composite;
+        shape = composite;
         canvas->AddShape(composite);
         FreshIds(composite);
         composite->Show(TRUE);
@@ -569,49 +567,32 @@ void vkSymbolEditor::ToggleContainer()
     modified = TRUE;
 }
 
-Bool vkSymbolEditor::AddToLibrary()
+Bool vkSymbolEditor::CanStore(Bool update)
 {
-    vkSymbolLibrary* library = SymbolLibrarianInstance ? SymbolLibrarianInstance->GetSelectedLibrary() : nullptr;
-    if (!library || !library->IsUserDefined()) {
-        ShowSymbolLibrarian();
-        SymbolEditorWarn(library ? "You cannot add symbols to the standard symbol library."
-                                 : "You must select a library in the Symbol Library Manager!",
-                         this);
+    CompositeObject* top = TopComposite(shape);
+    if (!top)
+        return TRUE;
+    int children = top->GetChildren().Number();
+    if (children == 0) {
+        SymbolEditorWarn(update ? "There should be one or more children of the composite!" : "Nothing to add!", this);
         return FALSE;
     }
-    if (!symbolName) {
-        char* answer = qzGetTextFromUser("Enter symbol name", "Adding symbol", "", nullptr);
-        if (!answer)
-            return FALSE;
-        ReplaceSymbolName(symbolName, answer);
-    }
-    if (library->FindSymbol(symbolName)) {
-        SymbolEditorWarn("This library already has a symbol with that name!", this);
+    // A container's divisions place its children.
+    Bool placed = top->GetConstraints().Number() > 0 || (update && top->GetDivisions().Number() > 0);
+    if (!placed && children > 1) {
+        SymbolEditorWarn("You must define some constraints!", this);
         return FALSE;
     }
-    if (editedSymbol) {
-        SymbolEditorWarn("This symbol already belongs to a library!", this);
-        return FALSE;
-    }
-    if (!symbolShape)
-        return FALSE;
-    CompositeObject* top = TopComposite();
-    if (top) {
-        int children = top->GetChildren().Number();
-        if (children == 0) {
-            SymbolEditorWarn("Nothing to add!", this);
-            return FALSE;
-        }
-        if (top->GetConstraints().Number() == 0 && children > 1) {
-            SymbolEditorWarn("You must define some constraints!", this);
-            return FALSE;
-        }
-    }
-    library->ShowWindow(TRUE);
+    return TRUE;
+}
+
+CanvasObject* vkSymbolEditor::TakeShape(Bool update)
+{
     DeselectAll();
-    CanvasObject* shape = symbolShape;
     canvas->RemoveAllShapes();
-    if (top && top->GetChildren().Number() == 1 && top->GetConstraints().Number() == 0) {
+    CanvasObject* stored = shape;
+    CompositeObject* top = TopComposite(shape);
+    if (!update && top && top->GetChildren().Number() == 1 && top->GetConstraints().Number() == 0) {
         // One placed symbol without constraints is stored alone.
         CanvasObject* child = (CanvasObject*)top->GetChildren().First()->Data();
         if (vkImageRecord* record = OwnRecord(child))
@@ -620,80 +601,28 @@ Bool vkSymbolEditor::AddToLibrary()
         child->SetParent(nullptr);
         top->GetChildren().Clear();
         delete top;
-        shape = child;
+        stored = child;
     }
-    shape->NameRegions("");
-    library->AddSymbol(symbolName, shape);
-    library->RefreshWindow();
-    library->modified = 1;
-    symbolShape = nullptr;
-    modified = FALSE;
-    return TRUE;
-}
-
-Bool vkSymbolEditor::UpdateSymbol()
-{
-    if (!modified || !editedSymbol)
-        return TRUE;
-    if (!symbolShape)
-        return FALSE;
-    if (CompositeObject* top = TopComposite()) {
-        int children = top->GetChildren().Number();
-        if (children == 0) {
-            SymbolEditorWarn("There should be one or more children of the composite!", this);
-            return FALSE;
-        }
-        if (top->GetDivisions().Number() == 0 && top->GetConstraints().Number() == 0 && children > 1) {
-            SymbolEditorWarn("You must define some constraints!", this);
-            return FALSE;
-        }
-    }
-    DeselectAll();
-    CanvasObject* shape = symbolShape;
-    canvas->RemoveAllShapes();
-    shape->NameRegions("");
-    vkSymbol* symbol = editedSymbol;
-    symbol->SetShape(shape);
-    symbol->MakeBitmap();
-    if (vkSymbolLibrary* library = symbol->GetLibrary()) {
-        library->ShowWindow(TRUE);
-        library->RefreshWindow();
-        library->modified = 1;
-    }
-    if (vkImageRecord* record = OwnRecord(shape))
-        record->SetChildrenSelectable(FALSE);
-    symbolShape = nullptr;
-    editedSymbol = nullptr;
-    modified = FALSE;
-    return TRUE;
+    stored->NameRegions("");
+    if (update)
+        if (vkImageRecord* record = OwnRecord(stored))
+            record->SetChildrenSelectable(FALSE);
+    return stored;
 }
 
 void vkSymbolEditor::OnMenuCommand(int id)
 {
     switch (id) {
-    case vkSYMBOL_EDITOR_EXIT:
-        Close(FALSE);
-        break;
-    case vkSYMBOL_EDITOR_HELP:
-        ShowHelpKeyword("Node Symbols");
-        break;
     case vkSYMBOL_EDITOR_DELETE_OBJECTS:
         DeleteSelectedObjects();
-        break;
-    case vkSYMBOL_EDITOR_RENAME:
-        RenameSymbol();
         break;
     case vkSYMBOL_EDITOR_ADD_CONSTRAINT:
         AddConstraint();
         break;
-    case vkSYMBOL_EDITOR_STORE:
-        if (StoreSymbol())
-            Close(FALSE);
-        break;
     case vkSYMBOL_EDITOR_REFRESH:
         canvas->Clear();
-        if (symbolShape)
-            symbolShape->Recompute();
+        if (shape)
+            shape->Recompute();
         canvas->Redraw();
         break;
     case vkSYMBOL_EDITOR_DESELECT_ALL:
@@ -710,10 +639,10 @@ void vkSymbolEditor::OnMenuCommand(int id)
     case vkSYMBOL_EDITOR_ADD_POINT:
     case vkSYMBOL_EDITOR_DELETE_POINT: {
         qzNode* first = symbolSelection.First();
-        CanvasObject* shape = first ? (CanvasObject*)first->Data() : nullptr;
-        if (!shape || !shape->IsKindOf(QZ_CLASSINFO(PolygonObject)))
+        CanvasObject* picked = first ? (CanvasObject*)first->Data() : nullptr;
+        if (!picked || !picked->IsKindOf(QZ_CLASSINFO(PolygonObject)))
             break;
-        PolygonObject* polygon = (PolygonObject*)shape;
+        PolygonObject* polygon = (PolygonObject*)picked;
         if (id == vkSYMBOL_EDITOR_DELETE_POINT && !(polygon->GetPoints() && polygon->GetPoints()->Number() > 1))
             break;
         polygon->Erase();
@@ -728,7 +657,7 @@ void vkSymbolEditor::OnMenuCommand(int id)
     }
     case vkSYMBOL_EDITOR_DELETE_CONSTRAINT:
     case vkSYMBOL_EDITOR_EDIT_CONSTRAINT: {
-        CompositeObject* top = TopComposite();
+        CompositeObject* top = TopComposite(shape);
         if (!top) {
             SymbolEditorWarn("The symbol being edited is not a composite.", this);
             break;
@@ -753,128 +682,45 @@ void vkSymbolEditor::OnMenuCommand(int id)
         ToggleContainer();
         break;
     default:
+        vkSymbolEditorBase::OnMenuCommand(id);
         break;
     }
 }
 
-Bool vkSymbolEditor::StoreSymbol()
+Bool vkSymbolEditor::PlaceChoice(vkSymbol* chosen, float x, float y)
 {
-    return editedSymbol ? UpdateSymbol() : AddToLibrary();
-}
-
-void vkSymbolEditor::ForgetFrame()
-{
-    if (SymbolEditorFrame == this)
-        SymbolEditorFrame = nullptr;
-}
-
-// ---- The canvas ----
-
-vkSymbolEditorCanvas::vkSymbolEditorCanvas(qzWindow* parent, int x, int y, int width, int height)
-    : vkSymbolEditorCanvasBase(parent, x, y, width, height)
-{
-}
-
-void vkSymbolEditorCanvas::OnLeftClick(float x, float y, int keys)
-{
-    vkSymbol* chosen = LibrarianChoice();
-    if (!chosen) {
-        ObjectCanvas::OnLeftClick(x, y, keys);
-        return;
-    }
-    CompositeObject* top = TopComposite();
+    CompositeObject* top = TopComposite(shape);
     CanvasObject* from = chosen->GetShape();
     if (!from || from->IsKindOf(QZ_CLASSINFO(LineObject)) || !top)
-        return;
+        return TRUE;
     top->Erase();
-    CanvasObject* copy = from->CreateNewCopy(this);
+    CanvasObject* copy = from->CreateNewCopy(canvas);
     if (vkImageRecord* record = OwnRecord(copy))
         record->SetChildrenSelectable(FALSE);
     FreshIds(copy);
     copy->SetDraggable(FALSE, FALSE);
     copy->Move(x, y, FALSE);
-    copy->SetDC(GetDC());
+    copy->SetDC(canvas->GetDC());
     top->AddChild(copy);
     top->Recompute();
-    Redraw();
-    if (SymbolEditorFrame) {
-        SymbolEditorFrame->RefreshObjectList();
-        SymbolEditorFrame->RefreshConstraintList();
-        SymbolEditorFrame->modified = TRUE;
-    }
+    canvas->Redraw();
+    RefreshObjectList();
+    RefreshConstraintList();
+    modified = TRUE;
     DropLibrarianChoice();
+    return TRUE;
 }
 
 // ---- Module operations ----
 
 void OpenSymbolEditor(vkSymbol* symbol)
 {
-    vkSymbolEditor* editor = SymbolEditorFrame;
-    if (editor) {
-        editor->Iconize(FALSE);
-        editor->Show(TRUE);
-        if (symbol && editor->modified) {
-            SymbolEditorWarn("Please finish editing existing symbol before editing another.", editor);
-            return;
-        }
-    } else {
-        qzBeginBusyCursor();
-        const vkWindowGeometry& place = Preferences.Geometry(vkGEOMETRY_NODE_SYMBOL_EDITOR);
-        editor = new vkSymbolEditor(MainFrame, untitled, place.x, place.y, place.width, place.height);
-        SymbolEditorFrame = editor;
-        editor->Show(FALSE);
-        editor->CreateStatusLine(1);
-        editor->SetIcon(new qzIcon("symb_icn", qzBITMAP_TYPE_ICO_RESOURCE | 1));
-        qzMenu* file = new qzMenu;
-        file->Append(vkSYMBOL_EDITOR_STORE, "Add to &Library");
-        file->Append(vkSYMBOL_EDITOR_EXIT, "E&xit");
-        qzMenu* edit = new qzMenu;
-        edit->Append(vkSYMBOL_EDITOR_ADD_CONSTRAINT, "Add &Constraint...");
-        edit->AppendSeparator();
-        edit->Append(vkSYMBOL_EDITOR_RENAME, "Edit Symbol &Name...");
-        edit->Append(vkSYMBOL_EDITOR_EDIT_OBJECT, "Edit Selected &Object...");
-        edit->Append(vkSYMBOL_EDITOR_EDIT_CONSTRAINT, "Edit Selected Const&raint...");
-        edit->AppendSeparator();
-        edit->Append(vkSYMBOL_EDITOR_DELETE_OBJECTS, "&Delete Selected Object");
-        edit->Append(vkSYMBOL_EDITOR_DELETE_CONSTRAINT, "Delete Selected Co&nstraint");
-        edit->AppendSeparator();
-        edit->Append(vkSYMBOL_EDITOR_ADD_POINT, "&Add Control Point");
-        edit->Append(vkSYMBOL_EDITOR_DELETE_POINT, "Dele&te Control Point");
-        edit->AppendSeparator();
-        edit->Append(vkSYMBOL_EDITOR_CONTAINER, "&Make Symbol a Container");
-        edit->AppendSeparator();
-        edit->Append(vkSYMBOL_EDITOR_DESELECT_ALL, "Deselect &All");
-        edit->Append(vkSYMBOL_EDITOR_REFRESH, "&Refresh");
-        qzMenu* help = new qzMenu;
-        help->Append(vkSYMBOL_EDITOR_HELP, "&Help on Symbol Editor");
-        qzMenuBar* bar = new qzMenuBar;
-        bar->Append(file, "&File");
-        bar->Append(edit, "&Edit");
-        bar->Append(help, "&Help");
-        editor->SetMenuBar(bar);
-        editor->canvas = new vkSymbolEditorCanvas(editor, 0, 0, -1, -1);
-        editor->canvas->SetScrollbars(20, 20, 50, 50, 4, 4, 0, 0);
-        SetSymbolEditorCursor(LibrarianChoice() != nullptr);
-        qzPanel* panel = new qzPanel(editor, 0, 0, 180, -1, 0, "panel");
-        panel->SetLabelPosition(qzVERTICAL);
-        if (DialogBoldFont)
-            panel->SetLabelFont(DialogBoldFont);
-        if (DialogFont)
-            panel->SetButtonFont(DialogFont);
-        editor->panel = panel;
-        editor->objectList =
-            new qzListBox(panel, OnObjectList, "Objects", qzMULTIPLE, 0, 0, 100, 75, 0, nullptr, 0, "objects");
-        editor->constraintList =
-            new qzListBox(panel, OnConstraintList, "Constraints", qzSINGLE, 0, 75, 100, 75, 0, nullptr, 0, "constraints");
-        int w = 0, h = 0;
-        editor->GetClientSize(&w, &h);
-        editor->OnSize(w, h);
-        editor->SetStatusText("Morva Symbol Editor");
-        editor->Show(TRUE);
-    }
+    vkSymbolEditor* editor = vkSymbolEditor::OpenFrame(symbol);
+    if (!editor)
+        return;
     if (symbol)
         editor->ClearSymbol();
-    else if (!symbolShape)
+    else if (!editor->shape)
         editor->NewSymbol();
     Bool composite = !symbol || IsComposite(symbol->GetShape());
     qzMenuBar* bar = editor->GetMenuBar();
@@ -891,21 +737,6 @@ void OpenSymbolEditor(vkSymbol* symbol)
         bar->SetLabel(vkSYMBOL_EDITOR_STORE, "Add to &Library");
         bar->Enable(vkSYMBOL_EDITOR_CONTAINER, FALSE);
     }
-    qzEndBusyCursor();
-}
-
-int CloseSymbolEditorWindow()
-{
-    if (!CloseSymbolEditorFrame(SymbolEditorFrame))
-        return 0;
-    SymbolEditorFrame = nullptr;
-    return 1;
-}
-
-void SymbolEditorLeftClick(float x, float y, int keys)
-{
-    if (SymbolEditorFrame && SymbolEditorFrame->canvas)
-        SymbolEditorFrame->canvas->OnLeftClick(x, y, keys);
 }
 
 void SymbolEditorSelectImage(CanvasObject* shape, Bool flag)
@@ -920,34 +751,21 @@ void SymbolEditorEditImage(CanvasObject* shape)
         SymbolEditorFrame->EditImageProperties(shape);
 }
 
-int SymbolEditorIsEditing(vkSymbol* symbol)
-{
-    return symbol && symbol == editedSymbol ? 1 : 0;
-}
-
 int SymbolEditorUsesLibrary(vkSymbolLibrary* library)
 {
-    return library && editedSymbol && editedSymbol->GetLibrary() == library ? 1 : 0;
-}
-
-void SetSymbolEditorCursor(int on)
-{
-    if (SymbolEditorFrame)
-        SetEditorCanvasCursor(SymbolEditorFrame->canvas, on);
+    vkSymbol* edited = SymbolEditorFrame ? SymbolEditorFrame->edited : nullptr;
+    return library && edited && edited->GetLibrary() == library ? 1 : 0;
 }
 
 void InstallSymbolEditor()
 {
     UpperLayers.openSymbolEditor = OpenSymbolEditor;
-    UpperLayers.closeSymbolEditor = CloseSymbolEditorWindow;
+    UpperLayers.closeSymbolEditor = vkSymbolEditor::CloseWindow;
     SymbolEditorLinks.openSymbolEditor = OpenSymbolEditor;
-    SymbolEditorLinks.symbolEditorIsEditing = SymbolEditorIsEditing;
+    SymbolEditorLinks.symbolEditorIsEditing = vkSymbolEditor::IsEditing;
     SymbolEditorLinks.symbolEditorUsesLibrary = SymbolEditorUsesLibrary;
-    SymbolEditorLinks.setSymbolEditorCursor = SetSymbolEditorCursor;
-    if (SymbolEditorLinks.symbolDeleted != ForgetDeletedSymbol) {
-        previousSymbolDeleted = SymbolEditorLinks.symbolDeleted;
-        SymbolEditorLinks.symbolDeleted = ForgetDeletedSymbol;
-    }
+    SymbolEditorLinks.setSymbolEditorCursor = vkSymbolEditor::SetCursor;
+    vkSymbolEditor::InstallSymbolDeleted(SymbolEditorLinks.symbolDeleted);
     vkImageRecordHandlers& handlers = ImageRecordModes[vkIMAGE_MODE_SYMBOL];
     if (handlers.onLeftClick != OnEditorShapeLeftClick) {
         previousLeftClick = handlers.onLeftClick;

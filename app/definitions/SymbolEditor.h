@@ -17,18 +17,13 @@ class ObjectConstraint;
 class qzListBox;
 class qzPanel;
 class vkSymbol;
+class qzMenu;
 class vkSymbolLibrary;
-class vkSymbolEditorCanvas;
 
-// Menu ids.
+// Menu ids beside the shared ones.
 enum {
-    vkSYMBOL_EDITOR_EXIT = 1,
-    vkSYMBOL_EDITOR_HELP = 2,
     vkSYMBOL_EDITOR_DELETE_OBJECTS = 5,
-    vkSYMBOL_EDITOR_RENAME = 9,
     vkSYMBOL_EDITOR_ADD_CONSTRAINT = 10,
-    vkSYMBOL_EDITOR_STORE = 11,
-    vkSYMBOL_EDITOR_REFRESH = 13,
     vkSYMBOL_EDITOR_DESELECT_ALL = 14,
     vkSYMBOL_EDITOR_EDIT_OBJECT = 15,
     vkSYMBOL_EDITOR_ADD_POINT = 16,
@@ -38,27 +33,23 @@ enum {
     vkSYMBOL_EDITOR_CONTAINER = 20
 };
 
-class vkSymbolEditor : public vkSymbolEditorBase
+class vkSymbolEditor : public vkSymbolEditorOf<vkSymbolEditor>
 {
 public:
-    vkSymbolEditor(qzFrame* parent, const char* title, int x, int y, int width, int height,
-                   long style = qzDEFAULT_FRAME);
+    vkSymbolEditor();
     void OnMenuCommand(int id) override;
     using qzFrame::OnSize;
     // The canvas on the left, the panel of the two lists on the right.
     void OnSize(int width, int height) override;
-    Bool StoreSymbol() override;
-    void ForgetFrame() override;
 
-    // Forgets the symbol, its name, the library symbol and the selection.
+    // The selection goes too.
     void ClearSymbol() override;
     // An empty composite in the middle of the canvas.
-    void NewSymbol();
+    void NewSymbol() override;
     // A copy of the library symbol's shape.
     void EditSymbol(vkSymbol* symbol);
-    // Each TRUE when the symbol went into its library.
-    Bool AddToLibrary();
-    Bool UpdateSymbol();
+    // With a node symbol chosen in the librarian: a copy of it joins the top composite.
+    Bool PlaceChoice(vkSymbol* chosen, float x, float y) override;
 
     // The one way the selection changes: the list entry, the selection list and the shape.
     void SelectImage(CanvasObject* shape, Bool flag);
@@ -71,32 +62,26 @@ public:
     void OnConstraintListSelect();
 
     void DeleteSelectedObjects();
-    void RenameSymbol();
     void AddConstraint();
     void ToggleContainer();
     void EditImageProperties(CanvasObject* shape);
     static void EditAttachmentPoints(CanvasObject* shape, qzWindow* parent);
     static void AssignMetafileColours(CanvasObject* shape, qzWindow* parent);
 
-    vkSymbolEditorCanvas* canvas;
     qzPanel* panel;
     qzListBox* objectList;
     qzListBox* constraintList;
+
+protected:
+    void AddEditCommands(qzMenu* edit) override;
+    void AddWindows() override;
+    Bool CanStore(Bool update) override;
+    CanvasObject* TakeShape(Bool update) override;
+    void SymbolForgotten(vkSymbol* symbol) override;
 };
 
-class vkSymbolEditorCanvas : public vkSymbolEditorCanvasBase
-{
-public:
-    vkSymbolEditorCanvas(qzWindow* parent, int x, int y, int width, int height);
-    // With a node symbol chosen in the librarian: a copy of it joins the top composite.
-    void OnLeftClick(float x, float y, int keys = 0) override;
-};
-
-// The editor's module state.
-extern vkSymbolEditor* SymbolEditorFrame;
-extern char* symbolName;
-extern CanvasObject* symbolShape;
-extern vkSymbol* editedSymbol;
+// The editor's one frame, or null; the shapes selected in it.
+inline vkSymbolEditor*& SymbolEditorFrame = vkSymbolEditor::frame;
 extern qzList symbolSelection;
 
 // "Text, Circle centred w.r.t. Rectangle": the constrained shapes, the kind's phrase and the
@@ -107,14 +92,10 @@ void EditConstraintProperties(qzWindow* parent, ObjectConstraint* constraint);
 
 // Opens (or raises) the editor; with a symbol, loads it unless another one is being changed.
 void OpenSymbolEditor(vkSymbol* symbol);
-// 1 when the editor closed or never existed, 0 when closing was refused.
-int CloseSymbolEditorWindow();
-void SymbolEditorLeftClick(float x, float y, int keys);
 void SymbolEditorSelectImage(CanvasObject* shape, Bool flag);
 void SymbolEditorEditImage(CanvasObject* shape);
-int SymbolEditorIsEditing(vkSymbol* symbol);
+inline int SymbolEditorIsEditing(vkSymbol* symbol) { return vkSymbolEditor::IsEditing(symbol); }
 int SymbolEditorUsesLibrary(vkSymbolLibrary* library);
-void SetSymbolEditorCursor(int on);
 // Hands the shell, the librarian, the library windows and the image records the editor.
 void InstallSymbolEditor();
 

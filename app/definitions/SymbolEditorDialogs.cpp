@@ -35,15 +35,6 @@ namespace {
 // The outline styles in the order the dialog offers them.
 const char* const OutlineStyleNames[] = {"Solid", "Dot", "Short Dash", "Long Dash", "Dot Dash", nullptr};
 
-void UseDialogFonts(qzDialogBox* dialog)
-{
-    if (DialogBoldFont)
-        dialog->SetLabelFont(DialogBoldFont);
-    if (DialogFont)
-        dialog->SetButtonFont(DialogFont);
-    dialog->SetLabelPosition(qzVERTICAL);
-}
-
 // A dialog closed by one of its own buttons goes once the program is idle.
 void Dismiss(qzDialogBox* dialog)
 {
@@ -159,24 +150,15 @@ void vkSymbolEditor::EditImageProperties(CanvasObject* shape)
         record = (vkImageRecord*)shape->GetClientData();
     std::string title = record && record->GetImageName() ? std::string(qzString("Properties for %s", record->GetImageName()))
                                                          : std::string("Image properties");
-    vkPropertyDialog* dialog = new vkPropertyDialog(form, this, title.c_str(), TRUE, -1, -1, -1, -1,
-                                                    qzDEFAULT_DIALOG_STYLE, "dialogBox");
-    if (DialogBoldFont)
-        dialog->SetLabelFont(DialogBoldFont);
-    if (DialogFont)
-        dialog->SetButtonFont(DialogFont);
-    form->AssociatePanel(dialog);
-    form->SetWindow(dialog);
+    vkPropertyDialog* dialog = vkPropertyDialog::Make(form, this, title.c_str());
+    dialog->TakeForm();
     dialog->NewLine();
     CanvasObject* outerShape = propertiesShape;
     propertiesShape = shape;
     new qzButton(dialog, OnAttachmentPointsButton, "Attachment points...");
     if (shape->IsKindOf(QZ_CLASSINFO(DrawnObject)))
         new qzButton(dialog, OnMetafileColoursButton, "Metafile colour assignment...");
-    dialog->Fit();
-    dialog->Centre(qzBOTH);
-    qzEndBusyCursor();
-    dialog->Show(TRUE);
+    dialog->ShowModal();
     propertiesShape = outerShape;
 
     // Cancel leaves the shape as it was: a style the dialog does not offer, or a colour without a
@@ -243,7 +225,7 @@ vkAttachmentPointDialog::vkAttachmentPointDialog(CanvasObject* editedShape, qzWi
     : qzDialogBox(parent, title, modal, x, y, width, height), pointList(nullptr), idText(nullptr), xText(nullptr),
       yText(nullptr), shape(editedShape), currentPoint(nullptr), nextAttachmentId(0)
 {
-    UseDialogFonts(this);
+    UseDialogFonts(this, TRUE);
     new qzButton(this, Forward<vkAttachmentPointDialog, &vkAttachmentPointDialog::OnOk>, "OK");
     new qzButton(this, Forward<vkAttachmentPointDialog, &vkAttachmentPointDialog::OnCancel>, "Cancel");
     new qzButton(this, OnAttachmentHelp, "Help");
@@ -447,7 +429,7 @@ vkMetafileColourDialog::vkMetafileColourDialog(DrawnObject* drawn, qzWindow* par
     : qzDialogBox(parent, title, modal, x, y, width, height), operationList(nullptr), outlineList(nullptr),
       fillList(nullptr), shape(drawn)
 {
-    UseDialogFonts(this);
+    UseDialogFonts(this, TRUE);
     new qzButton(this, Forward<vkMetafileColourDialog, &vkMetafileColourDialog::OnOk>, "OK");
     new qzButton(this, Forward<vkMetafileColourDialog, &vkMetafileColourDialog::OnCancel>, "Cancel");
     new qzButton(this, OnMetafileHelp, "Help");

@@ -8,6 +8,7 @@
 #include "app/cards/UpperLayerHooks.h"
 #include "app/definitions/ApplicationShapes.h"
 #include "app/definitions/ArcSymbolEditor.h"
+#include "app/definitions/DiagramTypeManager.h"
 #include "app/definitions/SymbolEditor.h"
 #include "app/definitions/ImageRecord.h"
 #include "app/definitions/SymbolLibrary.h"
@@ -18,6 +19,7 @@
 #include "foundation/qzHelp.h"
 #include "foundation/qzPathUtils.h"
 #include "foundation/qzSysUtils.h"
+#include "graphics/qzBitmap.h"
 #include "graphics/qzPoint.h"
 #include "graphics/qzStockObjects.h"
 #include "shapes/ArrowHead.h"
@@ -26,6 +28,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 vkSymbolEditorLinks SymbolEditorLinks;
 vkSymbolLibrarian* SymbolLibrarianInstance = nullptr;
@@ -407,17 +410,11 @@ void vkSymbolLibrarian::SaveLibrary()
 
 void vkSymbolLibrarian::LoadList()
 {
-    if (qzMessageBox("This operation will clear all current diagram, hypertext and library definitions.\nContinue?",
-                     "Warning", qzYES_NO | qzICON_EXCLAMATION, frame) != qzYES)
-        return;
-    if (!CloseHypertextTypeManager() || !CloseDiagramTypeManager())
-        return;
-    std::string chosen =
-        ChooseDefinitionFile("Enter filename for loading definition list", GlobalDefinitionList.GetFileName(), "def", qzOPEN, frame);
-    if (chosen.empty())
-        return;
-    CloseLibraryWindows();
-    GlobalDefinitionList.LoadList(chosen.c_str());
+    // The librarian stays: its library windows close before the load.
+    LoadDefinitionList(frame, nullptr, nullptr, vkTOOL_SYMBOL_LIBRARIAN, [this] {
+        CloseLibraryWindows();
+        return 1;
+    });
     RefreshList();
 }
 
@@ -565,12 +562,73 @@ void StartSymbolLibrarian()
         SymbolLibrarianInstance = new vkSymbolLibrarian;
 }
 
+namespace {
+
+struct ScreenBox {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool Meets(const ScreenBox& other) const
+    {
+        return x < other.x + other.width && other.x < x + width && y < other.y + other.height &&
+               other.y < y + height;
+    }
+};
+
+ScreenBox BoxOf(qzFrame* frame)
+{
+    ScreenBox box;
+    frame->GetPosition(&box.x, &box.y);
+    frame->GetSize(&box.width, &box.height);
+    return box;
+}
+
+// A new librarian window opens clear of the Diagram Type Manager and the open type editor, which
+// the user works in beside it: at its own place when that hides neither, else below the manager,
+// right of it, or below or right of the editor, the first of those the screen holds whole.
+void KeepClearOfTypeWindows(qzFrame* frame)
+{
+    std::vector<ScreenBox> kept;
+    if (DiagramTypeManager && DiagramTypeManager->frame)
+        kept.push_back(BoxOf(DiagramTypeManager->frame));
+    if (DiagramTypeManager && DiagramTypeManager->typeEditor)
+        kept.push_back(BoxOf(DiagramTypeManager->typeEditor));
+    ScreenBox own = BoxOf(frame);
+    auto clear = [&](const ScreenBox& box) {
+        for (const ScreenBox& other : kept)
+            if (box.Meets(other))
+                return false;
+        return true;
+    };
+    if (clear(own))
+        return;
+    int screenWidth = 0, screenHeight = 0;
+    qzDisplaySize(&screenWidth, &screenHeight);
+    for (const ScreenBox& other : kept) {
+        const int gap = 4;
+        ScreenBox below = own, beside = own;
+        below.x = other.x;
+        below.y = other.y + other.height + gap;
+        beside.x = other.x + other.width + gap;
+        beside.y = other.y;
+        for (const ScreenBox& box : {below, beside})
+            if (box.x >= 0 && box.y >= 0 && box.x + box.width <= screenWidth && box.y + box.height <= screenHeight &&
+                clear(box)) {
+                frame->SetSize(box.x, box.y, -1, -1, 3);
+                return;
+            }
+    }
+}
+
+}  // namespace
+
 void ShowSymbolLibrarian()
 {
     StartSymbolLibrarian();
     vkSymbolLibrarian* librarian = SymbolLibrarianInstance;
-    if (!librarian->frame)
+    if (!librarian->frame) {
         librarian->CreateFrame(MainFrame);
+        if (librarian->frame)
+            KeepClearOfTypeWindows(librarian->frame);
+    }
     if (librarian->frame) {
         librarian->frame->Iconize(FALSE);
         librarian->frame->Show(TRUE);

@@ -51,11 +51,7 @@ bool IsUserAttribute(vkDiagramObject* object, const std::string& name)
 vkAttributeEditor::vkAttributeEditor(qzWindow* parent, vkDiagramObject* object, const char* title)
     : qzDialogBox(parent, title, FALSE, 150, 150, 1000, 1000, qzDEFAULT_DIALOG_STYLE, "dialog"), editedObject(object)
 {
-    SetLabelPosition(qzVERTICAL);
-    if (DialogBoldFont)
-        SetLabelFont(DialogBoldFont);
-    if (DialogFont)
-        SetButtonFont(DialogFont);
+    UseDialogFonts(this, TRUE);
     new qzButton(this, OnOK, "OK");
     new qzButton(this, OnCancel, "Cancel");
     new qzButton(this, OnHelp, "Help");

@@ -54,9 +54,10 @@ std::vector<CanvasObject*> OtherSelected(CanvasObject* image)
     ObjectCanvas* canvas = image->GetCanvas();
     if (!canvas || !canvas->GetShapeList())
         return others;
-    for (qzNode* node = canvas->GetShapeList()->First(); node; node = node->Next()) {
-        CanvasObject* shape = (CanvasObject*)node->Data();
-        if (shape == image || !shape->Selected() || !IsNodeImage(shape))
+    std::vector<CanvasObject*> selected;
+    canvas->GetSelectedShapes(selected);
+    for (CanvasObject* shape : selected) {
+        if (shape == image || !IsNodeImage(shape))
             continue;
         vkImageRecord* record = GetImageRecord(shape);
         others.push_back(record && record->shape ? record->shape : shape);
@@ -174,6 +175,13 @@ int CheckImageDeletable(CanvasObject* shape, std::string* message)
                 *message = "Delete expansion card before deleting this image.";
             return 0;
         }
+    // A container goes with everything its regions hold, so one image in there that must stay
+    // keeps the whole container.
+    if (shape && shape->IsKindOf(QZ_CLASSINFO(CompositeObject)))
+        for (qzNode* node = ((CompositeObject*)shape)->GetDivisions().First(); node; node = node->Next())
+            for (qzNode* child = ((CanvasObject*)node->Data())->GetChildren().First(); child; child = child->Next())
+                if (!CheckImageDeletable((CanvasObject*)child->Data(), message))
+                    return 0;
     return 1;
 }
 

@@ -29,8 +29,8 @@ int AddImageToContainer(CanvasObject* region, CanvasObject* image, Bool ask, Boo
 int RemoveImageFromContainer(CanvasObject* image);
 
 // ---- Shape-tree walks ----
-// 0, with the reason in *message, when the image's item has an "Expansion" link (its expansion
-// card must go first); else 1.
+// 0, with the reason in *message, when the image's item, or the item of an image anywhere in its
+// container regions, has an "Expansion" link (its expansion card must go first); else 1.
 int CheckImageDeletable(CanvasObject* shape, std::string* message);
 // The shape when it has no parent or is a node image, else the same for its parent.
 CanvasObject* GetEnclosingNodeImage(CanvasObject* shape);

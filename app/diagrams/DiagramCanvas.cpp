@@ -56,8 +56,6 @@ namespace {
 
 long Key(int keys, int bit) { return (keys & bit) ? 1 : 0; }
 
-CanvasObject* ShapeAt(qzNode* node) { return (CanvasObject*)node->Data(); }
-
 // Commands the control keys send (the card's menu command ids).
 enum { COMMAND_SELECT_ALL = 209, COMMAND_PASTE = 233, COMMAND_CUT = 234, COMMAND_COPY = 235 };
 
@@ -68,32 +66,6 @@ enum { COMMAND_SELECT_ALL = 209, COMMAND_PASTE = 233, COMMAND_CUT = 234, COMMAND
 vkDiagramCanvas::vkDiagramCanvas(qzWindow* parent, int x, int y, int width, int height, long style)
     : ObjectCanvas(parent, x, y, width, height, style)
 {
-}
-
-qzList* vkDiagramCanvas::TakeShapes()
-{
-    qzList* list = shapes;
-    shapes = new qzList;
-    dragState = 0;
-    draggedShape = nullptr;
-    return list;
-}
-
-void vkDiagramCanvas::PutShapes(qzList* list)
-{
-    delete shapes;
-    shapes = list ? list : new qzList;
-    dragState = 0;
-    draggedShape = nullptr;
-}
-
-void vkDiagramCanvas::AddShape(CanvasObject* shape, CanvasObject* after)
-{
-    // Every new image would otherwise search all the images before it.
-    if (after || shape->GetCanvas())
-        ObjectCanvas::AddShape(shape, after);
-    else
-        AppendNewShape(shape);
 }
 
 void vkDiagramCanvas::OnEvent(qzMouseEvent* event)
@@ -123,7 +95,7 @@ void vkDiagramCanvas::OnChar(qzKeyEvent* event)
         }
     }
     if (command && card)
-        card->OnMenuCommand(command);
+        card->RouteMenuCommand(command);
     else
         ObjectCanvas::OnChar(event);
 }
@@ -142,15 +114,7 @@ void vkDiagramCanvas::OnLeftClick(float x, float y, int keys)
         }
         return;
     }
-    bool any = false;
-    for (qzNode* node = shapes->First(); node; node = node->Next()) {
-        CanvasObject* shape = ShapeAt(node);
-        if (shape->GetClientData() && shape->Selected()) {
-            shape->Select(FALSE);
-            any = true;
-        }
-    }
-    if (any)
+    if (card->DeselectImages())
         card->Redraw();
 }
 
@@ -187,9 +151,12 @@ void vkDiagramCanvas::OnEndDragLeft(float x, float y, int)
         dc->SetLogicalFunction(qzCOPY);
     float left = std::min(dragStartX, x), right = std::max(dragStartX, x);
     float top = std::min(dragStartY, y), bottom = std::max(dragStartY, y);
-    for (qzNode* node = shapes->First(); node; node = node->Next()) {
-        CanvasObject* shape = ShapeAt(node);
-        if (!shape->IsShown() || !shape->GetClientData() || shape->Selected())
+    // Only shapes filed in the band's cells can have their centres in it.
+    std::vector<CanvasObject*> nearby;
+    ShapesInArea(left, top, right, bottom, nearby);
+    for (CanvasObject* shape : nearby) {
+        // A selection handler may have deleted a shape that came later.
+        if (!FindShapeNode(shape) || !shape->IsShown() || !shape->GetClientData() || shape->Selected())
             continue;
         if (shape->GetParent() && !IsNodeImage(shape))
             continue;

@@ -17,12 +17,6 @@ class vkDiagramCanvas : public ObjectCanvas
 {
 public:
     vkDiagramCanvas(qzWindow* parent, int x, int y, int width, int height, long style);
-    // The shape list leaves the canvas (an empty one stays), and a list is given to it; both
-    // end any drag.
-    qzList* TakeShapes();
-    void PutShapes(qzList* list);
-    // A shape on no canvas is appended without a search of the list for it.
-    void AddShape(CanvasObject* shape, CanvasObject* after = nullptr) override;
     // No redraw after each change while on ("Quick edit mode").
     void SetQuickEditMode(Bool on) { quickEditMode = on; }
 

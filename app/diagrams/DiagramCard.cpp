@@ -1,5 +1,6 @@
 #include "app/diagrams/DiagramCard.h"
 #include "app/diagrams/CardPrinting.h"
+#include "app/diagrams/Containment.h"
 #include "app/diagrams/ExpansionCard.h"
 #include "app/diagrams/ImageEvents.h"
 
@@ -195,14 +196,18 @@ void vkDiagramCard::DetachShapes()
     vkDiagramCanvas* canvas = GetDiagramCanvas();
     if (!canvas)
         return;
-    qzList* list = canvas->TakeShapes();
-    if (storedShapes) {
+    qzList* stored = storedShapes;
+    storedShapes = canvas->TakeShapes();
+    storedNodes.clear();
+    storedNodes.reserve((size_t)storedShapes->Number());
+    for (qzNode* node = storedShapes->First(); node; node = node->Next())
+        storedNodes[ShapeAt(node)] = node;
+    if (stored) {
         // Shapes stored meanwhile (none normally) keep their place after the canvas's.
-        for (qzNode* node = storedShapes->First(); node; node = node->Next())
-            list->Append(node->Data());
-        delete storedShapes;
+        for (qzNode* node = stored->First(); node; node = node->Next())
+            StoreShape(ShapeAt(node));
+        delete stored;
     }
-    storedShapes = list;
     for (qzNode* node = storedShapes->First(); node; node = node->Next()) {
         ShapeAt(node)->SetCanvas(nullptr);
         ShapeAt(node)->SetDC(nullptr);
@@ -217,6 +222,7 @@ void vkDiagramCard::AttachShapes()
     if (storedShapes) {
         canvas->PutShapes(storedShapes);
         storedShapes = nullptr;
+        storedNodes.clear();
     } else {
         canvas->PutShapes(canvas->TakeShapes());
     }
@@ -227,24 +233,13 @@ void vkDiagramCard::AttachShapes()
     }
 }
 
-namespace {
-
-void AppendWithDescendants(qzList* list, CanvasObject* shape)
+void vkDiagramCard::StoreShape(CanvasObject* shape)
 {
-    if (!list->Member(shape))
-        list->Append(shape);
-    for (qzNode* node = shape->GetChildren().First(); node; node = node->Next())
-        AppendWithDescendants(list, ShapeAt(node));
+    if (!storedShapes)
+        storedShapes = new qzList;
+    if (!storedNodes.count(shape))
+        storedNodes[shape] = storedShapes->Append(shape);
 }
-
-void RemoveWithDescendants(qzList* list, CanvasObject* shape)
-{
-    list->DeleteObject(shape);
-    for (qzNode* node = shape->GetChildren().First(); node; node = node->Next())
-        RemoveWithDescendants(list, ShapeAt(node));
-}
-
-}  // namespace
 
 void vkDiagramCard::AddShape(CanvasObject* shape)
 {
@@ -252,9 +247,9 @@ void vkDiagramCard::AddShape(CanvasObject* shape)
         shape->AddToCanvas(canvas);
         return;
     }
-    if (!storedShapes)
-        storedShapes = new qzList;
-    AppendWithDescendants(storedShapes, shape);
+    StoreShape(shape);
+    for (qzNode* node = shape->GetChildren().First(); node; node = node->Next())
+        AddShape(ShapeAt(node));
 }
 
 void vkDiagramCard::RemoveShape(CanvasObject* shape)
@@ -263,8 +258,13 @@ void vkDiagramCard::RemoveShape(CanvasObject* shape)
         shape->RemoveFromCanvas(canvas);
         return;
     }
-    if (storedShapes)
-        RemoveWithDescendants(storedShapes, shape);
+    auto entry = storedNodes.find(shape);
+    if (entry != storedNodes.end()) {
+        storedShapes->DeleteNode(entry->second);
+        storedNodes.erase(entry);
+    }
+    for (qzNode* node = shape->GetChildren().First(); node; node = node->Next())
+        RemoveShape(ShapeAt(node));
 }
 
 // ---- Opening and closing ----
@@ -319,24 +319,33 @@ void vkDiagramCard::SelectAll()
 void vkDiagramCard::DeselectAll()
 {
     SetStatusText("");
+    if (DeselectImages())
+        Redraw();
+}
+
+bool vkDiagramCard::DeselectImages()
+{
     vkDiagramCanvas* canvas = GetDiagramCanvas();
     if (!canvas)
-        return;
+        return false;
     bool any = false;
-    for (qzNode* node = canvas->GetShapeList()->First(); node; node = node->Next()) {
-        CanvasObject* shape = ShapeAt(node);
-        if (shape->Selected() && shape->GetClientData()) {
+    std::vector<CanvasObject*> selected;
+    canvas->GetSelectedShapes(selected);
+    for (CanvasObject* shape : selected) {
+        // Deselecting one image may deselect or delete another (its parts, a handler's doing).
+        if (canvas->FindShapeNode(shape) && shape->Selected() && shape->GetClientData()) {
             shape->Select(FALSE);
             any = true;
         }
     }
-    if (any)
-        Redraw();
+    return any;
 }
 
 void vkDiagramCard::GotoItem(vkItem* item, int iconic)
 {
     vkCard::GotoItem(item, iconic);
+    // The frame stands where it shows now: a palette not yet placed goes beside it.
+    PlacePaletteBesideFrame();
     vkDiagramCanvas* canvas = GetDiagramCanvas();
     if (!item || !canvas || !item->HasType(diagramItemType))
         return;
@@ -362,11 +371,25 @@ vkItem* vkDiagramCard::FindItemById(long itemId)
     return nullptr;
 }
 
+void vkDiagramCard::GetSelectedShapes(std::vector<CanvasObject*>& selected)
+{
+    selected.clear();
+    vkDiagramCanvas* canvas = GetDiagramCanvas();
+    qzList* shapes = GetShapes();
+    if (canvas && canvas->GetShapeList() == shapes) {
+        canvas->GetSelectedShapes(selected);
+        return;
+    }
+    for (qzNode* node = shapes ? shapes->First() : nullptr; node; node = node->Next())
+        if (ShapeAt(node)->Selected())
+            selected.push_back(ShapeAt(node));
+}
+
 vkItem* vkDiagramCard::GetFirstSelectedItem()
 {
-    qzList* shapes = GetShapes();
-    for (qzNode* node = shapes ? shapes->First() : nullptr; node; node = node->Next()) {
-        CanvasObject* shape = ShapeAt(node);
+    std::vector<CanvasObject*> selected;
+    GetSelectedShapes(selected);
+    for (CanvasObject* shape : selected) {
         vkImageRecord* record = (vkImageRecord*)shape->GetClientData();
         if (record && !shape->GetParent() && shape->Selected() && record->item)
             return record->item;
@@ -429,23 +452,29 @@ int vkDiagramCard::CreateContainerRegions(CanvasObject* shape)
         for (qzNode* node = composite->GetDivisions().First(); node; node = node->Next()) {
             CanvasObject* division = ShapeAt(node);
             vkImageRecord* record = (vkImageRecord*)division->GetClientData();
-            if (record && record->object)
-                continue;
-            vkNodeObject* region = new vkNodeObject(definition, ContainerRegionName, this);
-            region->SetId(qzNewId());
-            if (!record) {
-                record = new vkImageRecord(vkIMAGE_NODE, division, nullptr);
-                division->SetClientData(record);
-            }
-            record->object = region;
-            record->card = this;
-            region->GetImages().Append(division);
-            region->CreateImage(this, division);
+            if (!record || !record->object)
+                AdoptContainerRegion(division);
         }
     }
     for (qzNode* node = shape->GetChildren().First(); node; node = node->Next())
         CreateContainerRegions(ShapeAt(node));
     return 1;
+}
+
+vkNodeObject* vkDiagramCard::AdoptContainerRegion(CanvasObject* division)
+{
+    vkNodeObject* region = new vkNodeObject(definition, ContainerRegionName, this);
+    region->SetId(qzNewId());
+    vkImageRecord* record = (vkImageRecord*)division->GetClientData();
+    if (!record) {
+        record = new vkImageRecord(vkIMAGE_NODE, division, nullptr);
+        division->SetClientData(record);
+    }
+    record->object = region;
+    record->card = this;
+    region->GetImages().Append(division);
+    region->CreateImage(this, division);
+    return region;
 }
 
 void vkDiagramCard::DeleteImage(CanvasObject* shape, int force)
@@ -455,13 +484,12 @@ void vkDiagramCard::DeleteImage(CanvasObject* shape, int force)
     vkImageRecord* record = (vkImageRecord*)shape->GetClientData();
     if (!record)
         return;
-    if (!force && record->item) {
-        qzList* links = record->item->GetLinks();
-        for (qzNode* node = links ? links->First() : nullptr; node; node = node->Next())
-            if (((vkLink*)node->Data())->HasKind("Expansion")) {
-                qzMessageBox("Delete expansion card before deleting this image.", "Warning", qzOK, DialogParent());
-                return;
-            }
+    // The whole tree is checked before anything goes: a container deleted around an image it
+    // must keep would take that image's shape along and leave its item pointing at it.
+    std::string refusal;
+    if (!force && !CheckImageDeletable(shape, &refusal)) {
+        qzMessageBox(refusal.c_str(), "Warning", qzOK, DialogParent());
+        return;
     }
     long imageId = shape->GetId();
     if (record->kind == vkIMAGE_NODE) {
@@ -476,12 +504,13 @@ void vkDiagramCard::DeleteImage(CanvasObject* shape, int force)
             for (CanvasObject* division : divisions) {
                 PushPending(division->GetId());
                 // The images the region holds (the list changes as they go).
+                // The check above covered them (or the deletion is forced): none is asked about.
                 while (division->GetChildren().Number() > 0) {
                     CanvasObject* child = ShapeAt(division->GetChildren().First());
                     int before = division->GetChildren().Number();
-                    DeleteImage(child, 0);
+                    DeleteImage(child, 1);
                     if (division->GetChildren().Number() == before)
-                        break;  // refused
+                        break;  // a shape that is no image goes with the container
                 }
                 vkImageRecord* divisionRecord = (vkImageRecord*)division->GetClientData();
                 if (divisionRecord && divisionRecord->object) {
@@ -634,6 +663,20 @@ void vkDiagramCard::ReadPrologAttributes(PrologTerm* clause)
 void InstallDiagramCards()
 {
     InstallDiagramObjectLinks();
+    // A division split off on a card is a region of its own, with its object. A container still
+    // being made (its node object not yet set) gets its regions once its own image is made and
+    // numbered (CreateContainerRegions).
+    DiagramObjectLinks.adoptContainerRegion = [](vkCard* card, CanvasObject* composite, CanvasObject* division) {
+        vkImageRecord* record = (vkImageRecord*)composite->GetClientData();
+        if (!card->IsKindOf(QZ_CLASSINFO(vkDiagramCard)) || !record || !record->object)
+            return;
+        vkDiagramCard* diagram = (vkDiagramCard*)card;
+        diagram->AdoptContainerRegion(division);
+        // The composite holds the division: it is no top-level shape of the canvas.
+        if (vkDiagramCanvas* canvas = diagram->GetDiagramCanvas())
+            division->RemoveFromCanvas(canvas);
+        division->Show(FALSE);
+    };
     InstallExpansionCards();
     UpperLayers.loadDiagramIntoCard = [](vkCard* card, int replace) {
         if (!card || !card->IsKindOf(QZ_CLASSINFO(vkDiagramCard)))

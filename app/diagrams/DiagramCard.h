@@ -10,6 +10,7 @@
 #include "app/diagrams/DiagramCanvas.h"
 
 #include <unordered_map>
+#include <vector>
 
 class CanvasObject;
 class qzDC;
@@ -64,6 +65,8 @@ public:
     int CloseFile() override;
     void GotoItem(vkItem* item, int iconic) override;
     void DeselectAll() override;
+    // Deselects the images on the canvas; true when any was selected.
+    bool DeselectImages();
     int ConfirmDelete(int force) override;
     int SaveIfModified(int saveWithoutAsking) override;
     void WritePrologAttributes(PrologTerm* clause) override;
@@ -85,6 +88,8 @@ public:
     // cards matched or made, objects, images, items and links; then "LoadDiagram". 0 when the
     // file is missing, corrupt or of another diagram type (reported; nothing is changed).
     virtual int LoadDiagram();
+    // True, reported, while this card's hierarchy is in the middle of a reading.
+    bool ReadingOrSay(const char* function);
     // The card's file read and checked (found, parsed, of the card's type); null, reported, when
     // not. The caller owns the database.
     PrologDatabase* ReadDiagramFile();
@@ -147,6 +152,8 @@ public:
     void SelectAll();
     CanvasObject* CreateNodeImage(const char* nodeTypeName);
     int CreateContainerRegions(CanvasObject* shape);
+    // A "Container region" node object of the card's type takes the division as its image.
+    vkNodeObject* AdoptContainerRegion(CanvasObject* division);
     void DeleteImage(CanvasObject* shape, int force);
     int DeleteAllImages();
     // The node image in the object table (kind 44) under this card, and out of it.
@@ -157,9 +164,13 @@ public:
     void AttachShapes();
     void AddShape(CanvasObject* shape);
     void RemoveShape(CanvasObject* shape);
+    // Appends a shape to the stored list unless it is there already.
+    void StoreShape(CanvasObject* shape);
     qzList* GetStoredShapes() { return storedShapes; }
     // The shapes of the diagram: the canvas's list, else the stored list (null when neither).
     qzList* GetShapes();
+    // The selected shapes of the diagram in drawing order (the canvas knows them while open).
+    void GetSelectedShapes(std::vector<CanvasObject*>& selected);
     vkItem* FindItemById(long itemId);
     vkItem* GetFirstSelectedItem();
     // Drops the arc type names whose connection rules do not allow from -> to.
@@ -183,6 +194,10 @@ public:
     // without selection handles; GiveShapesBack returns them to the canvas.
     void DrawShapesOn(qzDC* dc, int withRecordsOnly);
     void GiveShapesBack();
+    // The box the top-level shapes with an image record draw in, in drawing units, found from
+    // the shapes' boxes (their shadows, parts, arrowheads and line labels) without drawing; 0
+    // when they draw nothing.
+    int GetDrawnExtent(float* left, float* top, float* right, float* bottom);
 
     // Enables or disables the selection commands of the menu bar, and "Duplicate Image for Same
     // Object" on the other open cards of the type, whose command works on this card's selection.
@@ -191,6 +206,8 @@ public:
     // The palette of the card's diagram type, shared by its open cards (DiagramPalette.cpp). The
     // queries answer null or 0 while it is closed; the setters answer 1 when the tool was found.
     void ShowPalette(Bool show);
+    // The type's palette, while the user has not placed it, beside the card's frame.
+    void PlacePaletteBesideFrame();
     vkNodeDefinition* GetPaletteNodeSelection();
     vkArcImage* GetPaletteArcSelection();
     // Appends the names of the annotation tools that are on, in tool order: node symbols' names
@@ -291,8 +308,14 @@ public:
     int snapToGrid = 1;
     float gridSpacing = 5.0f;
     qzList* storedShapes = nullptr;
+    // Each stored shape to its node, so that deleting the images of a closed card does not
+    // search the list for each.
+    std::unordered_map<CanvasObject*, qzNode*> storedNodes;
     char* diagramTypeName;
     char* printFile = nullptr;
+    // The print file came from a diagram file, which may come from anywhere: a name outside the
+    // file's folder is asked for before anything is written there.
+    int printFileFromFile = 0;
     float printWidth = 0, printHeight = 0;
     float layoutSpacingX = 70.0f, layoutSpacingY = 30.0f;
     float layoutMarginLeft = 20.0f, layoutMarginTop = 20.0f;
@@ -301,6 +324,9 @@ public:
     qzList nodeObjects;  // of vkNodeObject, on the root card
     qzList arcObjects;   // of vkArcObject, on the root card
     int annotationEventsSuppressed = 0;
+    // Set while a layout moves images when no handler of the card's type watches moves: the move
+    // hooks, called for every image, then skip looking for handlers.
+    bool moveEventsUnwatched = false;
     int lastSaveVetoed = 0;  // the last SaveDiagram was refused by its handler
     vkDiagramLoad* loading = nullptr;  // the clause lookups of the load in progress
 };

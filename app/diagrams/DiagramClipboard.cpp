@@ -22,6 +22,7 @@
 #include "windows/qzCommonDialogs.h"
 #include "windows/qzMenu.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -369,11 +370,10 @@ int vkDiagramCard::IsInsideSelectedImage(CanvasObject* shape)
     vkDiagramCanvas* canvas = GetDiagramCanvas();
     if (!canvas || !canvas->GetShapeList())
         return 0;
-    for (qzNode* node = canvas->GetShapeList()->First(); node; node = node->Next()) {
-        CanvasObject* other = ShapeAt(node);
-        if (other != shape && other->Selected() && other->HasDescendant(shape))
+    // Only an ancestor can hold the shape.
+    for (CanvasObject* other = shape->GetParent(); other; other = other->GetParent())
+        if (other->Selected() && canvas->FindShapeNode(other))
             return 1;
-    }
     return 0;
 }
 
@@ -385,7 +385,13 @@ void vkDiagramCard::Copy(vkDiagramClipboard& clipboard)
     CopyBitmapToClipboard();
     clipboard.Clear();
     clipboard.SetDiagramType(GetDiagramType());
-    ImageCopier(this, nullptr, clipboard).Run(canvas->GetShapeList());
+    // A copy takes only selected images and the lines between them.
+    std::vector<CanvasObject*> selected;
+    canvas->GetSelectedShapes(selected);
+    qzList sources;
+    for (CanvasObject* shape : selected)
+        sources.Append(shape);
+    ImageCopier(this, nullptr, clipboard).Run(&sources);
     clipboard.SetHasContents(clipboard.GetShapes().Number() > 0);
     // Paste is offered where the buffer can go: open cards of the same diagram type.
     for (qzNode* node = CardList.First(); node; node = node->Next()) {
@@ -406,22 +412,31 @@ void vkDiagramCard::Cut(vkDiagramClipboard& clipboard)
     if (!canvas || !canvas->GetShapeList())
         return;
     Copy(clipboard);
-    // A deletion may refuse (an image with an expansion): the image, deselected, is not taken
-    // again, and the scan goes on from the head since deletions change the list.
+    // One pass picks the selected images in list order, then each is deleted unless an earlier
+    // deletion took it along (a line of a deleted node) or its handlers changed it. A deletion may
+    // refuse (an image with an expansion): the image, deselected, is not taken again. Another
+    // pass takes what the handlers selected meanwhile.
     bool deleted = false;
-    for (;;) {
-        CanvasObject* next = nullptr;
-        for (qzNode* node = canvas->GetShapeList()->First(); node && !next; node = node->Next()) {
-            CanvasObject* shape = ShapeAt(node);
-            if (OwnRecord(shape) && shape->Selected() && (IsNodeImage(shape) || !shape->GetParent()))
-                next = shape;
-        }
-        if (!next)
+    auto taken = [](CanvasObject* shape) {
+        return OwnRecord(shape) && shape->Selected() && (IsNodeImage(shape) || !shape->GetParent());
+    };
+    // A handler that closes the card's window ends the cut.
+    while (GetDiagramCanvas() == canvas) {
+        std::vector<CanvasObject*> picked;
+        canvas->GetSelectedShapes(picked);
+        picked.erase(std::remove_if(picked.begin(), picked.end(), [&](CanvasObject* shape) { return !taken(shape); }),
+                     picked.end());
+        if (picked.empty())
             break;
-        next->Select(FALSE);
-        next->Erase();
-        DeleteImage(next, 0);
-        deleted = true;
+        for (CanvasObject* shape : picked) {
+            // A shape no longer listed has been deleted: it is not touched.
+            if (GetDiagramCanvas() != canvas || !canvas->FindShapeNode(shape) || !taken(shape))
+                continue;
+            shape->Select(FALSE);
+            shape->Erase();
+            DeleteImage(shape, 0);
+            deleted = true;
+        }
     }
     if (deleted)
         SetModified(1);
@@ -444,18 +459,21 @@ int vkDiagramCard::CopyBitmapToClipboard()
     qzList* list = GetShapes();
     if (!list)
         return 0;
-    std::vector<CanvasObject*> picture;
-    for (qzNode* node = list->First(); node; node = node->Next()) {
-        CanvasObject* shape = ShapeAt(node);
-        if (shape->Selected() && !shape->GetParent() && !shape->IsKindOf(QZ_CLASSINFO(LabelObject)))
+    std::vector<CanvasObject*> selected;
+    GetSelectedShapes(selected);
+    std::vector<CanvasObject*> picture, drawn;
+    for (CanvasObject* shape : selected)
+        if (!shape->GetParent() && !shape->IsKindOf(QZ_CLASSINFO(LabelObject))) {
             picture.push_back(shape);
-    }
+            CollectTree(shape, drawn);
+        }
     if (picture.empty())
         return 0;
-    auto pointAt = [list](qzDC* context, Bool handles) {
-        for (qzNode* node = list->First(); node; node = node->Next()) {
-            ShapeAt(node)->SetDC(context);
-            ShapeAt(node)->SetDrawHandles(handles);
+    // Only the picture's shapes and their parts draw elsewhere for a while.
+    auto pointAt = [&drawn](qzDC* context, Bool handles) {
+        for (CanvasObject* shape : drawn) {
+            shape->SetDC(context);
+            shape->SetDrawHandles(handles);
         }
     };
     auto drawPicture = [&picture]() {
@@ -472,8 +490,8 @@ int vkDiagramCard::CopyBitmapToClipboard()
     qzMetaFileDC recording;
     recording.SetUserScale(scale, scale);
     pointAt(&recording, FALSE);
-    for (qzNode* node = list->First(); node; node = node->Next())
-        ShapeAt(node)->Show(TRUE);
+    for (CanvasObject* shape : drawn)
+        shape->Show(TRUE);
     drawPicture();
     printWidth = recording.GetMaxX() - recording.GetMinX();
     printHeight = recording.GetMaxY() - recording.GetMinY();

@@ -24,8 +24,8 @@
 #include "shapes/ShapePropertyForm.h"
 #include "windows/qzMenu.h"
 
+#include <algorithm>
 #include <cstring>
-#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -38,13 +38,6 @@ vkImageRecord* OwnRecord(CanvasObject* shape) { return (vkImageRecord*)shape->Ge
 bool IsTopImage(CanvasObject* shape)
 {
     return OwnRecord(shape) && (IsNodeImage(shape) || !shape->GetParent());
-}
-
-void AppendDescendants(CanvasObject* shape, std::unordered_set<CanvasObject*>& set)
-{
-    set.insert(shape);
-    for (qzNode* node = shape->GetChildren().First(); node; node = node->Next())
-        AppendDescendants(ShapeAt(node), set);
 }
 
 // The image of a selected "Diagram item" when it is a node or junction image on the canvas.
@@ -62,9 +55,9 @@ CanvasObject* AlignableImage(vkItem* item, ObjectCanvas* canvas)
 std::vector<CanvasObject*> SelectedImages(ObjectCanvas* canvas)
 {
     std::vector<CanvasObject*> images;
-    for (qzNode* node = canvas->GetShapeList()->First(); node; node = node->Next())
-        if (ShapeAt(node)->Selected() && OwnRecord(ShapeAt(node)))
-            images.push_back(ShapeAt(node));
+    canvas->GetSelectedShapes(images);
+    images.erase(std::remove_if(images.begin(), images.end(), [](CanvasObject* shape) { return !OwnRecord(shape); }),
+                 images.end());
     return images;
 }
 
@@ -125,45 +118,29 @@ int vkDiagramCard::PutToFront(int front, CanvasObject* image)
     vkDiagramCanvas* canvas = GetDiagramCanvas();
     if (!canvas || !canvas->GetShapeList())
         return 0;
-    qzList* shapes = canvas->GetShapeList();
     std::vector<CanvasObject*> moved;
     if (image) {
         image->Select(FALSE);
         moved.push_back(image);
     }
-    // One pass picks the images in list order; one more takes them and their parts out, so that
-    // moving many images does not search the list once per image.
-    for (qzNode* node = shapes->First(); node; node = node->Next()) {
-        CanvasObject* shape = ShapeAt(node);
+    // One pass picks the images in list order; each then leaves the list with its parts (the
+    // canvas finds a shape's place at once) and comes back at the front or the back.
+    std::vector<CanvasObject*> selected;
+    canvas->GetSelectedShapes(selected);
+    for (CanvasObject* shape : selected) {
         if (shape != image && shape->Selected() && IsTopImage(shape)) {
             shape->Select(FALSE);
             moved.push_back(shape);
         }
     }
-    std::unordered_set<CanvasObject*> leaving;
     for (CanvasObject* shape : moved)
-        AppendDescendants(shape, leaving);
-    for (qzNode* node = shapes->First(); node;) {
-        qzNode* next = node->Next();
-        if (leaving.count(ShapeAt(node)))
-            shapes->DeleteNode(node);
-        node = next;
-    }
+        shape->RemoveFromCanvas(canvas);
     for (CanvasObject* shape : moved) {
-        if (shape->GetChildren().Number() > 0) {
-            // Parts follow their parent as the library places them.
-            shape->SetCanvas(nullptr);
-            if (front)
-                shape->AddToCanvas(canvas);
-            else
-                shape->InsertInCanvas(canvas);
-            continue;
-        }
+        // Parts follow their parent as the library places them.
         if (front)
-            shapes->Append(shape);
+            shape->AddToCanvas(canvas);
         else
-            shapes->Insert(shape);
-        shape->SetCanvas(canvas);
+            shape->InsertInCanvas(canvas);
         shape->SetDC(canvas->GetDC());
     }
     if (!moved.empty())

@@ -17,6 +17,7 @@
 #include "graphics/qzMetaFile.h"
 #include "graphics/qzPostScriptDC.h"
 #include "shapes/CanvasObject.h"
+#include "shapes/ObjectCanvas.h"
 #include "windows/qzCommonDialogs.h"
 
 #include <ctype.h>
@@ -53,8 +54,31 @@ bool IsDeviceName(const char* path)
            isdigit((unsigned char)base[3]);
 }
 
+// Whether a relative name stays inside the folder it is taken from: no drive or root of its own,
+// and no ".." that climbs above the folder. A component of dots alone counts as going up
+// (the system drops trailing dots, so "..." may name the parent too).
+bool StaysInFolder(const char* name)
+{
+    if (name[0] == '\\' || name[0] == '/' || strchr(name, ':'))
+        return false;
+    int depth = 0;
+    for (const char* p = name; *p;) {
+        const char* end = p + strcspn(p, "\\/");
+        std::string part(p, end);
+        const bool dotsOnly = !part.empty() && part.find_first_not_of(". ") == std::string::npos;
+        if (dotsOnly && part != ".") {
+            if (--depth < 0)
+                return false;
+        } else if (!part.empty() && part != ".") {
+            ++depth;
+        }
+        p = *end ? end + 1 : end;
+    }
+    return true;
+}
+
 // The path the print file names, or "" when it must be asked for: a relative name lies in the
-// folder of the diagram file.
+// folder of the diagram file. A name read from a diagram file is taken only inside that folder.
 std::string TrustedPrintFile(vkDiagramCard* card, const char* name)
 {
     if (!name || !*name || IsDeviceName(name))
@@ -63,7 +87,9 @@ std::string TrustedPrintFile(vkDiagramCard* card, const char* name)
     if (!EndsWith(path, ".ps") && !EndsWith(path, ".eps"))
         return "";
     if (qzIsAbsolutePath(name))
-        return path;
+        return card->printFileFromFile ? "" : path;
+    if (!StaysInFolder(name))
+        return "";
     const char* diagramFile = card->FindRootCard()->GetFilename();
     const char* folder = diagramFile ? qzPathOnly(diagramFile) : nullptr;
     if (!folder)
@@ -75,6 +101,7 @@ void SetPrintFile(vkDiagramCard* card, const char* name)
 {
     delete[] card->printFile;
     card->printFile = name ? qzCopyString(name) : nullptr;
+    card->printFileFromFile = 0;
 }
 
 // The file selector for saving with an overwrite prompt; "" when cancelled.
@@ -120,6 +147,22 @@ void vkDiagramCard::GiveShapesBack()
     vkDiagramCanvas* canvas = GetDiagramCanvas();
     if (shapes)
         SetShapesDC(shapes, canvas ? canvas->GetDC() : nullptr, TRUE);
+}
+
+int vkDiagramCard::GetDrawnExtent(float* left, float* top, float* right, float* bottom)
+{
+    DrawnBox extent;
+    qzList* shapes = GetShapes();
+    for (qzNode* node = shapes ? shapes->First() : nullptr; node; node = node->Next()) {
+        CanvasObject* shape = (CanvasObject*)node->Data();
+        if (!shape->GetParent() && HasRecord(shape))
+            AddDrawnBox(shape, extent);
+    }
+    *left = extent.left;
+    *top = extent.top;
+    *right = extent.right;
+    *bottom = extent.bottom;
+    return extent.empty ? 0 : 1;
 }
 
 // ---- PostScript ----
@@ -198,15 +241,13 @@ int vkDiagramCard::SaveBitmap(const char* file)
         return 0;
     qzBeginBusyCursor();
 
-    // Measured in a recording first: the bitmap reaches from the origin to 10 units beyond the
-    // drawing's right and bottom edges, at the card's zoom.
-    qzMetaFileDC measure;
-    measure.SetUserScale(scale, scale);
-    DrawShapesOn(&measure, TRUE);
-    printWidth = measure.GetMaxX() - measure.GetMinX();
-    printHeight = measure.GetMaxY() - measure.GetMinY();
-    const int drawnW = (int)measure.GetMaxX(), drawnH = (int)measure.GetMaxY();
-    delete measure.Close();
+    // The bitmap reaches from the origin to 10 units beyond the drawing's right and bottom edges,
+    // at the card's zoom; the shapes' boxes say where those are, without a drawing pass.
+    float left = 0, top = 0, right = -10, bottom = -10;
+    const bool drawn = GetDrawnExtent(&left, &top, &right, &bottom) != 0;
+    printWidth = drawn ? right - left : 0;
+    printHeight = drawn ? bottom - top : 0;
+    const int drawnW = drawn ? (int)right : -10, drawnH = drawn ? (int)bottom : -10;
 
     int width = (int)((drawnW + 10) * scale), height = (int)((drawnH + 10) * scale);
     if (width <= 0)

@@ -29,6 +29,7 @@
 #include "foundation/qzUtilities.h"
 #include "graphics/qzCanvasDC.h"
 #include "graphics/qzStockObjects.h"
+#include "scripthost/ScriptErrorStream.h"
 #include "shapes/ArrowHead.h"
 #include "shapes/CanvasObject.h"
 #include "shapes/CompositeObject.h"
@@ -38,15 +39,27 @@
 
 #include <cstdio>
 #include <cstring>
-#include <sstream>
+#include <functional>
+#include <ostream>
+#include <streambuf>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
-// What one load keeps besides the database: the card each card id of the file stands for.
+// The clauses of a diagram file by functor, in file order: each reading pass walks only its own.
+struct vkDiagramClauses {
+    std::vector<PrologTerm*> cards, nodes, arcs, nodeImages;
+    // Node and arc images together, as the file orders them (the order of the shapes on a card).
+    std::vector<PrologTerm*> images;
+    bool sorted = false;
+};
+
+// What one load keeps besides the database: the card each card id of the file stands for, and
+// the clauses sorted once.
 struct vkDiagramLoad {
     std::unordered_map<long, vkDiagramCard*> cards;
+    vkDiagramClauses clauses;
 };
 
 namespace {
@@ -56,6 +69,38 @@ const float diagramFileVersion = 1.87f;
 CanvasObject* ShapeAt(qzNode* node) { return (CanvasObject*)node->Data(); }
 PrologTerm* ClauseAt(qzNode* node) { return (PrologTerm*)node->Data(); }
 vkImageRecord* OwnRecordOf(CanvasObject* shape) { return (vkImageRecord*)shape->GetClientData(); }
+
+// The clauses by functor, one walk over the database.
+void SortClauses(PrologDatabase* database, vkDiagramClauses& clauses)
+{
+    for (qzNode* node = database->First(); node; node = node->Next()) {
+        PrologTerm* clause = (PrologTerm*)node->Data();
+        const char* functor = clause->Functor();
+        if (!functor)
+            continue;
+        if (qzSameText(functor, "node_image")) {
+            clauses.nodeImages.push_back(clause);
+            clauses.images.push_back(clause);
+        } else if (qzSameText(functor, "arc_image"))
+            clauses.images.push_back(clause);
+        else if (qzSameText(functor, "node"))
+            clauses.nodes.push_back(clause);
+        else if (qzSameText(functor, "arc"))
+            clauses.arcs.push_back(clause);
+        else if (qzSameText(functor, "card"))
+            clauses.cards.push_back(clause);
+    }
+    clauses.sorted = true;
+}
+
+// The sorted clauses of the load under way, or of the database sorted into the spare.
+const vkDiagramClauses& ClausesOf(PrologDatabase* database, vkDiagramLoad* load, vkDiagramClauses& spare)
+{
+    if (load && load->clauses.sorted)
+        return load->clauses;
+    SortClauses(database, spare);
+    return spare;
+}
 
 long IntegerOf(const PrologTerm* clause, const char* key, long fallback)
 {
@@ -90,6 +135,16 @@ void ReadReal(const PrologTerm* clause, const char* key, float& value)
         value = term->Type() == PrologReal ? term->RealValue() : (float)term->IntegerValue();
 }
 
+// Whether the key's list holds the id.
+bool ListsId(const PrologTerm* clause, const char* key, long id)
+{
+    const PrologTerm* list = clause->AttributeValue(key);
+    for (const PrologTerm* term = list ? list->GetFirst() : nullptr; term; term = term->GetNext())
+        if (term->Type() == PrologInteger && term->IntegerValue() == id)
+            return true;
+    return false;
+}
+
 // Every value of the key, in clause order (an attribute may occur more than once).
 std::vector<const PrologTerm*> ValuesOf(const PrologTerm* clause, const char* key)
 {
@@ -105,19 +160,66 @@ std::vector<const PrologTerm*> ValuesOf(const PrologTerm* clause, const char* ke
     return values;
 }
 
-// Writes the bytes through a replacement beside the target; the old file is kept as
-// "<target>.bak" when asked. Every write, the flush and the close are checked; the target changes
-// only when all went well.
-bool WriteReplacing(const std::string& target, const std::string& bytes, bool keepBackup)
+// A stream into an open file: the clause writer hands it whole batches of clauses, which go
+// straight to the file instead of growing a copy of the whole text in memory first.
+class FileStreamBuffer : public std::streambuf
+{
+public:
+    explicit FileStreamBuffer(FILE* file) : file(file) {}
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (traits_type::eq_int_type(c, traits_type::eof()))
+            return traits_type::not_eof(c);
+        return fputc(c, file) == EOF ? traits_type::eof() : c;
+    }
+    std::streamsize xsputn(const char* text, std::streamsize count) override
+    {
+        return (std::streamsize)fwrite(text, 1, (size_t)count, file);
+    }
+
+private:
+    FILE* file;
+};
+
+// The old target becomes "<target>.bak" without copying its bytes: a second name for it, made
+// under a temporary name and moved over the old backup, keeps it once the new file takes the
+// target's name. Where the volume has no second names, a copy.
+bool KeepBackup(const std::string& target)
+{
+    std::string backup = target + ".bak";
+    DWORD attributes = GetFileAttributesA(backup.c_str());
+    bool replaceable = attributes == INVALID_FILE_ATTRIBUTES ||
+                       !(attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY));
+    char temporary[MAX_PATH] = "";
+    if (replaceable && qzReplacementName(backup.c_str(), temporary)) {
+        qzRemoveLeftoverReplacement(backup.c_str());
+        if (CreateHardLinkA(temporary, target.c_str(), nullptr)) {
+            if (MoveFileExA(temporary, backup.c_str(), MOVEFILE_REPLACE_EXISTING))
+                return true;
+            DeleteFileA(temporary);
+        }
+    }
+    return qzCopyFile(target.c_str(), backup.c_str()) != FALSE;
+}
+
+// Writes the text the writer makes through a replacement beside the target; the old file is kept
+// as "<target>.bak" when asked. Every write, the flush and the close are checked; the target
+// changes only when all went well.
+bool WriteReplacing(const std::string& target, const std::function<void(std::ostream&)>& writer, bool keepBackup)
 {
     char temporary[MAX_PATH] = "";
     FILE* out = qzOpenReplacement(target.c_str(), temporary, TRUE);
     if (!out)
         return false;
-    bool written = fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    if (!qzFinishReplacement(out, temporary, written))
+    setvbuf(out, nullptr, _IOFBF, 1 << 16);
+    FileStreamBuffer buffer(out);
+    std::ostream stream(&buffer);
+    writer(stream);
+    if (!qzFinishReplacement(out, temporary, (bool)stream))
         return false;
-    if (keepBackup && qzFileExists(target.c_str()) && !qzCopyFile(target.c_str(), (target + ".bak").c_str())) {
+    if (keepBackup && qzFileExists(target.c_str()) && !KeepBackup(target)) {
         qzRemoveFile(temporary);
         return false;
     }
@@ -151,17 +253,6 @@ int BucketsFor(const char* path)
     return (int)buckets;
 }
 
-// A shape handed to a card that has no canvas: appended with its parts, which the load knows to be
-// in no list yet (the card's own AddShape would search the list for each).
-void StoreLoadedShape(vkDiagramCard* card, CanvasObject* shape)
-{
-    if (!card->storedShapes)
-        card->storedShapes = new qzList;
-    card->storedShapes->Append(shape);
-    for (qzNode* node = shape->GetChildren().First(); node; node = node->Next())
-        StoreLoadedShape(card, ShapeAt(node));
-}
-
 void MarkPlaced(std::unordered_set<CanvasObject*>& placed, CanvasObject* shape)
 {
     placed.insert(shape);
@@ -187,6 +278,20 @@ void DropUnplaced(CanvasObject* shape, long cardId, const std::unordered_set<Can
 }
 
 bool IsContainerRegionType(const char* type) { return type && strcmp(type, ContainerRegionName) == 0; }
+
+// A node's image that a damaged file put among another image's parts (not in a region of it)
+// leaves that image and becomes a top shape, movable again. Divisions stay with their composite.
+// True when it was taken out.
+bool TakeOutOfParent(CanvasObject* shape)
+{
+    CanvasObject* parent = shape->GetParent();
+    if (!parent || parent->IsKindOf(QZ_CLASSINFO(DivisionObject)) || shape->IsKindOf(QZ_CLASSINFO(DivisionObject)))
+        return false;
+    parent->GetChildren().DeleteObject(shape);
+    shape->SetParent(nullptr);
+    shape->SetDraggable(TRUE);
+    return true;
+}
 
 }  // namespace
 
@@ -284,6 +389,7 @@ void vkDiagramCard::ReadSettings(PrologTerm* clause)
     if (const char* text = TextOf(clause, "print_file")) {
         delete[] printFile;
         printFile = qzCopyString(text);
+        printFileFromFile = 1;
     }
     ReadReal(clause, "print_width", printWidth);
     ReadReal(clause, "print_height", printHeight);
@@ -362,15 +468,11 @@ int vkDiagramCard::SaveDiagram(const char* file)
     }
     std::string target = WindowsPath(file);
     qzBeginBusyCursor();
-    // The whole text first, then a temporary file beside the target: the old file and its backup
-    // change only once every byte of the new one is on disk.
-    std::ostringstream text;
+    // A temporary file beside the target: the old file and its backup change only once every
+    // byte of the new one is on disk.
     PrologDatabase* database = WriteDiagram();
-    if (database) {
-        database->Write(text);
-        delete database;
-    }
-    bool ok = (bool)text && WriteReplacing(target, text.str(), true);
+    bool ok = database && WriteReplacing(target, [database](std::ostream& stream) { database->Write(stream); }, true);
+    delete database;
     qzEndBusyCursor();
     if (!ok) {
         ReportError(("Could not write diagram file " + target).c_str(), DialogParent());
@@ -385,11 +487,10 @@ int vkDiagramCard::ExportLisp(const char* file)
     if (!file || !*file)
         return 0;
     std::string target = WindowsPath(file);
-    std::ostringstream text;
     PrologDatabase* database = WriteDiagram();
-    database->WriteLisp(text);
+    bool ok = WriteReplacing(target, [database](std::ostream& stream) { database->WriteLisp(stream); }, false);
     delete database;
-    if (!text || !WriteReplacing(target, text.str(), false)) {
+    if (!ok) {
         ReportError(("Could not write file " + target).c_str(), DialogParent());
         return 0;
     }
@@ -433,8 +534,23 @@ PrologDatabase* vkDiagramCard::ReadDiagramFile()
     return database;
 }
 
+bool vkDiagramCard::ReadingOrSay(const char* function)
+{
+    vkDiagramCard* root = FindRootCard();
+    if (!loading && !(root && root->loading))
+        return false;
+    // A line, not a box: a box would let yet more scripts in.
+    scriptErrorStream << qzString("Error in %s: the diagram of card %ld is being read; try again once it is done\n",
+                                  function, id)
+                             .Chars();
+    return true;
+}
+
 int vkDiagramCard::LoadDiagram()
 {
+    // A second reading into the same hierarchy, from a script run while the first waits.
+    if (ReadingOrSay("LoadDiagram"))
+        return 0;
     PrologDatabase* database = ReadDiagramFile();
     if (!database)
         return 0;
@@ -444,12 +560,18 @@ int vkDiagramCard::LoadDiagram()
 
 int vkDiagramCard::ReplaceDiagram()
 {
+    if (ReadingOrSay("ReplaceDiagram"))
+        return 0;
     // The new file is read and checked before anything of the old diagram goes.
     PrologDatabase* database = ReadDiagramFile();
     if (!database)
         return 0;
-    DeleteExpansionCards();
-    DeleteAllImages();
+    {
+        // The deletions' handlers run scripts: the card is busy until the old diagram is gone.
+        vkCardBusy busy(this);
+        DeleteExpansionCards();
+        DeleteAllImages();
+    }
     LoadDiagramFrom(database);
     return 1;
 }
@@ -470,11 +592,12 @@ void vkDiagramCard::LoadDiagramFrom(PrologDatabase* database)
         if (const char* type = TextOf(header, "type"))
             SetDiagramType(std::string(type).c_str());
     }
-    for (qzNode* node = database->First(); node; node = node->Next())
-        qzRegisterId(IntegerOf(ClauseAt(node), "id", 0));
-
+    // Every id of the file is registered by the first pass.
     vkDiagramLoad load;
+    SortClauses(database, load.clauses);
     loading = &load;
+    // A report box of the reading passes lets scripts and peers run: they find the card busy.
+    vkCardBusy busy(this);
     ReadCardClauses(database);
     ReadNodes(database);
     ReadArcs(database);
@@ -483,6 +606,7 @@ void vkDiagramCard::LoadDiagramFrom(PrologDatabase* database)
     AddLoadedImages(database);
     RemoveOrphanItems();
     loading = nullptr;
+    busy.Release();
     // The map would hold cards that may be deleted later.
     cardIdMap.Clear();
 
@@ -522,28 +646,28 @@ void vkDiagramCard::ReadCardClauses(PrologDatabase* database)
     cardIdMap.Clear();
     qzList before;
     GetExpansionCards(&before, 1);
-    std::unordered_set<long> fileIds;
+    vkDiagramClauses spare;
+    const vkDiagramClauses& clauses = ClausesOf(database, loading, spare);
+    // Whether the special item shares an id with an item or image of the file.
+    const long specialId = specialItem ? specialItem->GetId() : -1;
+    bool specialIdTaken = false;
     for (qzNode* node = database->First(); node; node = node->Next()) {
-        PrologTerm* clause = ClauseAt(node);
-        long clauseId = IntegerOf(clause, "id", -1);
+        long clauseId = IntegerOf(ClauseAt(node), "id", -1);
         if (clauseId >= 0) {
             qzRegisterId(clauseId);
-            fileIds.insert(clauseId);
+            specialIdTaken = specialIdTaken || clauseId == specialId;
         }
-        if (clause->IsFunctor("node_image") || clause->IsFunctor("arc_image")) {
-            long itemId = IntegerOf(clause, "item_id", -1);
-            if (itemId >= 0) {
-                qzRegisterId(itemId);
-                fileIds.insert(itemId);
-            }
+    }
+    for (PrologTerm* clause : clauses.images) {
+        long itemId = IntegerOf(clause, "item_id", -1);
+        if (itemId >= 0) {
+            qzRegisterId(itemId);
+            specialIdTaken = specialIdTaken || itemId == specialId;
         }
     }
 
     std::unordered_set<vkDiagramCard*> matched;
-    for (qzNode* node = database->First(); node; node = node->Next()) {
-        PrologTerm* clause = ClauseAt(node);
-        if (!clause->IsFunctor("card"))
-            continue;
+    for (PrologTerm* clause : clauses.cards) {
         long cardId = IntegerOf(clause, "id", -1);
         long parentId = IntegerOf(clause, "parent", -1);
         const char* special = TextOf(clause, "special");
@@ -574,7 +698,7 @@ void vkDiagramCard::ReadCardClauses(PrologDatabase* database)
     }
 
     // The special item must not share an id with an item or image of the file.
-    if (specialItem && fileIds.count(specialItem->GetId())) {
+    if (specialItem && specialIdTaken && specialItem->GetId() == specialId) {
         long oldId = specialItem->GetId();
         if (FindIndexObject((int32_t)id, (int32_t)oldId) == (qzObject*)specialItem)
             RemoveIndexObject((int32_t)id, (int32_t)oldId);
@@ -602,11 +726,10 @@ vkDiagramCard* vkDiagramCard::CreateLoadedExpansionCard(long fileCardId, long fi
 
 void vkDiagramCard::ReadNodes(PrologDatabase* database)
 {
+    vkDiagramClauses spare;
+    const vkDiagramClauses& clauses = ClausesOf(database, loading, spare);
     // Shapes, each in its parent when that came first.
-    for (qzNode* node = database->First(); node; node = node->Next()) {
-        PrologTerm* clause = ClauseAt(node);
-        if (!clause->IsFunctor("node_image"))
-            continue;
+    for (PrologTerm* clause : clauses.nodeImages) {
         CanvasObject* shape = CreateImageByKind(TextOf(clause, "type"));
         if (!shape)
             continue;
@@ -629,9 +752,8 @@ void vkDiagramCard::ReadNodes(PrologDatabase* database)
     // A damaged file may list a division of another composite, or leave one of its own out:
     // each composite's divisions become exactly its division children, and only top shapes are
     // junctions.
-    for (qzNode* node = database->First(); node; node = node->Next()) {
-        PrologTerm* clause = ClauseAt(node);
-        CanvasObject* shape = clause->IsFunctor("node_image") ? (CanvasObject*)clause->GetClientData() : nullptr;
+    for (PrologTerm* clause : clauses.nodeImages) {
+        CanvasObject* shape = (CanvasObject*)clause->GetClientData();
         if (!shape)
             continue;
         if (shape->GetParent() && OwnRecordOf(shape)->kind == vkIMAGE_JUNCTION)
@@ -651,10 +773,7 @@ void vkDiagramCard::ReadNodes(PrologDatabase* database)
     }
 
     // Node objects.
-    for (qzNode* node = database->First(); node; node = node->Next()) {
-        PrologTerm* clause = ClauseAt(node);
-        if (!clause->IsFunctor("node"))
-            continue;
+    for (PrologTerm* clause : clauses.nodes) {
         const char* type = TextOf(clause, "type");
         if (!IsContainerRegionType(type) && (!definition || !definition->FindNodeDefinition(type))) {
             ReportError(qzString("Error: cannot find node definition for %s", type ? type : ""), DialogParent());
@@ -674,6 +793,10 @@ void vkDiagramCard::ReadNodes(PrologDatabase* database)
             }
             CanvasObject* shape = (CanvasObject*)imageClause->GetClientData();
             vkImageRecord* record = shape ? OwnRecordOf(shape) : nullptr;
+            if (!isRegion && record && !record->object && !IsNodeImage(shape) && TakeOutOfParent(shape))
+                ReportError(qzString("Node image %ld lay inside image %ld: it is kept on its own.", imageId,
+                                     IntegerOf(imageClause, "parent", -1)),
+                            DialogParent());
             // A node shows on a top shape or one held in a region; a region on a division.
             bool fits = shape && (isRegion ? shape->IsKindOf(QZ_CLASSINFO(DivisionObject)) && shape->GetParent()
                                            : IsNodeImage(shape));
@@ -690,15 +813,18 @@ void vkDiagramCard::ReadNodes(PrologDatabase* database)
             object->GetImages().Append(shape);
             shape->SetId(imageId);
             onCard->RegisterNodeImage(shape);
-            if (!isRegion || imageClause->AttributeValue("item_id"))
+            // A region is a part of its container's image: links go to the container's item.
+            if (!isRegion)
                 ReadImageItem(onCard, shape, record, object, imageClause);
+            else if (imageClause->AttributeValue("item_id"))
+                ReportError(qzString("Container region image %ld had an item: it is dropped.", imageId),
+                            DialogParent());
         }
     }
 
     // Junctions.
-    for (qzNode* node = database->First(); node; node = node->Next()) {
-        PrologTerm* clause = ClauseAt(node);
-        CanvasObject* shape = clause->IsFunctor("node_image") ? (CanvasObject*)clause->GetClientData() : nullptr;
+    for (PrologTerm* clause : clauses.nodeImages) {
+        CanvasObject* shape = (CanvasObject*)clause->GetClientData();
         vkImageRecord* record = shape ? OwnRecordOf(shape) : nullptr;
         if (!record || record->kind != vkIMAGE_JUNCTION)
             continue;
@@ -720,8 +846,11 @@ void vkDiagramCard::ReadImageItem(vkDiagramCard* onCard, CanvasObject* shape, vk
     vkItem* item = nullptr;
     int kind = 0;
     qzObject* found = itemId >= 0 ? FindIndexObject((int32_t)onCard->GetId(), (int32_t)itemId, &kind) : nullptr;
+    // An item that shows another image already stays with it: two records holding one item would
+    // leave one of them pointing at it once it is deleted.
     if (found && IsObjectKindOf(kind, vkKIND_ITEM) && ((vkItem*)found)->card == onCard &&
-        found != (qzObject*)onCard->GetSpecialItem())
+        found != (qzObject*)onCard->GetSpecialItem() &&
+        !(found->IsKindOf(QZ_CLASSINFO(vkDiagramItem)) && ((vkDiagramItem*)found)->GetImage()))
         item = (vkItem*)found;
     if (!item) {
         item = (vkItem*)CreateItemByTypeName("Diagram item");
@@ -751,10 +880,8 @@ void vkDiagramCard::ReadImageItem(vkDiagramCard* onCard, CanvasObject* shape, vk
 
 void vkDiagramCard::ReadArcs(PrologDatabase* database)
 {
-    for (qzNode* node = database->First(); node; node = node->Next()) {
-        PrologTerm* clause = ClauseAt(node);
-        if (!clause->IsFunctor("arc"))
-            continue;
+    vkDiagramClauses spare;
+    for (PrologTerm* clause : ClausesOf(database, loading, spare).arcs) {
         const char* type = TextOf(clause, "type");
         vkArcDefinition* arcType = definition ? definition->FindArcDefinition(type) : nullptr;
         if (!arcType) {
@@ -840,6 +967,12 @@ void vkDiagramCard::ReadArcs(PrologDatabase* database)
                 arc->AddConnection(fromObject, toObject, line);
             fromShape->AddLine(line, toShape, line->GetAttachmentFrom(), line->GetAttachmentTo());
             imageClause->SetClientData(line);
+            // The line's ends decide; an end that does not list it takes it after the lines it lists.
+            for (PrologTerm* end : {fromClause, toClause})
+                if (!ListsId(end, "arcs", imageId))
+                    ReportError(qzString("Arc image %ld is not listed at node image %ld: joined by its ends.", imageId,
+                                         IntegerOf(end, "id", -1)),
+                                DialogParent());
         }
         if (arc->GetImages().Number() == 0) {
             // Nothing of it could be shown: it would not be saved again either.
@@ -852,24 +985,44 @@ void vkDiagramCard::ReadArcs(PrologDatabase* database)
 
 void vkDiagramCard::ReadCompositeConstraints(PrologDatabase* database)
 {
-    for (qzNode* node = database->First(); node; node = node->Next()) {
-        PrologTerm* clause = ClauseAt(node);
-        if (clause->IsFunctor("node_image") && clause->GetClientData())
+    vkDiagramClauses spare;
+    for (PrologTerm* clause : ClausesOf(database, loading, spare).nodeImages)
+        if (clause->GetClientData())
             ((CanvasObject*)clause->GetClientData())->ReadConstraints(clause, database);
-    }
 }
+
+namespace {
+
+// Whether the shape's lines are already those the list names, in its order (as they mostly are:
+// the arcs attach their lines in the order they were made). A fresh shape holds each line once,
+// so nothing is left to sort then; an id that names no line leaves the sorting to be done (and
+// the id to be reported).
+bool ListsLinesInOrder(PrologDatabase* database, const PrologTerm* lineIds, qzList& lines)
+{
+    qzNode* node = lines.First();
+    for (const PrologTerm* term = lineIds->GetFirst(); term; term = term->GetNext(), node = node->Next()) {
+        PrologTerm* lineClause = node ? database->HashFind("arc_image", term->IntegerValue()) : nullptr;
+        if (!lineClause || lineClause->GetClientData() != node->Data())
+            return false;
+    }
+    return !node;
+}
+
+}  // namespace
 
 void vkDiagramCard::ReadNodeArcOrder(PrologDatabase* database)
 {
-    for (qzNode* node = database->First(); node; node = node->Next()) {
-        PrologTerm* clause = ClauseAt(node);
-        CanvasObject* shape = clause->IsFunctor("node_image") ? (CanvasObject*)clause->GetClientData() : nullptr;
+    vkDiagramClauses spare;
+    for (PrologTerm* clause : ClausesOf(database, loading, spare).nodeImages) {
+        CanvasObject* shape = (CanvasObject*)clause->GetClientData();
         const PrologTerm* lineIds = shape ? clause->AttributeValue("arcs") : nullptr;
         if (!lineIds)
             continue;
         // Only lines that really end at the shape are listed again; attached lines the list leaves
         // out keep their order after the others.
         qzList& lines = shape->GetLines();
+        if (ListsLinesInOrder(database, lineIds, lines))
+            continue;
         std::vector<CanvasObject*> before;
         for (qzNode* l = lines.First(); l; l = l->Next())
             before.push_back(ShapeAt(l));
@@ -895,10 +1048,8 @@ void vkDiagramCard::AddLoadedImages(PrologDatabase* database)
 {
     std::unordered_set<CanvasObject*> placed;
     std::vector<CanvasObject*> unplaced;
-    for (qzNode* node = database->First(); node; node = node->Next()) {
-        PrologTerm* clause = ClauseAt(node);
-        if (!clause->IsFunctor("node_image") && !clause->IsFunctor("arc_image"))
-            continue;
+    vkDiagramClauses spare;
+    for (PrologTerm* clause : ClausesOf(database, loading, spare).images) {
         CanvasObject* shape = (CanvasObject*)clause->GetClientData();
         if (!shape || placed.count(shape))
             continue;
@@ -910,11 +1061,7 @@ void vkDiagramCard::AddLoadedImages(PrologDatabase* database)
             continue;
         }
         MarkPlaced(placed, shape);
-        vkDiagramCard* card = (vkDiagramCard*)onCard;
-        if (card->GetDiagramCanvas())
-            card->AddShape(shape);
-        else
-            StoreLoadedShape(card, shape);
+        ((vkDiagramCard*)onCard)->AddShape(shape);
     }
     for (CanvasObject* shape : unplaced)
         if (!placed.count(shape))

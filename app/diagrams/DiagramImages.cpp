@@ -305,6 +305,50 @@ LineObject* vkArcObject::CreateImage(vkDiagramCard* onCard, const char* arcImage
     return line;
 }
 
+int vkArcObject::SetArcImage(const char* name)
+{
+    vkArcDefinition* type = GetArcDefinition();
+    vkArcImage* image = name && type ? type->FindArcImage(name) : nullptr;
+    // The lookup falls back on the first image; a name the type lacks restyles nothing.
+    if (!image || !image->GetName() || strcmp(image->GetName(), name) != 0 || !SymbolLibrarianInstance)
+        return 0;
+    vkSymbolLibrary* library = image->GetEndLibrary() ? SymbolLibrarianInstance->FindLibrary(image->GetEndLibrary()) : nullptr;
+    vkSymbol* symbol = library && image->GetEndSymbol() ? library->FindSymbol(image->GetEndSymbol()) : nullptr;
+    if (!symbol || !symbol->GetShape())
+        return 0;
+    for (qzNode* node = images.First(); node; node = node->Next()) {
+        LineObject* line = (LineObject*)node->Data();
+        if (line->Selected())
+            line->Select(FALSE);  // its label boxes point at the regions replaced below
+        line->Erase();
+        // The symbol gives the style; the line keeps its course, its place and its state.
+        std::vector<std::pair<float, float>> course;
+        if (qzList* points = line->GetLineControlPoints())
+            for (qzNode* p = points->First(); p; p = p->Next())
+                course.emplace_back(((qzPoint*)p->Data())->x, ((qzPoint*)p->Data())->y);
+        float x = line->GetX(), y = line->GetY();
+        Bool shown = line->IsShown(), highlighted = line->IsHighlighted();
+        symbol->GetShape()->CopyInto(*line);
+        if (!course.empty()) {
+            line->MakeLineControlPoints((int)course.size());
+            qzNode* p = line->GetLineControlPoints()->First();
+            for (const auto& point : course) {
+                ((qzPoint*)p->Data())->x = point.first;
+                ((qzPoint*)p->Data())->y = point.second;
+                p = p->Next();
+            }
+        }
+        line->SetX(x);
+        line->SetY(y);
+        line->Show(shown);
+        line->SetHighlight(highlighted);
+        type->ApplyArcImage(image, line);
+    }
+    // The regions came from the symbol: the texts go in again, and each line is drawn.
+    FormatText(1);
+    return 1;
+}
+
 Bool IsLineAttachedTo(CanvasObject* shape, LineObject* line)
 {
     if (!shape || !line)
@@ -435,9 +479,14 @@ void vkArcObject::DeleteImage(LineObject* line)
                 vkArcObject* trunkObject = trunkRecord ? (vkArcObject*)trunkRecord->object : nullptr;
                 RemoveLine(onCard, trunk);
                 if (trunkObject) {
+                    trunkObject->RemoveConnection(trunkObject->FindConnection(trunk));
                     trunkObject->images.DeleteObject(trunk);
                     trunkRecord->object = nullptr;
-                    delete trunkObject;
+                    // The trunk's own object goes with it. One that still shows lines stays, and
+                    // so does this object (a file may give the trunk to the branches' object),
+                    // which its caller deletes once it has no line left.
+                    if (trunkObject != this && trunkObject->images.Number() == 0)
+                        delete trunkObject;
                 }
                 delete trunk;
                 EraseAndHide(junction);

@@ -1,18 +1,23 @@
 // Automatic layout of a diagram card's node images: as a tree grown from one node ("Format Tree")
 // or as a layered graph of every connected node ("Format Graph"). The shape library places the
-// nodes; the two subclasses here show it the card's images and move them where it says.
+// nodes; the two subclasses here show it the card's images and keep the places it computes, and
+// then every image laid out moves there once, its lines following, and the card is drawn once.
 //
 // Both layouts name nodes by long ids. A shape's address does not fit a long on 64-bit Windows,
 // so each run numbers the shapes it meets from 0 and keeps the numbering beside the layout.
 #include "app/diagrams/DiagramLayout.h"
 
+#include "app/cards/EventHandlers.h"
 #include "app/cards/ItemSelection.h"
 #include "app/cards/MorvaGlobals.h"
 #include "app/definitions/ImageRecord.h"
 #include "app/diagrams/DiagramCard.h"
+#include "app/diagrams/Junctions.h"
 #include "shapes/CanvasObject.h"
 #include "shapes/LineObject.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -29,10 +34,63 @@ CanvasObject* EnclosingNodeImage(CanvasObject* shape)
     return shape;
 }
 
-void AttachedLines(CanvasObject* shape, std::vector<LineObject*>& lines, std::unordered_set<LineObject*>& seen)
+// ---- Numbers for pointers ----
+
+size_t vkPointerNumbers::SlotOf(const void* key) const
+{
+    // Fibonacci hashing of the address without its alignment bits; the table's size is a power of 2.
+    const uint64_t h = (uint64_t)((uintptr_t)key >> 3) * 0x9E3779B97F4A7C15ull;
+    return (size_t)(h >> 32) & (slots.size() - 1);
+}
+
+long vkPointerNumbers::Find(const void* key) const
+{
+    if (slots.empty())
+        return -1;
+    for (size_t i = SlotOf(key);; i = (i + 1) & (slots.size() - 1)) {
+        if (slots[i].key == key)
+            return slots[i].number;
+        if (!slots[i].key)
+            return -1;
+    }
+}
+
+void vkPointerNumbers::Reserve(size_t count)
+{
+    size_t size = 16;
+    while (size < 2 * count)
+        size *= 2;
+    if (size <= slots.size())
+        return;
+    std::vector<Slot> old;
+    old.swap(slots);
+    slots.assign(size, Slot{nullptr, -1});
+    used = 0;
+    for (const Slot& slot : old)
+        if (slot.key)
+            Insert(slot.key, slot.number);
+}
+
+bool vkPointerNumbers::Insert(const void* key, long number)
+{
+    if (!key)
+        return false;
+    // At most half full, so that every probe ends soon at an empty slot.
+    if (2 * (used + 1) > slots.size())
+        Reserve(used + 1);
+    size_t i = SlotOf(key);
+    for (; slots[i].key; i = (i + 1) & (slots.size() - 1))
+        if (slots[i].key == key)
+            return false;
+    slots[i] = Slot{key, number};
+    ++used;
+    return true;
+}
+
+void AttachedLines(CanvasObject* shape, std::vector<LineObject*>& lines, vkPointerNumbers& seen)
 {
     for (qzNode* node = shape->GetLines().First(); node; node = node->Next())
-        if (seen.insert((LineObject*)node->Data()).second)
+        if (seen.Insert(node->Data(), 0))
             lines.push_back((LineObject*)node->Data());
     for (qzNode* node = shape->GetChildren().First(); node; node = node->Next())
         AttachedLines(ShapeAt(node), lines, seen);
@@ -42,18 +100,53 @@ void AttachedLines(CanvasObject* shape, std::vector<LineObject*>& lines, std::un
 
 long vkLayoutShapes::IdOf(CanvasObject* shape)
 {
-    auto found = ids.find(shape);
-    if (found != ids.end())
-        return found->second;
-    long id = (long)shapes.size();
+    long id = ids.Find(shape);
+    if (id >= 0)
+        return id;
+    id = (long)shapes.size();
     shapes.push_back(shape);
-    ids.emplace(shape, id);
+    ids.Insert(shape, id);
+    float w = 0, h = 0;
+    shape->GetBoundingBoxMax(&w, &h);
+    xs.push_back(shape->GetX());
+    ys.push_back(shape->GetY());
+    halfWidths.push_back(w / 2);
+    halfHeights.push_back(h / 2);
     return id;
 }
 
-CanvasObject* vkLayoutShapes::ShapeOf(long id) const
+void vkLayoutShapes::Reserve(size_t count)
 {
-    return id >= 0 && (size_t)id < shapes.size() ? shapes[(size_t)id] : nullptr;
+    ids.Reserve(count);
+    shapes.reserve(count);
+    for (std::vector<float>* values : {&xs, &ys, &halfWidths, &halfHeights})
+        values->reserve(count);
+}
+
+CanvasObject* vkLayoutShapes::ShapeOf(long id) const { return Known(id) ? shapes[(size_t)id] : nullptr; }
+
+void vkLayoutShapes::LargestHalves(float* halfWidth, float* halfHeight) const
+{
+    *halfWidth = 0;
+    *halfHeight = 0;
+    for (size_t i = 0; i < shapes.size(); i++) {
+        *halfWidth = std::max(*halfWidth, halfWidths[i]);
+        *halfHeight = std::max(*halfHeight, halfHeights[i]);
+    }
+}
+
+void vkLayoutShapes::Place()
+{
+    if (shapes.empty())
+        return;
+    float left = xs[0] - halfWidths[0], top = ys[0] - halfHeights[0];
+    for (size_t i = 1; i < shapes.size(); i++) {
+        left = std::min(left, xs[i] - halfWidths[i]);
+        top = std::min(top, ys[i] - halfHeights[i]);
+    }
+    const float dx = left < 0 ? -left : 0, dy = top < 0 ? -top : 0;
+    for (size_t i = 0; i < shapes.size(); i++)
+        shapes[i]->Move(xs[i] + dx, ys[i] + dy, FALSE);
 }
 
 // ---- Tree layout ----
@@ -98,92 +191,41 @@ long vkDiagramTreeLayout::GetNodeParent(long node)
     return found == entryOfChild.end() ? -1 : entries[found->second].parent;
 }
 
-namespace {
+// The tree layout speaks of top-left corners.
+float vkDiagramTreeLayout::GetNodeX(long node) { return numbering.CentreX(node) - numbering.HalfWidth(node); }
 
-// Half the shape's bounding box (its shadow included).
-void HalfSize(CanvasObject* shape, float* w, float* h)
-{
-    shape->GetBoundingBoxMax(w, h);
-    *w /= 2;
-    *h /= 2;
-}
+float vkDiagramTreeLayout::GetNodeY(long node) { return numbering.CentreY(node) - numbering.HalfHeight(node); }
 
-}  // namespace
+void vkDiagramTreeLayout::SetNodeX(long node, float x) { numbering.SetCentreX(node, x + numbering.HalfWidth(node)); }
 
-float vkDiagramTreeLayout::GetNodeX(long node)
-{
-    CanvasObject* shape = numbering.ShapeOf(node);
-    float w = 0, h = 0;
-    if (shape)
-        HalfSize(shape, &w, &h);
-    return shape ? shape->GetX() - w : 0;
-}
-
-float vkDiagramTreeLayout::GetNodeY(long node)
-{
-    CanvasObject* shape = numbering.ShapeOf(node);
-    float w = 0, h = 0;
-    if (shape)
-        HalfSize(shape, &w, &h);
-    return shape ? shape->GetY() - h : 0;
-}
-
-void vkDiagramTreeLayout::SetNodeX(long node, float x)
-{
-    float w = 0, h = 0;
-    if (CanvasObject* shape = numbering.ShapeOf(node)) {
-        HalfSize(shape, &w, &h);
-        shape->Move(x + w, shape->GetY(), TRUE);
-    }
-}
-
-void vkDiagramTreeLayout::SetNodeY(long node, float y)
-{
-    float w = 0, h = 0;
-    if (CanvasObject* shape = numbering.ShapeOf(node)) {
-        HalfSize(shape, &w, &h);
-        shape->Move(shape->GetX(), y + h, TRUE);
-    }
-}
+void vkDiagramTreeLayout::SetNodeY(long node, float y) { numbering.SetCentreY(node, y + numbering.HalfHeight(node)); }
 
 void vkDiagramTreeLayout::GetNodeSize(long node, float* width, float* height)
 {
-    if (CanvasObject* shape = numbering.ShapeOf(node))
-        shape->GetBoundingBoxMax(width, height);
+    if (numbering.ShapeOf(node)) {
+        *width = 2 * numbering.HalfWidth(node);
+        *height = 2 * numbering.HalfHeight(node);
+    }
 }
 
 // ---- Graph layout ----
 
 vkDiagramGraphLayout::vkDiagramGraphLayout() : qzGraphLayout(nullptr) {}
 
-float vkDiagramGraphLayout::GetNodeX(long id)
-{
-    CanvasObject* shape = numbering.ShapeOf(id);
-    return shape ? shape->GetX() : 0;
-}
+float vkDiagramGraphLayout::GetNodeX(long id) { return numbering.CentreX(id); }
 
-float vkDiagramGraphLayout::GetNodeY(long id)
-{
-    CanvasObject* shape = numbering.ShapeOf(id);
-    return shape ? shape->GetY() : 0;
-}
+float vkDiagramGraphLayout::GetNodeY(long id) { return numbering.CentreY(id); }
 
-void vkDiagramGraphLayout::SetNodeX(long id, float x)
-{
-    if (CanvasObject* shape = numbering.ShapeOf(id))
-        shape->Move(x, shape->GetY(), TRUE);
-}
+void vkDiagramGraphLayout::SetNodeX(long id, float x) { numbering.SetCentreX(id, x); }
 
-void vkDiagramGraphLayout::SetNodeY(long id, float y)
-{
-    if (CanvasObject* shape = numbering.ShapeOf(id))
-        shape->Move(shape->GetX(), y, TRUE);
-}
+void vkDiagramGraphLayout::SetNodeY(long id, float y) { numbering.SetCentreY(id, y); }
 
 void vkDiagramGraphLayout::GetNodeSize(long id, float* width, float* height)
 {
-    if (CanvasObject* shape = numbering.ShapeOf(id))
-        shape->GetBoundingBoxMax(width, height);
+    if (numbering.ShapeOf(id)) {
+        *width = 2 * numbering.HalfWidth(id);
+        *height = 2 * numbering.HalfHeight(id);
+    }
 }
 
 // ---- The card's operations ----
@@ -198,14 +240,52 @@ bool IsLaidOut(CanvasObject* shape)
     return shape->GetClientData() && (IsNodeImage(shape) || !shape->GetParent());
 }
 
-// Every node image moved to where it is, so that its lines are laid again.
-void RelayLines(ObjectCanvas* canvas, bool nodeImagesOnly)
+// Each laid-out image moved once to its place, its lines following, and junction outputs bent
+// again. Moving an image lays its lines again, so a line between two moved images would be laid
+// twice, once towards the other end's old place: unless a handler of the card's type watches the
+// moves (and may look at the lines), the lines wait, without a context to draw on, and are laid
+// once when every image stands where it goes; the images' move hooks then look for no handler.
+void PlaceShapes(vkDiagramCard* card, vkLayoutShapes& shapes)
 {
-    for (qzNode* node = canvas->GetShapeList()->First(); node; node = node->Next()) {
-        CanvasObject* shape = ShapeAt(node);
-        if (nodeImagesOnly ? (shape->GetClientData() && IsNodeImage(shape)) : IsLaidOut(shape))
-            shape->Move(shape->GetX(), shape->GetY(), TRUE);
+    const char* type = card->GetHandlerTypeName();
+    bool watched = false;
+    for (const char* event : {"NodeMovePre", "NodeMovePost", "ArcMoveControlPoint"})
+        watched = watched || FindEventHandler(type, event) != nullptr;
+    std::vector<LineObject*> lines;
+    std::vector<qzDC*> contexts;
+    if (!watched) {
+        vkPointerNumbers seen;
+        for (size_t id = 0; id < shapes.Count(); id++)
+            AttachedLines(shapes.ShapeOf((long)id), lines, seen);
+        for (LineObject* line : lines) {
+            contexts.push_back(line->GetDC());
+            line->SetDC(nullptr);
+        }
     }
+    card->moveEventsUnwatched = !watched;
+    shapes.Place();
+    card->moveEventsUnwatched = false;
+    for (size_t i = 0; i < lines.size(); i++) {
+        lines[i]->SetDC(contexts[i]);
+        lines[i]->OnMoveLink(TRUE);
+    }
+    for (size_t id = 0; id < shapes.Count(); id++) {
+        CanvasObject* shape = shapes.ShapeOf((long)id);
+        auto* record = (vkImageRecord*)shape->GetClientData();
+        if (record && record->kind == vkIMAGE_JUNCTION)
+            RedoglegJunctionLines(shape);
+    }
+}
+
+// Whether the shape or one of its parts has a line attached.
+bool HasAttachedLines(CanvasObject* shape)
+{
+    if (shape->GetLines().Number() > 0)
+        return true;
+    for (qzNode* node = shape->GetChildren().First(); node; node = node->Next())
+        if (HasAttachedLines(ShapeAt(node)))
+            return true;
+    return false;
 }
 
 }  // namespace
@@ -224,7 +304,7 @@ void vkDiagramCard::BuildLayoutTree(CanvasObject* start)
     std::vector<Frame> stack;
     auto expand = [&](CanvasObject* node) {
         Frame frame{node, {}, 0};
-        std::unordered_set<LineObject*> seen;
+        vkPointerNumbers seen;
         AttachedLines(node, frame.lines, seen);
         if (frame.lines.empty())
             return;
@@ -280,7 +360,7 @@ void vkDiagramCard::LayoutTree(CanvasObject* root, int orientation)
     canvas->ShowAll(FALSE);
     root->Select(FALSE);
     tree.DoLayout(rootId);
-    RelayLines(canvas, false);
+    PlaceShapes(this, tree.numbering);
     canvas->Clear();
     canvas->ShowAll(TRUE);
     canvas->Redraw();
@@ -294,33 +374,42 @@ void vkDiagramCard::LayoutGraph()
     if (!canvas || !canvas->GetShapeList())
         return;
     vkDiagramGraphLayout graph;
-    graph.SetBoundingBox(layoutMarginLeft, layoutMarginTop, layoutWidth, layoutHeight);
-    std::unordered_set<LineObject*> added;
+    vkPointerNumbers added;
+    const size_t listed = (size_t)canvas->GetShapeList()->Number();
+    graph.numbering.Reserve(listed);
+    added.Reserve(listed);
+    long edges = 0;
+    std::vector<LineObject*> lines;
     for (qzNode* node = canvas->GetShapeList()->First(); node; node = node->Next()) {
         CanvasObject* shape = ShapeAt(node);
-        if (!IsLaidOut(shape))
-            continue;
-        std::vector<LineObject*> lines;
-        std::unordered_set<LineObject*> seen;
-        AttachedLines(shape, lines, seen);
-        if (lines.empty())
+        if (!IsLaidOut(shape) || !HasAttachedLines(shape))
             continue;
         graph.read_node(graph.numbering.IdOf(shape), nullptr);
+        lines.clear();
+        AttachedLines(shape, lines, added);
         for (LineObject* line : lines) {
-            if (!added.insert(line).second)
-                continue;
             CanvasObject* from = EnclosingNodeImage(line->GetFrom());
             CanvasObject* to = EnclosingNodeImage(line->GetTo());
-            if (!from || !to)
-                continue;
-            graph.read_edge(graph.lines.IdOf(line), graph.numbering.IdOf(from), graph.numbering.IdOf(to));
+            if (from && to)
+                graph.read_edge(edges++, graph.numbering.IdOf(from), graph.numbering.IdOf(to));
         }
     }
     if (graph.numbering.Count() == 0)
         return;
+    // The centres go into the box of the layout settings; where an image is wider than twice the
+    // left margin (taller than twice the top one) the box starts later, so that no image reaches
+    // left of or above the origin.
+    float halfWidth, halfHeight;
+    graph.numbering.LargestHalves(&halfWidth, &halfHeight);
+    float left = layoutMarginLeft, top = layoutMarginTop;
+    if (left < halfWidth && halfWidth < layoutWidth)
+        left = halfWidth;
+    if (top < halfHeight && halfHeight < layoutHeight)
+        top = halfHeight;
+    graph.SetBoundingBox(left, top, layoutWidth, layoutHeight);
     canvas->ShowAll(FALSE);
     graph.DoLayout();
-    RelayLines(canvas, true);
+    PlaceShapes(this, graph.numbering);
     canvas->ShowAll(TRUE);
     canvas->Clear();
     canvas->Redraw();

@@ -11,9 +11,11 @@
 #include "foundation/qzProlog.h"
 #include "foundation/qzString.h"
 #include "foundation/qzUtilities.h"
+#include "graphics/qzPen.h"
 #include "scripthost/ScriptCallbacks.h"
 #include "shapes/CanvasObject.h"
 #include "shapes/LineObject.h"
+#include "shapes/ObjectCanvas.h"
 
 #include <cstring>
 #include <set>
@@ -235,34 +237,38 @@ void vkDiagramObject::ReadPrologAttributes(PrologTerm* clause)
         AddIndexObject((int32_t)card->GetId(), (int32_t)id, this, kind);
     qzRegisterId(id);
     clause->GetAttributeValueStringList("user_attributes", &userAttributes);
-    // The values of the type's attributes and of the user attributes, in the clause's order (a
-    // value replaced moves last), so that the object writes them as it read them.
-    auto known = [&](const char* name) {
-        if (const qzStringList* names = GetAttributeNames())
-            for (qzNode* node = names->First(); node; node = node->Next())
-                if (SameText(qzStringList::StringAt(node), name))
-                    return true;
-        for (qzNode* node = userAttributes.First(); node; node = node->Next())
-            if (SameText(qzStringList::StringAt(node), name))
-                return true;
-        return false;
-    };
+    // The type's attributes, then the user attributes: a value found in the clause replaces the
+    // one held (and so moves last), so values read back stand in the type's order whatever order
+    // the file gave them.
     std::set<std::string> taken;
-    const PrologTerm* functor = clause->GetFirst();
-    for (const PrologTerm* element = functor ? functor->GetNext() : nullptr; element; element = element->GetNext()) {
-        const PrologTerm* key = element->Nth(1);
-        const char* name = key && (key->Type() == PrologWord || key->Type() == PrologString) ? key->StringValue()
-                                                                                           : nullptr;
-        if (!name || !known(name) || !taken.insert(name).second)
-            continue;
-        if (const char* value = AttributeText(clause, name))
-            ReplaceValue(name, value);
-    }
+    auto take = [&](const qzStringList* names) {
+        for (qzNode* node = names ? names->First() : nullptr; node; node = node->Next()) {
+            const char* name = qzStringList::StringAt(node);
+            if (!name || !taken.insert(name).second)
+                continue;
+            if (const char* value = AttributeText(clause, name))
+                ReplaceValue(name, value);
+        }
+    };
+    take(GetAttributeNames());
+    take(&userAttributes);
 }
 
 PrologTerm* vkDiagramObject::WriteClause()
 {
+    // The values in the type's order, then the user attributes (an edited value stands last in
+    // the object): the order they are read back in, so a saved file is written again the same.
     PrologTerm* clause = values->Copy();
+    for (const qzStringList* names : {GetAttributeNames(), (const qzStringList*)&userAttributes})
+        for (qzNode* node = names ? names->First() : nullptr; node; node = node->Next()) {
+            const char* name = qzStringList::StringAt(node);
+            PrologTerm* value = name ? clause->AttributeValue(name) : nullptr;
+            if (!value)
+                continue;
+            value = value->Copy();
+            clause->DeleteAttribute(name);
+            clause->AddAttributeValue(name, value);
+        }
     WritePrologAttributes(clause);
     return clause;
 }
@@ -344,8 +350,10 @@ void vkNodeObject::WritePrologAttributes(PrologTerm* clause)
 
 namespace {
 
-// Puts the object's texts into the regions of one image, the regions named by the type.
-void FillRegions(vkDiagramObject* object, CanvasObject* image, int redraw, int isArc, int labelWithAbbreviation)
+// Puts the object's texts into the regions of one image, the regions named by the type. What the
+// regions' erasing wipes out (their shapes' boxes and a little beyond) grows the box given.
+void FillRegions(vkDiagramObject* object, CanvasObject* image, int redraw, int isArc, int labelWithAbbreviation,
+                 DrawnBox& erased)
 {
     vkObjectDefinition* type = object->GetDefinition();
     for (qzNode* node = type->regions.First(); node; node = node->Next()) {
@@ -364,8 +372,14 @@ void FillRegions(vkDiagramObject* object, CanvasObject* image, int redraw, int i
                 continue;
             text = object->Expand(format);
         }
-        if (redraw && !isArc)
+        if (redraw && !isArc) {
             holder->EraseContents();
+            DrawnBox box;
+            AddDrawnBox(holder, box);
+            const float margin = 3.0f + (holder->GetPen() ? (float)holder->GetPen()->GetWidth() : 0.0f);
+            if (!box.empty)
+                erased.Add(box.left - margin, box.top - margin, box.right + margin, box.bottom + margin);
+        }
         // The type's font only where the image has none: a font the user chose for the region
         // stays (formatting selects the region's own font to measure with).
         if (region->font && !holder->GetFont(regionId))
@@ -391,8 +405,13 @@ void vkDiagramObject::FormatImages(int redraw, int isArc)
         // A line is erased whether or not it is redrawn: its labels move with the text.
         if (isArc)
             image->Erase();
-        FillRegions(this, image, redraw, isArc, isArc && card && card->labelArcsWithAbbreviation);
-        if (redraw)
+        DrawnBox erased;
+        FillRegions(this, image, redraw, isArc, isArc && card && card->labelArcsWithAbbreviation, erased);
+        // The erase also wiped out what lay in the regions' boxes around the node (the ends and
+        // arrowheads of the lines meeting a diamond): that is drawn again with the node.
+        if (redraw && !erased.empty && image->GetCanvas())
+            image->GetCanvas()->RedrawArea(erased);
+        else if (redraw)
             image->Draw();
     }
 }
@@ -496,18 +515,34 @@ void vkArcObject::RemoveConnection(vkArcConnection* connection)
 {
     if (!connection)
         return;
-    if (connection->from)
-        connection->from->arcs.DeleteObject(this);
-    if (connection->to)
-        connection->to->arcs.DeleteObject(this);
     connections.DeleteObject(connection);
+    // A node keeps the arc in its list while another line of the arc still joins it: a node
+    // deleted later must find every connection that names it, or one would point at it freed.
+    for (vkNodeObject* node : {connection->from, connection->to}) {
+        if (!node)
+            continue;
+        bool stillJoined = false;
+        for (qzNode* c = connections.First(); c && !stillJoined; c = c->Next()) {
+            vkArcConnection* other = (vkArcConnection*)c->Data();
+            stillJoined = other->from == node || other->to == node;
+        }
+        if (!stillJoined)
+            node->arcs.DeleteObject(this);
+    }
     delete connection;
 }
 
 void vkArcObject::RemoveAllConnections()
 {
-    while (qzNode* node = connections.First())
-        RemoveConnection((vkArcConnection*)node->Data());
+    // All go, so every node named leaves the arc.
+    while (qzNode* node = connections.First()) {
+        vkArcConnection* connection = (vkArcConnection*)node->Data();
+        connections.DeleteNode(node);
+        for (vkNodeObject* end : {connection->from, connection->to})
+            if (end)
+                end->arcs.DeleteObject(this);
+        delete connection;
+    }
 }
 
 // ---- The records' links ----

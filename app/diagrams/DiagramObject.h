@@ -170,6 +170,10 @@ public:
     vkArcDefinition* GetArcDefinition() const { return (vkArcDefinition*)definition; }
     void SetArcImageType(const char* name);
     const char* GetArcImageType() const { return arcImageType; }
+    // Restyles every line with the type's arc image of the name (its end symbol's shape, then the
+    // image's pens and arrowheads); the lines keep their course. 0 when the name, the image or
+    // its end symbol is not found. The arc image type stays.
+    int SetArcImage(const char* name);
 
     // A line styled by the named arc image (else the object's), recorded as this object's image.
     LineObject* MakeLineShape(vkDiagramCard* onCard, const char* arcImageName, int style);

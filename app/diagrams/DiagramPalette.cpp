@@ -2,6 +2,7 @@
 
 #include "app/cards/AppMessages.h"
 #include "app/cards/Card.h"
+#include "app/cards/CardFrame.h"
 #include "app/cards/MorvaGlobals.h"
 #include "app/cards/Preferences.h"
 #include "app/cards/TypeDefinition.h"
@@ -156,6 +157,7 @@ Bool vkPalette::OnClose()
                 if (HandCursor)
                     window->SetCursor(HandCursor);
     GetPosition(&definition->paletteX, &definition->paletteY);
+    definition->palettePlaced = 1;
     if (definition->palette == this)
         definition->palette = nullptr;
     return TRUE;
@@ -427,6 +429,7 @@ void ClosePalette(vkDiagramDefinition* definition)
     if (!palette)
         return;
     palette->GetPosition(&definition->paletteX, &definition->paletteY);
+    definition->palettePlaced = 1;
     palette->OnClose();
     definition->palette = nullptr;
     delete palette;
@@ -444,11 +447,41 @@ void vkDiagramCard::ShowPalette(Bool show)
             palette = new vkPalette(definition, nullptr, "Palette", definition->paletteX, definition->paletteY, 300,
                                     200, qzSTAY_ON_TOP | qzSYSTEM_MENU | qzTINY_CAPTION_HORIZ);
             definition->palette = palette;
+            PlacePaletteBesideFrame();
         }
         palette->Show(TRUE);
         return;
     }
     ClosePalette(definition);
+}
+
+// Right of the frame where the screen has room, else left of it, so that the palette hides nothing
+// of the card; without room either side it keeps its place. Once the palette has been closed it
+// opens where it was.
+void vkDiagramCard::PlacePaletteBesideFrame()
+{
+    auto* palette = definition ? (vkPalette*)definition->palette : nullptr;
+    vkCardFrame* shown = GetFrame();
+    if (!palette || definition->palettePlaced || !shown || shown->Iconized())
+        return;
+    // The frame's edges on the screen, from its client area's (an MDI child's position is the MDI
+    // client's own).
+    int x = 0, y = 0, width = 0, height = 0, clientWidth = 0, clientHeight = 0;
+    shown->ClientToScreen(&x, &y);
+    shown->GetSize(&width, &height);
+    shown->GetClientSize(&clientWidth, &clientHeight);
+    int border = (width - clientWidth) / 2;
+    int paletteWidth = 0, paletteHeight = 0, screenWidth = 0, screenHeight = 0;
+    palette->GetSize(&paletteWidth, &paletteHeight);
+    qzDisplaySize(&screenWidth, &screenHeight);
+    const int gap = 4;
+    int left = x + clientWidth + border + gap;
+    if (left + paletteWidth > screenWidth)
+        left = x - border - paletteWidth - gap;
+    if (left < 0)
+        return;
+    int top = y + paletteHeight > screenHeight ? screenHeight - paletteHeight : y;
+    palette->SetSize(left, top < 0 ? 0 : top, -1, -1, 3);
 }
 
 vkNodeDefinition* vkDiagramCard::GetPaletteNodeSelection()

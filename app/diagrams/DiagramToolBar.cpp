@@ -144,7 +144,7 @@ Bool vkDiagramToolBar::OnLeftClick(int toolId, Bool)
     const vkDiagramToolActions& actions = DiagramToolActions;
     switch (tool->action) {
     case COMMAND:
-        card->OnMenuCommand(tool->value);
+        card->RouteMenuCommand(tool->value);
         break;
     case REGION_FORMAT:
         if (actions.setRegionFormat)
@@ -251,16 +251,7 @@ void vkDiagramCard::EditOptions()
     form->Add(qzMakeFormNewLine());
     form->Add(qzMakeFormFloat("X spacing", &layoutSpacingX, qzFORM_DEFAULT, nullptr, nullptr, above, 150));
     form->Add(qzMakeFormFloat("Y spacing", &layoutSpacingY, qzFORM_DEFAULT, nullptr, nullptr, above, 150));
-    vkPropertyDialog* dialog = new vkPropertyDialog(form, DialogParent(), "Diagram Options", TRUE, 150, 150, 400, 400,
-                                                    qzDEFAULT_DIALOG_STYLE, "dialogBox");
-    dialog->SetLabelFont(DialogBoldFont);
-    dialog->SetButtonFont(DialogFont);
-    form->AssociatePanel(dialog);
-    form->SetWindow(dialog);
-    dialog->Fit();
-    dialog->Centre(qzBOTH);
-    qzEndBusyCursor();
-    dialog->Show(TRUE);
+    vkPropertyDialog::ShowForm(form, DialogParent(), "Diagram Options", FALSE, 150, 150, 400, 400);
 
     if (scale < 0.01f)
         scale = 1.0f;

@@ -271,7 +271,7 @@ Bool ArcRightClick(vkImageRecord* record, LineObject* line, float x, float y, in
 int NodeMovePre(vkImageRecord* record, CanvasObject* shape, float x, float y, float oldX, float oldY, Bool)
 {
     vkDiagramCard* card = CardOf(record);
-    if (!card || record->kind == vkIMAGE_JUNCTION || !IsNodeImage(shape))
+    if (!card || card->moveEventsUnwatched || record->kind == vkIMAGE_JUNCTION || !IsNodeImage(shape))
         return 1;
     return DiagramEventVetoed(card, "NodeMovePre", "%ld %ld %.2f %.2f %.2f %.2f", card->GetId(), shape->GetId(),
                               (double)x, (double)y, (double)oldX, (double)oldY)
@@ -299,12 +299,14 @@ void TellLines(CanvasObject* shape)
 int NodeMovePost(vkImageRecord* record, CanvasObject* shape, float x, float y, float oldX, float oldY, Bool)
 {
     vkDiagramCard* card = CardOf(record);
-    if (!card || !FindEventHandlerTable(card->GetHandlerTypeName()))
+    if (!card || card->moveEventsUnwatched || !FindEventHandlerTable(card->GetHandlerTypeName()))
         return 1;
     if (record->kind != vkIMAGE_JUNCTION && IsNodeImage(shape))
         RaiseDiagramNotice(card, "NodeMovePost", "%ld %ld %.2f %.2f %.2f %.2f", card->GetId(), shape->GetId(),
                            (double)x, (double)y, (double)oldX, (double)oldY);
-    TellLines(shape);
+    // Telling the lines raises their event and nothing else: without its handler it is skipped.
+    if (DiagramEventHandled(card, "ArcMoveControlPoint"))
+        TellLines(shape);
     return 1;
 }
 
@@ -343,11 +345,11 @@ std::vector<CanvasObject*> MovingSet(CanvasObject* dragged)
     ObjectCanvas* canvas = dragged->GetCanvas();
     if (!dragged->Selected() || !canvas || !canvas->GetShapeList())
         return set;
-    for (qzNode* node = canvas->GetShapeList()->First(); node; node = node->Next()) {
-        CanvasObject* shape = (CanvasObject*)node->Data();
-        if (shape != dragged && shape->Selected() && (IsNodeImage(shape) || IsJunctionImage(shape)))
+    std::vector<CanvasObject*> selected;
+    canvas->GetSelectedShapes(selected);
+    for (CanvasObject* shape : selected)
+        if (shape != dragged && (IsNodeImage(shape) || IsJunctionImage(shape)))
             set.push_back(shape);
-    }
     return set;
 }
 
@@ -471,25 +473,27 @@ Bool NodeEndDragLeft(vkImageRecord* record, CanvasObject* shape, float x, float 
     }
 
     // Bends of selected lines between moving images move with them.
-    if (canvas && canvas->GetShapeList() && dragged->Selected())
-        for (qzNode* node = canvas->GetShapeList()->First(); node; node = node->Next()) {
-            CanvasObject* shape = (CanvasObject*)node->Data();
-            if (!shape->IsKindOf(QZ_CLASSINFO(LineObject)) || !shape->Selected())
-                continue;
-            LineObject* line = (LineObject*)shape;
-            if (!EndsSelected(line))
-                continue;
-            if (line->GetFrom() == line->GetTo() && line->GetFrom()->GetAttachmentMode())
-                continue;
-            line->Erase();
-            qzList* points = line->GetLineControlPoints();
-            if (points && points->Number() > 2)
-                for (qzNode* p = points->First(); p; p = p->Next()) {
-                    qzPoint* point = (qzPoint*)p->Data();
-                    point->x += dx;
-                    point->y += dy;
-                }
-        }
+    std::vector<CanvasObject*> selected;
+    if (canvas && dragged->Selected())
+        canvas->GetSelectedShapes(selected);
+    for (CanvasObject* shape : selected) {
+        if (!shape->IsKindOf(QZ_CLASSINFO(LineObject)))
+            continue;
+        LineObject* line = (LineObject*)shape;
+        if (!EndsSelected(line))
+            continue;
+        if (line->GetFrom() == line->GetTo() && line->GetFrom()->GetAttachmentMode())
+            continue;
+        line->Erase();
+        qzList* points = line->GetLineControlPoints();
+        if (points && points->Number() > 2)
+            for (qzNode* p = points->First(); p; p = p->Next()) {
+                qzPoint* point = (qzPoint*)p->Data();
+                point->x += dx;
+                point->y += dy;
+            }
+        line->BoundsChanged();
+    }
     for (CanvasObject* image : moving) {
         image->Erase();
         image->Move(image->GetX() + dx, image->GetY() + dy, TRUE);
@@ -679,6 +683,7 @@ void ShapeSelfLoop(vkArcImage* arcImage, LineObject* line, CanvasObject* from, i
     qzNode* second = points->First()->Next();
     points->Insert(second, (qzObject*)new qzPoint(px, py));
     points->Insert(second, (qzObject*)new qzPoint(qx, qy));
+    line->BoundsChanged();
 }
 
 }  // namespace

@@ -200,6 +200,17 @@ void DoglegJunctionLines(CanvasObject* junction)
     }
 }
 
+void RedoglegJunctionLines(CanvasObject* junction)
+{
+    vkArcDefinition* type = nullptr;
+    for (qzNode* node = junction->GetLines().First(); node && !type; node = node->Next())
+        type = ArcTypeOf(LineAt(node));
+    if (!type || !type->junctionAutoDogleg)
+        return;
+    DoglegJunctionLines(junction);
+    junction->Move(junction->GetX(), junction->GetY(), FALSE);
+}
+
 Bool ConnectThroughJunction(vkDiagramCard* card, vkArcObject* arc, LineObject* line, CanvasObject* from,
                             CanvasObject* to, int fromAttachment, int toAttachment)
 {
@@ -216,8 +227,9 @@ Bool ConnectThroughJunction(vkDiagramCard* card, vkArcObject* arc, LineObject* l
     float sumX = to->GetX(), sumY = to->GetY();
     int count = 1;
     float minX = to->GetX(), maxX = to->GetX(), minY = to->GetY(), maxY = to->GetY();
-    for (qzNode* node = canvas->GetShapeList()->First(); node; node = node->Next()) {
-        CanvasObject* shape = (CanvasObject*)node->Data();
+    std::vector<CanvasObject*> selected;
+    canvas->GetSelectedShapes(selected);
+    for (CanvasObject* shape : selected) {
         if (!shape->Selected() || shape == to || shape == from || Related(shape, to) || Related(shape, from) ||
             shape->IsKindOf(QZ_CLASSINFO(LineObject)))
             continue;

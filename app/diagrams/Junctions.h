@@ -38,6 +38,11 @@ void PlaceJunction(float fx, float fy, float cx, float cy, float minX, float min
 // output with a bend is straightened instead.
 void DoglegJunctionLines(CanvasObject* junction);
 
+// After a layout moved the junction and its targets: when its arc type doglegs the outputs, they
+// get their bends again where they now run (the old bends would leave spikes), and the junction is
+// moved to its centre so that its lines follow.
+void RedoglegJunctionLines(CanvasObject* junction);
+
 // Routes the new line of the arc object from the shape to the target through a junction when
 // ChooseJunction asks for one, connecting the other selected reachable nodes too. Whether it took
 // the line; when not, the caller attaches the line directly.

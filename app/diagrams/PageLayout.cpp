@@ -210,11 +210,7 @@ void vkPageLayout::ShowDialog(qzWindow* parent)
 {
     qzBeginBusyCursor();
     vkHelpForm* form = new vkHelpForm(nullptr);
-    vkPropertyDialog* dialog = new vkPropertyDialog(form, parent, "Morva page layout", TRUE, 10, 10, 600, 600,
-                                                    qzDEFAULT_DIALOG_STYLE, "dialogBox");
-    dialog->SetLabelFont(DialogBoldFont);
-    dialog->SetButtonFont(DialogFont);
-    dialog->SetLabelPosition(qzVERTICAL);
+    vkPropertyDialog* dialog = vkPropertyDialog::Make(form, parent, "Morva page layout", TRUE, 10, 10, 600, 600);
     auto text = [form](const char* label, char** field) {
         form->Add(qzMakeFormString(label, field, qzFORM_DEFAULT, nullptr, nullptr, qzFORM_LABEL_ABOVE, 400));
         form->Add(qzMakeFormNewLine());
@@ -239,12 +235,8 @@ void vkPageLayout::ShowDialog(qzWindow* parent)
     form->Add(qzMakeFormNewLine());
     number("Top", &topMargin);
     number("Bottom", &bottomMargin);
-    form->AssociatePanel(dialog);
-    form->SetWindow(dialog);
-    dialog->Fit();
-    dialog->Centre(qzBOTH);
-    qzEndBusyCursor();
-    dialog->Show(TRUE);
+    dialog->TakeForm();
+    dialog->ShowModal();
 }
 
 // ---- Drawing ----

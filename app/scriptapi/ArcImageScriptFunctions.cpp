@@ -199,6 +199,7 @@ long MorvaArcImageControlPointMove(int32_t cardId, long imageId, long pointId, d
         return 0;
     point->x = (float)x;
     point->y = (float)y;
+    line->BoundsChanged();
     return 1;
 }
 
@@ -263,20 +264,13 @@ long MorvaArcImageIsLeg(int32_t cardId, long imageId)
 
 namespace {
 
-long ImageArgument(void* env) { return OptionalArgument(env, 2, INT32_MIN); }
-
-template <long (*Implementation)(int32_t, long), long failure>
-long CardImage(void* env, const char* actualName)
-{
-    return ArgumentsExactly(env, actualName, 2) ? Implementation(IndexIdArgument(env, 1), ImageArgument(env)) : failure;
-}
 
 template <long (*Implementation)(int32_t, long, int), long failure>
 long CardImageFlag(void* env, const char* actualName)
 {
     if (!ArgumentsExactly(env, actualName, 3))
         return failure;
-    return Implementation(IndexIdArgument(env, 1), ImageArgument(env), (int)OptionalArgument(env, 3, 0));
+    return Implementation(IndexIdArgument(env, 1), ImageIdArgument(env, 2), (int)OptionalInteger(env, 3, 0));
 }
 
 template <double (*Implementation)(int32_t, long, long)>
@@ -284,7 +278,7 @@ double PointCoordinate(void* env, const char* actualName)
 {
     if (!ArgumentsExactly(env, actualName, 3))
         return 0.0;
-    return Implementation(IndexIdArgument(env, 1), ImageArgument(env), OptionalArgument(env, 3, 0));
+    return Implementation(IndexIdArgument(env, 1), ImageIdArgument(env, 2), OptionalInteger(env, 3, 0));
 }
 
 long clipsArcImageCreate(void* env)
@@ -292,57 +286,57 @@ long clipsArcImageCreate(void* env)
     if (!ArgumentsAtLeast(env, "clipsArcImageCreate", 4))
         return -1;
     const char* type = EnvRtnLexeme(env, 2);
-    const char* imageName = EnvRtnArgCount(env) >= 7 ? EnvRtnLexeme(env, 7) : nullptr;
-    return MorvaArcImageCreate(IndexIdArgument(env, 1), type, OptionalArgument(env, 3, INT32_MIN),
-                               OptionalArgument(env, 4, INT32_MIN), (int)OptionalArgument(env, 5, 0),
-                               (int)OptionalArgument(env, 6, 0), imageName);
+    const char* imageName = OptionalLexeme(env, 7, nullptr);
+    return MorvaArcImageCreate(IndexIdArgument(env, 1), type, OptionalInteger(env, 3, INT32_MIN),
+                               OptionalInteger(env, 4, INT32_MIN), (int)OptionalInteger(env, 5, 0),
+                               (int)OptionalInteger(env, 6, 0), imageName);
 }
 
 long clipsArcImageGetImageFrom(void* env)
 {
-    return CardImage<MorvaArcImageGetImageFrom, -1>(env, "clipsArcImageGetImageFrom");
+    return CardAndId<MorvaArcImageGetImageFrom, -1, ImageIdArgument>(env, "clipsArcImageGetImageFrom");
 }
-long clipsArcImageGetImageTo(void* env) { return CardImage<MorvaArcImageGetImageTo, -1>(env, "clipsArcImageGetImageTo"); }
+long clipsArcImageGetImageTo(void* env) { return CardAndId<MorvaArcImageGetImageTo, -1, ImageIdArgument>(env, "clipsArcImageGetImageTo"); }
 long clipsArcImageGetAttachmentFrom(void* env)
 {
-    return CardImage<MorvaArcImageGetAttachmentFrom, -1>(env, "clipsArcImageGetAttachmentFrom");
+    return CardAndId<MorvaArcImageGetAttachmentFrom, -1, ImageIdArgument>(env, "clipsArcImageGetAttachmentFrom");
 }
 long clipsArcImageGetAttachmentTo(void* env)
 {
-    return CardImage<MorvaArcImageGetAttachmentTo, -1>(env, "clipsArcImageGetAttachmentTo");
+    return CardAndId<MorvaArcImageGetAttachmentTo, -1, ImageIdArgument>(env, "clipsArcImageGetAttachmentTo");
 }
 
 long clipsArcImageChangeAttachment(void* env)
 {
     if (!ArgumentsAtLeast(env, "clipsArcImageChangeAttachment", 4))
         return 0;
-    return MorvaArcImageChangeAttachment(IndexIdArgument(env, 1), ImageArgument(env), (int)OptionalArgument(env, 3, 0),
-                                         (int)OptionalArgument(env, 4, 0), OptionalArgument(env, 5, -1));
+    return MorvaArcImageChangeAttachment(IndexIdArgument(env, 1), ImageIdArgument(env, 2), (int)OptionalInteger(env, 3, 0),
+                                         (int)OptionalInteger(env, 4, 0), OptionalInteger(env, 5, -1));
 }
 
-long clipsArcImageIsSpline(void* env) { return CardImage<MorvaArcImageIsSpline, -1>(env, "clipsArcImageIsSpline"); }
+long clipsArcImageIsSpline(void* env) { return CardAndId<MorvaArcImageIsSpline, -1, ImageIdArgument>(env, "clipsArcImageIsSpline"); }
 long clipsArcImageSetSpline(void* env)
 {
     return CardImageFlag<MorvaArcImageSetSpline, -1>(env, "clipsArcImageSetSpline");
 }
 long clipsArcImageControlPointCount(void* env)
 {
-    return CardImage<MorvaArcImageControlPointCount, 0>(env, "clipsArcImageControlPointCount");
+    return CardAndId<MorvaArcImageControlPointCount, 0, ImageIdArgument>(env, "clipsArcImageControlPointCount");
 }
 long clipsArcImageControlPointAdd(void* env)
 {
-    return CardImage<MorvaArcImageControlPointAdd, 0>(env, "clipsArcImageControlPointAdd");
+    return CardAndId<MorvaArcImageControlPointAdd, 0, ImageIdArgument>(env, "clipsArcImageControlPointAdd");
 }
 long clipsArcImageControlPointRemove(void* env)
 {
-    return CardImage<MorvaArcImageControlPointRemove, 0>(env, "clipsArcImageControlPointRemove");
+    return CardAndId<MorvaArcImageControlPointRemove, 0, ImageIdArgument>(env, "clipsArcImageControlPointRemove");
 }
 
 long clipsArcImageControlPointMove(void* env)
 {
     if (!ArgumentsExactly(env, "clipsArcImageControlPointMove", 5))
         return 0;
-    return MorvaArcImageControlPointMove(IndexIdArgument(env, 1), ImageArgument(env), OptionalArgument(env, 3, 0),
+    return MorvaArcImageControlPointMove(IndexIdArgument(env, 1), ImageIdArgument(env, 2), OptionalInteger(env, 3, 0),
                                          EnvRtnDouble(env, 4), EnvRtnDouble(env, 5));
 }
 
@@ -360,7 +354,7 @@ long clipsArcImageSetAlignmentType(void* env)
     if (!ArgumentsExactly(env, "clipsArcImageSetAlignmentType", 4))
         return 0;
     const char* type = EnvRtnLexeme(env, 4);
-    return MorvaArcImageSetAlignmentType(IndexIdArgument(env, 1), ImageArgument(env), (int)OptionalArgument(env, 3, 0),
+    return MorvaArcImageSetAlignmentType(IndexIdArgument(env, 1), ImageIdArgument(env, 2), (int)OptionalInteger(env, 3, 0),
                                          type);
 }
 
@@ -368,12 +362,12 @@ void* clipsArcImageGetAlignmentType(void* env)
 {
     if (!ArgumentsExactly(env, "clipsArcImageGetAlignmentType", 3))
         return TextResult(env, nullptr);
-    return TextResult(env, MorvaArcImageGetAlignmentType(IndexIdArgument(env, 1), ImageArgument(env),
-                                                         (int)OptionalArgument(env, 3, 0)));
+    return TextResult(env, MorvaArcImageGetAlignmentType(IndexIdArgument(env, 1), ImageIdArgument(env, 2),
+                                                         (int)OptionalInteger(env, 3, 0)));
 }
 
-long clipsArcImageIsStem(void* env) { return CardImage<MorvaArcImageIsStem, -1>(env, "clipsArcImageIsStem"); }
-long clipsArcImageIsLeg(void* env) { return CardImage<MorvaArcImageIsLeg, -1>(env, "clipsArcImageIsLeg"); }
+long clipsArcImageIsStem(void* env) { return CardAndId<MorvaArcImageIsStem, -1, ImageIdArgument>(env, "clipsArcImageIsStem"); }
+long clipsArcImageIsLeg(void* env) { return CardAndId<MorvaArcImageIsLeg, -1, ImageIdArgument>(env, "clipsArcImageIsLeg"); }
 
 const ScriptFunctionEntry arcImageFunctions[] = {
     SCRIPT_FUNCTION("arc-image-create", 'l', clipsArcImageCreate),

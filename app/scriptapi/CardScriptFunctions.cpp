@@ -84,6 +84,8 @@ long CreateTypedCard(int32_t parentId, const char* cardType, char** pendingType,
 long MorvaCardDelete(int32_t cardId, int mayRefuse)
 {
     vkCard* card = FindCardOrSay("MorvaCardDelete", cardId);
+    if (CardBusyOrSay("MorvaCardDelete", card))
+        return 0;
     // Without leave to refuse neither the "DeleteCard" handler nor the card is asked.
     return card ? DestroyCard(card, !mayRefuse, mayRefuse) : 0;
 }
@@ -96,7 +98,7 @@ long MorvaCardIsValid(int32_t cardId)
 long MorvaCardShow(int32_t cardId, int iconic)
 {
     vkCard* card = LookUpCard(cardId);
-    if (!card)
+    if (!card || CardBusyOrSay("MorvaCardShow", card))
         return 0;
     card->Display(nullptr, iconic, -1, -1, -1, -1, nullptr);
     return 1;
@@ -217,8 +219,13 @@ long MorvaCardGetToolbar(int32_t cardId)
 {
     vkCard* card = FindCardOrSay("MorvaCardGetToolbar", cardId);
     vkCardFrame* frame = card ? card->GetFrame() : nullptr;
-    // A card's tool bar is one its script made, and so in the table already.
-    return frame && frame->GetToolBar() ? ScriptObjectId(frame->GetToolBar()) : 0;
+    qzWindow* bar = frame ? frame->GetToolBar() : nullptr;
+    if (!bar)
+        return 0;
+    // A tool bar a script made is in the table already; the diagram card's own enters it here,
+    // as the program's, and leaves it when it goes.
+    long id = ScriptObjectId(bar);
+    return id ? id : AddScriptObject(bar);
 }
 
 long MorvaCardSendCommand(int32_t cardId, int commandId)
@@ -272,6 +279,7 @@ long MorvaCardSetStringAttribute(int32_t cardId, const char* key, const char* va
     vkDiagramCard* diagram = AsDiagramCard(card);
     if (diagram && strcmp(key, "print-file") == 0) {
         ReplaceOwnedText(diagram->printFile, value);
+        diagram->printFileFromFile = 0;
         return 1;
     }
     return 0;
@@ -345,16 +353,16 @@ long clipsCardCreate(void* env)
 {
     if (!ArgumentsAtLeast(env, "clipsCardCreate", 2))
         return -1;
-    return MorvaCardCreate(IndexIdArgument(env, 1), EnvRtnLexeme(env, 2), (int)OptionalArgument(env, 3, 0),
-                           (int)OptionalArgument(env, 4, -1), (int)OptionalArgument(env, 5, -1),
-                           (int)OptionalArgument(env, 6, -1), (int)OptionalArgument(env, 7, -1));
+    return MorvaCardCreate(IndexIdArgument(env, 1), EnvRtnLexeme(env, 2), (int)OptionalInteger(env, 3, 0),
+                           (int)OptionalInteger(env, 4, -1), (int)OptionalInteger(env, 5, -1),
+                           (int)OptionalInteger(env, 6, -1), (int)OptionalInteger(env, 7, -1));
 }
 
 long clipsCardDelete(void* env)
 {
     if (!ArgumentsAtLeast(env, "clipsCardDelete", 1))
         return 0;
-    return MorvaCardDelete(IndexIdArgument(env, 1), (int)OptionalArgument(env, 2, 1));
+    return MorvaCardDelete(IndexIdArgument(env, 1), (int)OptionalInteger(env, 2, 1));
 }
 
 long clipsCardIsValid(void* env)
@@ -366,14 +374,14 @@ long clipsCardShow(void* env)
 {
     if (!ArgumentsAtLeast(env, "clipsCardShow", 1))
         return 0;
-    return MorvaCardShow(IndexIdArgument(env, 1), (int)OptionalArgument(env, 2, 0));
+    return MorvaCardShow(IndexIdArgument(env, 1), (int)OptionalInteger(env, 2, 0));
 }
 
 long clipsCardIconize(void* env)
 {
     if (!ArgumentsAtLeast(env, "clipsCardIconize", 1))
         return 0;
-    return MorvaCardIconize(IndexIdArgument(env, 1), (int)OptionalArgument(env, 2, 1));
+    return MorvaCardIconize(IndexIdArgument(env, 1), (int)OptionalInteger(env, 2, 1));
 }
 
 long clipsCardSetIcon(void* env)
@@ -387,45 +395,40 @@ long clipsCardQuit(void* env)
 {
     if (!ArgumentsAtLeast(env, "clipsCardQuit", 1))
         return 0;
-    return MorvaCardQuit(IndexIdArgument(env, 1), (int)OptionalArgument(env, 2, 0));
+    return MorvaCardQuit(IndexIdArgument(env, 1), (int)OptionalInteger(env, 2, 0));
 }
 
 long clipsCardMove(void* env)
 {
     if (!ArgumentsExactly(env, "clipsCardMove", 3))
         return 0;
-    return MorvaCardMove(IndexIdArgument(env, 1), (int)OptionalArgument(env, 2, 0), (int)OptionalArgument(env, 3, 0));
+    return MorvaCardMove(IndexIdArgument(env, 1), (int)OptionalInteger(env, 2, 0), (int)OptionalInteger(env, 3, 0));
 }
 
-// The wrappers of one card argument.
-template <long (*Implementation)(int32_t)>
-long OneCard(void* env, const char* actualName)
-{
-    return ArgumentsExactly(env, actualName, 1) ? Implementation(IndexIdArgument(env, 1)) : 0;
-}
+// The wrappers of one card argument answer 0 when the count is wrong.
 
-long clipsCardGetX(void* env) { return OneCard<MorvaCardGetX>(env, "clipsCardGetX"); }
-long clipsCardGetY(void* env) { return OneCard<MorvaCardGetY>(env, "clipsCardGetY"); }
-long clipsCardGetWidth(void* env) { return OneCard<MorvaCardGetWidth>(env, "clipsCardGetWidth"); }
-long clipsCardGetHeight(void* env) { return OneCard<MorvaCardGetHeight>(env, "clipsCardGetHeight"); }
-long clipsCardIsShown(void* env) { return OneCard<MorvaCardIsShown>(env, "clipsCardIsShown"); }
-long clipsCardIsModified(void* env) { return OneCard<MorvaCardIsModified>(env, "clipsCardIsModified"); }
-long clipsCardGetFrame(void* env) { return OneCard<MorvaCardGetFrame>(env, "clipsCardGetFrame"); }
-long clipsCardGetCanvas(void* env) { return OneCard<MorvaCardGetCanvas>(env, "clipsCardGetCanvas"); }
-long clipsCardGetToolbar(void* env) { return OneCard<MorvaCardGetToolbar>(env, "clipsCardGetToolbar"); }
+long clipsCardGetX(void* env) { return OneId<MorvaCardGetX, 0>(env, "clipsCardGetX"); }
+long clipsCardGetY(void* env) { return OneId<MorvaCardGetY, 0>(env, "clipsCardGetY"); }
+long clipsCardGetWidth(void* env) { return OneId<MorvaCardGetWidth, 0>(env, "clipsCardGetWidth"); }
+long clipsCardGetHeight(void* env) { return OneId<MorvaCardGetHeight, 0>(env, "clipsCardGetHeight"); }
+long clipsCardIsShown(void* env) { return OneId<MorvaCardIsShown, 0>(env, "clipsCardIsShown"); }
+long clipsCardIsModified(void* env) { return OneId<MorvaCardIsModified, 0>(env, "clipsCardIsModified"); }
+long clipsCardGetFrame(void* env) { return OneId<MorvaCardGetFrame, 0>(env, "clipsCardGetFrame"); }
+long clipsCardGetCanvas(void* env) { return OneId<MorvaCardGetCanvas, 0>(env, "clipsCardGetCanvas"); }
+long clipsCardGetToolbar(void* env) { return OneId<MorvaCardGetToolbar, 0>(env, "clipsCardGetToolbar"); }
 
 long clipsCardSetModified(void* env)
 {
     if (!ArgumentsAtLeast(env, "clipsCardSetModified", 1))
         return 0;
-    return MorvaCardSetModified(IndexIdArgument(env, 1), (int)OptionalArgument(env, 2, 1));
+    return MorvaCardSetModified(IndexIdArgument(env, 1), (int)OptionalInteger(env, 2, 1));
 }
 
 long clipsCardSendCommand(void* env)
 {
     if (!ArgumentsExactly(env, "clipsCardSendCommand", 2))
         return 0;
-    return MorvaCardSendCommand(IndexIdArgument(env, 1), (int)OptionalArgument(env, 2, 0));
+    return MorvaCardSendCommand(IndexIdArgument(env, 1), (int)OptionalInteger(env, 2, 0));
 }
 
 void* clipsCardGetStringAttribute(void* env)
@@ -463,7 +466,7 @@ long clipsCardFindByTitle(void* env)
     if (!ArgumentsAtLeast(env, "clipsCardFindByTitle", 1))
         return -1;
     const char* text = EnvRtnLexeme(env, 1);
-    return MorvaCardFindByTitle(text, (int)OptionalArgument(env, 2, 1));
+    return MorvaCardFindByTitle(text, (int)OptionalInteger(env, 2, 1));
 }
 
 long clipsGetTopCard(void* env) { return ArgumentsExactly(env, "clipsGetTopCard", 0) ? MorvaGetTopCard() : -1; }

@@ -436,39 +436,27 @@ const char* MorvaDiagramImageAnnotationGetDropSite(int32_t cardId, long imageId,
 
 namespace {
 
-long IdArgument(void* env, int position)
-{
-    return (long)IndexIdArgument(env, position);
-}
 
-// The wrappers of (card, image) with their failure value.
-template <long (*Implementation)(int32_t, long), long failure>
-long CardAndImage(void* env, const char* actualName)
-{
-    if (!ArgumentsExactly(env, actualName, 2))
-        return failure;
-    return Implementation(IndexIdArgument(env, 1), IdArgument(env, 2));
-}
 
 long clipsNodeImageIsContainer(void* env)
 {
-    return CardAndImage<MorvaNodeImageIsContainer, 0>(env, "clipsNodeImageIsContainer");
+    return CardAndId<MorvaNodeImageIsContainer, 0>(env, "clipsNodeImageIsContainer");
 }
 long clipsNodeImageIsContainerRegion(void* env)
 {
-    return CardAndImage<MorvaNodeImageIsContainerRegion, 0>(env, "clipsNodeImageIsContainerRegion");
+    return CardAndId<MorvaNodeImageIsContainerRegion, 0>(env, "clipsNodeImageIsContainerRegion");
 }
 long clipsNodeImageGetFirstContainerRegion(void* env)
 {
-    return CardAndImage<MorvaNodeImageGetFirstContainerRegion, -1>(env, "clipsNodeImageGetFirstContainerRegion");
+    return CardAndId<MorvaNodeImageGetFirstContainerRegion, -1>(env, "clipsNodeImageGetFirstContainerRegion");
 }
 long clipsNodeImageGetContainerParent(void* env)
 {
-    return CardAndImage<MorvaNodeImageGetContainerParent, -1>(env, "clipsNodeImageGetContainerParent");
+    return CardAndId<MorvaNodeImageGetContainerParent, -1>(env, "clipsNodeImageGetContainerParent");
 }
 long clipsDiagramImageGetFirstAnnotation(void* env)
 {
-    return CardAndImage<MorvaDiagramImageGetFirstAnnotation, -1>(env, "clipsDiagramImageGetFirstAnnotation");
+    return CardAndId<MorvaDiagramImageGetFirstAnnotation, -1>(env, "clipsDiagramImageGetFirstAnnotation");
 }
 
 long clipsNodeImageGetNextContainerRegion(void* env)
@@ -487,7 +475,7 @@ long RegionAndImage(void* env, const char* actualName)
 {
     if (!ArgumentsExactly(env, actualName, 5))
         return -1;
-    return Implementation(IndexIdArgument(env, 1), IdArgument(env, 2), IdArgument(env, 3), EnvRtnDouble(env, 4),
+    return Implementation(IndexIdArgument(env, 1), IndexIdLong(env, 2), IndexIdLong(env, 3), EnvRtnDouble(env, 4),
                           EnvRtnDouble(env, 5));
 }
 
@@ -506,14 +494,14 @@ long clipsDiagramImageAddAnnotation(void* env)
         return -1;
     const char* name = EnvRtnLexeme(env, 3);
     const char* dropSite = EnvRtnLexeme(env, 4);
-    return MorvaDiagramImageAddAnnotation(IndexIdArgument(env, 1), IdArgument(env, 2), name, dropSite);
+    return MorvaDiagramImageAddAnnotation(IndexIdArgument(env, 1), IndexIdLong(env, 2), name, dropSite);
 }
 
 long clipsDiagramImageDeleteAnnotation(void* env)
 {
     if (!ArgumentsExactly(env, "clipsDiagramImageDeleteAnnotation", 3))
         return -1;
-    return MorvaDiagramImageDeleteAnnotation(IndexIdArgument(env, 1), IdArgument(env, 2), IdArgument(env, 3));
+    return MorvaDiagramImageDeleteAnnotation(IndexIdArgument(env, 1), IndexIdLong(env, 2), IndexIdLong(env, 3));
 }
 
 // The descriptions of (card, image, annotation).
@@ -522,7 +510,7 @@ void* AnnotationText(void* env, const char* actualName)
 {
     if (!ArgumentsExactly(env, actualName, 3))
         return TextResult(env, "");
-    return TextResult(env, Implementation(IndexIdArgument(env, 1), IdArgument(env, 2), IdArgument(env, 3)));
+    return TextResult(env, Implementation(IndexIdArgument(env, 1), IndexIdLong(env, 2), IndexIdLong(env, 3)));
 }
 
 void* clipsDiagramImageAnnotationGetName(void* env)

@@ -103,14 +103,6 @@ const char* MorvaObjectTypeGetNextAttributeName() { return attributeWalk.Next().
 
 namespace {
 
-template <const char* (*Implementation)()>
-void* NoArgumentText(void* env, const char* actualName)
-{
-    if (!ArgumentsExactly(env, actualName, 0))
-        return TextResult(env, "");
-    return TextResult(env, Implementation());
-}
-
 template <const char* (*Implementation)(const char*)>
 void* TypeNameText(void* env, const char* actualName)
 {
@@ -150,7 +142,7 @@ void* clipsObjectTypeGetFirstAttributeName(void* env)
         return TextResult(env, "");
     const char* diagramType = EnvRtnLexeme(env, 1);
     const char* objectType = EnvRtnLexeme(env, 2);
-    const char* which = EnvRtnArgCount(env) >= 3 ? EnvRtnLexeme(env, 3) : "any";
+    const char* which = OptionalLexeme(env, 3, "any");
     return TextResult(env, MorvaObjectTypeGetFirstAttributeName(diagramType, objectType, which));
 }
 

@@ -133,9 +133,17 @@ vkLink* ArrivingExpansion(vkDiagramCard* card, bool needsImage)
 
 // ---- What the diagram families share ----
 
+// A card busy in an outer evaluation (being shown, or its hierarchy's diagram being read) is
+// refused with the busy line.
+bool DiagramCardBusyOrSay(const char* implementation, vkDiagramCard* card)
+{
+    return CardBusyOrSay(implementation, card) || CardBusyOrSay(implementation, card->FindRootCard());
+}
+
 vkDiagramCard* FindDiagramCardOrSay(const char* implementation, int32_t cardId)
 {
-    return (vkDiagramCard*)FindCardOfKindOrSay(implementation, cardId, vkKIND_DIAGRAM_CARD);
+    vkDiagramCard* card = (vkDiagramCard*)FindCardOfKindOrSay(implementation, cardId, vkKIND_DIAGRAM_CARD);
+    return card && !DiagramCardBusyOrSay(implementation, card) ? card : nullptr;
 }
 
 vkDiagramCard* OpenDiagramCard(vkDiagramCard* card)
@@ -221,7 +229,10 @@ long MorvaDiagramCardLoadFile(int32_t cardId, const char* fileName)
         return 0;
     card->SetFilename(fileName);
     long id = card->GetId();
-    int loaded = card->LoadDiagram();
+    // A card that holds a diagram has it replaced, as "Open" does: read on top, the file's ids
+    // would clash with those the card holds already.
+    qzList* shapes = card->GetShapes();
+    int loaded = shapes && shapes->Number() > 0 ? card->ReplaceDiagram() : card->LoadDiagram();
     // The "LoadDiagram" handler may have deleted the card.
     card = DiagramCardStillThere(id);
     if (loaded == 1 && card && card->GetDiagramCanvas())
@@ -279,6 +290,9 @@ namespace {
 // The shown card of the id, or the card line (implementation named) and null.
 vkDiagramCard* OpenedOrSay(const char* implementation, int32_t cardId)
 {
+    vkCard* found = FindCardOfKindOrSay(implementation, cardId, vkKIND_DIAGRAM_CARD);
+    if (!found || DiagramCardBusyOrSay(implementation, (vkDiagramCard*)found))
+        return nullptr;
     return (vkDiagramCard*)FindOpenCardOfKind(implementation, cardId, vkKIND_DIAGRAM_CARD, TRUE);
 }
 
@@ -540,36 +554,30 @@ long clipsDiagramCardCreate(void* env)
 {
     if (!ArgumentsAtLeast(env, "clipsDiagramCardCreate", 2))
         return -1;
-    return MorvaDiagramCardCreate(IndexIdArgument(env, 1), EnvRtnLexeme(env, 2), (int)OptionalArgument(env, 3, 0),
-                                  (int)OptionalArgument(env, 4, -1), (int)OptionalArgument(env, 5, -1),
-                                  (int)OptionalArgument(env, 6, -1), (int)OptionalArgument(env, 7, -1));
+    return MorvaDiagramCardCreate(IndexIdArgument(env, 1), EnvRtnLexeme(env, 2), (int)OptionalInteger(env, 3, 0),
+                                  (int)OptionalInteger(env, 4, -1), (int)OptionalInteger(env, 5, -1),
+                                  (int)OptionalInteger(env, 6, -1), (int)OptionalInteger(env, 7, -1));
 }
 
 long clipsDiagramCardCreateExpansion(void* env)
 {
     if (!ArgumentsAtLeast(env, "clipsDiagramCardCreateExpansion", 1))
         return -1;
-    return MorvaDiagramCardCreateExpansion(IndexIdArgument(env, 1), OptionalArgument(env, 2, -1));
+    return MorvaDiagramCardCreateExpansion(IndexIdArgument(env, 1), OptionalInteger(env, 2, -1));
 }
 
-// The wrappers of one card argument, with the failure value of their family.
-template <long (*Implementation)(int32_t), long failure>
-long OneCard(void* env, const char* actualName)
-{
-    return ArgumentsExactly(env, actualName, 1) ? Implementation(IndexIdArgument(env, 1)) : failure;
-}
 
 long clipsDiagramCardFindRoot(void* env)
 {
-    return OneCard<MorvaDiagramCardFindRoot, -1>(env, "clipsDiagramCardFindRoot");
+    return OneId<MorvaDiagramCardFindRoot, -1>(env, "clipsDiagramCardFindRoot");
 }
 long clipsDiagramCardGetParentCard(void* env)
 {
-    return OneCard<MorvaDiagramCardGetParentCard, -1>(env, "clipsDiagramCardGetParentCard");
+    return OneId<MorvaDiagramCardGetParentCard, -1>(env, "clipsDiagramCardGetParentCard");
 }
 long clipsDiagramCardGetParentImage(void* env)
 {
-    return OneCard<MorvaDiagramCardGetParentImage, -1>(env, "clipsDiagramCardGetParentImage");
+    return OneId<MorvaDiagramCardGetParentImage, -1>(env, "clipsDiagramCardGetParentImage");
 }
 
 // The wrappers of two text arguments (or a card and a text).
@@ -589,7 +597,7 @@ long clipsDiagramCardSaveFile(void* env)
 
 long clipsDiagramCardPrintHierarchy(void* env)
 {
-    return OneCard<MorvaDiagramCardPrintHierarchy, 0>(env, "clipsDiagramCardPrintHierarchy");
+    return OneId<MorvaDiagramCardPrintHierarchy, 0>(env, "clipsDiagramCardPrintHierarchy");
 }
 
 long clipsDiagramCardSaveBitmap(void* env)
@@ -624,20 +632,20 @@ long clipsConvertMetafileToRTF(void* env)
     return MorvaConvertMetafileToRTF(from, EnvRtnLexeme(env, 2));
 }
 
-long clipsDiagramCardCopy(void* env) { return OneCard<MorvaDiagramCardCopy, 0>(env, "clipsDiagramCardCopy"); }
-long clipsDiagramCardCut(void* env) { return OneCard<MorvaDiagramCardCut, 0>(env, "clipsDiagramCardCut"); }
-long clipsDiagramCardPaste(void* env) { return OneCard<MorvaDiagramCardPaste, 0>(env, "clipsDiagramCardPaste"); }
-long clipsCardSelectAll(void* env) { return OneCard<MorvaCardSelectAll, 0>(env, "clipsCardSelectAll"); }
-long clipsCardDeselectAll(void* env) { return OneCard<MorvaCardDeselectAll, 0>(env, "clipsCardDeselectAll"); }
+long clipsDiagramCardCopy(void* env) { return OneId<MorvaDiagramCardCopy, 0>(env, "clipsDiagramCardCopy"); }
+long clipsDiagramCardCut(void* env) { return OneId<MorvaDiagramCardCut, 0>(env, "clipsDiagramCardCut"); }
+long clipsDiagramCardPaste(void* env) { return OneId<MorvaDiagramCardPaste, 0>(env, "clipsDiagramCardPaste"); }
+long clipsCardSelectAll(void* env) { return OneId<MorvaCardSelectAll, 0>(env, "clipsCardSelectAll"); }
+long clipsCardDeselectAll(void* env) { return OneId<MorvaCardDeselectAll, 0>(env, "clipsCardDeselectAll"); }
 long clipsDiagramCardDeleteAllImages(void* env)
 {
-    return OneCard<MorvaDiagramCardDeleteAllImages, 0>(env, "clipsDiagramCardDeleteAllImages");
+    return OneId<MorvaDiagramCardDeleteAllImages, 0>(env, "clipsDiagramCardDeleteAllImages");
 }
 long clipsDiagramCardClearCanvas(void* env)
 {
-    return OneCard<MorvaDiagramCardClearCanvas, 0>(env, "clipsDiagramCardClearCanvas");
+    return OneId<MorvaDiagramCardClearCanvas, 0>(env, "clipsDiagramCardClearCanvas");
 }
-long clipsDiagramCardRedraw(void* env) { return OneCard<MorvaDiagramCardRedraw, 0>(env, "clipsDiagramCardRedraw"); }
+long clipsDiagramCardRedraw(void* env) { return OneId<MorvaDiagramCardRedraw, 0>(env, "clipsDiagramCardRedraw"); }
 
 long clipsDiagramCardPopupMenu(void* env)
 {
@@ -651,24 +659,19 @@ long clipsDiagramCardGetFirstNodeImage(void* env)
 {
     if (!ArgumentsAtLeast(env, "clipsDiagramCardGetFirstNodeImage", 1))
         return -1;
-    return MorvaDiagramCardGetFirstNodeImage(IndexIdArgument(env, 1), OptionalArgument(env, 2, 0),
-                                             (int)OptionalArgument(env, 3, 0));
+    return MorvaDiagramCardGetFirstNodeImage(IndexIdArgument(env, 1), OptionalInteger(env, 2, 0),
+                                             (int)OptionalInteger(env, 3, 0));
 }
 
 long clipsDiagramCardGetFirstArcImage(void* env)
 {
     if (!ArgumentsAtLeast(env, "clipsDiagramCardGetFirstArcImage", 1))
         return -1;
-    return MorvaDiagramCardGetFirstArcImage(IndexIdArgument(env, 1), OptionalArgument(env, 2, 0),
-                                            (int)OptionalArgument(env, 3, 0));
+    return MorvaDiagramCardGetFirstArcImage(IndexIdArgument(env, 1), OptionalInteger(env, 2, 0),
+                                            (int)OptionalInteger(env, 3, 0));
 }
 
 // The "next" wrappers take no argument.
-template <long (*Implementation)()>
-long NoArgument(void* env, const char* actualName)
-{
-    return ArgumentsExactly(env, actualName, 0) ? Implementation() : -1;
-}
 
 long clipsDiagramCardGetNextNodeImage(void* env)
 {
@@ -680,7 +683,7 @@ long clipsDiagramCardGetNextArcImage(void* env)
 }
 long clipsDiagramCardGetFirstNodeObject(void* env)
 {
-    return OneCard<MorvaDiagramCardGetFirstNodeObject, -1>(env, "clipsDiagramCardGetFirstNodeObject");
+    return OneId<MorvaDiagramCardGetFirstNodeObject, -1>(env, "clipsDiagramCardGetFirstNodeObject");
 }
 long clipsDiagramCardGetNextNodeObject(void* env)
 {
@@ -688,7 +691,7 @@ long clipsDiagramCardGetNextNodeObject(void* env)
 }
 long clipsDiagramCardGetFirstArcObject(void* env)
 {
-    return OneCard<MorvaDiagramCardGetFirstArcObject, -1>(env, "clipsDiagramCardGetFirstArcObject");
+    return OneId<MorvaDiagramCardGetFirstArcObject, -1>(env, "clipsDiagramCardGetFirstArcObject");
 }
 long clipsDiagramCardGetNextArcObject(void* env)
 {
@@ -696,7 +699,7 @@ long clipsDiagramCardGetNextArcObject(void* env)
 }
 long clipsDiagramCardGetFirstDescendant(void* env)
 {
-    return OneCard<MorvaDiagramCardGetFirstDescendant, -1>(env, "clipsDiagramCardGetFirstDescendant");
+    return OneId<MorvaDiagramCardGetFirstDescendant, -1>(env, "clipsDiagramCardGetFirstDescendant");
 }
 long clipsDiagramCardGetNextDescendant(void* env)
 {
@@ -707,13 +710,13 @@ long clipsDiagramCardLayoutTree(void* env)
 {
     if (!ArgumentsAtLeast(env, "clipsDiagramCardLayoutTree", 2))
         return 0;
-    return MorvaDiagramCardLayoutTree(IndexIdArgument(env, 1), OptionalArgument(env, 2, -1),
-                                      (int)OptionalArgument(env, 3, 0));
+    return MorvaDiagramCardLayoutTree(IndexIdArgument(env, 1), OptionalInteger(env, 2, -1),
+                                      (int)OptionalInteger(env, 3, 0));
 }
 
 long clipsDiagramCardLayoutGraph(void* env)
 {
-    return OneCard<MorvaDiagramCardLayoutGraph, 0>(env, "clipsDiagramCardLayoutGraph");
+    return OneId<MorvaDiagramCardLayoutGraph, 0>(env, "clipsDiagramCardLayoutGraph");
 }
 
 long clipsDiagramCardSetLayoutParameters(void* env)
@@ -729,12 +732,12 @@ long clipsDiagramCardSetGridSpacing(void* env)
 {
     if (!ArgumentsExactly(env, "clipsDiagramCardSetGridSpacing", 2))
         return 0;
-    return MorvaDiagramCardSetGridSpacing(IndexIdArgument(env, 1), OptionalArgument(env, 2, 0));
+    return MorvaDiagramCardSetGridSpacing(IndexIdArgument(env, 1), OptionalInteger(env, 2, 0));
 }
 
 long clipsDiagramCardGetGridSpacing(void* env)
 {
-    return OneCard<MorvaDiagramCardGetGridSpacing, 0>(env, "clipsDiagramCardGetGridSpacing");
+    return OneId<MorvaDiagramCardGetGridSpacing, 0>(env, "clipsDiagramCardGetGridSpacing");
 }
 
 long clipsDiagramCardSetScale(void* env)
@@ -752,11 +755,11 @@ double clipsDiagramCardGetScale(void* env)
 
 long clipsDiagramCardGetPrintWidth(void* env)
 {
-    return OneCard<MorvaDiagramCardGetPrintWidth, 0>(env, "clipsDiagramCardGetPrintWidth");
+    return OneId<MorvaDiagramCardGetPrintWidth, 0>(env, "clipsDiagramCardGetPrintWidth");
 }
 long clipsDiagramCardGetPrintHeight(void* env)
 {
-    return OneCard<MorvaDiagramCardGetPrintHeight, 0>(env, "clipsDiagramCardGetPrintHeight");
+    return OneId<MorvaDiagramCardGetPrintHeight, 0>(env, "clipsDiagramCardGetPrintHeight");
 }
 
 const ScriptFunctionEntry diagramCardFunctions[] = {

@@ -24,8 +24,11 @@ void RegisterDiagramCardScriptFunctions();
 
 // ---- What the diagram families share ----
 
-// The diagram card (expansion cards pass), or its "could not find card" line and null.
+// The diagram card (expansion cards pass), or its "could not find card" line and null; null too,
+// after the busy line, for a card busy in an outer evaluation (CardBusyOrSay), or whose root is.
 vkDiagramCard* FindDiagramCardOrSay(const char* implementation, int32_t cardId);
+// The busy line and true for a diagram card busy in an outer evaluation, or whose root is.
+bool DiagramCardBusyOrSay(const char* implementation, vkDiagramCard* card);
 // The card with its frame, opened iconized at its own place when closed; null when it could not
 // be shown (the card is then gone, reported by its own messages).
 vkDiagramCard* OpenDiagramCard(vkDiagramCard* card);

@@ -85,6 +85,12 @@ CanvasObject* FindCardAndImage(const char* implementation, int32_t cardId, long 
 
 CanvasObject* FindImageOnly(const char* implementation, int32_t cardId, long imageId, int kind, const char* what)
 {
+    // The card is not looked up for its line; a busy one still refuses.
+    int cardKind = 0;
+    qzObject* card = FindIndexObject(cardId, -1, &cardKind);
+    if (card && IsObjectKindOf(cardKind, vkKIND_DIAGRAM_CARD) &&
+        DiagramCardBusyOrSay(implementation, (vkDiagramCard*)card))
+        return nullptr;
     CanvasObject* image = nullptr;
     if (imageId >= INT32_MIN && imageId <= INT32_MAX)
         image = (CanvasObject*)MorvaFindObject(cardId, (int32_t)imageId, kind);
@@ -422,28 +428,17 @@ namespace {
 
 // (card, image) and what follows.
 int32_t CardArgument(void* env) { return IndexIdArgument(env, 1); }
-long ImageArgument(void* env) { return OptionalArgument(env, 2, INT32_MIN); }
-const char* OptionalText(void* env, int position, const char* fallback)
-{
-    return EnvRtnArgCount(env) < position ? fallback : EnvRtnLexeme(env, position);
-}
-
-template <long (*Implementation)(int32_t, long), long failure>
-long CardImage(void* env, const char* actualName)
-{
-    return ArgumentsExactly(env, actualName, 2) ? Implementation(CardArgument(env), ImageArgument(env)) : failure;
-}
 
 template <double (*Implementation)(int32_t, long)>
 double CardImageFloat(void* env, const char* actualName)
 {
-    return ArgumentsExactly(env, actualName, 2) ? Implementation(CardArgument(env), ImageArgument(env)) : 0.0;
+    return ArgumentsExactly(env, actualName, 2) ? Implementation(CardArgument(env), ImageIdArgument(env, 2)) : 0.0;
 }
 
 template <const char* (*Implementation)(int32_t, long)>
 void* CardImageText(void* env, const char* actualName)
 {
-    return TextResult(env, ArgumentsExactly(env, actualName, 2) ? Implementation(CardArgument(env), ImageArgument(env))
+    return TextResult(env, ArgumentsExactly(env, actualName, 2) ? Implementation(CardArgument(env), ImageIdArgument(env, 2))
                                                                  : nullptr);
 }
 
@@ -452,15 +447,17 @@ long CardImageColour(void* env, const char* actualName)
 {
     if (!ArgumentsExactly(env, actualName, 3))
         return 0;
-    return Implementation(CardArgument(env), ImageArgument(env), EnvRtnLexeme(env, 3));
+    return Implementation(CardArgument(env), ImageIdArgument(env, 2), EnvRtnLexeme(env, 3));
 }
 
+// Card, image and a flag: optional (at least the two, the fallback when left out) or required
+// (exactly the three).
 template <long (*Implementation)(int32_t, long, int)>
-long CardImageFlag(void* env, const char* actualName, int count, long fallback)
+long CardImageFlag(void* env, const char* actualName, bool optional, long fallback = 0)
 {
-    if (!ArgumentsAtLeast(env, actualName, count))
+    if (optional ? !ArgumentsAtLeast(env, actualName, 2) : !ArgumentsExactly(env, actualName, 3))
         return 0;
-    return Implementation(CardArgument(env), ImageArgument(env), (int)OptionalArgument(env, 3, fallback));
+    return Implementation(CardArgument(env), ImageIdArgument(env, 2), (int)OptionalInteger(env, 3, fallback));
 }
 
 template <long (*Implementation)(int32_t, long, double, double)>
@@ -468,7 +465,7 @@ long CardImageTwoFloats(void* env, const char* actualName)
 {
     if (!ArgumentsExactly(env, actualName, 4))
         return 0;
-    return Implementation(CardArgument(env), ImageArgument(env), EnvRtnDouble(env, 3), EnvRtnDouble(env, 4));
+    return Implementation(CardArgument(env), ImageIdArgument(env, 2), EnvRtnDouble(env, 3), EnvRtnDouble(env, 4));
 }
 
 long clipsDiagramImageSetPenColour(void* env)
@@ -493,7 +490,7 @@ long clipsDiagramImageSetTextColour(void* env)
     if (!ArgumentsAtLeast(env, "clipsDiagramImageSetTextColour", 3))
         return 0;
     const char* colour = EnvRtnLexeme(env, 3);
-    return MorvaDiagramImageSetTextColour(CardArgument(env), ImageArgument(env), colour, OptionalText(env, 4, "0"));
+    return MorvaDiagramImageSetTextColour(CardArgument(env), ImageIdArgument(env, 2), colour, OptionalLexeme(env, 4, "0"));
 }
 
 void* clipsDiagramImageGetTextColour(void* env)
@@ -501,7 +498,7 @@ void* clipsDiagramImageGetTextColour(void* env)
     if (!ArgumentsAtLeast(env, "clipsDiagramImageGetTextColour", 2))
         return TextResult(env, nullptr);
     return TextResult(env,
-                      MorvaDiagramImageGetTextColour(CardArgument(env), ImageArgument(env), OptionalText(env, 3, "0")));
+                      MorvaDiagramImageGetTextColour(CardArgument(env), ImageIdArgument(env, 2), OptionalLexeme(env, 3, "0")));
 }
 
 long clipsDiagramImageDrawText(void* env)
@@ -509,39 +506,39 @@ long clipsDiagramImageDrawText(void* env)
     if (!ArgumentsAtLeast(env, "clipsDiagramImageDrawText", 3))
         return 0;
     const char* text = EnvRtnLexeme(env, 3);
-    return MorvaDiagramImageDrawText(CardArgument(env), ImageArgument(env), text, OptionalText(env, 4, "0"));
+    return MorvaDiagramImageDrawText(CardArgument(env), ImageIdArgument(env, 2), text, OptionalLexeme(env, 4, "0"));
 }
 
 long clipsDiagramImageShow(void* env)
 {
-    return CardImageFlag<MorvaDiagramImageShow>(env, "clipsDiagramImageShow", 3, 1);
+    return CardImageFlag<MorvaDiagramImageShow>(env, "clipsDiagramImageShow", false);
 }
 long clipsDiagramImageIsShown(void* env)
 {
-    return CardImage<MorvaDiagramImageIsShown, 0>(env, "clipsDiagramImageIsShown");
+    return CardAndId<MorvaDiagramImageIsShown, 0, ImageIdArgument>(env, "clipsDiagramImageIsShown");
 }
-long clipsDiagramImageDraw(void* env) { return CardImage<MorvaDiagramImageDraw, 0>(env, "clipsDiagramImageDraw"); }
-long clipsDiagramImageErase(void* env) { return CardImage<MorvaDiagramImageErase, 0>(env, "clipsDiagramImageErase"); }
+long clipsDiagramImageDraw(void* env) { return CardAndId<MorvaDiagramImageDraw, 0, ImageIdArgument>(env, "clipsDiagramImageDraw"); }
+long clipsDiagramImageErase(void* env) { return CardAndId<MorvaDiagramImageErase, 0, ImageIdArgument>(env, "clipsDiagramImageErase"); }
 
 long clipsDiagramImageSetShadowMode(void* env)
 {
     if (!ArgumentsAtLeast(env, "clipsDiagramImageSetShadowMode", 3))
         return 0;
-    return MorvaDiagramImageSetShadowMode(CardArgument(env), ImageArgument(env), (int)OptionalArgument(env, 3, 0),
-                                          OptionalArgument(env, 4, 0), OptionalArgument(env, 5, 0));
+    return MorvaDiagramImageSetShadowMode(CardArgument(env), ImageIdArgument(env, 2), (int)OptionalInteger(env, 3, 0),
+                                          OptionalInteger(env, 4, 0), OptionalInteger(env, 5, 0));
 }
 
 long clipsDiagramImagePutToFront(void* env)
 {
-    return CardImageFlag<MorvaDiagramImagePutToFront>(env, "clipsDiagramImagePutToFront", 2, 1);
+    return CardImageFlag<MorvaDiagramImagePutToFront>(env, "clipsDiagramImagePutToFront", true, 1);
 }
 long clipsDiagramImageSelect(void* env)
 {
-    return CardImageFlag<MorvaDiagramImageSelect>(env, "clipsDiagramImageSelect", 3, 1);
+    return CardImageFlag<MorvaDiagramImageSelect>(env, "clipsDiagramImageSelect", false);
 }
 long clipsDiagramImageSelected(void* env)
 {
-    return CardImage<MorvaDiagramImageSelected, 0>(env, "clipsDiagramImageSelected");
+    return CardAndId<MorvaDiagramImageSelected, 0, ImageIdArgument>(env, "clipsDiagramImageSelected");
 }
 long clipsDiagramImageMove(void* env)
 {
@@ -563,31 +560,31 @@ double clipsDiagramImageGetHeight(void* env)
 }
 long clipsDiagramImageDelete(void* env)
 {
-    return CardImage<MorvaDiagramImageDelete, 0>(env, "clipsDiagramImageDelete");
+    return CardAndId<MorvaDiagramImageDelete, 0, ImageIdArgument>(env, "clipsDiagramImageDelete");
 }
 long clipsDiagramImagePendingDelete(void* env)
 {
-    return CardImage<MorvaDiagramImagePendingDelete, 0>(env, "clipsDiagramImagePendingDelete");
+    return CardAndId<MorvaDiagramImagePendingDelete, 0, ImageIdArgument>(env, "clipsDiagramImagePendingDelete");
 }
 long clipsDiagramImageGetCard(void* env)
 {
-    return CardImage<MorvaDiagramImageGetCard, -1>(env, "clipsDiagramImageGetCard");
+    return CardAndId<MorvaDiagramImageGetCard, -1, ImageIdArgument>(env, "clipsDiagramImageGetCard");
 }
 long clipsDiagramImageGetObject(void* env)
 {
-    return CardImage<MorvaDiagramImageGetObject, -1>(env, "clipsDiagramImageGetObject");
+    return CardAndId<MorvaDiagramImageGetObject, -1, ImageIdArgument>(env, "clipsDiagramImageGetObject");
 }
 long clipsDiagramImageGetItem(void* env)
 {
-    return CardImage<MorvaDiagramImageGetItem, -1>(env, "clipsDiagramImageGetItem");
+    return CardAndId<MorvaDiagramImageGetItem, -1, ImageIdArgument>(env, "clipsDiagramImageGetItem");
 }
 long clipsDiagramItemGetImage(void* env)
 {
-    return CardImage<MorvaDiagramItemGetImage, -1>(env, "clipsDiagramItemGetImage");
+    return CardAndId<MorvaDiagramItemGetImage, -1, ImageIdArgument>(env, "clipsDiagramItemGetImage");
 }
 long clipsDiagramImageGetFirstExpansion(void* env)
 {
-    return CardImage<MorvaDiagramImageGetFirstExpansion, -1>(env, "clipsDiagramImageGetFirstExpansion");
+    return CardAndId<MorvaDiagramImageGetFirstExpansion, -1, ImageIdArgument>(env, "clipsDiagramImageGetFirstExpansion");
 }
 long clipsDiagramImageGetNextExpansion(void* env)
 {

@@ -250,17 +250,13 @@ long MorvaNodeObjectGetNextArcObject()
 
 namespace {
 
-long ObjectIdArgument(void* env, int position)
-{
-    return (long)IndexIdArgument(env, position);
-}
 
 void* clipsDiagramObjectGetStringAttribute(void* env)
 {
     if (!ArgumentsExactly(env, "clipsDiagramObjectGetStringAttribute", 3))
         return TextResult(env, "");
     const char* name = EnvRtnLexeme(env, 3);
-    return TextResult(env, MorvaDiagramObjectGetStringAttribute(IndexIdArgument(env, 1), ObjectIdArgument(env, 2), name));
+    return TextResult(env, MorvaDiagramObjectGetStringAttribute(IndexIdArgument(env, 1), IndexIdLong(env, 2), name));
 }
 
 long clipsDiagramObjectSetStringAttribute(void* env)
@@ -269,14 +265,14 @@ long clipsDiagramObjectSetStringAttribute(void* env)
         return 0;
     const char* name = EnvRtnLexeme(env, 3);
     const char* value = EnvRtnLexeme(env, 4);
-    return MorvaDiagramObjectSetStringAttribute(IndexIdArgument(env, 1), ObjectIdArgument(env, 2), name, value);
+    return MorvaDiagramObjectSetStringAttribute(IndexIdArgument(env, 1), IndexIdLong(env, 2), name, value);
 }
 
 void* clipsDiagramObjectGetFirstAttribute(void* env)
 {
     if (!ArgumentsExactly(env, "clipsDiagramObjectGetFirstAttribute", 2))
         return TextResult(env, "");
-    return TextResult(env, MorvaDiagramObjectGetFirstAttribute(IndexIdArgument(env, 1), ObjectIdArgument(env, 2)));
+    return TextResult(env, MorvaDiagramObjectGetFirstAttribute(IndexIdArgument(env, 1), IndexIdLong(env, 2)));
 }
 
 void* clipsDiagramObjectGetNextAttribute(void* env)
@@ -293,7 +289,7 @@ long ObjectAndText(void* env, const char* actualName)
     if (!ArgumentsExactly(env, actualName, 3))
         return 0;
     const char* text = EnvRtnLexeme(env, 3);
-    return Implementation(IndexIdArgument(env, 1), ObjectIdArgument(env, 2), text);
+    return Implementation(IndexIdArgument(env, 1), IndexIdLong(env, 2), text);
 }
 
 long clipsDiagramObjectAddAttribute(void* env)
@@ -309,26 +305,18 @@ long clipsDiagramObjectSetFormatString(void* env)
     return ObjectAndText<MorvaDiagramObjectSetFormatString>(env, "clipsDiagramObjectSetFormatString");
 }
 
-// The wrappers of (card, object) with the failure value of their family.
-template <long (*Implementation)(int32_t, long), long failure>
-long CardAndObject(void* env, const char* actualName)
-{
-    if (!ArgumentsExactly(env, actualName, 2))
-        return failure;
-    return Implementation(IndexIdArgument(env, 1), ObjectIdArgument(env, 2));
-}
 
 long clipsDiagramObjectFormatText(void* env)
 {
-    return CardAndObject<MorvaDiagramObjectFormatText, 0>(env, "clipsDiagramObjectFormatText");
+    return CardAndId<MorvaDiagramObjectFormatText, 0>(env, "clipsDiagramObjectFormatText");
 }
 long clipsDiagramObjectGetFirstImage(void* env)
 {
-    return CardAndObject<MorvaDiagramObjectGetFirstImage, -1>(env, "clipsDiagramObjectGetFirstImage");
+    return CardAndId<MorvaDiagramObjectGetFirstImage, -1>(env, "clipsDiagramObjectGetFirstImage");
 }
 long clipsNodeObjectGetFirstArcObject(void* env)
 {
-    return CardAndObject<MorvaNodeObjectGetFirstArcObject, -1>(env, "clipsNodeObjectGetFirstArcObject");
+    return CardAndId<MorvaNodeObjectGetFirstArcObject, -1>(env, "clipsNodeObjectGetFirstArcObject");
 }
 
 long clipsDiagramObjectGetNextImage(void* env)

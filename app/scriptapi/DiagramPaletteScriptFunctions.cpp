@@ -121,29 +121,22 @@ long clipsDiagramPaletteShow(void* env)
 {
     if (!ArgumentsAtLeast(env, "clipsDiagramPaletteShow", 1))
         return 0;
-    return MorvaDiagramPaletteShow(IndexIdArgument(env, 1), (int)OptionalArgument(env, 2, 1));
+    return MorvaDiagramPaletteShow(IndexIdArgument(env, 1), (int)OptionalInteger(env, 2, 1));
 }
 
 // The getters of one card argument.
-template <const char* (*Implementation)(int32_t)>
-void* OneCardText(void* env, const char* actualName)
-{
-    if (!ArgumentsExactly(env, actualName, 1))
-        return TextResult(env, "");
-    return TextResult(env, Implementation(IndexIdArgument(env, 1)));
-}
 
 void* clipsDiagramPaletteGetNodeSelection(void* env)
 {
-    return OneCardText<MorvaDiagramPaletteGetNodeSelection>(env, "clipsDiagramPaletteGetNodeSelection");
+    return OneIdText<MorvaDiagramPaletteGetNodeSelection>(env, "clipsDiagramPaletteGetNodeSelection");
 }
 void* clipsDiagramPaletteGetArcSelection(void* env)
 {
-    return OneCardText<MorvaDiagramPaletteGetArcSelection>(env, "clipsDiagramPaletteGetArcSelection");
+    return OneIdText<MorvaDiagramPaletteGetArcSelection>(env, "clipsDiagramPaletteGetArcSelection");
 }
 void* clipsDiagramPaletteGetArcSelectionImage(void* env)
 {
-    return OneCardText<MorvaDiagramPaletteGetArcSelectionImage>(env, "clipsDiagramPaletteGetArcSelectionImage");
+    return OneIdText<MorvaDiagramPaletteGetArcSelectionImage>(env, "clipsDiagramPaletteGetArcSelectionImage");
 }
 
 void* clipsDiagramPaletteGetFirstAnnotationSelection(void* env)
@@ -166,7 +159,7 @@ long clipsDiagramPaletteSetNodeSelection(void* env)
     if (!ArgumentsExactly(env, "clipsDiagramPaletteSetNodeSelection", 3))
         return 0;
     const char* typeName = EnvRtnLexeme(env, 2);
-    return MorvaDiagramPaletteSetNodeSelection(IndexIdArgument(env, 1), typeName, (int)OptionalArgument(env, 3, 0));
+    return MorvaDiagramPaletteSetNodeSelection(IndexIdArgument(env, 1), typeName, (int)OptionalInteger(env, 3, 0));
 }
 
 long clipsDiagramPaletteSetArcSelection(void* env)
@@ -176,7 +169,7 @@ long clipsDiagramPaletteSetArcSelection(void* env)
     const char* typeName = EnvRtnLexeme(env, 2);
     const char* imageName = EnvRtnLexeme(env, 3);
     return MorvaDiagramPaletteSetArcSelection(IndexIdArgument(env, 1), typeName, imageName,
-                                              (int)OptionalArgument(env, 4, 0));
+                                              (int)OptionalInteger(env, 4, 0));
 }
 
 long clipsDiagramPaletteSetAnnotationSelection(void* env)
@@ -184,7 +177,7 @@ long clipsDiagramPaletteSetAnnotationSelection(void* env)
     if (!ArgumentsExactly(env, "clipsDiagramPaletteSetAnnotationSelection", 3))
         return 0;
     const char* name = EnvRtnLexeme(env, 2);
-    return MorvaDiagramPaletteSetAnnotationSelection(IndexIdArgument(env, 1), name, (int)OptionalArgument(env, 3, 0));
+    return MorvaDiagramPaletteSetAnnotationSelection(IndexIdArgument(env, 1), name, (int)OptionalInteger(env, 3, 0));
 }
 
 const ScriptFunctionEntry paletteFunctions[] = {

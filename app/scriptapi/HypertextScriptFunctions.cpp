@@ -19,23 +19,8 @@ vkHyperTextCard* FindHypertextCard(const char* implementation, int32_t cardId)
     return (vkHyperTextCard*)FindCardOfKindOrSay(implementation, cardId, vkKIND_HYPERTEXT_CARD);
 }
 
-// The window of the card looked up, or null: after the card line for a missing card, silently for
-// a card that is not open. IconizedWindow opens a closed card iconized first.
-vkHyperTextCardWindow* CardWindow(const char* implementation, int32_t cardId, Bool open, vkHyperTextCard** card)
-{
-    auto* found = (vkHyperTextCard*)FindOpenCardOfKind(implementation, cardId, vkKIND_HYPERTEXT_CARD, open);
-    if (card)
-        *card = found;
-    return found ? found->Window() : nullptr;
-}
-vkHyperTextCardWindow* OpenWindow(const char* implementation, int32_t cardId, vkHyperTextCard** card = nullptr)
-{
-    return CardWindow(implementation, cardId, FALSE, card);
-}
-vkHyperTextCardWindow* IconizedWindow(const char* implementation, int32_t cardId, vkHyperTextCard** card = nullptr)
-{
-    return CardWindow(implementation, cardId, TRUE, card);
-}
+// The card's window for a script (see CardWindows).
+using Windows = CardWindows<vkHyperTextCard, vkKIND_HYPERTEXT_CARD>;
 
 // Keeps the section and scroll position across a change of the blocks, and recomputes the
 // blocks' looks when it ends.
@@ -75,7 +60,7 @@ long MorvaHypertextCardCreate(int32_t parentId, const char* typeName, int iconic
 long MorvaHypertextBlockAdd(int32_t cardId, int startLine, int startChar, int endLine, int endChar, int type)
 {
     vkHyperTextCard* card = nullptr;
-    vkHyperTextCardWindow* window = OpenWindow("MorvaHypertextBlockAdd", cardId, &card);
+    vkHyperTextCardWindow* window = Windows::Open("MorvaHypertextBlockAdd", cardId, &card);
     if (!window)
         return -1;
     int id = window->NewBlockId();
@@ -95,7 +80,7 @@ long MorvaHypertextBlockAdd(int32_t cardId, int startLine, int startChar, int en
 long MorvaHypertextBlockSetType(int32_t cardId, long blockId, int type)
 {
     vkHyperTextCard* card = nullptr;
-    vkHyperTextCardWindow* window = OpenWindow("MorvaHypertextBlockSetType", cardId, &card);
+    vkHyperTextCardWindow* window = Windows::Open("MorvaHypertextBlockSetType", cardId, &card);
     // An item for a block the text does not hold would anchor links to nothing.
     if (!window || window->GetBlockType((int)blockId) == -1)
         return 0;
@@ -108,14 +93,14 @@ long MorvaHypertextBlockSetType(int32_t cardId, long blockId, int type)
 
 long MorvaHypertextBlockGetType(int32_t cardId, long blockId)
 {
-    vkHyperTextCardWindow* window = OpenWindow("MorvaHypertextBlockGetType", cardId);
+    vkHyperTextCardWindow* window = Windows::Open("MorvaHypertextBlockGetType", cardId);
     return window ? window->GetBlockType((int)blockId) : -1;
 }
 
 long MorvaHypertextBlockClear(int32_t cardId, long blockId)
 {
     vkHyperTextCard* card = nullptr;
-    vkHyperTextCardWindow* window = OpenWindow("MorvaHypertextBlockClear", cardId, &card);
+    vkHyperTextCardWindow* window = Windows::Open("MorvaHypertextBlockClear", cardId, &card);
     if (!window)
         return 0;
     KeptView view(window);
@@ -131,7 +116,7 @@ long MorvaHypertextBlockClear(int32_t cardId, long blockId)
 
 const char* MorvaHypertextBlockGetText(int32_t cardId, long blockId)
 {
-    vkHyperTextCardWindow* window = OpenWindow("MorvaHypertextBlockGetText", cardId);
+    vkHyperTextCardWindow* window = Windows::Open("MorvaHypertextBlockGetText", cardId);
     if (!window)
         return "";
     char text[1001] = "";
@@ -143,7 +128,7 @@ const char* MorvaHypertextBlockGetText(int32_t cardId, long blockId)
 long MorvaHypertextBlockGetItem(int32_t cardId, long blockId)
 {
     vkHyperTextCard* card = nullptr;
-    if (!OpenWindow("MorvaHypertextBlockGetItem", cardId, &card))
+    if (!Windows::Open("MorvaHypertextBlockGetItem", cardId, &card))
         return -1;
     vkHyperTextItem* item = card->FindItemByBlock(blockId);
     return item ? item->GetId() : -1;
@@ -152,7 +137,7 @@ long MorvaHypertextBlockGetItem(int32_t cardId, long blockId)
 long MorvaHypertextItemGetBlock(int32_t cardId, int32_t itemId)
 {
     vkHyperTextCard* card = nullptr;
-    if (!OpenWindow("MorvaHypertextItemGetBlock", cardId, &card))
+    if (!Windows::Open("MorvaHypertextItemGetBlock", cardId, &card))
         return -1;
     vkItem* item = FindBlockItemOrSay("MorvaHypertextItemGetBlock", card, itemId, vkKIND_HYPERTEXT_ITEM);
     return item ? ((vkHyperTextItem*)item)->blockId : -1;
@@ -160,7 +145,7 @@ long MorvaHypertextItemGetBlock(int32_t cardId, int32_t itemId)
 
 long MorvaHypertextBlockSelected(int32_t cardId, long blockId)
 {
-    vkHyperTextCardWindow* window = OpenWindow("MorvaHypertextBlockSelected", cardId);
+    vkHyperTextCardWindow* window = Windows::Open("MorvaHypertextBlockSelected", cardId);
     return window && window->IsSelected((int)blockId) ? 1 : 0;
 }
 
@@ -208,7 +193,7 @@ long MorvaHypertextCardStringSearch(int32_t cardId, const char* text, int line, 
     if (!text)
         return 0;
     vkHyperTextCard* card = nullptr;
-    vkHyperTextCardWindow* window = OpenWindow("MorvaHypertextCardStringSearch", cardId, &card);
+    vkHyperTextCardWindow* window = Windows::Open("MorvaHypertextCardStringSearch", cardId, &card);
     if (!window)
         return 0;
     if (line >= 0)
@@ -227,7 +212,7 @@ long MorvaHypertextCardStringSearch(int32_t cardId, const char* text, int line, 
 long MorvaHypertextCardGetOffsetPosition(int32_t cardId, int line, int ch, int offset)
 {
     vkHyperTextCard* card = nullptr;
-    vkHyperTextCardWindow* window = OpenWindow("MorvaHypertextCardGetOffsetPosition", cardId, &card);
+    vkHyperTextCardWindow* window = Windows::Open("MorvaHypertextCardGetOffsetPosition", cardId, &card);
     if (!window)
         return 0;
     int outLine = line, outChar = ch;
@@ -252,19 +237,19 @@ long MorvaHypertextCardGetCurrentChar(int32_t cardId)
 
 long MorvaHypertextCardGetNoLines(int32_t cardId)
 {
-    vkHyperTextCardWindow* window = OpenWindow("MorvaHypertextCardGetNoLines", cardId);
+    vkHyperTextCardWindow* window = Windows::Open("MorvaHypertextCardGetNoLines", cardId);
     return window ? window->GetLineCount() : -1;
 }
 
 long MorvaHypertextCardGetLineLength(int32_t cardId, int line)
 {
-    vkHyperTextCardWindow* window = OpenWindow("MorvaHypertextCardGetLineLength", cardId);
+    vkHyperTextCardWindow* window = Windows::Open("MorvaHypertextCardGetLineLength", cardId);
     return window ? window->GetLineLength(line) : -1;
 }
 
 const char* MorvaHypertextCardGetSpanText(int32_t cardId, int line1, int char1, int line2, int char2, int blanks)
 {
-    vkHyperTextCardWindow* window = OpenWindow("MorvaHypertextCardGetSpanText", cardId);
+    vkHyperTextCardWindow* window = Windows::Open("MorvaHypertextCardGetSpanText", cardId);
     if (!window)
         return "";
     char text[500] = "";
@@ -278,7 +263,7 @@ long MorvaHypertextCardLoadFile(int32_t cardId, const char* fileName)
     if (!fileName)
         return 0;
     vkHyperTextCard* card = nullptr;
-    if (!IconizedWindow("MorvaHypertextCardLoadFile", cardId, &card))
+    if (!Windows::Iconized("MorvaHypertextCardLoadFile", cardId, &card))
         return 0;
     return LoadFoundFile(card, fileName, [](vkCard* loading, const char* path) {
         return ((vkHyperTextCard*)loading)->Window()->LoadFile(path) != FALSE;
@@ -289,7 +274,7 @@ long MorvaHypertextCardSaveFile(int32_t cardId, const char* fileName)
 {
     if (!fileName)
         return 0;
-    vkHyperTextCardWindow* window = IconizedWindow("MorvaHypertextCardSaveFile", cardId);
+    vkHyperTextCardWindow* window = Windows::Iconized("MorvaHypertextCardSaveFile", cardId);
     return window && window->SaveFile(fileName) ? 1 : 0;
 }
 
@@ -298,7 +283,7 @@ long MorvaHypertextCardTranslate(int32_t cardId, const char* functionName)
     if (!functionName)
         return 0;
     vkHyperTextCard* card = nullptr;
-    vkHyperTextCardWindow* window = IconizedWindow("MorvaHypertextCardTranslate", cardId, &card);
+    vkHyperTextCardWindow* window = Windows::Iconized("MorvaHypertextCardTranslate", cardId, &card);
     if (!window)
         return 0;
     card->SetTranslateFunction(functionName);
@@ -310,13 +295,13 @@ long MorvaHypertextCardTranslatorOpenFile(int32_t cardId, int which, const char*
 {
     if (!fileName)
         return 0;
-    vkHyperTextCardWindow* window = IconizedWindow("MorvaHypertextCardTranslatorOpenFile", cardId);
+    vkHyperTextCardWindow* window = Windows::Iconized("MorvaHypertextCardTranslatorOpenFile", cardId);
     return window && window->TranslatorOpenFile(which, fileName) ? 1 : 0;
 }
 
 long MorvaHypertextCardTranslatorCloseFile(int32_t cardId, int which)
 {
-    vkHyperTextCardWindow* window = IconizedWindow("MorvaHypertextCardTranslatorCloseFile", cardId);
+    vkHyperTextCardWindow* window = Windows::Iconized("MorvaHypertextCardTranslatorCloseFile", cardId);
     if (!window)
         return 0;
     window->TranslatorCloseFile(which);
@@ -327,7 +312,7 @@ long MorvaHypertextCardTranslatorOutput(int32_t cardId, int which, const char* t
 {
     if (!text)
         return 0;
-    vkHyperTextCardWindow* window = IconizedWindow("MorvaHypertextCardTranslatorOutput", cardId);
+    vkHyperTextCardWindow* window = Windows::Iconized("MorvaHypertextCardTranslatorOutput", cardId);
     if (!window)
         return 0;
     window->TranslatorOutput(which, text);
@@ -340,14 +325,14 @@ namespace {
 
 int Int(void* env, int position)
 {
-    return (int)OptionalArgument(env, position, 0);
+    return (int)OptionalInteger(env, position, 0);
 }
 
 long clipsHypertextCardCreate(void* env)
 {
     if (!ArgumentsAtLeast(env, "clipsHypertextCardCreate", 2))
         return -1;
-    return MorvaHypertextCardCreate(IndexIdArgument(env, 1), EnvRtnLexeme(env, 2), (int)OptionalArgument(env, 3, 0));
+    return MorvaHypertextCardCreate(IndexIdArgument(env, 1), EnvRtnLexeme(env, 2), (int)OptionalInteger(env, 3, 0));
 }
 
 long clipsHypertextBlockAdd(void* env)
@@ -426,7 +411,7 @@ long clipsHypertextCardStringSearch(void* env)
     if (!ArgumentsAtLeast(env, "clipsHypertextCardStringSearch", 2))
         return 0;
     return MorvaHypertextCardStringSearch(IndexIdArgument(env, 1), EnvRtnLexeme(env, 2),
-                                          (int)OptionalArgument(env, 3, -1), (int)OptionalArgument(env, 4, -1));
+                                          (int)OptionalInteger(env, 3, -1), (int)OptionalInteger(env, 4, -1));
 }
 
 long clipsHypertextCardGetOffsetPosition(void* env)
@@ -436,24 +421,19 @@ long clipsHypertextCardGetOffsetPosition(void* env)
     return MorvaHypertextCardGetOffsetPosition(IndexIdArgument(env, 1), Int(env, 2), Int(env, 3), Int(env, 4));
 }
 
-// The functions of a card alone whose failure is -1.
-template <long (*Implementation)(int32_t)>
-long CardOnly(void* env, const char* actualName)
-{
-    return ArgumentsExactly(env, actualName, 1) ? Implementation(IndexIdArgument(env, 1)) : -1;
-}
+// The functions of a card alone, whose failure is -1.
 
 long clipsHypertextCardGetCurrentLine(void* env)
 {
-    return CardOnly<MorvaHypertextCardGetCurrentLine>(env, "clipsHypertextCardGetCurrentLine");
+    return OneId<MorvaHypertextCardGetCurrentLine, -1>(env, "clipsHypertextCardGetCurrentLine");
 }
 long clipsHypertextCardGetCurrentChar(void* env)
 {
-    return CardOnly<MorvaHypertextCardGetCurrentChar>(env, "clipsHypertextCardGetCurrentChar");
+    return OneId<MorvaHypertextCardGetCurrentChar, -1>(env, "clipsHypertextCardGetCurrentChar");
 }
 long clipsHypertextCardGetNoLines(void* env)
 {
-    return CardOnly<MorvaHypertextCardGetNoLines>(env, "clipsHypertextCardGetNoLines");
+    return OneId<MorvaHypertextCardGetNoLines, -1>(env, "clipsHypertextCardGetNoLines");
 }
 
 long clipsHypertextCardGetLineLength(void* env)
@@ -468,7 +448,7 @@ void* clipsHypertextCardGetSpanText(void* env)
     if (!ArgumentsAtLeast(env, "clipsHypertextCardGetSpanText", 5))
         return TextResult(env, "");
     return TextResult(env, MorvaHypertextCardGetSpanText(IndexIdArgument(env, 1), Int(env, 2), Int(env, 3), Int(env, 4),
-                                                         Int(env, 5), (int)OptionalArgument(env, 6, 1)));
+                                                         Int(env, 5), (int)OptionalInteger(env, 6, 1)));
 }
 
 // The functions of a card and a text.

@@ -18,6 +18,8 @@
 #include "windows/qzMenu.h"
 #include "scripthost/ClipsEngine.h"
 
+#include <vector>
+
 // ---- Implementations ----
 
 long MorvaRegisterEventHandler(const char* eventName, const char* typeName, const char* functionName)
@@ -205,13 +207,15 @@ long MorvaDdeAdviseGlobal(const char* item, const char* data)
 {
     if (!item || !data)
         return 0;
-    // An advise may run a nested transaction in which a peer disconnects: the next node is taken
-    // before each call, and a connection is advised only while it is still listed.
-    for (qzNode* node = ScriptEvalConnections.First(); node;) {
-        qzNode* next = node->Next();
-        ((vkDdeConnection*)node->Data())->Advise(item, data, -1, qzIPC_TEXT);
-        node = next && ScriptEvalConnections.Member(next->Data()) ? next : nullptr;
-    }
+    // An advise may run a nested transaction in which a peer disconnects, and the connection's
+    // end frees its node: the walk keeps the connections, not the nodes, and advises each one
+    // only while it is still listed.
+    std::vector<qzObject*> connections;
+    for (qzNode* node = ScriptEvalConnections.First(); node; node = node->Next())
+        connections.push_back(node->Data());
+    for (qzObject* connection : connections)
+        if (ScriptEvalConnections.Member(connection))
+            ((vkDdeConnection*)connection)->Advise(item, data, -1, qzIPC_TEXT);
     return 1;
 }
 
@@ -231,7 +235,7 @@ long clipsRegisterEventHandler(void* env)
 
 long clipsQuit(void* env)
 {
-    long mode = EnvRtnArgCount(env) >= 1 ? (long)EnvRtnLong(env, 1) : 0;
+    long mode = OptionalInteger(env, 1, 0);
     return MorvaQuit(mode);
 }
 
@@ -316,14 +320,14 @@ long clipsMorvaHelpDisplaySection(void* env)
 {
     if (!ArgumentsExactly(env, "clipsMorvaHelpDisplaySection", 1))
         return 0;
-    return MorvaHelpDisplaySection((int)OptionalArgument(env, 1, 0));
+    return MorvaHelpDisplaySection((int)OptionalInteger(env, 1, 0));
 }
 
 long clipsMorvaHelpDisplayBlock(void* env)
 {
     if (!ArgumentsExactly(env, "clipsMorvaHelpDisplayBlock", 1))
         return 0;
-    return MorvaHelpDisplayBlock(OptionalArgument(env, 1, 0));
+    return MorvaHelpDisplayBlock(OptionalInteger(env, 1, 0));
 }
 
 long clipsMorvaHelpKeywordSearch(void* env)

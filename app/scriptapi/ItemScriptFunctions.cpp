@@ -208,7 +208,7 @@ long clipsItemGoto(void* env)
 {
     if (!ArgumentsAtLeast(env, "clipsItemGoto", 2))
         return -1;
-    return MorvaItemGoto(IndexIdArgument(env, 1), IndexIdArgument(env, 2), (int)OptionalArgument(env, 3, 0));
+    return MorvaItemGoto(IndexIdArgument(env, 1), IndexIdArgument(env, 2), (int)OptionalInteger(env, 3, 0));
 }
 
 long clipsLinkCards(void* env)
@@ -227,18 +227,13 @@ long clipsLinkItems(void* env)
 }
 
 // The wrappers of one id answering an id.
-template <long (*Implementation)(int32_t)>
-long OneId(void* env, const char* actualName)
-{
-    return ArgumentsExactly(env, actualName, 1) ? Implementation(IndexIdArgument(env, 1)) : -1;
-}
 
-long clipsCardGetSpecialItem(void* env) { return OneId<MorvaCardGetSpecialItem>(env, "clipsCardGetSpecialItem"); }
-long clipsLinkGetItemFrom(void* env) { return OneId<MorvaLinkGetItemFrom>(env, "clipsLinkGetItemFrom"); }
-long clipsLinkGetItemTo(void* env) { return OneId<MorvaLinkGetItemTo>(env, "clipsLinkGetItemTo"); }
-long clipsLinkGetCardFrom(void* env) { return OneId<MorvaLinkGetCardFrom>(env, "clipsLinkGetCardFrom"); }
-long clipsLinkGetCardTo(void* env) { return OneId<MorvaLinkGetCardTo>(env, "clipsLinkGetCardTo"); }
-long clipsCardGetFirstItem(void* env) { return OneId<MorvaCardGetFirstItem>(env, "clipsCardGetFirstItem"); }
+long clipsCardGetSpecialItem(void* env) { return OneId<MorvaCardGetSpecialItem, -1>(env, "clipsCardGetSpecialItem"); }
+long clipsLinkGetItemFrom(void* env) { return OneId<MorvaLinkGetItemFrom, -1>(env, "clipsLinkGetItemFrom"); }
+long clipsLinkGetItemTo(void* env) { return OneId<MorvaLinkGetItemTo, -1>(env, "clipsLinkGetItemTo"); }
+long clipsLinkGetCardFrom(void* env) { return OneId<MorvaLinkGetCardFrom, -1>(env, "clipsLinkGetCardFrom"); }
+long clipsLinkGetCardTo(void* env) { return OneId<MorvaLinkGetCardTo, -1>(env, "clipsLinkGetCardTo"); }
+long clipsCardGetFirstItem(void* env) { return OneId<MorvaCardGetFirstItem, -1>(env, "clipsCardGetFirstItem"); }
 
 void* clipsLinkGetType(void* env)
 {

@@ -23,23 +23,8 @@ vkMediaCard* FindMediaCard(const char* implementation, int32_t cardId)
     return (vkMediaCard*)FindCardOfKindOrSay(implementation, cardId, vkKIND_MEDIA_CARD);
 }
 
-// The window of the card looked up, or null: after the card line for a missing card, silently for
-// a card that is not open. IconizedWindow opens a closed card iconized first.
-vkMediaCardWindow* CardWindow(const char* implementation, int32_t cardId, Bool open, vkMediaCard** card)
-{
-    auto* found = (vkMediaCard*)FindOpenCardOfKind(implementation, cardId, vkKIND_MEDIA_CARD, open);
-    if (card)
-        *card = found;
-    return found ? found->Window() : nullptr;
-}
-vkMediaCardWindow* OpenWindow(const char* implementation, int32_t cardId, vkMediaCard** card = nullptr)
-{
-    return CardWindow(implementation, cardId, FALSE, card);
-}
-vkMediaCardWindow* IconizedWindow(const char* implementation, int32_t cardId, vkMediaCard** card = nullptr)
-{
-    return CardWindow(implementation, cardId, TRUE, card);
-}
+// The card's window for a script (see CardWindows).
+using Windows = CardWindows<vkMediaCard, vkKIND_MEDIA_CARD>;
 
 // The item of a block the script made or typed, made when the card has none.
 void GiveItem(vkMediaCard* card, long blockId)
@@ -92,7 +77,7 @@ long MorvaMediaCardCreate(int32_t parentId, const char* typeName, int iconic)
 long MorvaMediaBlockCreate(int32_t cardId, int type, int start, int end)
 {
     vkMediaCard* card = nullptr;
-    vkMediaCardWindow* window = OpenWindow("MorvaMediaBlockCreate", cardId, &card);
+    vkMediaCardWindow* window = Windows::Open("MorvaMediaBlockCreate", cardId, &card);
     // A card without a type of its own styles its blocks with the default block types, as its
     // Style menu does.
     qzFontMapping* blockTypes = window ? card->GetBlockTypes() : nullptr;
@@ -109,7 +94,7 @@ long MorvaMediaBlockCreate(int32_t cardId, int type, int start, int end)
 long MorvaMediaBlockSetType(int32_t cardId, long blockId, int type)
 {
     vkMediaCard* card = nullptr;
-    vkMediaCardWindow* window = OpenWindow("MorvaMediaBlockSetType", cardId, &card);
+    vkMediaCardWindow* window = Windows::Open("MorvaMediaBlockSetType", cardId, &card);
     // An item for a block the text does not hold would anchor links to nothing.
     if (!window || !window->FindBlock((int)blockId))
         return 0;
@@ -120,20 +105,20 @@ long MorvaMediaBlockSetType(int32_t cardId, long blockId, int type)
 
 long MorvaMediaBlockGetType(int32_t cardId, long blockId)
 {
-    vkMediaCardWindow* window = OpenWindow("MorvaMediaBlockGetType", cardId);
+    vkMediaCardWindow* window = Windows::Open("MorvaMediaBlockGetType", cardId);
     return window ? window->GetBlockType((int)blockId) : -1;
 }
 
 long MorvaMediaBlockGetPosition(int32_t cardId, long blockId)
 {
-    vkMediaCardWindow* window = OpenWindow("MorvaMediaBlockGetPosition", cardId);
+    vkMediaCardWindow* window = Windows::Open("MorvaMediaBlockGetPosition", cardId);
     return window ? window->GetBlockPosition((int)blockId) : -1;
 }
 
 long MorvaMediaBlockGetItem(int32_t cardId, long blockId)
 {
     vkMediaCard* card = nullptr;
-    if (!OpenWindow("MorvaMediaBlockGetItem", cardId, &card))
+    if (!Windows::Open("MorvaMediaBlockGetItem", cardId, &card))
         return -1;
     vkMediaItem* item = card->FindItemByBlock(blockId);
     return item ? item->GetId() : -1;
@@ -142,7 +127,7 @@ long MorvaMediaBlockGetItem(int32_t cardId, long blockId)
 long MorvaMediaItemGetBlock(int32_t cardId, int32_t itemId)
 {
     vkMediaCard* card = nullptr;
-    if (!OpenWindow("MorvaMediaItemGetBlock", cardId, &card))
+    if (!Windows::Open("MorvaMediaItemGetBlock", cardId, &card))
         return -1;
     vkItem* item = FindBlockItemOrSay("MorvaMediaItemGetBlock", card, itemId, vkKIND_MEDIA_ITEM);
     return item ? ((vkMediaItem*)item)->blockId : -1;
@@ -150,19 +135,19 @@ long MorvaMediaItemGetBlock(int32_t cardId, int32_t itemId)
 
 long MorvaMediaCardGetFirstBlock(int32_t cardId)
 {
-    vkMediaCardWindow* window = OpenWindow("MorvaMediaCardGetFirstBlock", cardId);
+    vkMediaCardWindow* window = Windows::Open("MorvaMediaCardGetFirstBlock", cardId);
     return window ? window->GetFirstBlock() : -1;
 }
 
 long MorvaMediaCardGetNextBlock(int32_t cardId)
 {
-    vkMediaCardWindow* window = OpenWindow("MorvaMediaCardGetNextBlock", cardId);
+    vkMediaCardWindow* window = Windows::Open("MorvaMediaCardGetNextBlock", cardId);
     return window ? window->GetNextBlock() : -1;
 }
 
 long MorvaMediaCardSelectBlock(int32_t cardId, long blockId, int select)
 {
-    vkMediaCardWindow* window = OpenWindow("MorvaMediaCardSelectBlock", cardId);
+    vkMediaCardWindow* window = Windows::Open("MorvaMediaCardSelectBlock", cardId);
     qzEnhTextBlock* block = window ? window->FindBlock((int)blockId) : nullptr;
     if (!block)
         return 0;
@@ -174,7 +159,7 @@ long MorvaMediaCardAppendText(int32_t cardId, const char* text)
 {
     if (!text)
         return 0;
-    vkMediaCardWindow* window = OpenWindow("MorvaMediaCardAppendText", cardId);
+    vkMediaCardWindow* window = Windows::Open("MorvaMediaCardAppendText", cardId);
     if (!window)
         return 0;
     window->AppendText(text);
@@ -185,7 +170,7 @@ long MorvaMediaCardInsertText(int32_t cardId, const char* text, int position)
 {
     if (!text)
         return 0;
-    vkMediaCardWindow* window = OpenWindow("MorvaMediaCardInsertText", cardId);
+    vkMediaCardWindow* window = Windows::Open("MorvaMediaCardInsertText", cardId);
     if (!window)
         return 0;
     window->InsertText(text, position);
@@ -196,7 +181,7 @@ long MorvaMediaCardInsertImage(int32_t cardId, const char* fileName, int positio
 {
     if (!fileName)
         return 0;
-    vkMediaCardWindow* window = OpenWindow("MorvaMediaCardInsertImage", cardId);
+    vkMediaCardWindow* window = Windows::Open("MorvaMediaCardInsertImage", cardId);
     if (!window)
         return 0;
     window->InsertImage(fileName, position);
@@ -208,7 +193,7 @@ namespace {
 // The edits of a card's window that take nothing else: 1 when the card is open.
 long OnWindow(const char* implementation, int32_t cardId, void (*edit)(vkMediaCardWindow*))
 {
-    vkMediaCardWindow* window = OpenWindow(implementation, cardId);
+    vkMediaCardWindow* window = Windows::Open(implementation, cardId);
     if (!window)
         return 0;
     edit(window);
@@ -254,7 +239,7 @@ long MorvaMediaCardApplyForegroundColour(int32_t cardId, const char* colourName,
 {
     if (!colourName)
         return 0;
-    vkMediaCardWindow* window = OpenWindow("MorvaMediaCardApplyForegroundColour", cardId);
+    vkMediaCardWindow* window = Windows::Open("MorvaMediaCardApplyForegroundColour", cardId);
     if (!window)
         return 0;
     window->ApplyForegroundColour(colourName, start, end);
@@ -283,7 +268,7 @@ long MorvaMediaCardApplyFamily(int32_t cardId, const char* family, int start, in
 
 long MorvaMediaCardApplyPointSize(int32_t cardId, int size, int start, int end)
 {
-    vkMediaCardWindow* window = OpenWindow("MorvaMediaCardApplyPointSize", cardId);
+    vkMediaCardWindow* window = Windows::Open("MorvaMediaCardApplyPointSize", cardId);
     if (!window)
         return 0;
     window->ApplyPointSize(size, start, end);
@@ -331,7 +316,7 @@ long MorvaMediaCardApplyWeight(int32_t cardId, const char* weight, int start, in
 
 long MorvaMediaCardApplyUnderline(int32_t cardId, int underline, int start, int end)
 {
-    vkMediaCardWindow* window = OpenWindow("MorvaMediaCardApplyUnderline", cardId);
+    vkMediaCardWindow* window = Windows::Open("MorvaMediaCardApplyUnderline", cardId);
     if (!window)
         return 0;
     window->ApplyUnderline(underline ? TRUE : FALSE, start, end);
@@ -342,19 +327,19 @@ long MorvaMediaCardFindString(int32_t cardId, const char* text, int start, int e
 {
     if (!text)
         return -1;
-    vkMediaCardWindow* window = OpenWindow("MorvaMediaCardFindString", cardId);
+    vkMediaCardWindow* window = Windows::Open("MorvaMediaCardFindString", cardId);
     return window ? window->FindString(text, start, end, caseSensitive ? TRUE : FALSE, direction) : -1;
 }
 
 long MorvaMediaCardGetCharacter(int32_t cardId, int position)
 {
-    vkMediaCardWindow* window = OpenWindow("MorvaMediaCardGetCharacter", cardId);
+    vkMediaCardWindow* window = Windows::Open("MorvaMediaCardGetCharacter", cardId);
     return window ? (long)(signed char)window->GetCharacter(position) : 0;
 }
 
 const char* MorvaMediaCardGetText(int32_t cardId, int start, int end)
 {
-    vkMediaCardWindow* window = OpenWindow("MorvaMediaCardGetText", cardId);
+    vkMediaCardWindow* window = Windows::Open("MorvaMediaCardGetText", cardId);
     char* text = window ? window->GetText(start, end) : nullptr;
     textResult = text ? text : "";
     delete[] text;
@@ -366,7 +351,7 @@ namespace {
 // The queries of a card's window that answer -1 when it is not open.
 long AskWindow(const char* implementation, int32_t cardId, int argument, int (*query)(vkMediaCardWindow*, int))
 {
-    vkMediaCardWindow* window = OpenWindow(implementation, cardId);
+    vkMediaCardWindow* window = Windows::Open(implementation, cardId);
     return window ? query(window, argument) : -1;
 }
 
@@ -392,7 +377,7 @@ long MorvaMediaCardGetSelectionEnd(int32_t cardId)
 
 long MorvaMediaCardSetSelection(int32_t cardId, int start, int end)
 {
-    vkMediaCardWindow* window = OpenWindow("MorvaMediaCardSetSelection", cardId);
+    vkMediaCardWindow* window = Windows::Open("MorvaMediaCardSetSelection", cardId);
     if (!window)
         return 0;
     window->SetSelection(start, end);
@@ -401,7 +386,7 @@ long MorvaMediaCardSetSelection(int32_t cardId, int start, int end)
 
 long MorvaMediaCardScrollToPosition(int32_t cardId, int position)
 {
-    vkMediaCardWindow* window = OpenWindow("MorvaMediaCardScrollToPosition", cardId);
+    vkMediaCardWindow* window = Windows::Open("MorvaMediaCardScrollToPosition", cardId);
     if (!window)
         return 0;
     window->ScrollToPosition(position);
@@ -443,7 +428,7 @@ long MorvaMediaCardLoadFile(int32_t cardId, const char* fileName)
     if (!fileName)
         return 0;
     vkMediaCard* card = nullptr;
-    if (!IconizedWindow("MorvaMediaCardLoadFile", cardId, &card))
+    if (!Windows::Iconized("MorvaMediaCardLoadFile", cardId, &card))
         return 0;
     // A name that is not found loads nothing: the window, given no name, would reload the card's
     // own file over the edits or ask the user for one.
@@ -456,13 +441,13 @@ long MorvaMediaCardSaveFile(int32_t cardId, const char* fileName)
 {
     if (!fileName)
         return 0;
-    vkMediaCardWindow* window = IconizedWindow("MorvaMediaCardSaveFile", cardId);
+    vkMediaCardWindow* window = Windows::Iconized("MorvaMediaCardSaveFile", cardId);
     return window && window->SaveFile(fileName) ? 1 : 0;
 }
 
 const char* MorvaMediaBlockGetText(int32_t cardId, long blockId)
 {
-    vkMediaCardWindow* window = OpenWindow("MorvaMediaBlockGetText", cardId);
+    vkMediaCardWindow* window = Windows::Open("MorvaMediaBlockGetText", cardId);
     qzEnhTextBlock* block = window ? window->FindBlock((int)blockId) : nullptr;
     qzSnip* first = block ? window->FindMark(block->startMark) : nullptr;
     qzSnip* last = block ? window->FindMark(block->endMark) : nullptr;
@@ -490,20 +475,20 @@ namespace {
 
 int Int(void* env, int position)
 {
-    return (int)OptionalArgument(env, position, 0);
+    return (int)OptionalInteger(env, position, 0);
 }
 
 // A trailing position of a range: -1 when not given.
 int At(void* env, int position)
 {
-    return (int)OptionalArgument(env, position, -1);
+    return (int)OptionalInteger(env, position, -1);
 }
 
 long clipsMediaCardCreate(void* env)
 {
     if (!ArgumentsAtLeast(env, "clipsMediaCardCreate", 2))
         return -1;
-    return MorvaMediaCardCreate(IndexIdArgument(env, 1), EnvRtnLexeme(env, 2), (int)OptionalArgument(env, 3, 0));
+    return MorvaMediaCardCreate(IndexIdArgument(env, 1), EnvRtnLexeme(env, 2), (int)OptionalInteger(env, 3, 0));
 }
 
 long clipsMediaBlockCreate(void* env)
@@ -521,13 +506,6 @@ long clipsMediaBlockSetType(void* env)
 }
 
 // The functions of a card and a block, or a card and a number, with their failure value.
-template <long (*Implementation)(int32_t, long), long failure>
-long CardAndBlock(void* env, const char* actualName)
-{
-    if (!ArgumentsExactly(env, actualName, 2))
-        return failure;
-    return Implementation(IndexIdArgument(env, 1), IndexIdArgument(env, 2));
-}
 template <long (*Implementation)(int32_t, int), long failure>
 long CardAndNumber(void* env, const char* actualName)
 {
@@ -536,12 +514,12 @@ long CardAndNumber(void* env, const char* actualName)
     return Implementation(IndexIdArgument(env, 1), Int(env, 2));
 }
 
-long clipsMediaBlockGetType(void* env) { return CardAndBlock<MorvaMediaBlockGetType, 0>(env, "clipsMediaBlockGetType"); }
+long clipsMediaBlockGetType(void* env) { return CardAndId<MorvaMediaBlockGetType, 0>(env, "clipsMediaBlockGetType"); }
 long clipsMediaBlockGetPosition(void* env)
 {
-    return CardAndBlock<MorvaMediaBlockGetPosition, -1>(env, "clipsMediaBlockGetPosition");
+    return CardAndId<MorvaMediaBlockGetPosition, -1>(env, "clipsMediaBlockGetPosition");
 }
-long clipsMediaBlockGetItem(void* env) { return CardAndBlock<MorvaMediaBlockGetItem, 0>(env, "clipsMediaBlockGetItem"); }
+long clipsMediaBlockGetItem(void* env) { return CardAndId<MorvaMediaBlockGetItem, 0>(env, "clipsMediaBlockGetItem"); }
 
 long clipsMediaItemGetBlock(void* env)
 {
@@ -550,20 +528,14 @@ long clipsMediaItemGetBlock(void* env)
     return MorvaMediaItemGetBlock(IndexIdArgument(env, 1), IndexIdArgument(env, 2));
 }
 
-// The functions of a card alone, with their failure value.
-template <long (*Implementation)(int32_t), long failure>
-long CardOnly(void* env, const char* actualName)
-{
-    return ArgumentsExactly(env, actualName, 1) ? Implementation(IndexIdArgument(env, 1)) : failure;
-}
 
 long clipsMediaCardGetFirstBlock(void* env)
 {
-    return CardOnly<MorvaMediaCardGetFirstBlock, -1>(env, "clipsMediaCardGetFirstBlock");
+    return OneId<MorvaMediaCardGetFirstBlock, -1>(env, "clipsMediaCardGetFirstBlock");
 }
 long clipsMediaCardGetNextBlock(void* env)
 {
-    return CardOnly<MorvaMediaCardGetNextBlock, -1>(env, "clipsMediaCardGetNextBlock");
+    return OneId<MorvaMediaCardGetNextBlock, -1>(env, "clipsMediaCardGetNextBlock");
 }
 
 long clipsMediaCardSelectBlock(void* env)
@@ -571,7 +543,7 @@ long clipsMediaCardSelectBlock(void* env)
     if (!ArgumentsAtLeast(env, "clipsMediaCardSelectBlock", 2))
         return 0;
     return MorvaMediaCardSelectBlock(IndexIdArgument(env, 1), IndexIdArgument(env, 2),
-                                     (int)OptionalArgument(env, 3, 1));
+                                     (int)OptionalInteger(env, 3, 1));
 }
 
 long clipsMediaCardAppendText(void* env)
@@ -595,17 +567,17 @@ long clipsMediaCardInsertImage(void* env)
     return MorvaMediaCardInsertImage(IndexIdArgument(env, 1), EnvRtnLexeme(env, 2), At(env, 3));
 }
 
-long clipsMediaCardDelete(void* env) { return CardOnly<MorvaMediaCardDelete, 0>(env, "clipsMediaCardDelete"); }
-long clipsMediaCardCopy(void* env) { return CardOnly<MorvaMediaCardCopy, 0>(env, "clipsMediaCardCopy"); }
-long clipsMediaCardCut(void* env) { return CardOnly<MorvaMediaCardCut, 0>(env, "clipsMediaCardCut"); }
-long clipsMediaCardPaste(void* env) { return CardOnly<MorvaMediaCardPaste, 0>(env, "clipsMediaCardPaste"); }
-long clipsMediaCardUndo(void* env) { return CardOnly<MorvaMediaCardUndo, 0>(env, "clipsMediaCardUndo"); }
-long clipsMediaCardRedo(void* env) { return CardOnly<MorvaMediaCardRedo, 0>(env, "clipsMediaCardRedo"); }
+long clipsMediaCardDelete(void* env) { return OneId<MorvaMediaCardDelete, 0>(env, "clipsMediaCardDelete"); }
+long clipsMediaCardCopy(void* env) { return OneId<MorvaMediaCardCopy, 0>(env, "clipsMediaCardCopy"); }
+long clipsMediaCardCut(void* env) { return OneId<MorvaMediaCardCut, 0>(env, "clipsMediaCardCut"); }
+long clipsMediaCardPaste(void* env) { return OneId<MorvaMediaCardPaste, 0>(env, "clipsMediaCardPaste"); }
+long clipsMediaCardUndo(void* env) { return OneId<MorvaMediaCardUndo, 0>(env, "clipsMediaCardUndo"); }
+long clipsMediaCardRedo(void* env) { return OneId<MorvaMediaCardRedo, 0>(env, "clipsMediaCardRedo"); }
 long clipsMediaCardClearAllBlocks(void* env)
 {
-    return CardOnly<MorvaMediaCardClearAllBlocks, 0>(env, "clipsMediaCardClearAllBlocks");
+    return OneId<MorvaMediaCardClearAllBlocks, 0>(env, "clipsMediaCardClearAllBlocks");
 }
-long clipsMediaCardClear(void* env) { return CardOnly<MorvaMediaCardClear, 0>(env, "clipsMediaCardClear"); }
+long clipsMediaCardClear(void* env) { return OneId<MorvaMediaCardClear, 0>(env, "clipsMediaCardClear"); }
 
 // The functions that apply a text to a range.
 template <long (*Implementation)(int32_t, const char*, int, int)>
@@ -645,7 +617,7 @@ long clipsMediaCardFindString(void* env)
     if (!ArgumentsAtLeast(env, "clipsMediaCardFindString", 2))
         return -1;
     return MorvaMediaCardFindString(IndexIdArgument(env, 1), EnvRtnLexeme(env, 2), At(env, 3), At(env, 4),
-                                    (int)OptionalArgument(env, 5, 1), (int)OptionalArgument(env, 6, 1));
+                                    (int)OptionalInteger(env, 5, 1), (int)OptionalInteger(env, 6, 1));
 }
 
 long clipsMediaCardGetCharacter(void* env)
@@ -662,11 +634,11 @@ void* clipsMediaCardGetText(void* env)
 
 long clipsMediaCardGetSelectionStart(void* env)
 {
-    return CardOnly<MorvaMediaCardGetSelectionStart, -1>(env, "clipsMediaCardGetSelectionStart");
+    return OneId<MorvaMediaCardGetSelectionStart, -1>(env, "clipsMediaCardGetSelectionStart");
 }
 long clipsMediaCardGetSelectionEnd(void* env)
 {
-    return CardOnly<MorvaMediaCardGetSelectionEnd, -1>(env, "clipsMediaCardGetSelectionEnd");
+    return OneId<MorvaMediaCardGetSelectionEnd, -1>(env, "clipsMediaCardGetSelectionEnd");
 }
 
 long clipsMediaCardSetSelection(void* env)
@@ -682,11 +654,11 @@ long clipsMediaCardScrollToPosition(void* env)
 }
 long clipsMediaCardGetLastPosition(void* env)
 {
-    return CardOnly<MorvaMediaCardGetLastPosition, -1>(env, "clipsMediaCardGetLastPosition");
+    return OneId<MorvaMediaCardGetLastPosition, -1>(env, "clipsMediaCardGetLastPosition");
 }
 long clipsMediaCardGetNumberOfLines(void* env)
 {
-    return CardOnly<MorvaMediaCardGetNumberOfLines, -1>(env, "clipsMediaCardGetNumberOfLines");
+    return OneId<MorvaMediaCardGetNumberOfLines, -1>(env, "clipsMediaCardGetNumberOfLines");
 }
 long clipsMediaCardGetLineLength(void* env)
 {

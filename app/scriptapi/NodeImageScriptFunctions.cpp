@@ -144,19 +144,6 @@ long MorvaNodeImageIsJunction(int32_t cardId, long imageId)
 
 namespace {
 
-long ImageArgument(void* env) { return OptionalArgument(env, 2, INT32_MIN); }
-
-template <long (*Implementation)(int32_t, long), long failure>
-long CardImage(void* env, const char* actualName)
-{
-    return ArgumentsExactly(env, actualName, 2) ? Implementation(IndexIdArgument(env, 1), ImageArgument(env)) : failure;
-}
-
-template <long (*Implementation)()>
-long NoArgument(void* env, const char* actualName)
-{
-    return ArgumentsExactly(env, actualName, 0) ? Implementation() : -1;
-}
 
 long clipsNodeImageCreate(void* env)
 {
@@ -167,7 +154,7 @@ long clipsNodeImageCreate(void* env)
 
 long clipsNodeImageDuplicate(void* env)
 {
-    return CardImage<MorvaNodeImageDuplicate, -1>(env, "clipsNodeImageDuplicate");
+    return CardAndId<MorvaNodeImageDuplicate, -1, ImageIdArgument>(env, "clipsNodeImageDuplicate");
 }
 
 // The fourth argument as ids: integers as they are, floats without their fraction; false after
@@ -203,12 +190,12 @@ long clipsNodeImageOrderArcs(void* env)
     std::vector<long> ids;
     if (!ArcIdsArgument(env, &ids))
         return 0;
-    return MorvaNodeImageOrderArcs(IndexIdArgument(env, 1), ImageArgument(env), (int)OptionalArgument(env, 3, 0), ids);
+    return MorvaNodeImageOrderArcs(IndexIdArgument(env, 1), ImageIdArgument(env, 2), (int)OptionalInteger(env, 3, 0), ids);
 }
 
 long clipsNodeImageGetFirstArcImage(void* env)
 {
-    return CardImage<MorvaNodeImageGetFirstArcImage, -1>(env, "clipsNodeImageGetFirstArcImage");
+    return CardAndId<MorvaNodeImageGetFirstArcImage, -1, ImageIdArgument>(env, "clipsNodeImageGetFirstArcImage");
 }
 long clipsNodeImageGetNextArcImage(void* env)
 {
@@ -216,11 +203,11 @@ long clipsNodeImageGetNextArcImage(void* env)
 }
 long clipsNodeImageIsComposite(void* env)
 {
-    return CardImage<MorvaNodeImageIsComposite, -1>(env, "clipsNodeImageIsComposite");
+    return CardAndId<MorvaNodeImageIsComposite, -1, ImageIdArgument>(env, "clipsNodeImageIsComposite");
 }
 long clipsNodeImageGetFirstChild(void* env)
 {
-    return CardImage<MorvaNodeImageGetFirstChild, -1>(env, "clipsNodeImageGetFirstChild");
+    return CardAndId<MorvaNodeImageGetFirstChild, -1, ImageIdArgument>(env, "clipsNodeImageGetFirstChild");
 }
 long clipsNodeImageGetNextChild(void* env)
 {
@@ -228,11 +215,11 @@ long clipsNodeImageGetNextChild(void* env)
 }
 long clipsNodeImageGetParent(void* env)
 {
-    return CardImage<MorvaNodeImageGetParent, -1>(env, "clipsNodeImageGetParent");
+    return CardAndId<MorvaNodeImageGetParent, -1, ImageIdArgument>(env, "clipsNodeImageGetParent");
 }
 long clipsNodeImageIsJunction(void* env)
 {
-    return CardImage<MorvaNodeImageIsJunction, -1>(env, "clipsNodeImageIsJunction");
+    return CardAndId<MorvaNodeImageIsJunction, -1, ImageIdArgument>(env, "clipsNodeImageIsJunction");
 }
 
 const ScriptFunctionEntry nodeImageFunctions[] = {

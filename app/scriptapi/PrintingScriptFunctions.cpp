@@ -118,22 +118,22 @@ long clipsMorvaPrintAll(void* env)
 {
     if (!ArgumentsAtLeast(env, "clipsMorvaPrintAll", 0))
         return 0;
-    return MorvaPrintAll((int)OptionalArgument(env, 1, 1), (int)OptionalArgument(env, 2, -1),
-                         (int)OptionalArgument(env, 3, -1));
+    return MorvaPrintAll((int)OptionalInteger(env, 1, 1), (int)OptionalInteger(env, 2, -1),
+                         (int)OptionalInteger(env, 3, -1));
 }
 
 long clipsMorvaPrintDiagramCard(void* env)
 {
     if (!ArgumentsAtLeast(env, "clipsMorvaPrintDiagramCard", 1))
         return 0;
-    return MorvaPrintDiagramCard(IndexIdArgument(env, 1), (int)OptionalArgument(env, 2, 1));
+    return MorvaPrintDiagramCard(IndexIdArgument(env, 1), (int)OptionalInteger(env, 2, 1));
 }
 
 long clipsMorvaPreviewAll(void* env)
 {
     if (!ArgumentsAtLeast(env, "clipsMorvaPreviewAll", 0))
         return 0;
-    return MorvaPreviewAll((int)OptionalArgument(env, 1, -1), (int)OptionalArgument(env, 2, -1));
+    return MorvaPreviewAll((int)OptionalInteger(env, 1, -1), (int)OptionalInteger(env, 2, -1));
 }
 
 long clipsMorvaPreviewDiagramCard(void* env)

@@ -1,6 +1,7 @@
 #include "app/scriptapi/ScriptEvalConnection.h"
 
 #include "scripthost/ScriptEvaluation.h"
+#include "scripthost/ScriptHost.h"
 
 #include <cstdio>
 #include <cstring>
@@ -28,7 +29,12 @@ qzConnectionBase* MakeScriptEvalConnection(const char*)
 {
     if (!transferBuffer)
         transferBuffer = new char[transferSize];
-    return new vkDdeConnection(transferBuffer, transferSize);
+    vkDdeConnection* connection = new vkDdeConnection(transferBuffer, transferSize);
+    // The engine's scanner takes time in the square of a token's length: a text of some
+    // megabytes would keep the program from its windows and peers for minutes. Ordinary scripts
+    // stay far below the bound; the setting "largestExecute" moves it (0 or less: none).
+    connection->SetLargestData(scriptHostSettings->largestExecute);
+    return connection;
 }
 
 vkDdeConnection::vkDdeConnection(char* buffer, int size) : qzConnection(buffer, size)

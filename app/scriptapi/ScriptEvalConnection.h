@@ -25,7 +25,8 @@ public:
 extern qzList ScriptEvalConnections;
 
 // The server's connection maker (ScriptConnectionMaker): a new conversation on the shared
-// 4000-byte transfer buffer.
+// 4000-byte transfer buffer, taking executes and pokes up to the script host's bound
+// ("largestExecute", 1 MB unless set).
 qzConnectionBase* MakeScriptEvalConnection(const char* topic);
 
 #endif

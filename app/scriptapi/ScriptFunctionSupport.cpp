@@ -27,14 +27,6 @@ int32_t IndexIdArgument(void* env, int position)
     return value < INT32_MIN || value > INT32_MAX ? INT32_MIN : (int32_t)value;
 }
 
-long OptionalArgument(void* env, int position, long fallback)
-{
-    if (EnvRtnArgCount(env) < position)
-        return fallback;
-    long long value = EnvRtnLong(env, position);
-    return value < INT32_MIN || value > INT32_MAX ? fallback : (long)value;
-}
-
 void* TextResult(void* env, const char* text)
 {
     return EnvAddSymbol(env, text ? text : "");

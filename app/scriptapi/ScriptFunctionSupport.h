@@ -10,8 +10,11 @@
 #define MORVA_APP_SCRIPTAPI_SCRIPTFUNCTIONSUPPORT_H
 
 #include "foundation/qzObject.h"
+#include "scripthost/GeneralScriptFunctions.h"
 
 #include <cstdint>
+#include <type_traits>
+#include <utility>
 
 class vkCard;
 class vkCardFrame;
@@ -25,8 +28,6 @@ Bool ArgumentsAtLeast(void* env, const char* actualName, int count);
 // An index id (card, item or link) from an integer argument. A value outside 32 bits names
 // nothing: it gives INT32_MIN, which no object of the index has.
 int32_t IndexIdArgument(void* env, int position);
-// An integer argument when it was given, else the default.
-long OptionalArgument(void* env, int position, long fallback);
 // The engine's symbol of a text handed to the script as a string; null gives "".
 void* TextResult(void* env, const char* text);
 
@@ -60,6 +61,68 @@ vkItem* FindBlockItemOrSay(const char* implementation, vkCard* card, int32_t ite
 // it and gives its blocks their items. 0, the card's file name and text kept, when nothing is found
 // or it cannot be read.
 long LoadFoundFile(vkCard* card, const char* fileName, bool (*readable)(vkCard* card, const char* path));
+
+// ---- The wrappers the families share ----
+
+// An image id from an integer argument, as the image families read it: a value beyond 32 bits
+// stands at the nearest end, and names no image.
+inline long ImageIdArgument(void* env, int position) { return OptionalInteger(env, position, INT32_MIN); }
+// An index id (an object's, a block's) as the implementations take it.
+inline long IndexIdLong(void* env, int position) { return IndexIdArgument(env, position); }
+
+// The wrappers of no argument, of one id (a card, item or link), and of a card and a second id
+// read by the family's reader; each answers the family's failure value when the count is wrong.
+template <long (*Implementation)(), long failure = -1>
+long NoArgument(void* env, const char* actualName)
+{
+    return ArgumentsExactly(env, actualName, 0) ? Implementation() : failure;
+}
+template <long (*Implementation)(int32_t), long failure>
+long OneId(void* env, const char* actualName)
+{
+    return ArgumentsExactly(env, actualName, 1) ? Implementation(IndexIdArgument(env, 1)) : failure;
+}
+template <long (*Implementation)(int32_t, long), long failure, long (*second)(void*, int) = IndexIdLong>
+long CardAndId(void* env, const char* actualName)
+{
+    return ArgumentsExactly(env, actualName, 2) ? Implementation(IndexIdArgument(env, 1), second(env, 2)) : failure;
+}
+
+// The same answering a text ("" when the count is wrong).
+template <const char* (*Implementation)()>
+void* NoArgumentText(void* env, const char* actualName)
+{
+    return TextResult(env, ArgumentsExactly(env, actualName, 0) ? Implementation() : "");
+}
+template <const char* (*Implementation)(int32_t)>
+void* OneIdText(void* env, const char* actualName)
+{
+    return TextResult(env, ArgumentsExactly(env, actualName, 1) ? Implementation(IndexIdArgument(env, 1)) : "");
+}
+
+// The content window of a card of a kind with one (Card: its class, with Window(); kind: its
+// kind code), looked up for a script: null after the card line for a missing card, and silently
+// for a card that is not open; Iconized opens a closed card iconized first. The card found goes
+// into card when asked.
+template <class Card, int kind>
+struct CardWindows {
+    using Window = typename std::remove_pointer<decltype(std::declval<Card*>()->Window())>::type;
+    static Window* Find(const char* implementation, int32_t cardId, Bool openIconized, Card** card)
+    {
+        auto* found = (Card*)FindOpenCardOfKind(implementation, cardId, kind, openIconized);
+        if (card)
+            *card = found;
+        return found ? found->Window() : nullptr;
+    }
+    static Window* Open(const char* implementation, int32_t cardId, Card** card = nullptr)
+    {
+        return Find(implementation, cardId, FALSE, card);
+    }
+    static Window* Iconized(const char* implementation, int32_t cardId, Card** card = nullptr)
+    {
+        return Find(implementation, cardId, TRUE, card);
+    }
+};
 
 // The card by id without a word: for a card that may have gone while it was being shown.
 vkCard* CardStillThere(long id);

@@ -2,7 +2,8 @@
 # The rule workload (rules.clp) in the embedded engine against the same engine source built for
 # this machine: fetches the Debian source package of the engine into a scratch folder, builds it
 # with the flags tools/build-deps.sh uses for the target, times the workload natively and in
-# bench_script_rules.exe under Wine, and prints the ratio.
+# bench_script_rules.exe under Wine, with every start-up watch on and then off, and prints the
+# ratios.
 # Usage: bench/clips/native_compare.sh [BUILD_DIR]   (default: the build tools/test.sh runs)
 set -euo pipefail
 SRC=$(cd "$(dirname "$0")/../.." && pwd)
@@ -26,17 +27,26 @@ find "$core" -maxdepth 1 -name '*.c' -not -name '._*' -not -name main.c -not -na
 cc -O2 -w -DGENERIC=1 -DALLOW_ENVIRONMENT_GLOBALS=1 -I"$core" "$SRC/bench/clips/native_driver.c" "$SCRATCH"/obj/*.o -lm \
   -o "$SCRATCH/native_rules"
 
-native_out=$("$SCRATCH/native_rules" "$RULES" 3)
+# Watches on in both, as the program runs rules after its start-up (the goal: no slower than
+# the native build); watches off as a second figure.
 cmake --build "$BUILD" --target bench_script_rules >/dev/null
-embedded_out=$("$BUILD/wine-run" "$BUILD/bin/bench_script_rules.exe" 2>/dev/null | tr -d '\r')
-echo "$native_out"
-echo "$embedded_out"
-native=$(echo "$native_out" | awk '/native seconds/ {print $3}')
-embedded=$(echo "$embedded_out" | awk '/embedded seconds/ {print $3}')
-# Both builds must have done the same work.
-if [ "$(echo "$native_out" | grep '^reach')" != "$(echo "$embedded_out" | grep '^reach')" ]; then
-  echo "native_compare: the two builds printed different counts" >&2
-  exit 1
-fi
-awk -v e="$embedded" -v n="$native" -v arch="$MORVA_TEST_ARCH" \
-  'BEGIN { printf "%-60s ratio %.2f  (%.3f ms / %.3f ms)\n", "rule workload, embedded (" arch ", Wine, yield on) / native", e / n, e * 1000, n * 1000 }'
+for watch in watch plain; do
+  native_out=$("$SCRATCH/native_rules" "$RULES" 3 $watch)
+  embedded_out=$("$BUILD/wine-run" "$BUILD/bin/bench_script_rules.exe" "$RULES" 3 $watch 2>/dev/null | tr -d '\r')
+  echo "$native_out"
+  echo "$embedded_out"
+  native=$(echo "$native_out" | awk '/native seconds/ {print $3}')
+  embedded=$(echo "$embedded_out" | awk '/embedded seconds/ {print $3}')
+  # Both builds must have done the same work.
+  if [ "$(echo "$native_out" | grep '^reach')" != "$(echo "$embedded_out" | grep '^reach')" ]; then
+    echo "native_compare: the two builds printed different counts" >&2
+    exit 1
+  fi
+  if [ $watch = watch ]; then
+    awk -v e="$embedded" -v n="$native" -v arch="$MORVA_TEST_ARCH" \
+      'BEGIN { r = e / n; printf "%-60s ratio %.2f  goal <= 1.00  %s  (%.3f ms / %.3f ms)\n", "rule workload, watches on, embedded (" arch ", Wine, yield on) / native", r, r <= 1 ? "met" : "MISSED", e * 1000, n * 1000 }'
+  else
+    awk -v e="$embedded" -v n="$native" \
+      'BEGIN { printf "%-60s ratio %.2f  (%.3f ms / %.3f ms)\n", "  the same with the watches off", e / n, e * 1000, n * 1000 }'
+  fi
+done

@@ -309,3 +309,75 @@ TEST_CASE("pixel access, palettes, drawing and saving")
     delete bitmap;
     delete map;
 }
+
+namespace {
+
+// The bytes of a DIB block from its colour table on: entries, then the pixels.
+struct LockedDIB {
+    HGLOBAL block;
+    BITMAPINFOHEADER* header;
+    explicit LockedDIB(HGLOBAL block) : block(block), header(static_cast<BITMAPINFOHEADER*>(GlobalLock(block))) {}
+    ~LockedDIB() { GlobalUnlock(block); }
+    RGBQUAD* Table() { return reinterpret_cast<RGBQUAD*>(reinterpret_cast<unsigned char*>(header) + 40); }
+    unsigned char* Pixels() { return reinterpret_cast<unsigned char*>(Table() + header->biClrUsed); }
+};
+
+}  // namespace
+
+TEST_CASE("MapDIBToPalette: each colour to the palette's nearest, the table the palette's, the pixels moved and translated")
+{
+    // White, red, blue, black.
+    const unsigned char reds[] = {255, 255, 0, 0}, greens[] = {255, 0, 0, 0}, blues[] = {255, 0, 255, 0};
+    qzColourMap palette(4, reds, greens, blues);
+    // In the standard table: 0 black, 9 red, 12 blue, 15 white.
+    struct {
+        const char* what;
+        int depth;
+        DWORD compression;
+        std::vector<unsigned char> data, expected;
+    } rows[] = {
+        {"8-bit", 8, BI_RGB, {0, 12, 15, 9}, {3, 2, 0, 1}},
+        {"4-bit", 4, BI_RGB, {0x0C, 0xF9, 0, 0}, {0x32, 0x01, 0x33, 0x33}},
+        {"8-bit run-length", 8, BI_RLE8, {2, 12, 0, 3, 15, 9, 0, 0, 0, 1}, {2, 2, 0, 3, 0, 1, 3, 0, 0, 1}},
+    };
+    for (const auto& row : rows) {
+        CAPTURE(row.what);
+        // Room for the longest data; the image size set says how much of it is the image.
+        HGLOBAL dib = qzHtmlDIBUtil::CreateDIBHeader(row.depth, 12, 1);
+        REQUIRE(dib);
+        {
+            LockedDIB d(dib);
+            d.header->biCompression = row.compression;
+            d.header->biSizeImage = DWORD(row.data.size());
+            std::memcpy(d.Pixels(), row.data.data(), row.data.size());
+        }
+        REQUIRE(qzHtmlDIBUtil::MapDIBToPalette(dib, &palette));
+        {
+            LockedDIB d(dib);
+            CHECK(d.header->biClrUsed == 4);
+            CHECK((d.Table()[1].rgbRed == 255 && d.Table()[1].rgbGreen == 0 && d.Table()[1].rgbBlue == 0));
+            CHECK((d.Table()[2].rgbRed == 0 && d.Table()[2].rgbBlue == 255));
+            CHECK(std::vector<unsigned char>(d.Pixels(), d.Pixels() + row.expected.size()) == row.expected);
+        }
+        GlobalFree(dib);
+    }
+
+    // Nothing to map with or to: FALSE, the DIB as it was.
+    HGLOBAL deep = qzHtmlDIBUtil::CreateDIBHeader(24, 2, 2);
+    REQUIRE(deep);
+    CHECK(!qzHtmlDIBUtil::MapDIBToPalette(deep, &palette));
+    GlobalFree(deep);
+    HGLOBAL plain = qzHtmlDIBUtil::CreateDIBHeader(8, 2, 2);
+    CHECK(!qzHtmlDIBUtil::MapDIBToPalette(plain, nullptr));
+    CHECK(LockedDIB(plain).header->biClrUsed == 256);
+    GlobalFree(plain);
+}
+
+TEST_CASE("ResetSystemPalette leaves the screen with its own palette and no palette of its own behind")
+{
+    HDC screen = GetDC(nullptr);
+    HGDIOBJ before = GetCurrentObject(screen, OBJ_PAL);
+    qzHtmlDIBUtil::ResetSystemPalette();
+    CHECK(GetCurrentObject(screen, OBJ_PAL) == before);
+    ReleaseDC(nullptr, screen);
+}

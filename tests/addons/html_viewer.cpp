@@ -22,6 +22,7 @@
 #include "controls/qzText.h"
 #include "foundation/qzEvent.h"
 
+#include <algorithm>
 #include <cstring>
 #include <list>
 #include <string>
@@ -58,7 +59,7 @@ public:
     Bool OnUnknownTag(qzDC*, char**, char*, const char* tag) override
     {
         if (std::strcmp(tag, "PROBE") == 0)
-            probes.push_back({pointSize - basePointSize, fontFlags, listDepth});
+            probes.push_back({pointSize - basePointSize, fontFlags, listDepth, x});
         const bool field = std::strncmp(tag, "FIELD ", 6) == 0, choice = std::strncmp(tag, "CHOICE ", 7) == 0;
         if ((!field && !choice) || layoutCount != 0)
             return field || choice;
@@ -98,6 +99,7 @@ public:
     std::list<std::string> defaults;
     struct Probe {
         int sizeChange, flags, depth;
+        float x;
     };
     std::vector<std::string> status, other, newURLs;
     std::vector<Probe> probes;
@@ -701,6 +703,47 @@ TEST_CASE("outside data cannot overrun the buffers or stop the pass from ending"
     v.clientWidth = 60;
     Lay(v, "<P>WWWWWWWWWWWWWWW&amp;WWWWWWWWWWWW&amp;b c", dc);
     CHECK(dc.All().find("c") != std::string::npos);
+}
+
+TEST_CASE("a word longer than the word buffer is laid out whole, with the text after it; lists past 64 levels indent as 64")
+{
+    Running r;
+    RecordingHtml& v = *r.viewer;
+    RecordingDC dc;
+    auto count = [](const std::string& text, char c) { return (size_t)std::count(text.begin(), text.end(), c); };
+    struct {
+        const char* what;
+        std::string page;
+        Bool plainText;
+    } rows[] = {
+        {"a paragraph", "<BODY>a " + std::string(1100, 'w') + " b</BODY>", FALSE},
+        {"a preformatted line", "<PRE>" + std::string(1499, 'w') + " b\nnext</PRE>", FALSE},
+        {"a plain-text line", std::string(1499, 'w') + " b\nnext\n", TRUE},
+    };
+    for (const auto& row : rows) {
+        CAPTURE(row.what);
+        Lay(v, row.page, dc, row.plainText);
+        std::string all = dc.All();
+        CHECK(count(all, 'w') == count(row.page, 'w'));
+        CHECK(all.find('b') != std::string::npos);
+        CHECK(all.find('b') > all.rfind('w'));
+        for (const RecordingDC::Text& t : dc.texts)
+            CHECK(t.text.size() < 1024);
+    }
+    REQUIRE(dc.Find("next"));
+
+    // Where the text of an item starts, below the page's visible band too.
+    auto deepX = [&](int levels) {
+        std::string page;
+        for (int i = 0; i < levels; i++)
+            page += "<UL>";
+        Lay(v, page + "<LI><PROBE>deep", dc);
+        return v.probes.empty() ? -1.0f : v.probes.back().x;
+    };
+    float at64 = deepX(64);
+    CHECK(at64 > deepX(10));
+    CHECK(deepX(100) == at64);
+    CHECK(deepX(65) == at64);
 }
 
 TEST_CASE("tags: lists, styles, sizes and headings")

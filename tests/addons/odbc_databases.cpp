@@ -349,12 +349,19 @@ TEST_CASE("the cursor of a snapshot")
     CHECK(set.GetCurrentRecord() == 1);
     CHECK(Integer(set, "n") == 11);
 
-    // A result without rows: every move fails and leaves the cursor before the start.
+    // A result without rows: every move fails and leaves the cursor before the start; the set
+    // is at both ends wherever its cursor stands, so a loop reading to the end stops at once.
     Run(set, "SELECT n FROM c WHERE n > 1000");
     CHECK(set.GetNumberRecords() == 0);
     CHECK(set.GetCurrentRecord() == 0);
+    CHECK(set.IsEOF() == 1);
+    CHECK(set.IsBOF() == 1);
     CHECK(set.MoveFirst() == 0);
     CHECK(set.GetCurrentRecord() == -1);
+    CHECK(set.IsEOF() == 1);
+    CHECK(set.IsBOF() == 1);
+    CHECK(set.MoveNext() == 0);
+    CHECK(set.IsEOF() == 1);
 }
 
 TEST_CASE("open types: dynaset keeps one row, forward-only and unknown read none")

@@ -1,7 +1,7 @@
 // Database and record set script functions, run from a script as a user's script runs them, on
 // a throw-away SQLite data source "p5test" described by files of the test's own (ODBCSYSINI and
 // ODBCINI point at its scratch folder; the machine's own data sources are never read).
-#include "scripthost/script_fixture.h"
+#include "binding_fixture.h"
 
 #include <string>
 
@@ -9,6 +9,8 @@
 #include "bindings/ScriptBindings.h"
 #include "support/odbc_source.h"
 
+using bindingtest::CheckRows;
+using bindingtest::Row;
 using scripttest::Integer;
 using scripttest::scriptErrors;
 using scripttest::Text;
@@ -112,6 +114,14 @@ TEST_CASE("open types: the default keeps the first row, forward-only and unknown
     CHECK(scriptErrors == "");
 }
 
+TEST_CASE("the reading loop ends on every result without rows")
+{
+    Running run;
+    // Rows read and "recordset-is-bof" once the loop ended.
+    CHECK(run.Run("empty-results") == "0 1;0 1;0 1;0 1;2 0;");
+    CHECK(scriptErrors == "");
+}
+
 TEST_CASE("queries from parts, the catalogue, data source names and ODBC versions")
 {
     Running run;
@@ -182,4 +192,62 @@ TEST_CASE("deleting a database raises OnDelete for it, then for its record sets,
     for (long id : {db, first, second})
         CHECK(FindScriptObject(id) == nullptr);
     CHECK(scriptErrors == "");
+}
+
+TEST_CASE("information, keys, nullable columns, the record set's fixed answers and closing, each also on an unknown id")
+{
+    Running run;
+    long db = Integer("(database-create)");
+    REQUIRE(Integer(Call("database-open", db, "p5test").c_str()) == 1);
+    long w = Integer(Call("recordset-create", db, "qzOPEN_TYPE_SNAPSHOT").c_str());
+    for (const char* sql : {"DROP TABLE IF EXISTS kf", "DROP TABLE IF EXISTS k",
+                            "CREATE TABLE k(id INTEGER PRIMARY KEY, name VARCHAR(10) NOT NULL, note TEXT)",
+                            "CREATE TABLE kf(kid INTEGER REFERENCES k(id))", "INSERT INTO k VALUES (1, 'one', NULL)"})
+        REQUIRE(Integer(Call("recordset-execute-sql", w, std::string("\"") + sql + "\"").c_str()) == 1);
+    long rs = Integer(Call("recordset-create", db, "qzOPEN_TYPE_SNAPSHOT").c_str());
+    REQUIRE(Integer(Call("recordset-execute-sql", rs, "\"SELECT id, name, note FROM k\"").c_str()) == 1);
+    const std::string d = std::to_string(db), r = std::to_string(rs);
+    CheckRows({
+        {"(database-get-error-number " + d + ")", 0, ""},
+        {"(if (str-index \"p5test.db\" (database-get-database-name " + d + ")) then 1 else 0)", 1, ""},
+        {"(str-compare (database-get-info-string " + d + " 2) \"p5test\")", 0, ""},  // the data source's name
+        // The driver reports each column of a SELECT as nullable, NOT NULL or not.
+        {"(recordset-is-col-nullable " + r + " name)", 1, ""},
+        {"(recordset-is-col-nullable " + r + " 2)", 1, ""},
+        {"(recordset-is-col-nullable " + r + " nothing)", 0, ""},
+        {"(recordset-is-open " + r + ")", 1, ""},
+        {"(recordset-get-number-fields " + r + ")", 0, ""},
+        {"(recordset-get-number-params " + r + ")", 0, ""},
+        {"(str-length (recordset-get-filter " + r + "))", 0, ""},
+        {"(str-length (recordset-get-sort-string " + r + "))", 0, ""},
+        {"(recordset-is-deleted " + r + ")", 0, ""},
+        {"(recordset-get-primary-keys " + r + " k)", 1, ""},
+        {"(str-compare (column-texts " + r + " COLUMN_NAME) \"id,\")", 0, ""},
+        {"(recordset-get-foreign-keys " + r + " k kf)", 1, ""},
+        {"(str-compare (column-texts " + r + " FKCOLUMN_NAME) \"kid,\")", 0, ""},
+        {"(database-close " + d + ")", 1, ""},
+        {"(database-is-open " + d + ")", 0, ""},
+        {"(recordset-is-open " + r + ")", 0, ""},
+    });
+    // Unknown ids: the failure value after the family's line.
+    std::vector<Row> missing;
+    for (const char* name : {"database-close", "database-get-error-number", "database-get-info-integer"}) {
+        const std::string call = std::string("(") + name + " 42" + (std::string(name).find("info") != std::string::npos ? " 2)" : ")");
+        missing.push_back({call, 0, std::string("Error in ") + name + ": could not find database 42.\n"});
+    }
+    missing.push_back({"(str-length (database-get-database-name 42))", 0,
+                       "Error in database-get-database-name: could not find database 42.\n"});
+    missing.push_back({"(str-length (database-get-info-string 42 2))", 0,
+                       "Error in database-get-info-string: could not find database 42.\n"});
+    for (const char* stem : {"is-open", "get-number-fields", "get-number-params", "is-deleted"})
+        missing.push_back({std::string("(recordset-") + stem + " 42)", 0,
+                           std::string("Error in record-set-") + stem + ": could not find recordset 42.\n"});
+    for (const char* stem : {"get-filter", "get-sort-string"})
+        missing.push_back({std::string("(str-length (recordset-") + stem + " 42))", 0,
+                           std::string("Error in record-set-") + stem + ": could not find recordset 42.\n"});
+    missing.push_back({"(recordset-is-col-nullable 42 0)", 0, "Error in record-set-is-col-nullable: could not find recordset 42.\n"});
+    missing.push_back({"(recordset-get-primary-keys 42 k)", 0, "Error in record-set-get-primary-keys: could not find recordset 42.\n"});
+    missing.push_back({"(recordset-get-foreign-keys 42 k)", 0, "Error in record-set-get-foreign-keys: could not find recordset 42.\n"});
+    CheckRows(missing);
+    EvaluateScriptCommand(Call("database-delete", db).c_str());
 }

@@ -98,6 +98,23 @@ TEST_CASE("dde scripts: a client script and a server script in another process")
     // Answers of the wrong type: the execute is not acknowledged, the request gets no data.
     CHECK(Integer("(connection-execute ?*k* \"answer-true\")") == 0);
     CHECK(Text("(connection-request ?*k* \"int\")") == "");
+    // An advise loop started from this script; the server's script advises on it, this side's
+    // callback hears the data; a loop on an item the server refuses is not started.
+    CHECK(Integer("(object-add-callback ?*k* OnAdvise on-advised)") == 1);
+    CHECK(Integer("(connection-start-advise ?*k* \"price\")") == 1);
+    CHECK(Integer("(connection-start-advise ?*k* \"refused\")") == 0);
+    // The advise reaches this side while it still waits for the execute's answer, which Wine's
+    // DDEML then reports as not acknowledged: the data and the server's log tell what happened.
+    Integer("(connection-execute ?*k* \"advise\")");
+    CHECK(ddetest::PumpUntil([] { return Text("?*log*").find("OnAdvise price 42;") != std::string::npos; }, 10000));
+    CHECK(Integer("(connection-stop-advise ?*k* \"price\")") == 1);
+    scriptErrors.clear();
+    CHECK(Integer("(connection-start-advise 99 \"x\")") == 0);
+    CHECK(Integer("(connection-stop-advise 99 \"x\")") == 0);
+    CHECK(Integer("(connection-advise 99 \"x\" \"y\")") == 0);
+    CHECK(scriptErrors == "Error in connection-start-advise: could not find connection 99.\n"
+                          "Error in connection-stop-advise: could not find connection 99.\n"
+                          "Error in connection-advise: could not find connection 99.\n");
     // A callback that fails before "return-result" does not pass for the one before it.
     CHECK(Integer("(connection-execute ?*k* \"break\")") == 1);
     CHECK(Integer("(connection-execute ?*k* \"after\")") == 0);
@@ -147,6 +164,11 @@ TEST_CASE("dde scripts: a client script and a server script in another process")
         "OnRequest t1 x no data",
         "OnExecute t1 no item answer-true",
         "OnRequest t1 int no data",
+        "OnStartAdvise t1 price no data",
+        "OnStartAdvise t1 refused no data",
+        "OnExecute t1 no item advise",
+        "advised 1",
+        "OnStopAdvise t1 price no data",
         "OnExecute t1 no item break",
         "refuse t1",
         "deleted",

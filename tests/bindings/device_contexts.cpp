@@ -288,3 +288,77 @@ TEST_CASE("metafiles: closed once, made placeable only with a scale, put on the 
     CheckRows({{"(metafile-delete " + Id(other) + ")", 0, "Error in metafile-delete: could not find metafile " + Id(other) + ".\n"}});
     CHECK(Integer("(object-delete " + Id(second) + ")") == 1);
 }
+
+TEST_CASE("points, ellipses, the drawn extent, origins, scale and clipping, each also on a device context not there")
+{
+    DrawingRun run;
+    long first = run.Paper();
+    const std::string a = Id(first);
+    EvaluateScriptCommand(("(ink " + a + " \"RED\")").c_str());
+    CheckRows({
+        {"(dc-begin-drawing " + a + ")", 1, ""},
+        {"(dc-draw-point " + a + " 5 8)", 1, ""},
+        {"(dc-draw-ellipse " + a + " 20 20 40 20)", 1, ""},
+        {"(dc-end-drawing " + a + ")", 1, ""},
+        // A memory device context's box of what was drawn starts at the origin.
+        {"(integer (dc-get-min-x " + a + "))", 0, ""},
+        {"(integer (dc-get-min-y " + a + "))", 0, ""},
+        {"(integer (dc-get-max-x " + a + "))", 60, ""},
+        {"(integer (dc-get-max-y " + a + "))", 40, ""},
+        {"(if (> (dc-get-text-extent-height " + a + " \"Ag\") 0) then 1 else 0)", 1, ""},
+    });
+    morvatest::Pixels drawn = run.Read(first);
+    CHECK(drawn.At(5, 8) == kRed);
+    CHECK(drawn.At(40, 30) == kRed);
+    CHECK(drawn.At(70, 30) == kWhite);
+
+    // Each origin and the scale move a point; each is put back before the next.
+    long second = run.Paper();
+    const std::string b = Id(second);
+    EvaluateScriptCommand(("(ink " + b + " \"RED\")").c_str());
+    CheckRows({
+        {"(dc-set-device-origin " + b + " 100 50)", 1, ""},
+        {"(dc-draw-point " + b + " 1 1)", 1, ""},
+        {"(dc-set-device-origin " + b + " 0 0)", 1, ""},
+        {"(dc-set-logical-origin " + b + " 10 10)", 1, ""},
+        {"(dc-draw-point " + b + " 30 40)", 1, ""},
+        {"(dc-set-logical-origin " + b + " 0 0)", 1, ""},
+        {"(dc-set-user-scale " + b + " 2.0 2.0)", 1, ""},
+        {"(dc-draw-point " + b + " 35 45)", 1, ""},
+        {"(dc-set-user-scale " + b + " 1.0 1.0)", 1, ""},
+    });
+    morvatest::Pixels moved = run.Read(second);
+    CHECK(moved.At(101, 51) == kRed);
+    CHECK(moved.At(20, 30) == kRed);
+    CHECK(moved.At(70, 90) == kRed);
+    CHECK(moved.At(1, 1) == kWhite);
+
+    // A clipping region keeps a large ellipse inside it; once destroyed, drawing reaches anywhere.
+    long third = run.Paper();
+    const std::string c = Id(third);
+    EvaluateScriptCommand(("(ink " + c + " \"RED\")").c_str());
+    CheckRows({
+        {"(dc-set-clipping-region " + c + " 0 0 50 50)", 1, ""},
+        {"(dc-draw-ellipse " + c + " 0 0 160 120)", 1, ""},
+        {"(dc-destroy-clipping-region " + c + ")", 1, ""},
+        {"(dc-draw-point " + c + " 150 110)", 1, ""},
+    });
+    morvatest::Pixels clipped = run.Read(third);
+    CHECK(clipped.At(40, 40) == kRed);
+    CHECK(clipped.At(80, 60) == kWhite);
+    CHECK(clipped.At(150, 110) == kRed);
+
+    std::vector<Row> missing;
+    for (std::string call : {"dc-get-min-x 99999", "dc-get-min-y 99999", "dc-get-max-x 99999", "dc-get-max-y 99999"})
+        missing.push_back({"(integer (" + call + "))", 0,
+                           "Error in " + call.substr(0, call.find(' ')) + ": could not find dc 99999.\n"});
+    // The height shares the width's line.
+    missing.push_back({"(integer (dc-get-text-extent-height 99999 \"x\"))", 0,
+                       "Error in dc-get-text-extent: could not find dc 99999.\n"});
+    for (std::string call : {"dc-begin-drawing 99999", "dc-end-drawing 99999", "dc-set-user-scale 99999 1.0 1.0",
+                             "dc-set-device-origin 99999 0 0", "dc-set-logical-origin 99999 0 0",
+                             "dc-set-clipping-region 99999 0 0 1 1", "dc-destroy-clipping-region 99999",
+                             "dc-draw-point 99999 1 1", "dc-draw-ellipse 99999 0 0 1 1"})
+        missing.push_back({"(" + call + ")", 0, "Error in " + call.substr(0, call.find(' ')) + ": could not find dc 99999.\n"});
+    CheckRows(missing);
+}

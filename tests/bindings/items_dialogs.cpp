@@ -3,6 +3,7 @@
 // child walk, visibility, and the commands the controls report.
 // The item headers come before the engine's, whose macros take the names SetValue and GetValue.
 #include "bindings/ItemScriptFunctions.h"
+#include "bindings/ListItemScriptFunctions.h"
 #include "windows/qzDialogBox.h"
 
 #include "binding_fixture.h"
@@ -343,4 +344,36 @@ TEST_CASE("a dialog box's close box: closed without an OnClose callback, kept by
     CHECK(run.Log() == "");
     run.app.DeletePendingObjects();
     CHECK(run.Log() == "deleted " + d + ";");
+}
+
+TEST_CASE("the list box wrappers that no script name reaches: deselect, client data, first item")
+{
+    ItemsRun run;
+    // Not registered: the names are unknown to scripts; the test gives them names of its own.
+    CHECK(FindFunction(ScriptEnvironment(), (char*)"list-box-deselect") == nullptr);
+    CHECK(FindFunction(ScriptEnvironment(), (char*)"list-box-get-client-data") == nullptr);
+    CHECK(FindFunction(ScriptEnvironment(), (char*)"list-box-set-first-item") == nullptr);
+    void* env = ScriptEnvironment();
+    EnvDefineFunction2(env, "test-deselect", 'l', PTIEF clipsListBoxDeselect, "clipsListBoxDeselect", nullptr);
+    EnvDefineFunction2(env, "test-client-data", 's', PTIEF clipsListBoxGetClientData, "clipsListBoxGetClientData", nullptr);
+    EnvDefineFunction2(env, "test-first-item", 'l', PTIEF clipsListBoxSetFirstItem, "clipsListBoxSetFirstItem", nullptr);
+
+    long dialog = Integer("(dialog-box-create 0 \"Lists\" 0 10 10 400 300)");
+    const std::string l = Id(Integer("(list-box-create " + Id(dialog) + " \"\" \"List\" 1 10 10 120 60)"));
+    for (int i = 0; i < 12; i++)
+        CHECK(Integer("(append-with-data " + l + " e" + std::to_string(i) + ")") == 1);
+    CHECK(Integer("(list-box-set-selection " + l + " 1)") == 1);
+    CHECK(Integer("(list-box-set-selection " + l + " 3)") == 1);
+    CheckRows({
+        {"(test-deselect " + l + " 1)", 1, ""},
+        {"(list-box-is-selected " + l + " 1)", 0, ""},
+        {"(if (> (list-box-is-selected " + l + " 3) 0) then 1 else 0)", 1, ""},
+        {"(str-compare (test-client-data " + l + " 2) \"data-e2\")", 0, ""},
+        {"(str-length (test-client-data " + l + " 12))", 0, ""},
+        {"(test-first-item " + l + " 5)", 1, ""},
+        {"(test-deselect 99999 1)", 0, "Error in list-box-deselect: could not find list box 99999.\n"},
+        {"(str-length (test-client-data 99999 1))", 0, "Error in list-box-get-client-data: could not find list box 99999.\n"},
+        {"(test-first-item 99999 1)", 0, "Error in list-box-set-first-item: could not find list box 99999.\n"},
+    });
+    CHECK(SendMessageA(ItemOf<qzListBox>(std::stol(l))->GetHWND(), LB_GETTOPINDEX, 0, 0) == 5);
 }

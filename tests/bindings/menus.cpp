@@ -3,6 +3,7 @@
 // frame belong to it.
 #include "binding_fixture.h"
 
+#include "bindings/MenuScriptFunctions.h"
 #include "support/menu_keys.h"
 #include "windows/qzFrame.h"
 #include "windows/qzMenu.h"
@@ -209,4 +210,30 @@ TEST_CASE("a frame deletes its bar and the bar's script menus, each raising OnDe
         CHECK(Integer("(object-add-callback " + id + " OnDelete on-delete)") == 1);
     CHECK(Integer("(window-delete " + Id(run.frameId) + ")") == 1);
     CHECK(run.Log() == "deleted " + b + ";deleted " + f + ";deleted " + v + ";");
+}
+
+TEST_CASE("the second form of menu-append, which no script name reaches, appends a plain item")
+{
+    MenuRun run;
+    void* env = ScriptEnvironment();
+    EnvDefineFunction2(env, "test-menu-append-item", 'l', PTIEF clipsMenuAppendItem, "clipsMenuAppendItem", nullptr);
+    long menu = Integer("(menu-create)");
+    const std::string m = Id(menu);
+    CheckRows({
+        {"(test-menu-append-item " + m + " 5 \"Five\" \"the fifth\" 1)", 1, ""},
+        {"(test-menu-append-item " + m + " 6 \"Six\")", 1, ""},
+        {"(test-menu-append-item 99999 7 \"Seven\")", 0, "Error in menu-append: could not find menu 99999.\n"},
+    });
+    qzMenu* found = (qzMenu*)FindScriptObjectOfClass(menu, QZ_CLASSINFO(qzMenu));
+    REQUIRE(found);
+    qzMenuItem* five = found->FindItemForId(5);
+    REQUIRE(five);
+    CHECK(std::string(five->GetLabel()) == "Five");
+    CHECK(std::string(five->GetHelpString()) == "the fifth");
+    CHECK(five->IsCheckable());
+    qzMenuItem* six = found->FindItemForId(6);
+    REQUIRE(six);
+    CHECK(six->GetHelpString() == nullptr);
+    CHECK(!six->IsCheckable());
+    CHECK(six->GetSubMenu() == nullptr);
 }

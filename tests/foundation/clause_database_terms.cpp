@@ -148,6 +148,24 @@ TEST_CASE("attributes")
     REQUIRE(out.Number() == 2);
     CHECK(std::string(qzStringList::StringAt(out.First())) == "a");
 
+    // One walk finds what a search for each name finds: the first of two, none for a name
+    // missing, and the first of a name even when it has no value.
+    PrologTerm* bare = new PrologTerm(PrologList, nullptr, FALSE);
+    bare->Append(new PrologTerm(PrologWord, "="));
+    bare->Append(new PrologTerm(PrologWord, "s"));
+    PrologTerm withBare("node");
+    withBare.Append(bare);
+    withBare.AddAttributeValueString("s", "later");
+    withBare.AddAttributeValue("x", 3L);
+    for (PrologTerm* clause : {&c, &withBare}) {
+        const char* const wanted[] = {"w", "missing", "x", "s", "names"};
+        PrologTerm* found[5];
+        clause->AttributeValues(wanted, 5, found);
+        for (int k = 0; k < 5; k++)
+            CHECK(found[k] == clause->AttributeValue(wanted[k]));
+    }
+    CHECK(withBare.AttributeValue("s") == nullptr);
+
     // Deleting removes the first of two and keeps the list's end right.
     c.DeleteAttribute("x");
     CHECK(c.AttributeValue("x")->IntegerValue() == 2);

@@ -46,6 +46,26 @@ PrologTerm* ReadOne(const char* text)
     return copy;
 }
 
+// A text, the syntax errors it makes and its clauses written back.
+struct TextCase
+{
+    const char* what;
+    const char* text;
+    int errors;
+    const char* written;
+};
+
+template <size_t N> void CheckTexts(const TextCase (&cases)[N])
+{
+    for (const TextCase& c : cases) {
+        CAPTURE(c.what);
+        Result r = Parse(c.text);
+        CHECK(r.errors == c.errors);
+        CHECK(r.ok == (c.errors == 0));
+        CHECK(r.written == c.written);
+    }
+}
+
 std::vector<std::pair<int, std::string>> reports;
 void Collect(int level, char* message)
 {
@@ -181,13 +201,7 @@ TEST_CASE("syntax errors are counted and the neighbouring clauses survive")
 
 TEST_CASE("a quote with no closing quote is one stray character: later clauses survive")
 {
-    struct Case
-    {
-        const char* what;
-        const char* text;
-        int errors;
-        const char* written;
-    } cases[] = {
+    const TextCase cases[] = {
         {"string", "a(x = 1).\nb(label = \"abc).\nc(z = 3).", 2, "a(x = 1).\n\nc(z = 3).\n\n"},
         {"quoted word", "a(x = 1).\nb(label = 'abc).\nc(z = 3).", 2, "a(x = 1).\n\nc(z = 3).\n\n"},
         {"quoted functor", "a(1). 'b(x = 1). c(2).", 2, "a(1).\n\nc(2).\n\n"},
@@ -199,11 +213,6 @@ TEST_CASE("a quote with no closing quote is one stray character: later clauses s
         // The second " is escaped as seen from the first, so it has no
         // closing quote either.
         {"an escaped quote after an open one", "a(x = \"abc\\\"). b(1). c(2).", 2, "b(1).\n\nc(2).\n\n"},
-        // Line ends are part of strings; a quoted word ends on its own line.
-        {"string closed on a later line", "a(x = \"two\nlines\"). b(1).", 0,
-         "a(x = \"two\nlines\").\n\nb(1).\n\n"},
-        {"quoted word closed on a later line", "a(x = 'two\nlines'). b(1).", 2, "b(1).\n\n"},
-        {"backslash pair before the line end", "a(1). b(x = 'p\\'q\nr'). c(2).", 2, "a(1).\n\nc(2).\n\n"},
         // A stray quote in a word, then escaped quotes in a string: the quote no longer pairs
         // with the next clause's quote through them.
         // (e is the exponent mark: the last clause is an error of its own.)
@@ -212,13 +221,66 @@ TEST_CASE("a quote with no closing quote is one stray character: later clauses s
         // A later quote of the same kind closes an open one, whatever lies between.
         {"closed by the next clause's quote", "a(x = \"abc). b(y = \"def\"). c(z = 3).", 2, "c(z = 3).\n\n"},
     };
-    for (Case& c : cases) {
-        CAPTURE(c.what);
-        Result r = Parse(c.text);
-        CHECK(r.errors == c.errors);
-        CHECK(r.ok == (c.errors == 0));
-        CHECK(r.written == c.written);
-    }
+    CheckTexts(cases);
+}
+
+TEST_CASE("a quoted word may span lines; where its command does not parse, words end on their line there")
+{
+    const TextCase cases[] = {
+        // Read whole, the line end part of the word.
+        {"word", "a(k = 'line\nbreak').\nb(1).", 0, "a(k = 'line\\nbreak').\n\nb(1).\n\n"},
+        {"functor", "'Two\nlines'(x = 1). b(1).", 0, "'Two\\nlines'(x = 1).\n\nb(1).\n\n"},
+        {"backslash pair before the line end", "a(1). b(x = 'p\\'q\nr'). c(2).", 0,
+         "a(1).\n\nb(x = 'p\\'q\\nr').\n\nc(2).\n\n"},
+        {"string", "a(x = \"two\nlines\"). b(1).", 0, "a(x = \"two\nlines\").\n\nb(1).\n\n"},
+        // A word that spans lines and leaves a command that parses is what the text says.
+        {"word through the next clause", "a(x = 'foo).\nb(y = ').\nc(1).", 0,
+         "a(x = 'foo).\\nb(y = ').\n\nc(1).\n\n"},
+        // A stray quote pairs with the next clause's quote and its command fails: read again with
+        // words ending on their line, only that command is lost.
+        {"stray quote in a word", "a(x = lay'out).\nb(y = 'z').\nc(2).", 2, "b(y = z).\n\nc(2).\n\n"},
+        {"stray quote in a functor", "a(1).\n'b(x = 1).\nc(y = 'z').\nd(2).", 2,
+         "a(1).\n\nc(y = z).\n\nd(2).\n\n"},
+        // The multi-line word is met while recovering from another error.
+        {"met in error recovery", "a(1).\nb(x = \\'y).\nc(2).\nd(w = 'k').\n", 2,
+         "a(1).\n\nc(2).\n\nd(w = k).\n\n"},
+        {"a failing command after the fallback", "a(x = p'q).\nb(e = 1).\nc(y = 'k').\n", 4, "c(y = k).\n\n"},
+        // A word running to the end of the text has no closing quote: its quote is stray.
+        {"no closing quote", "a(1).\nb(x = 'open\nc(2).\nd(3).", 2, "a(1).\n\nd(3).\n\n"},
+    };
+    CheckTexts(cases);
+
+    PrologTerm* word = ReadOne("a(k = 'line\nbreak', t = 'two\n\nends').");
+    REQUIRE(word);
+    CHECK(std::string(word->AttributeValue("k")->WordValue()) == "line\nbreak");
+    CHECK(std::string(word->AttributeValue("t")->WordValue()) == "two\n\nends");
+    delete word;
+}
+
+TEST_CASE("damaged quotes pairing across many lines keep every sound clause")
+{
+    // Each damaged word's quote pairs with the next line's: every command holding one is read
+    // again, and the sound clauses between them stay.
+    std::string pairs;
+    for (int n = 0; n < 2000; ++n)
+        pairs += "f(x = lay'out). g(n = " + std::to_string(n) + ").\n";
+    Result r = Parse(pairs);
+    CHECK(r.clauses == 2000);
+    CHECK(r.errors == 4000);
+    CHECK(r.written.find("g(n = 1999).") != std::string::npos);
+
+    // Escaped quotes that one late quote closes, with a long tail after it: the readings that
+    // fail cost more than the text, so words end on their line for the rest of it, with the
+    // same clauses kept.
+    std::string tail = "f(\\'1). g(n = 0).\n";
+    for (int n = 1; n < 5000; ++n)
+        tail += "f(\\'1). g(n = " + std::to_string(n) + ").\n";
+    tail += "'";
+    for (int n = 0; n < 30000; ++n)
+        tail += ", c = 1";
+    Result t = Parse(tail);
+    CHECK(t.clauses == 5000);
+    CHECK(t.written.find("g(n = 4999).") != std::string::npos);
 }
 
 TEST_CASE("a file's CR LF pairs are line ends, in strings too; a lone CR is a stray character")
@@ -231,17 +293,23 @@ TEST_CASE("a file's CR LF pairs are line ends, in strings too; a lone CR is a st
     PrologTerm* a = reinterpret_cast<PrologTerm*>(db.First()->Data());
     CHECK(std::string(a->AttributeValue("s")->StringValue()) == "one\ntwo\r\n");
     CHECK(std::string(a->AttributeValue("w")->WordValue()) == "x\ry");
-    // A quoted word ends at a CR LF line end as at a line feed.
+    // A quoted word spans a CR LF line end as a line feed; where its command fails, it ends there.
     REQUIRE(morvatest::WriteFile(path, "a(w = 'x\r\ny').\r\nb(1).\r\n"));
     PrologDatabase split;
-    CHECK_FALSE(split.Read(path.c_str()));
-    CHECK(split.Number() == 1);
-
-    REQUIRE(morvatest::WriteFile(path, "a(1).\r\nb(x = 1,\r  y = 2).\r\nc(3).\r\n"));
+    CHECK(split.Read(path.c_str()));
+    REQUIRE(split.Number() == 2);
+    CHECK(std::string(reinterpret_cast<PrologTerm*>(split.First()->Data())->AttributeValue("w")->WordValue()) ==
+          "x\ny");
+    REQUIRE(morvatest::WriteFile(path, "a(w = x'y).\r\nb(v = 'z').\r\nc(1).\r\n"));
     PrologDatabase stray;
     CHECK_FALSE(stray.Read(path.c_str()));
-    CHECK(stray.GetErrorCount() == 2);
     CHECK(stray.Number() == 2);
+
+    REQUIRE(morvatest::WriteFile(path, "a(1).\r\nb(x = 1,\r  y = 2).\r\nc(3).\r\n"));
+    PrologDatabase lone;
+    CHECK_FALSE(lone.Read(path.c_str()));
+    CHECK(lone.GetErrorCount() == 2);
+    CHECK(lone.Number() == 2);
 }
 
 TEST_CASE("the error handler hears each syntax error")

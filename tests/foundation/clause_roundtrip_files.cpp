@@ -10,6 +10,8 @@
 #include "foundation/qzProlog.h"
 #include "support/test_paths.h"
 
+#include <windows.h>
+
 namespace {
 
 const char* const indexFixture = R"(/* an index file */
@@ -277,4 +279,67 @@ TEST_CASE("files are replaced only when completely written")
     PrologDatabase old;
     CHECK(old.Read(path.c_str()));
     CHECK(old.Number() == 1);
+}
+
+// A file is read in place where it can be and copied where it cannot (its size fills its last
+// page, it ends in Ctrl-Z, another program holds it open for writing): the clauses are the same
+// either way, and a file cut short stops at its last byte.
+TEST_CASE("files read in place and files copied give the same clauses")
+{
+    std::string dir = morvatest::ScratchDir("clause_in_place");
+    std::string path = dir + "\\file.ind";
+    std::string index = indexFixture, crlf;
+    for (char c : index)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    // Padded with a comment to a size that fills whole pages.
+    auto padded = [&](size_t size) {
+        std::string text = crlf + "/*";
+        text += std::string(size - text.size() - 2, '-');
+        return text + "*/";
+    };
+    // The same text with line feeds for line ends and no end mark, read from memory.
+    auto lineFeeds = [](std::string text) {
+        if (!text.empty() && text.back() == '\x1a')
+            text.pop_back();
+        std::string out;
+        for (size_t i = 0; i < text.size(); ++i)
+            if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+                out += text[i];
+        return out;
+    };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool ok;
+    } cases[] = {
+        {"CR LF line ends", crlf, true},
+        {"4096 bytes", padded(4096), true},
+        {"8192 bytes", padded(8192), true},
+        {"a final Ctrl-Z", crlf + "\x1a", true},
+        {"cut inside a clause", crlf + "tail(x = 1", false},
+        {"cut inside a quote", crlf + "tail(x = \"abc", false},
+        {"a zero byte", crlf + std::string(1, '\0') + "z(1). y(2).", false},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.what);
+        REQUIRE(morvatest::WriteFile(path, c.bytes));
+        PrologDatabase read, expected;
+        CHECK(read.Read(path.c_str()) == (c.ok ? TRUE : FALSE));
+        std::string text = lineFeeds(c.bytes);
+        CHECK(expected.ReadFromBuffer(text.data(), text.size()) == (c.ok ? TRUE : FALSE));
+        CHECK(read.Number() >= 5);
+        CHECK(Written(read) == Written(expected));
+    }
+    // Held open for writing by another program: read all the same.
+    REQUIRE(morvatest::WriteFile(path, crlf));
+    HANDLE writer = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    REQUIRE(writer != INVALID_HANDLE_VALUE);
+    PrologDatabase held, expected;
+    CHECK(held.Read(path.c_str()));
+    expected.ReadFromString(indexFixture);
+    CHECK(Written(held) == Written(expected));
+    CloseHandle(writer);
+    // The file is free again once read.
+    CHECK(morvatest::WriteFile(path, "b(2)."));
 }

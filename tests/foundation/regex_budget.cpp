@@ -183,7 +183,10 @@ TEST_CASE("the memory a compile may hold is bounded too")
     CHECK_FALSE(large.IsValid());
     REQUIRE(reported.size() >= 1);
     CHECK(reported[0] == "Regular expression too costly to compile");
+    // Only the memory bound is under test: under the heap checker on a loaded machine this compile
+    // can take longer than the default time budget, which would refuse it with the same message.
     qzRegexBudget = guard.limits;
+    qzRegexBudget.compileMs = 60000;
     reported.clear();
     qzRegex again(Repeat("\\(word\\|other\\)", 300).c_str(), 1);
     CHECK(again.IsValid());

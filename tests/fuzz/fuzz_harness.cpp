@@ -116,7 +116,8 @@ struct State {
     HANDLE stderrLog = INVALID_HANDLE_VALUE;
     LONGLONG stderrSeen = 0;
 
-    long refused = 0, boxes = 0;
+    long refused = 0, boxes = 0, boxesRefused = 0;
+    HHOOK refuseBoxes = nullptr;
 } state;
 
 // Output without the C library's locks: the watchdog may speak while the reading thread is
@@ -376,6 +377,24 @@ void RunOne(const Bytes& bytes, const char* label)
 
 std::string ScratchPath(const char* name) { return state.scratchDir + "\\" + name; }
 
+namespace {
+LRESULT CALLBACK RefuseBox(int code, WPARAM wParam, LPARAM lParam)
+{
+    char name[64] = "";
+    if (code == HCBT_CREATEWND && GetClassNameA((HWND)wParam, name, sizeof name) && strcmp(name, "#32770") == 0) {
+        state.boxesRefused++;
+        return 1;
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+}  // namespace
+
+void RefuseBoxes()
+{
+    if (!state.refuseBoxes)
+        state.refuseBoxes = SetWindowsHookExA(WH_CBT, RefuseBox, nullptr, GetCurrentThreadId());
+}
+
 const char* Input::File()
 {
     if (file.empty())
@@ -620,12 +639,15 @@ int main(int argc, char** argv)
         }
         double seconds = (GetTickCount() - started) / 1000.0;
         Say("fuzz %s: %ld mutants (seed %llu, from %llu) after %ld fixtures and %lu seeds in %.1f s, %.0f per "
-            "second; %ld refused cleanly, %ld boxes answered%s; no findings\n",
+            "second; %ld refused cleanly, %ld boxes answered%s%s; no findings\n",
             state.reader->name, iterations, state.seed, first, fixturesRun, (unsigned long)seeds.size(), seconds,
-            seconds > 0 ? iterations / seconds : 0.0, state.refused, state.boxes, firstBox.c_str());
+            seconds > 0 ? iterations / seconds : 0.0, state.refused, state.boxes, firstBox.c_str(),
+            state.boxesRefused ? (", " + std::to_string(state.boxesRefused) + " refused unopened").c_str() : "");
     }
     if (state.reader->tearDown)
         state.reader->tearDown();
+    if (state.refuseBoxes)
+        UnhookWindowsHookEx(state.refuseBoxes);
     ReleaseDrawingContext();
     qzFatalErrorHook = nullptr;
     SetUnhandledExceptionFilter(nullptr);

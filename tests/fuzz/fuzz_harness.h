@@ -77,6 +77,12 @@ struct Registration {
 // Every registered reader, in name order.
 std::vector<const Reader*> Readers();
 
+// For a reader whose boxes would cost more than its reading (Wine takes tens of milliseconds to
+// make, show and close each): from now on every dialog box, message boxes included, fails to
+// open, and the call that shows it answers as when the system cannot make one (OK, else Cancel
+// or No). The summary counts them. Called from the reader's setUp.
+void RefuseBoxes();
+
 // A path in the harness's scratch folder (Windows path).
 std::string ScratchPath(const char* name);
 

@@ -1,6 +1,7 @@
 // Diagram files (".dia"): the file read into a new diagram card of the type "Flow" (expansion
 // cards made, objects, images, items and links), which is then written, read into another card
 // and written again; the two later writings must hold the same clauses, and each must load.
+// Clearing the index at the end deletes every card with its images, lines, items and links.
 #include "fuzz_harness.h"
 
 #include "app/cards/CardLifecycle.h"
@@ -91,6 +92,8 @@ void Seeds(std::vector<fuzz::Bytes>& out)
 
 void SetUp()
 {
+    // A damaged file is reported box by box, and each box cost Wine more than the whole reading.
+    fuzz::RefuseBoxes();
     InitObjectGraphics(nullptr, nullptr, nullptr, nullptr);
     MakeContainerRegionDefinition();
     CreateIndexObjectTable();
@@ -176,6 +179,15 @@ bool WriteFile(const char* path, const std::string& text)
 
 void Run(fuzz::Input& input)
 {
+    // Most mutants do not parse, and the clause reader's own fuzzing covers parsing: such a
+    // mutant is refused here, by the same reader, without making and deleting a card for it.
+    {
+        PrologDatabase clauses;
+        if (!clauses.Read(input.File())) {
+            input.Refused();
+            return;
+        }
+    }
     vkDiagramCard* card = Load(input.File());
     if (!card) {
         input.Refused();

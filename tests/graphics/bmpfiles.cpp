@@ -190,6 +190,50 @@ TEST_CASE("written BMP files read back to the same pixels")
     ReleaseDC(nullptr, screen);
 }
 
+TEST_CASE("a bitmap written straight to a file makes the file its whole DIB makes")
+{
+    std::string dir = morvatest::ScratchDir("bmp_bands");
+    HDC screen = GetDC(nullptr);
+    // One band; several, the last one short (a band holds about 4 MB of rows); a one-bit bitmap,
+    // whose colour table comes from the conversion.
+    struct Case {
+        int width, height, bits;
+    };
+    for (Case c : {Case{23, 11, 0}, Case{2001, 1500, 0}, Case{9, 5, 1}}) {
+        CAPTURE(c.width);
+        HBITMAP bmp = c.bits ? CreateBitmap(c.width, c.height, 1, 1, nullptr)
+                             : CreateCompatibleBitmap(screen, c.width, c.height);
+        REQUIRE(bmp);
+        std::vector<uint32_t> pixels((size_t)c.width * c.height);
+        for (size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = (uint32_t)(i * 2654435761u) & 0xFFFFFF;
+        BITMAPINFOHEADER h{};
+        h.biSize = sizeof h;
+        h.biWidth = c.width;
+        h.biHeight = c.height;
+        h.biPlanes = 1;
+        h.biBitCount = 32;
+        REQUIRE(SetDIBits(screen, bmp, 0, c.height, pixels.data(), (BITMAPINFO*)&h, DIB_RGB_COLORS) == c.height);
+
+        HGLOBAL dib = BitmapToDIB(bmp, nullptr);
+        REQUIRE(dib);
+        const std::string whole = dir + "\\whole.bmp", straight = dir + "\\straight.bmp";
+        REQUIRE(WriteDIBFile(whole.c_str(), dib));
+        GlobalFree(dib);
+        REQUIRE(WriteBitmapFile(straight.c_str(), bmp, nullptr));
+        const std::string file = morvatest::ReadFile(straight);
+        CHECK(file.size() > 54);
+        CHECK(file == morvatest::ReadFile(whole));
+
+        // A write that cannot happen answers FALSE and keeps the old file.
+        CHECK_FALSE(WriteBitmapFile((dir + "\\no such folder\\x.bmp").c_str(), bmp, nullptr));
+        CHECK_FALSE(WriteBitmapFile(straight.c_str(), nullptr, nullptr));
+        CHECK(morvatest::ReadFile(straight) == file);
+        DeleteObject(bmp);
+    }
+    ReleaseDC(nullptr, screen);
+}
+
 TEST_CASE("DIBs read from files are written back whole: colour masks, RLE data, converted tables")
 {
     std::string dir = morvatest::ScratchDir("bmp_rewrite");

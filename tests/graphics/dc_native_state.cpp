@@ -265,3 +265,55 @@ TEST_CASE("text widens the bounding box by its measured extent, whether measured
         dc.SelectObject(nullptr);
     }
 }
+
+// Text is measured by summing the widths of its bytes where that gives what the system measures:
+// the same extent, height and descent as the native measurement in every font, scaled or not,
+// and a font deleted and made again measures as the new font.
+TEST_CASE("measured text has the extent the system measures, in every font and scale")
+{
+    Canvas c(200, 100);
+    qzDC& dc = c.dc;
+    const char* texts[] = {"", "The quick brown fox jumps over the lazy dog", "AVAWAV Ty To ffi",
+                           "caf\xe9 \xfc\xe8 \xa9 \xb5", "tab\there", "1234567890.,;:!?"};
+    struct Face {
+        int size, family, style, weight;
+        Bool underline;
+        const char* face;
+    } faces[] = {{10, qzSWISS, qzNORMAL, qzNORMAL, FALSE, nullptr},
+                 {14, qzROMAN, qzITALIC, qzBOLD, FALSE, nullptr},
+                 {9, qzMODERN, qzNORMAL, qzNORMAL, TRUE, "Courier New"},
+                 {24, qzDEFAULT, qzNORMAL, qzBOLD, FALSE, "Times New Roman"},
+                 {12, qzSWISS, qzNORMAL, qzLIGHT, FALSE, "Arial"},
+                 {8, qzDECORATIVE, qzNORMAL, qzNORMAL, FALSE, nullptr}};
+    for (float scale : {1.0f, 2.0f}) {
+        dc.SetUserScale(scale, scale);
+        for (const Face& f : faces) {
+            qzFont* font = new qzFont(f.size, f.family, f.style, f.weight, f.underline, f.face);
+            for (int round = 0; round < 2; ++round) {
+                for (const char* text : texts) {
+                    CAPTURE(scale);
+                    CAPTURE(f.size);
+                    CAPTURE(text);
+                    float w = -1, h = -1, descent = -1, leading = -1;
+                    dc.GetTextExtent(text, &w, &h, &descent, &leading, font);
+                    // The system's own measurement of the same text in the same context.
+                    HDC native = dc.AcquireHDC();
+                    HGDIOBJ previous = SelectObject(native, (HGDIOBJ)font->GetNativeHandle());
+                    SIZE size = {};
+                    GetTextExtentPoint32A(native, text, (int)strlen(text), &size);
+                    TEXTMETRICA tm = {};
+                    GetTextMetricsA(native, &tm);
+                    SelectObject(native, previous);
+                    dc.ReleaseAcquiredHDC(native);
+                    CHECK(w == (float)size.cx);
+                    CHECK(h == (float)size.cy);
+                    CHECK(descent == (float)tm.tmDescent);
+                    CHECK(leading == (float)tm.tmExternalLeading);
+                }
+            }
+            delete font;
+            // Its handle may come back for the next font: that one is measured as itself.
+        }
+    }
+    dc.SetUserScale(1, 1);
+}

@@ -85,6 +85,10 @@ TEST_CASE("dde client of the development server" * doctest::skip(ddetest::Env(lo
     REQUIRE(connection);
     Log(std::string("second ") + (second.MakeConnection("", "MORVA", "MORVA") ? "1" : "0"));
     Log(std::string("other topic ") + (other.MakeConnection("", "MORVA", "OTHER") ? "1" : "0"));
+    // Over the bound (1 MB): not processed, and the next command is served.
+    std::string huge = "E (printout t " + std::string(1100 * 1024, '1') + " crlf)";
+    Log(std::string("huge ") + (connection->Execute(huge.c_str()) ? "1" : "0"));
+    Log(std::string("after huge ") + (connection->Execute("E (printout t after crlf)") ? "1" : "0"));
     const std::string commands[] = {
         "E (+ 1 2)",
         "E (printout t hello crlf)",
@@ -177,6 +181,8 @@ TEST_CASE("development server: commands from a client process, one conversation 
                        "connect 1",
                        "second 0",
                        "other topic 0",
+                       "huge 0",
+                       "after huge 1",
                        "execute [E (+ 1 2)] 1",
                        "execute [E (printout t hello crlf)] 1",
                        "execute [E (printout t \"no line end\")] 1",
@@ -202,6 +208,7 @@ TEST_CASE("development server: commands from a client process, one conversation 
     CHECK(consoleBeforeClear.find("hello\nno line end") != std::string::npos);
     CHECK(consoleBeforeClear.find("from batch\n") != std::string::npos);
     CHECK(consoleBeforeClear.find("42\n") != std::string::npos);
+    CHECK(consoleBeforeClear.find("after\n") != std::string::npos);
     CHECK(Console() == "");
     // "X" and the empty text are unknown commands; the others never reached past their end.
     REQUIRE(boxes.size() == 2);

@@ -4,6 +4,31 @@
 
 using namespace shapetest;
 
+namespace {
+
+// 20 x 20 boxes at the places (entries with a name, x and y), listed on the canvas in order.
+template <class Places> std::vector<Box*> PlaceBoxes(ObjectCanvas* canvas, const Places& places)
+{
+    std::vector<Box*> boxes;
+    for (const auto& p : places) {
+        boxes.push_back(new Box(p.name, 20, 20));
+        boxes.back()->SetX(p.x);
+        boxes.back()->SetY(p.y);
+        boxes.back()->AddToCanvas(canvas);
+    }
+    return boxes;
+}
+
+void RemoveBoxes(ObjectCanvas* canvas, const std::vector<Box*>& boxes)
+{
+    for (Box* box : boxes) {
+        box->RemoveFromCanvas(canvas);
+        delete box;
+    }
+}
+
+}  // namespace
+
 TEST_CASE("Snap moves each coordinate to the grid, truncating towards zero")
 {
     ShapeRun run;
@@ -82,13 +107,7 @@ TEST_CASE("the canvas redraws only shapes that may show in the area their contex
     const Placed placed[] = {{"inside", 50, 50, true},    {"in the margin", 190, 50, true},
                              {"right", 400, 50, false},    {"below", 50, 400, false},
                              {"above left", -300, -300, false}};
-    std::vector<Box*> boxes;
-    for (const Placed& p : placed) {
-        boxes.push_back(new Box(p.name, 20, 20));
-        boxes.back()->SetX(p.x);
-        boxes.back()->SetY(p.y);
-        boxes.back()->AddToCanvas(run.canvas);
-    }
+    std::vector<Box*> boxes = PlaceBoxes(run.canvas, placed);
     // Lines go by their points: one crossing the paper with both ends far outside shows, one
     // wholly elsewhere does not, one without points always draws.
     Segment across("across", -1000, 50, 1000, 50), away("away", 800, 800, 900, 900), bare("bare", 0, 0, 0, 0);
@@ -116,12 +135,34 @@ TEST_CASE("the canvas redraws only shapes that may show in the area their contex
         CHECK(boxes[i]->draws == (placed[i].drawn ? 2 : placed[i].x > 0 ? 1 : 0));
     }
     CHECK(away.draws == 1);
-    for (Box* box : boxes) {
-        box->RemoveFromCanvas(run.canvas);
-        delete box;
-    }
+    RemoveBoxes(run.canvas, boxes);
     for (Segment* line : {&across, &away, &bare})
         line->RemoveFromCanvas(run.canvas);
+}
+
+TEST_CASE("an erased area drawn again brings back the shapes in it and those over them, in their order")
+{
+    ShapeRun run;
+    Paper paper(200, 200);
+    struct Placed {
+        const char* name;
+        float x, y;
+        int draws;
+    };
+    // The area meets "in it" only; "below" overlaps it from under (listed before), "over" from
+    // above (listed after) and comes back over it; "apart" meets nothing drawn again.
+    const Placed placed[] = {{"below", 50, 65, 0}, {"in it", 50, 50, 1}, {"over", 65, 50, 1}, {"apart", 150, 150, 0}};
+    std::vector<Box*> boxes = PlaceBoxes(run.canvas, placed);
+    SetShapesDC(run.canvas->GetShapeList(), &paper.dc, FALSE);
+    DrawnBox area;
+    run.canvas->RedrawArea(area);  // an empty area: nothing
+    area.Add(35, 42, 45, 50);
+    run.canvas->RedrawArea(area);
+    for (size_t i = 0; i < boxes.size(); i++) {
+        CAPTURE(placed[i].name);
+        CHECK(boxes[i]->draws == placed[i].draws);
+    }
+    RemoveBoxes(run.canvas, boxes);
 }
 
 TEST_CASE("erasing fills the shape's largest box with white, widened by 2 and the pen's width")

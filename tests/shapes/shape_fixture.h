@@ -186,6 +186,14 @@ public:
         *distance = d;
         return TRUE;
     }
+    Bool GetHitBox(float* left, float* top, float* right, float* bottom) override
+    {
+        *left = std::fmin(x1, x2) - 3;
+        *right = std::fmax(x1, x2) + 3;
+        *top = std::fmin(y1, y2) - 3;
+        *bottom = std::fmax(y1, y2) + 3;
+        return TRUE;
+    }
     void OnMoveLink(Bool) override
     {
         ++reroutes;
@@ -249,6 +257,7 @@ inline void SetPoints(LineObject& line, std::initializer_list<std::pair<float, f
     line.MakeLineControlPoints(0);
     for (const auto& p : points)
         line.GetLineControlPoints()->Append(new qzPoint(p.first, p.second));
+    line.BoundsChanged();
 }
 
 // "(x1,y1) (x2,y2) ..."

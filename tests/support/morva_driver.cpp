@@ -178,6 +178,11 @@ bool DdeClient::Request(const std::string& item, std::string* answer)
     return true;
 }
 
+bool DdeClient::Poke(const std::string& item, const std::string& text)
+{
+    return connection && connection->Poke(item.c_str(), text.c_str());
+}
+
 // ---- The desktop watcher ----
 
 DWORD WindowProcess(HWND window)

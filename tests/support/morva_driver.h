@@ -64,6 +64,8 @@ public:
     bool Execute(const std::string& text);
     // FALSE when the server gave no data.
     bool Request(const std::string& item, std::string* answer);
+    // TRUE when the server acknowledged the data.
+    bool Poke(const std::string& item, const std::string& text);
 
 private:
     qzClient* client;

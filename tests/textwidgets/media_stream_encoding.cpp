@@ -365,6 +365,59 @@ TEST_CASE("a failing sink: one box, and the bytes still go out")
     CHECK(boxes[0].text == qzMEDIA_STREAM_ERROR_TEXT);
 }
 
+TEST_CASE("files: sections longer than the sink holds at once get their lengths, the stream starting mid-file")
+{
+    MediaRun run;
+    std::string path = morvatest::ScratchDir("media_stream_files") + "\\long.bin";
+    FILE* out = fopen(path.c_str(), "wb");
+    REQUIRE(out);
+    fwrite("head", 1, 4, out);
+    std::string big(100000, 'x'), small(300, 'y');
+    {
+        qzMediaFileSink sink(out);
+        qzMediaWriter w(&sink);
+        CHECK(w.Tell() == 4);
+        // An outer section around one longer than the sink's window, one shorter, and one more
+        // whose bytes are a single write longer than the window.
+        long outer = w.BeginSection();
+        for (int i = 0; i < 3; i++) {
+            long inner = w.BeginSection();
+            const std::string& bytes = i == 1 ? small : big;
+            w.WriteBytes((int)bytes.size(), bytes.data());
+            w.EndSection(inner);
+        }
+        w.EndSection(outer);
+        w.WriteFixed(77);
+        CHECK(w.IsOk());
+    }
+    fclose(out);
+
+    std::string whole = morvatest::ReadFile(path);
+    REQUIRE(whole.size() == 4 + 4 + 3 * 4 + 2 * (5 + 100000) + (2 + 300) + 4);
+    CHECK(whole.substr(0, 4) == "head");
+    FILE* in = fopen(path.c_str(), "rb");
+    REQUIRE(in);
+    fseek(in, 4, SEEK_SET);
+    qzMediaFileSource source(in);
+    qzMediaReader r(&source);
+    int outer = 0, fixed = 0;
+    r.ReadFixed(outer);
+    CHECK(outer == (int)whole.size() - 4 - 4 - 4);
+    for (int i = 0; i < 3; i++) {
+        int inner = 0, n = 0;
+        r.ReadFixed(inner);
+        CHECK(inner == (i == 1 ? 302 : 100005));
+        char* bytes = r.ReadNewBytes(&n);
+        REQUIRE(bytes);
+        CHECK(std::string(bytes, n) == (i == 1 ? small : big));
+        delete[] bytes;
+    }
+    r.ReadFixed(fixed);
+    CHECK(fixed == 77);
+    CHECK(r.IsOk());
+    fclose(in);
+}
+
 TEST_CASE("files: written and read back; a file cut inside a value fails instead of reading zeros")
 {
     MediaRun run;

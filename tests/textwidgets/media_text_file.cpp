@@ -7,6 +7,7 @@
 #include "foundation/qzPathUtils.h"
 #include "support/test_paths.h"
 #include "textwidgets/media/qzMediaFile.h"
+#include "textwidgets/media/qzMediaSnip.h"
 
 using namespace mediatest;
 
@@ -558,4 +559,175 @@ TEST_CASE("the content section of a range: whole snips from the one holding its 
     CHECK(into.ReadContent(reader, -1) == 1);
     EndStreamRead();
     CHECK(Text(into) == "XY");
+}
+
+namespace {
+
+// Each snip of the buffer: its class, flags, id and count, its text, image or box (the box's
+// buffer in brackets), and its style by name or by what it changes over its base.
+std::string Describe(qzMediaTextBuffer& b)
+{
+    std::string out;
+    for (qzSnip* s = b.FirstSnip(); s; s = s->GetNext()) {
+        out += std::string(s->snipClass ? s->snipClass->GetName() : "none") + " " + std::to_string(s->flags & 0xFFFF) +
+               " " + std::to_string(s->id) + " " + std::to_string(s->count);
+        if (s->IsKindOf(QZ_CLASSINFO(qzMediaSnip))) {
+            out += " [" + Describe(*(qzMediaTextBuffer*)((qzMediaSnip*)s)->GetEmbeddedBuffer()) + "]";
+        } else if (s->IsKindOf(QZ_CLASSINFO(qzImageSnip))) {
+            Bool relative = FALSE;
+            const char* name = ((qzImageSnip*)s)->GetFilename(&relative);
+            out += std::string(" image ") + (name ? name : "none") + (relative ? " relative" : "");
+        } else {
+            out += " \"" + SnipText(s) + "\"";
+        }
+        qzStyle* style = s->style;
+        qzStyle* base = style->BaseStyle();
+        if (style->Name())
+            out += std::string(" ") + style->Name();
+        else
+            out += " (" + std::to_string(style->PointSize()) + "pt weight " + std::to_string(style->Weight()) + " on " +
+                   (base && base->Name() ? base->Name() : "?") + ")";
+        out += "\n";
+    }
+    return out;
+}
+
+// A file of every snip kind a text buffer saves, as the program has written it: text in
+// "Standard", in bold and in a named style "Heading" of 20 points, tabs, hard line ends, the image
+// "pic.bmp" named relative to the file, and a box holding text and a tab of its own.
+const char* everyKindFile =
+    "51 5A 4D 45 30 31 30 32 04 07 71 7A 74 65 78 74 00 01 01 06 71 7A 74 61 62 00 01 01 08 71 7A 6D 65 64 69 61 "
+    "00 01 01 08 71 7A 69 6D 61 67 65 00 01 00 01 06 71 7A 6C 6F 63 00 00 00 00 00 01 05 00 09 53 74 61 6E 64 61 "
+    "72 64 00 00 C1 FF 01 00 3F F0 00 00 00 00 00 00 00 C1 FF C1 FF C1 FF C1 FF 00 00 3F F0 00 00 00 00 00 00 3F "
+    "F0 00 00 00 00 00 00 3F F0 00 00 00 00 00 00 3F F0 00 00 00 00 00 00 3F F0 00 00 00 00 00 00 3F F0 00 00 00 "
+    "00 00 00 00 00 00 00 00 00 C1 FF C1 FF 01 01 00 00 C1 FF 01 00 3F F0 00 00 00 00 00 00 00 5C C1 FF C1 FF C1 "
+    "FF 00 00 3F F0 00 00 00 00 00 00 3F F0 00 00 00 00 00 00 3F F0 00 00 00 00 00 00 3F F0 00 00 00 00 00 00 3F "
+    "F0 00 00 00 00 00 00 3F F0 00 00 00 00 00 00 00 00 00 00 00 00 C1 FF C1 FF 01 01 00 00 C1 FF 01 00 00 00 00 "
+    "00 00 00 00 00 14 C1 FF C1 FF C1 FF C1 FF 00 00 3F F0 00 00 00 00 00 00 3F F0 00 00 00 00 00 00 3F F0 00 00 "
+    "00 00 00 00 3F F0 00 00 00 00 00 00 3F F0 00 00 00 00 00 00 3F F0 00 00 00 00 00 00 00 00 00 00 00 00 C1 FF "
+    "C1 FF 01 08 48 65 61 64 69 6E 67 00 00 C1 FF 01 00 00 00 00 00 00 00 00 00 14 C1 FF C1 FF C1 FF C1 FF 00 00 "
+    "3F F0 00 00 00 00 00 00 3F F0 00 00 00 00 00 00 3F F0 00 00 00 00 00 00 3F F0 00 00 00 00 00 00 3F F0 00 00 "
+    "00 00 00 00 3F F0 00 00 00 00 00 00 00 00 00 00 00 00 C1 FF C1 FF 00 00 00 04 00 00 00 00 00 01 00 00 00 00 "
+    "03 00 00 00 00 02 00 00 00 00 0B 00 01 03 02 05 70 6C 61 69 6E 00 01 01 41 03 01 09 00 00 02 03 04 04 62 6F "
+    "6C 64 00 00 01 1D 05 01 0A 00 00 04 03 06 07 68 65 61 64 69 6E 67 00 01 04 41 07 01 09 00 00 01 1D 08 01 0A "
+    "00 03 00 00 00 2D 00 08 70 69 63 2E 62 6D 70 00 02 BF F0 00 00 00 00 00 00 BF F0 00 00 00 00 00 00 00 00 00 "
+    "00 00 00 00 00 00 00 00 00 00 00 00 00 01 00 02 00 01 01 05 05 05 05 01 00 01 00 BF F0 00 00 00 00 00 00 BF "
+    "F0 00 00 00 00 00 00 BF F0 00 00 00 00 00 00 BF F0 00 00 00 00 00 00 00 00 00 00 02 02 00 09 53 74 61 6E 64 "
+    "61 72 64 00 00 C1 FF 01 00 3F F0 00 00 00 00 00 00 00 C1 FF C1 FF C1 FF C1 FF 00 00 3F F0 00 00 00 00 00 00 "
+    "3F F0 00 00 00 00 00 00 3F F0 00 00 00 00 00 00 3F F0 00 00 00 00 00 00 3F F0 00 00 00 00 00 00 3F F0 00 00 "
+    "00 00 00 00 00 00 00 00 00 00 C1 FF C1 FF 00 00 00 00 03 00 01 03 0A 06 69 6E 20 74 68 65 00 01 01 41 0B 01 "
+    "09 00 00 01 03 0C 03 62 6F 78 00 00 00 00 00 00 00 01 1D 0D 01 0A 00 00 01 03 0E 03 65 6E 64 00 00 00 00 00";
+const char* everyKindSnips =
+    "qztext 16387 2 5 \"plain\" Standard\n"
+    "qztab 16449 3 1 \"\t\" Standard\n"
+    "qztext 16387 4 4 \"bold\" (12pt weight 92 on Standard)\n"
+    "qztext 16413 5 1 \"\n"
+    "\" Standard\n"
+    "qztext 16387 6 7 \"heading\" Heading\n"
+    "qztab 16449 7 1 \"\t\" Heading\n"
+    "qztext 16413 8 1 \"\n"
+    "\" Standard\n"
+    "qzimage 18432 0 1 image pic.bmp relative Basic\n"
+    "qzmedia 18464 0 1 [qztext 16387 10 6 \"in the\" Standard\n"
+    "qztab 16449 11 1 \"\t\" Standard\n"
+    "qztext 16387 12 3 \"box\" Standard\n"
+    "] Basic\n"
+    "qztext 16413 13 1 \"\n"
+    "\" Standard\n"
+    "qztext 16387 14 3 \"end\" Standard\n";
+
+}  // namespace
+
+TEST_CASE("a file of every snip kind loads to the same snips and styles and saves again byte for byte")
+{
+    MediaRun run;
+    std::string dir = morvatest::ScratchDir("media_text_file_kinds");
+    {
+        qzBitmap picture(30, 17);
+        REQUIRE(picture.SaveFile((dir + "\\pic.bmp").c_str(), qzBITMAP_TYPE_BMP));
+    }
+    std::string file = FromHex(everyKindFile), path = dir + "\\kinds.med", again = dir + "\\again.med";
+    REQUIRE(morvatest::WriteFile(path, file));
+    TextHost host;
+    TextBuffer b;
+    b.SetHost(&host);
+    REQUIRE(Load(b, path, 0).result == 1);
+    CHECK(Describe(b) == everyKindSnips);
+    CHECK(ModelFault(b) == "");
+    REQUIRE(Save(b, again, qzMEDIA_FORMAT_STREAM).result == 1);
+    CHECK(Hex(morvatest::ReadFile(again)) == Hex(file));
+    b.SetHost(nullptr);
+}
+
+TEST_CASE("snips read from a file grow, split and go as other snips do, and undo brings them back")
+{
+    MediaRun run;
+    std::string dir = morvatest::ScratchDir("media_text_file_kinds");
+    std::string path = dir + "\\edited.med";
+    REQUIRE(morvatest::WriteFile(path, FromHex(everyKindFile)));
+    TextBuffer b;
+    REQUIRE(Load(b, path, 0).result == 1);
+    std::string before = Text(b);
+    // Into "plain" past its room, a line end inside "heading", most of "heading" away, then all.
+    b.InsertText(" and a good deal more than five characters", 3, 3);
+    CHECK(Text(b).substr(0, 50) == "pla and a good deal more than five charactersin\tbo");
+    int heading = (int)Text(b).find("heading");
+    b.InsertText("\n", heading + 2, heading + 2);
+    b.Delete(heading + 4, heading + 8);
+    CHECK(ModelFault(b) == "");
+    for (int i = 0; i < 3; i++)
+        b.Undo();
+    CHECK(Text(b) == before);
+    CHECK(ModelFault(b) == "");
+    b.Delete(0, b.GetLength());
+    CHECK(Text(b) == "");
+}
+
+TEST_CASE("undo puts back a whole file of every snip kind without reading its image again")
+{
+    MediaRun run;
+    // Without its picture the file's image is reported missing once, as it loads; with it the
+    // image put back still shows it.
+    for (bool picture : {false, true}) {
+        CAPTURE(picture);
+        std::string dir = morvatest::ScratchDir(picture ? "media_text_file_undo_pic" : "media_text_file_undo");
+        std::string path = dir + "\\undone.med";
+        if (picture) {
+            qzBitmap bitmap(30, 17);
+            REQUIRE(bitmap.SaveFile((dir + "\\pic.bmp").c_str(), qzBITMAP_TYPE_BMP));
+        }
+        REQUIRE(morvatest::WriteFile(path, FromHex(everyKindFile)));
+        TextBuffer b;
+        Loaded loaded = Load(b, path, 0);
+        REQUIRE(loaded.result == 1);
+        CHECK(loaded.boxes.size() == (picture ? 0u : 1u));
+        std::string text = Text(b);
+        b.InsertText(" and a good deal more than five characters", 3, 3);
+        int heading = (int)Text(b).find("heading");
+        b.InsertText("\n", heading + 2, heading + 2);
+        b.Delete(heading + 4, heading + 8);
+        std::string edited = Text(b);
+        b.Delete(0, b.GetLength());
+        REQUIRE(Text(b) == "");
+        std::vector<std::string> steps;
+        std::vector<SeenBox> boxes = Boxes([&] {
+            for (int i = 0; i < 4; i++) {
+                b.Undo();
+                steps.push_back(Text(b));
+                CHECK(ModelFault(b) == "");
+            }
+        });
+        CHECK(Texts(boxes) == std::vector<std::string>{});
+        CHECK(steps[0] == edited);
+        CHECK(steps[3] == text);
+        // The image and the box come back as they were (the edited runs stay in pieces).
+        CHECK(Describe(b).find("qzimage 18432 0 1 image pic.bmp relative Basic\n"
+                               "qzmedia 18464 0 1 [qztext 16387 10 6 \"in the\" Standard\n") != std::string::npos);
+        qzSnip* image = b.FirstSnip();
+        while (image && !image->IsKindOf(QZ_CLASSINFO(qzImageSnip)))
+            image = image->GetNext();
+        REQUIRE(image);
+        qzBitmap* shown = ((qzImageSnip*)image)->GetBitmap();
+        CHECK((shown && shown->Ok()) == picture);
+    }
 }

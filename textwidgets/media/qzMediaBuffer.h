@@ -270,6 +270,9 @@ public:
     // undoing, nowhere while undo is off, else the undo ring (emptying the redo ring unless a
     // redo runs). The buffer owns the record from here on.
     void PushUndoRecord(qzUndoRecord* record);
+    // Whether PushUndoRecord would keep a record now: a change need not make one that would be
+    // thrown away (a load inserts and erases snip by snip with undo off).
+    Bool KeepsUndoRecords() const { return (recording && recordingList) || undoing || !undoOff; }
     // Take back the newest chain of records.
     void Undo();
     void Redo();

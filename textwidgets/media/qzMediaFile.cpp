@@ -187,14 +187,6 @@ public:
         }
         return snip = snip && snip != last ? snip->next : nullptr;
     }
-    int Count()
-    {
-        int n = 0;
-        for (qzSnip* s = Start(); s; s = Next())
-            n++;
-        return n;
-    }
-
 private:
     qzSnip* first;
     qzSnip* last;
@@ -216,7 +208,10 @@ int WriteSnips(qzMediaWriter& writer, qzStyleList* styles, SnipRun& run, qzList*
     long at = writer.Tell();
     writer.WriteFixed(0);
     int headers = 0;
+    // The snips are counted on the way: each walk over a long chain costs a visit to every snip.
+    int count = 0;
     for (qzSnip* snip = run.Start(); snip; snip = run.Next()) {
+        count++;
         qzSnipClass* c = snip->snipClass;
         if (!c) {
             Warn("There's a snip without a class. Data will be lost.");
@@ -239,7 +234,7 @@ int WriteSnips(qzMediaWriter& writer, qzStyleList* styles, SnipRun& run, qzList*
     writer.WriteFixed(headers);
     writer.SeekTo(end);
 
-    writer.WriteCompact(run.Count());
+    writer.WriteCompact(count);
     qzNode* dataNode = dataLists ? dataLists->First() : nullptr;
     for (qzSnip* snip = run.Start(); snip; snip = run.Next()) {
         qzSnipClass* c = snip->snipClass;
@@ -447,7 +442,8 @@ int qzMediaBuffer::WriteStreamFile(FILE* file)
     WriteStreamHeader(writer);
     int ok = writer.IsOk() ? WriteContent(writer) : 0;
     EndStreamWrite();
-    return ok && writer.IsOk() && !ferror(file);
+    sink.Flush();
+    return ok && writer.IsOk() && !sink.Bad();
 }
 
 int qzMediaBuffer::ReadStreamFilePrefix(FILE* file)

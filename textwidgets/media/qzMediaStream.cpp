@@ -47,14 +47,77 @@ long qzMediaFileSource::End()
     return size < 0 ? -1 : size;
 }
 
-long qzMediaFileSink::Tell() { return ftell(file); }
-void qzMediaFileSink::Seek(long position) { fseek(file, position, SEEK_SET); }
-int qzMediaFileSink::Bad() { return ferror(file); }
+qzMediaFileSink::qzMediaFileSink(FILE* file)
+    : file(file), window(new (std::nothrow) char[windowSize]), windowStart(0), held(0), position(0),
+      filePosition(0), failed(0)
+{
+    long here = ftell(file);
+    windowStart = position = filePosition = here < 0 ? 0 : here;
+    failed = ferror(file) ? 1 : 0;
+}
+
+qzMediaFileSink::~qzMediaFileSink()
+{
+    Flush();
+    delete[] window;
+}
+
+void qzMediaFileSink::Seek(long to)
+{
+    if (to >= 0)
+        position = to;
+}
+
+// Asked before every value written: the sink's own record, which every write out of the window
+// keeps, rather than a call into the run-time library each time.
+int qzMediaFileSink::Bad() { return failed; }
+
+// Writes count bytes at the file offset given.
+static Bool qzWriteAt(FILE* file, long at, long* filePosition, const char* data, long count)
+{
+    if (*filePosition != at && fseek(file, at, SEEK_SET) != 0) {
+        *filePosition = -1;
+        return FALSE;
+    }
+    Bool ok = fwrite(data, 1, (size_t)count, file) == (size_t)count;
+    *filePosition = ok ? at + count : -1;
+    return ok;
+}
+
+void qzMediaFileSink::Flush()
+{
+    if ((held > 0 && !qzWriteAt(file, windowStart, &filePosition, window, held)) || ferror(file))
+        failed = 1;
+    held = 0;
+    windowStart = position;
+}
 
 void qzMediaFileSink::Write(const char* data, long count)
 {
-    if (count > 0)
-        fwrite(data, 1, (size_t)count, file);
+    if (count <= 0)
+        return;
+    // Inside the window or right after what it holds the bytes join it; elsewhere it goes out first.
+    if (!window || position < windowStart || position > windowStart + held ||
+        count > windowSize - (position - windowStart)) {
+        Flush();
+        if (!window || count >= windowSize) {
+            if (!qzWriteAt(file, position, &filePosition, data, count))
+                failed = 1;
+            position += count;
+            windowStart = position;
+            return;
+        }
+    }
+    // Most values are a few bytes: copied here rather than by a call into the run-time library.
+    char* to = window + (position - windowStart);
+    if (count <= 8)
+        for (long i = 0; i < count; i++)
+            to[i] = data[i];
+    else
+        memcpy(to, data, (size_t)count);
+    position += count;
+    if (position - windowStart > held)
+        held = position - windowStart;
 }
 
 // ---- Memory source and sink ----
@@ -85,7 +148,12 @@ long qzMediaMemorySource::Read(char* out, long count)
         count = available;
         bad = 1;
     }
-    memcpy(out, data + position, (size_t)count);
+    // Most values are a few bytes: copied here rather than by a call into the run-time library.
+    if (count <= 8)
+        for (long i = 0; i < count; i++)
+            out[i] = data[position + i];
+    else
+        memcpy(out, data + position, (size_t)count);
     position += count;
     return count;
 }

@@ -76,19 +76,41 @@ private:
     FILE* file;
 };
 
+// Over a run-time file opened by the caller in binary mode, from its present position; the
+// caller closes it. The bytes gather in a window of the file held in memory and go out when the
+// window must move, on Flush and when the sink ends: a stream is written a few bytes at a time
+// and its section lengths are patched in behind it, which done on the file itself would cost a
+// call and a flush each.
 class qzMediaFileSink : public qzMediaByteSink
 {
     QZ_DECLARE_ABSTRACT_CLASS(qzMediaFileSink)
 public:
-    explicit qzMediaFileSink(FILE* file) : file(file) {}
+    explicit qzMediaFileSink(FILE* file);
+    ~qzMediaFileSink() override;
+    qzMediaFileSink(const qzMediaFileSink&) = delete;
+    qzMediaFileSink& operator=(const qzMediaFileSink&) = delete;
 
-    long Tell() override;
+    long Tell() override { return position; }
     void Seek(long position) override;
+    // A write into the file that failed (or the file's error indicator as the sink began or last
+    // flushed).
     int Bad() override;
     void Write(const char* data, long count) override;
+    // Puts the bytes held into the file.
+    void Flush();
 
 private:
+    static const long windowSize = 65536;
+
     FILE* file;
+    char* window;
+    // The file offset of the window's first byte, the bytes it holds and where the next goes.
+    long windowStart;
+    long held;
+    long position;
+    // Where the file itself stands (-1: not known), so that a flush in place seeks only when needed.
+    long filePosition;
+    int failed;
 };
 
 // Over a block of memory that it does not own (clipboard data, a string).

@@ -278,7 +278,7 @@ void qzMediaTextBuffer::MakeBoundaries(int start, int end)
         SplitAt(end);
 }
 
-void qzMediaTextBuffer::LinkSnipAt(qzSnip* snip, int position)
+void qzMediaTextBuffer::LinkSnipAt(qzSnip* snip, int position, Bool atEnd)
 {
     // The buffer holds only its empty snip: the new snip takes its place in a fresh line.
     if (firstSnip == lastSnip && firstSnip->count == 0) {
@@ -295,7 +295,7 @@ void qzMediaTextBuffer::LinkSnipAt(qzSnip* snip, int position)
         GiveHostToLinkedSnip(snip);
         return;
     }
-    qzSnip* after = SplitAt(position);
+    qzSnip* after = atEnd ? nullptr : SplitAt(position);
     if (after) {
         qzLineRecord* line = LineOf(after);
         snip->previous = after->previous;
@@ -305,6 +305,9 @@ void qzMediaTextBuffer::LinkSnipAt(qzSnip* snip, int position)
         if (snip->flags & qzSNIP_HARD_NEWLINE) {
             // The line ends here: its snips up to the new one make a line of their own before it.
             qzLineRecord* head = qzLineRecord::InsertLine(line, lineRoot, TRUE);
+            if (line == firstLine)
+                firstLine = head;
+            lineCount++;
             head->firstSnip = line->firstSnip == after ? snip : line->firstSnip;
             head->lastSnip = snip;
             for (qzSnip* s = head->firstSnip; s; s = s->next) {
@@ -332,14 +335,17 @@ void qzMediaTextBuffer::LinkSnipAt(qzSnip* snip, int position)
         if (before->flags & qzSNIP_HARD_NEWLINE) {
             line = qzLineRecord::InsertLine(line, lineRoot, FALSE);
             line->firstSnip = snip;
+            lastLine = line;
+            lineCount++;
         }
         line->lastSnip = snip;
         snip->line = line;
         line->RecountLength();
         MarkLineChanged(line);
     }
+    // The line ends and the count follow the one line made, if any: finding them in the tree
+    // again would cost three walks down it for every snip a load reads.
     snipCount++;
-    ReloadLineEnds();
     GiveHostToLinkedSnip(snip);
 }
 

@@ -368,8 +368,9 @@ protected:
     qzSnip* SplitAt(int position);
     void MakeBoundaries(int start, int end);
     // Links the snip before the snip that starts at the position (or at the end), splitting a
-    // snip there, and keeps the lines: a snip with a hard line end closes a line.
-    void LinkSnipAt(qzSnip* snip, int position);
+    // snip there, and keeps the lines: a snip with a hard line end closes a line. atEnd says
+    // that the position is the buffer's end, which then is not looked for.
+    void LinkSnipAt(qzSnip* snip, int position, Bool atEnd = FALSE);
     // The last step of linking a snip in.
     void GiveHostToLinkedSnip(qzSnip* snip);
     // A new empty text snip of the style ("Standard" when none) at the position.

@@ -210,7 +210,7 @@ int qzMediaTextBuffer::InsertCore(qzSnip* snip, const char* text, int count, int
             snip->flags &= ~qzSNIP_NEWLINE;
         snip->style = snip->style ? styleList->Adopt(snip->style) : StandardStyle();
         snip->InvalidateSize();
-        LinkSnipAt(snip, start);
+        LinkSnipAt(snip, start, start == length);
         inserted = snip->count;
     } else {
         if (!MayInsert(start, count)) {
@@ -272,10 +272,12 @@ int qzMediaTextBuffer::InsertCore(qzSnip* snip, const char* text, int count, int
     length += inserted;
     ShiftClickRanges(start, start, inserted, nullptr);
     Bool wasModified = modified;
-    if (!wasModified)
-        PushUndoRecord(new UnmodifyRecord);
-    int continues = replacing || (typing && typingRun) || batchContinues || !wasModified;
-    PushUndoRecord(new TextInsertRecord(start, inserted, continues));
+    if (KeepsUndoRecords()) {
+        if (!wasModified)
+            PushUndoRecord(new UnmodifyRecord);
+        int continues = replacing || (typing && typingRun) || batchContinues || !wasModified;
+        PushUndoRecord(new TextInsertRecord(start, inserted, continues));
+    }
     if (batchDepth)
         batchContinues = TRUE;
     if (selStart >= start)
@@ -406,7 +408,7 @@ int qzMediaTextBuffer::DeleteCore(int start, int end, Bool undoable, qzSnip* kee
 
     Bool wasModified = modified;
     TextDeleteRecord* record = nullptr;
-    if (undoable) {
+    if (undoable && KeepsUndoRecords()) {
         if (!wasModified)
             PushUndoRecord(new UnmodifyRecord);
         record = new TextDeleteRecord(start, end, deletingRun || batchContinues || !wasModified);

@@ -200,7 +200,8 @@ static int qzTextRoom(int n)
 }
 
 qzTextSnip::qzTextSnip(int n)
-    : width(0), height(0), descent(0), space(0), sizeDirty(1), text(nullptr), allocation(nullptr), capacity(0)
+    : width(0), height(0), descent(0), space(0), sizeDirty(1), text(nullptr), allocation(nullptr), capacity(0),
+      inlineRoom(nullptr)
 {
     int room = qzTextRoom(n);
     allocation = new (std::nothrow) char[(size_t)room + 1];
@@ -215,7 +216,33 @@ qzTextSnip::qzTextSnip(int n)
     snipClass = qzGetTextSnipClass();
 }
 
-qzTextSnip::~qzTextSnip() { delete[] allocation; }
+qzTextSnip::qzTextSnip(char* room, int n)
+    : width(0), height(0), descent(0), space(0), sizeDirty(1), text(room), allocation(room), capacity(n),
+      inlineRoom(room)
+{
+    count = 0;
+    flags = qzSNIP_IS_TEXT | qzSNIP_CAN_MERGE;
+    snipClass = qzGetTextSnipClass();
+}
+
+qzTextSnip* qzTextSnip::WithRoom(int n)
+{
+    if (n < 0 || n > INT_MAX - 1 - (int)sizeof(qzTextSnip))
+        return new qzTextSnip(n);
+    // The snip is deleted as any other: the one block goes back to where it came from.
+    void* block = ::operator new(sizeof(qzTextSnip) + (size_t)n + 1, std::nothrow);
+    if (!block)
+        return new qzTextSnip(n);
+    return new (block) qzTextSnip((char*)block + sizeof(qzTextSnip), n);
+}
+
+void qzTextSnip::FreeRoom()
+{
+    if (allocation != inlineRoom)
+        delete[] allocation;
+}
+
+qzTextSnip::~qzTextSnip() { FreeRoom(); }
 
 const char* qzTextSnip::Terminated()
 {
@@ -305,7 +332,7 @@ Bool qzTextSnip::InsertText(const char* characters, int length, int position)
         if (!grown)
             return FALSE;
         memcpy(grown, text, (size_t)count);
-        delete[] allocation;
+        FreeRoom();
         allocation = grown;
         text = grown;
         capacity = room;
@@ -337,7 +364,7 @@ void qzTextSnip::ReadText(int length, qzMediaReader& reader)
             reader.Fail(qzMEDIA_STREAM_ERROR_TEXT);
             return;
         }
-        delete[] allocation;
+        FreeRoom();
         allocation = grown;
         capacity = room;
     }
@@ -368,7 +395,7 @@ void qzTextSnip::Split(int position, qzSnip** first, qzSnip** second)
         char* shrunk = new (std::nothrow) char[(size_t)count + 1];
         if (shrunk) {
             memcpy(shrunk, text, (size_t)count + 1);
-            delete[] allocation;
+            FreeRoom();
             allocation = shrunk;
             text = shrunk;
             capacity = count;
@@ -544,8 +571,8 @@ Bool qzIsNetworkFileName(const char* name)
 }
 
 qzImageSnip::qzImageSnip(const char* name, long imageType, Bool isRelative)
-    : fromFile(1), fileName(nullptr), type(imageType), bitmap(nullptr), memoryDC(new qzMemoryDC), relative(0),
-      width(0), height(0), requestedWidth(-1.0f), requestedHeight(-1.0f), dx(0), dy(0), sizeDirty(1)
+    : fromFile(1), fileName(nullptr), readFrom(nullptr), type(imageType), bitmap(nullptr), memoryDC(new qzMemoryDC),
+      relative(0), width(0), height(0), requestedWidth(-1.0f), requestedHeight(-1.0f), dx(0), dy(0), sizeDirty(1)
 {
     snipClass = qzGetImageSnipClass();
     if (name)
@@ -557,6 +584,7 @@ qzImageSnip::~qzImageSnip()
     ForgetBitmap();
     delete memoryDC;
     delete[] fileName;
+    delete[] readFrom;
 }
 
 // The bitmap is selected into the memory context only while it is drawn: a bitmap shared with a
@@ -570,6 +598,17 @@ void qzImageSnip::ForgetBitmap()
 
 Bool qzImageSnip::BitmapLoaded() const { return bitmap && bitmap->Ok(); }
 
+// The name the image is read from: a relative one in the folder of the host's buffer's file.
+static std::string qzImageFullName(qzSnipHost* host, const char* given, int relative, std::string* folderOut)
+{
+    qzMediaBuffer* buffer = host ? host->GetBuffer() : nullptr;
+    const char* bufferFile = buffer ? buffer->GetFilename() : nullptr;
+    const char* folder = relative && bufferFile ? qzPathOnly(bufferFile) : nullptr;
+    if (folderOut)
+        *folderOut = folder ? folder : "";
+    return folder ? std::string(folder) + "\\" + given : std::string(given);
+}
+
 void qzImageSnip::LoadFile(const char* name, long imageType, Bool isRelative)
 {
     // The name may be the stored one (a reload): copied before the stored one goes.
@@ -581,19 +620,18 @@ void qzImageSnip::LoadFile(const char* name, long imageType, Bool isRelative)
         flags |= qzSNIP_USES_BUFFER_PATH;
     else
         flags &= ~qzSNIP_USES_BUFFER_PATH;
+    delete[] readFrom;
+    readFrom = nullptr;
     if (given) {
         if (!relative || host) {
-            std::string full = given;
-            qzMediaBuffer* buffer = host ? host->GetBuffer() : nullptr;
-            const char* bufferFile = buffer ? buffer->GetFilename() : nullptr;
-            const char* folder = relative && bufferFile ? qzPathOnly(bufferFile) : nullptr;
-            if (folder)
-                full = std::string(folder) + "\\" + given;
+            std::string folder;
+            std::string full = qzImageFullName(host, given, relative, &folder);
+            readFrom = qzCopyString(full.c_str());
             // A device or another machine's file named by a document is kept, so that it saves
             // back, but never opened: opening the document must not read a device or contact
             // the host a name gives. Only the document's own folder may lie on another machine.
-            bool network = qzIsNetworkFileName(given) ||
-                           (qzIsNetworkFileName(full.c_str()) && !(folder && qzIsNetworkFileName(folder)));
+            bool network = qzIsNetworkFileName(given) || (qzIsNetworkFileName(full.c_str()) &&
+                                                          !(!folder.empty() && qzIsNetworkFileName(folder.c_str())));
             if (network || qzIsDeviceFileName(full.c_str())) {
                 // The placeholder shows.
                 if (fromFile)
@@ -620,7 +658,11 @@ void qzImageSnip::SetHost(qzSnipHost* newHost)
 {
     if (newHost != host)
         qzSnip::SetHost(newHost);
-    if (host && relative && fromFile && fileName)
+    // Put back by an undo or moved within the same folder, the snip already shows what its file
+    // gave: reading it again would only report a missing file once more, in the middle of the
+    // change that brought the snip back.
+    if (host && relative && fromFile && fileName &&
+        !(readFrom && qzImageFullName(host, fileName, relative, nullptr) == readFrom))
         LoadFile(fileName, type, TRUE);
 }
 

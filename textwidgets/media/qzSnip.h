@@ -139,6 +139,10 @@ public:
     const char* Text() const { return text; }
     int Capacity() const { return capacity; }
 
+    // A snip with room for exactly n characters in the block of the snip itself (one allocation
+    // for each of the many snips a load reads); a snip that grows past it takes a block of its own.
+    static qzTextSnip* WithRoom(int n);
+
 protected:
     // Makes the snip's characters a C string for a moment: the byte after them is spare room.
     const char* Terminated();
@@ -150,6 +154,14 @@ protected:
     char* text;
     char* allocation;
     int capacity;
+
+private:
+    qzTextSnip(char* room, int n);
+    // Lets go of the room unless it is the snip's own.
+    void FreeRoom();
+
+    // The room inside the snip's block, or none.
+    char* inlineRoom;
 };
 
 // A text snip holding the one character '\t'; its width runs to the next tab stop.
@@ -216,6 +228,9 @@ private:
 
     int fromFile;
     char* fileName;
+    // The full name the image was last read from (or refused as a device or another machine's
+    // file), or none: a snip given its host again in the same folder is not read twice.
+    char* readFrom;
     long type;
     qzBitmap* bitmap;
     qzMemoryDC* memoryDC;

@@ -60,15 +60,16 @@ qzTabSnipClass::qzTabSnipClass() { qzNameClass(this, "qztab", 1); }
 qzMediaSnipClass::qzMediaSnipClass() { qzNameClass(this, "qzmedia", 1); }
 qzImageSnipClass::qzImageSnipClass() { qzNameClass(this, "qzimage", 0); }
 
-qzSnip* qzReadTextSnip(qzTextSnip* snip, qzMediaReader& reader)
+qzSnip* qzReadTextSnip(qzTextSnip* (*make)(int length), qzMediaReader& reader)
 {
     int flags = 0, id = 0;
     reader.ReadCompact(flags).ReadCompact(id);
-    // The length leads the byte string: peeked so that the room is made before the characters
-    // are read into it.
+    // The length leads the byte string: peeked so that the snip is made with room for the
+    // characters before they are read into it.
     long at = reader.Tell();
     int length = 0;
     reader.ReadCompact(length);
+    qzTextSnip* snip = make(reader.IsOk() && reader.CheckLength(length) ? length : 0);
     if (reader.IsOk()) {
         reader.SeekTo(at);
         snip->ReadText(length, reader);
@@ -80,9 +81,13 @@ qzSnip* qzReadTextSnip(qzTextSnip* snip, qzMediaReader& reader)
     return snip;
 }
 
-qzSnip* qzTextSnipClass::Read(qzMediaReader& reader) { return qzReadTextSnip(new qzTextSnip(0), reader); }
+// Room for exactly the characters read, in the snip's own block: a snip read is mostly left as it is.
+static qzTextSnip* qzMakeTextSnip(int length) { return qzTextSnip::WithRoom(length); }
+static qzTextSnip* qzMakeTabSnip(int) { return new qzTabSnip; }
 
-qzSnip* qzTabSnipClass::Read(qzMediaReader& reader) { return qzReadTextSnip(new qzTabSnip, reader); }
+qzSnip* qzTextSnipClass::Read(qzMediaReader& reader) { return qzReadTextSnip(qzMakeTextSnip, reader); }
+
+qzSnip* qzTabSnipClass::Read(qzMediaReader& reader) { return qzReadTextSnip(qzMakeTabSnip, reader); }
 
 qzSnip* qzImageSnipClass::Read(qzMediaReader& reader)
 {

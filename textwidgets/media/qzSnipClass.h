@@ -76,8 +76,9 @@ public:
     qzSnip* Read(qzMediaReader& reader) override;
 };
 
-// Reads the stream data shared by text and tab snips into the given empty snip and answers it.
-qzSnip* qzReadTextSnip(qzTextSnip* snip, qzMediaReader& reader);
+// Reads the stream data shared by text and tab snips into the snip that make gives for the
+// number of its characters, and answers it.
+qzSnip* qzReadTextSnip(qzTextSnip* (*make)(int length), qzMediaReader& reader);
 
 // The registry of snip classes, keyed by name. It does not own its classes.
 class qzSnipClassList : public qzList

@@ -2,6 +2,8 @@
 // definitions, the lookups, and the custom menu and type-name dialogs.
 #include "definition_fixture.h"
 
+#include <string>
+
 #include "app/cards/AppMessages.h"
 #include "controls/qzChoice.h"
 #include "controls/qzListBox.h"
@@ -77,7 +79,9 @@ Definitions::Definitions()
     GlobalDefinitionList.SetFileName("diagrams.def");
     ClearSearchPath();
     ReadLog.clear();
-    dir = morvatest::ScratchDir("cards-definitions");
+    // The test programs of this folder run at once: each process takes a folder of its own, so one
+    // does not delete or rewrite the files another is reading.
+    dir = morvatest::ScratchDir("cards-definitions-" + std::to_string(GetCurrentProcessId()));
 }
 
 Definitions::~Definitions()
@@ -92,6 +96,7 @@ Definitions::~Definitions()
     for (int i = 0; i < vkDEFINITION_KINDS; i++)
         DefinitionKinds[i] = saved[i];
     ClearSearchPath();
+    morvatest::RemoveTree(dir);
 }
 
 std::string Definitions::Write(const std::string& file, const std::string& text)

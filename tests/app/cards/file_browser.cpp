@@ -561,26 +561,39 @@ TEST_CASE_FIXTURE(Browse, "loading each kind of file")
         std::vector<std::string> boxes;
         bool closes;
     };
+    // A definition list closes every window that holds definitions first.
+    UpperLayers.closeDiagramTypeManager = [] { return loads.push_back("close diagram types"), 1; };
+    ShellWindows.closeHypertextTypeManager = [] { return loads.push_back("close hypertext types"), 1; };
+    ShellWindows.closeMediaTypeManager = [] { return loads.push_back("close media types"), 1; };
+    UpperLayers.closeSymbolLibrarian = [] { return loads.push_back("close librarian"), 1; };
     NewCard("Text card", "A card");  // a definition list is refused while cards exist
     const Case cases[] = {
         {"plan.def", {"diagram type plan.def", "show diagram types"}, {}, true},
         {"notes.def", {"hypertext type notes.def", "show hypertext types"}, {}, true},
         {"shapes.slb", {"library shapes.slb"}, {}, true},
-        {"types.def", {"show diagram types"}, {"Morva Error: Please delete all cards before reading a list of types."}, true},
+        {"types.def",
+         {"close diagram types", "close hypertext types", "close media types", "close librarian", "show diagram types"},
+         {"Warning: This operation will clear all current diagram, hypertext and library definitions.\nContinue?",
+          "Morva Error: Please delete all cards before reading a list of types."},
+         true},
         // Diagram definitions are those of the layer above, and "T" is not among them.
         {"plan.dia", {}, {"Error: Sorry, the diagram definition \"T\" is not loaded."}, false},
     };
     for (const Case& c : cases) {
         CAPTURE(c.file);
         loads.clear();
-        cardstest::Boxes boxes;
+        // The warning is answered Yes, the other boxes OK.
+        std::vector<std::string> seen;
+        DialogAnswerer answerer([&](HWND h) {
+            DialogAnswerer::DescribeWhenFilled(h, [&](HWND shown, const morvatest::SeenDialog& box) {
+                seen.push_back(box.caption + ": " + box.text);
+                DialogAnswerer::Press(shown, box.caption == "Warning" ? IDYES : IDOK);
+            });
+        });
         vkFileBrowserDialog* browser = Browser();
         REQUIRE(FileBrowserDialog == browser);
         browser->LoadRecord(Record(c.file));
         CHECK(loads == c.loads);
-        std::vector<std::string> seen;
-        for (const cardstest::Box& box : boxes.seen)
-            seen.push_back(box.caption + ": " + box.text);
         CHECK(seen == c.boxes);
         CHECK((FileBrowserDialog == nullptr) == c.closes);
         delete browser;

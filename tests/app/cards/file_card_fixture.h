@@ -10,6 +10,7 @@
 #include "app/cards/TypeRegistry.h"
 #include "foundation/qzUtilities.h"
 #include "support/dialog_answerer.h"
+#include "support/queued_answers.h"
 #include "support/test_paths.h"
 #include "windows/qzMenu.h"
 #include "windows/qzWindow.h"
@@ -63,15 +64,10 @@ struct EditorFolder {
 inline bool AnswerSelector(HWND shown, const morvatest::SeenDialog& d, const std::string& chosen,
                            std::vector<std::string>& seen)
 {
-    if (!GetDlgItem(shown, cmb13) && !GetDlgItem(shown, edt1))
+    if (!morvatest::FileNameField(shown))
         return false;
     seen.push_back("selector: " + d.caption);
-    if (chosen.empty()) {
-        morvatest::DialogAnswerer::Press(shown, IDCANCEL);
-    } else {
-        morvatest::DialogAnswerer::SetText(shown, GetDlgItem(shown, cmb13) ? cmb13 : edt1, chosen);
-        morvatest::DialogAnswerer::Press(shown, IDOK);
-    }
+    morvatest::AnswerFileSelector(shown, chosen);
     return true;
 }
 

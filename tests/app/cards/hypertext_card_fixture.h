@@ -19,6 +19,7 @@
 #include "app/cards/MorvaGlobals.h"
 #include "app/cards/TextCard.h"
 #include "app/cards/TypeRegistry.h"
+#include "block_card_fixture.h"
 #include "cards_fixture.h"
 #include "definition_fixture.h"
 #include "file_card_fixture.h"
@@ -53,7 +54,18 @@ const char* const sampleFile = "\\hy-5{11}{Title}\r\n"
 using cardstest::ChildOf;
 using cardstest::FixedLink;
 
-struct Cards : cardstest::Shell, cardstest::EditorFolder {
+// The type "Notes" with an extra block type.
+inline vkHypertextDefinition* NotesType()
+{
+    auto* notes = new vkHypertextDefinition;
+    notes->SetName("Notes");
+    qzHyperTextMapping* types = DefaultHypertextBlockTypes();
+    types->AddMapping(10000, -1, -1, -1, -1, "RED", "Extra", -1, -1);
+    notes->SetBlockTypes(types);
+    return notes;
+}
+
+struct Cards : cardstest::BlockCards<vkHypertextDefinition, vkHyperTextCard, vkKIND_HYPERTEXT_ITEM> {
     // The answers: the Yes/No questions' button, the file a selector picks (empty: Cancel), the
     // block action picked (empty: Cancel) and the scale typed in the options (empty: Cancel).
     int answer = IDYES;
@@ -81,48 +93,9 @@ struct Cards : cardstest::Shell, cardstest::EditorFolder {
                 DialogAnswerer::Press(shown, IDOK);
         });
     }};
-    vkHypertextDefinition* notes;
-    std::vector<vkCard*> others;
+    vkHypertextDefinition* notes = type;
 
-    Cards() : EditorFolder("cards-hypertext")
-    {
-        RegisterStandardTypes();
-        InstallItemAndLinkMakers();
-        InstallHypertextCardMakers();
-        ClearIndex();
-        IndexModified = FALSE;
-        EditLevel = 3;
-        MdiMode = 0;
-
-        notes = new vkHypertextDefinition;
-        notes->SetName("Notes");
-        qzHyperTextMapping* types = DefaultHypertextBlockTypes();
-        types->AddMapping(10000, -1, -1, -1, -1, "RED", "Extra", -1, -1);
-        notes->SetBlockTypes(types);
-        notes->SetCustomMenuName("&Tools");
-        notes->customMenuItems.Add("&Count");
-        notes->customMenuItems.Add("Re&port");
-        GlobalDefinitionList.AddDefinition(notes);
-        AddEventHandlerTable("Notes");
-        EvaluateScriptCommand("(defglobal ?*got* = (create$) ?*answer* = 1)");
-        EvaluateScriptCommand("(deffunction record ($?args) (bind ?*got* ?args) ?*answer*)");
-        scripttest::scriptErrors.clear();
-    }
-    ~Cards()
-    {
-        DeselectAllItems();
-        ClearIndex();
-        for (vkCard* other : others)
-            if (CardList.Member(other))
-                DestroyCard(other, TRUE);
-        qzTheApp->DeletePendingObjects();
-        GlobalDefinitionList.RemoveDefinition(notes);
-        delete notes;
-        GlobalDefinitionList.modified = FALSE;
-        SetPendingType(&PendingHypertextType, nullptr);
-        IndexModified = FALSE;
-        EditLevel = 3;
-    }
+    Cards() : BlockCards("cards-hypertext", NotesType, InstallHypertextCardMakers, &PendingHypertextType) {}
 
     void Answer(HWND box, const std::string& title)
     {
@@ -130,14 +103,7 @@ struct Cards : cardstest::Shell, cardstest::EditorFolder {
         REQUIRE(dialog != nullptr);
         if (title == "Menu") {
             seen.push_back("menu: " + morvatest::DialogAnswerer::Describe(box).text);
-            qzListBox* list = ChildOf<qzListBox>(dialog);
-            REQUIRE(list != nullptr);
-            if (action.empty()) {
-                deftest::Click(dialog, "Cancel");
-                return;
-            }
-            list->SetSelection(list->FindString(action.c_str()), TRUE);
-            deftest::Click(dialog, "OK");
+            Pick(dialog, action);
             return;
         }
         qzText* field = ChildOf<qzText>(dialog);
@@ -168,55 +134,10 @@ struct Cards : cardstest::Shell, cardstest::EditorFolder {
         REQUIRE(card->Window() != nullptr);
         return card;
     }
-    // A card of another kind, in the index but not shown.
-    vkCard* Other()
-    {
-        others.push_back(cardstest::NewOtherCard());
-        return others.back();
-    }
     std::string File(const std::string& name, const std::string& text = sampleFile) const
     {
         return EditorFolder::File(name, text);
     }
-    // The block ids of the card's hypertext items in item order.
-    static std::vector<long> ItemBlocks(vkHyperTextCard* card)
-    {
-        std::vector<long> blocks;
-        for (qzNode* node = card->GetItems()->First(); node; node = node->Next()) {
-            vkItem* item = (vkItem*)node->Data();
-            if (item->kindCode == vkKIND_HYPERTEXT_ITEM)
-                blocks.push_back(((vkHyperTextItem*)item)->blockId);
-        }
-        return blocks;
-    }
-    static std::vector<int> Blocks(vkHyperTextCard* card)
-    {
-        std::vector<int> blocks;
-        for (int id = card->Window()->GetFirstBlock(); id != -1; id = card->Window()->GetNextBlock())
-            blocks.push_back(id);
-        return blocks;
-    }
-    // The link's ends as "from-card:from-label -> to-card:to-label" with block ids for labels.
-    static std::string Ends(vkLink* link)
-    {
-        auto end = [](vkItem* item) {
-            if (!item)
-                return std::string("?");
-            std::string name = item->card ? item->card->GetTitle() : "?";
-            if (item->kindCode == vkKIND_HYPERTEXT_ITEM)
-                return name + ":" + std::to_string(((vkHyperTextItem*)item)->blockId);
-            return name + ":" + (item->IsSpecialItem() ? "special" : "item");
-        };
-        return end(link->GetFromItem()) + " -> " + end(link->GetToItem());
-    }
-    static std::vector<std::string> LinksOf(vkItem* item)
-    {
-        std::vector<std::string> out;
-        for (qzNode* node = item->GetLinks()->First(); node; node = node->Next())
-            out.push_back(Ends((vkLink*)node->Data()));
-        return out;
-    }
-    std::string Got() { return scripttest::Text("(implode$ ?*got*)"); }
 };
 
 }  // namespace hypercard

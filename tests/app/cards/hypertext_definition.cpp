@@ -180,57 +180,6 @@ TEST_CASE_FIXTURE(HypertextTypes, "reading hypertext definition files")
         CHECK(std::string(definition.GetCategory()) == "No category");
         CHECK(definition.GetCustomMenuName() == nullptr);
     }
-    SUBCASE("a file that is no hypertext definition is refused")
-    {
-        const char* files[][2] = {
-            {"other.def", "definitions(morva_version = 1.87).\n"},
-            {"broken.def", "hypertext_definition(type = \n"},
-            {"empty.def", ""},
-        };
-        for (auto& file : files) {
-            CAPTURE(file[0]);
-            Write(file[0], file[1]);
-            vkHypertextDefinition refused;
-            refused.SetFileName(file[0]);
-            boxes.seen.clear();
-            CHECK(refused.ReadDefinition(nullptr) == 0);
-            CHECK(boxes.Texts() == std::vector<std::string>{"Morva Error: Wrong file type for hypertext definition!"});
-            CHECK(refused.GetName() == nullptr);
-        }
-    }
-    SUBCASE("a file not on the search path fails without a box")
-    {
-        definition.SetFileName("missing.def");
-        CHECK(definition.ReadDefinition(nullptr) == 0);
-        CHECK(boxes.seen.empty());
-        CHECK(std::string(definition.GetFileName()) == "missing.def");
-    }
-}
-
-TEST_CASE_FIXTURE(HypertextTypes, "a hypertext type is not read again while cards of it exist")
-{
-    AddSearchDirectory(dir.c_str());
-    Write("notes.def", "hypertext_definition(type = \"Notes\").\n"
-                       "hypertext_block_type(name = \"Red\", type = 2, colour = \"RED\").\n");
-    FakeHypertextCard other("Other");
-    FakeHypertextCard notes("Notes");
-    FakeTextCard text("Notes");  // not a hypertext card
-    CardList.Append(&other);
-    CardList.Append(&text);
-    AnsweredBoxes boxes;
-    vkHypertextDefinition first;
-    first.SetFileName("notes.def");
-    CHECK(first.ReadDefinition(nullptr) == 1);
-
-    CardList.Append(&notes);
-    vkHypertextDefinition second;
-    second.SetFileName("notes.def");
-    CHECK(second.ReadDefinition(nullptr) == 0);
-    CHECK(boxes.Texts() ==
-          std::vector<std::string>{"Morva Error: Delete existing hypertext cards before reloading their type definition."});
-    CHECK(second.GetName() == nullptr);
-    CHECK(Entries(second.GetBlockTypes()).size() == 1);
-    CardList.Clear();
 }
 
 TEST_CASE_FIXTURE(HypertextTypes, "each read of a hypertext type adds a handler table under its name")
@@ -259,34 +208,6 @@ TEST_CASE_FIXTURE(HypertextTypes, "each read of a hypertext type adds a handler 
     CHECK(FindEventHandlerTable("Notes") == table);
     CHECK(std::string(FindEventHandler("Notes", "BlockLeftClick")) == "on-click");
     CHECK(FindEventHandlerTable("Hypertext card") == standard);
-}
-
-TEST_CASE_FIXTURE(HypertextTypes, "a hypertext type whose name is in use is read only when the user agrees")
-{
-    AddSearchDirectory(dir.c_str());
-    Write("notes.def", "hypertext_definition(type = \"Notes\", custom_menu_strings = [\"A\"]).\n"
-                       "hypertext_block_type(name = \"Red\", type = 2).\n");
-    qzStringList names;
-    names.Add("Other");
-    names.Add("Notes");
-    AnsweredBoxes boxes;
-    for (int answer : {IDNO, IDYES}) {
-        CAPTURE(answer);
-        boxes.seen.clear();
-        boxes.answers = {answer};
-        vkHypertextDefinition definition;
-        definition.SetFileName("notes.def");
-        CHECK(definition.ReadDefinition(&names) == (answer == IDYES ? 1 : 0));
-        CHECK(boxes.Texts() ==
-              std::vector<std::string>{"Message: Delete existing definition for Notes? No to cancel operation."});
-    }
-    boxes.seen.clear();
-    vkHypertextDefinition unasked;
-    unasked.SetFileName("notes.def");
-    qzStringList others;
-    others.Add("Other");
-    CHECK(unasked.ReadDefinition(&others) == 1);
-    CHECK(boxes.seen.empty());
 }
 
 TEST_CASE_FIXTURE(HypertextTypes, "definition lists read and write hypertext types")

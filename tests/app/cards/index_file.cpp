@@ -139,6 +139,9 @@ TEST_CASE_FIXTURE(IndexFiles, "an index saved and loaded again has the same card
     CHECK(boxes.seen.empty());
     // The ids read stay below new ones.
     CHECK(qzNewId() > next);
+    // Saved again, the index file is the same bytes.
+    CHECK(SaveIndex(path.c_str(), FALSE) == 1);
+    CHECK(morvatest::ReadFile(path) == text);
     // The loaded objects are found by their keys, and the link goes with its card.
     vkCard* first = (vkCard*)CardList.First()->Data();
     CHECK(FindIndexObject((int32_t)first->GetId(), -1) == first);
@@ -146,6 +149,36 @@ TEST_CASE_FIXTURE(IndexFiles, "an index saved and loaded again has the same card
     CHECK(LinkList.Number() == 0);
     vkCard* third = (vkCard*)CardList.Nth(1)->Data();
     CHECK(third->GetSpecialItem()->GetLinks()->Number() == 0);
+}
+
+TEST_CASE_FIXTURE(IndexFiles, "each loaded link keeps its own entry in the ordered links, also two links to one item")
+{
+    // Ordered B, C, B: the second link to B owns the third entry, so deleting it leaves B, C.
+    vkCard* a = NewCard("Text card", "A");
+    vkCard* b = NewCard("Text card", "B");
+    vkCard* c = NewCard("Text card", "C");
+    a->GetSpecialItem()->LinkToItem(b->GetSpecialItem());
+    a->GetSpecialItem()->LinkToItem(c->GetSpecialItem());
+    a->GetSpecialItem()->LinkToItem(b->GetSpecialItem());
+    TopCard = a;
+    std::ostringstream saved;
+    REQUIRE(WriteIndexFile(saved) == 1);
+    REQUIRE(morvatest::WriteFile(path, saved.str()));
+    ClearIndex();
+    REQUIRE(ReadIndexFile(path.c_str()) == 1);
+    vkCard* loaded = (vkCard*)CardList.First()->Data();
+    auto orderedOf = [](vkCard* card) {
+        std::vector<vkItem*> out;
+        for (qzNode* node = card->GetOrderedLinks().First(); node; node = node->Next())
+            out.push_back((vkItem*)node->Data());
+        return out;
+    };
+    std::vector<vkItem*> ordered = orderedOf(loaded);
+    REQUIRE(ordered.size() == 3);
+    vkLink* last = (vkLink*)LinkList.Nth(2)->Data();
+    CHECK(last->GetToItem() == ordered[2]);
+    loaded->DeleteLink(last);
+    CHECK(orderedOf(loaded) == std::vector<vkItem*>{ordered[0], ordered[1]});
 }
 
 TEST_CASE_FIXTURE(IndexFiles, "the reader fills missing item types and cards, finds the header anywhere, and skips what it cannot place")
@@ -306,32 +339,105 @@ TEST_CASE_FIXTURE(IndexFiles, "an index that does not fit on its small volume is
     DeleteFileA(full.c_str());
 }
 
-TEST_CASE_FIXTURE(IndexFiles, "an index cut short is reported, not loaded as an empty index")
+TEST_CASE_FIXTURE(IndexFiles, "an index cut short is reported and not saved over; one cut between clauses loads what it holds")
 {
     Fixture();
     REQUIRE(SaveIndex(path.c_str(), FALSE) == 1);
-    std::string text = morvatest::ReadFile(path);
+    std::string text = morvatest::ReadFile(path) + "/* the end of the index */\n";
     size_t second = text.find("card(", text.find("card(") + 1);
     size_t link = text.find("link(");
     REQUIRE(second != std::string::npos);
     REQUIRE(link != std::string::npos);
-    // In the middle of the second card's clause and of its title; and after a whole clause: the
-    // first card's items, and all cards without the link.
-    for (size_t cut : {second + 10, text.find("Second", second) + 3, second, link}) {
+    // In the middle of the second card's clause, of its title, and of the comment after the last
+    // clause: the file itself shows it is cut short.
+    for (size_t cut : {second + 10, text.find("Second", second) + 3, text.find("the end")}) {
         CAPTURE(cut);
-        REQUIRE(morvatest::WriteFile(path, text.substr(0, cut)));
+        std::string cutText = text.substr(0, cut);
+        REQUIRE(morvatest::WriteFile(path, cutText));
         cardstest::Boxes boxes;
         CHECK(LoadIndex(path.c_str(), FALSE) == 1);
         CHECK(boxes.Texts("Morva Error") == std::vector<std::string>{"Could not read index file " + path});
         CHECK(CardList.Number() == 0);
         CHECK(TopCard == nullptr);
+        // The empty index is not saved over the file.
+        cardstest::Boxes save;
+        CHECK(SaveIndex(path.c_str(), FALSE) == 0);
+        CHECK(save.Texts("Morva Error") == std::vector<std::string>{"No top card! Cannot save index."});
+        CHECK(morvatest::ReadFile(path) == cutText);
     }
-    // Whole, it loads.
+    // Cut after a whole clause, a file is a smaller index: the first card alone (its top card,
+    // the second, missing), or the cards without their link.
+    struct Cut {
+        size_t at;
+        int cards;
+        bool top;
+    } cuts[] = {{second, 1, false}, {link, 3, true}};
+    for (const Cut& cut : cuts) {
+        CAPTURE(cut.at);
+        REQUIRE(morvatest::WriteFile(path, text.substr(0, cut.at)));
+        cardstest::Boxes boxes;
+        CHECK(LoadIndex(path.c_str(), FALSE) == 1);
+        CHECK(boxes.seen.empty());
+        CHECK(CardList.Number() == cut.cards);
+        CHECK(LinkList.Number() == 0);
+        CHECK((TopCard != nullptr) == cut.top);
+    }
+    // Whole, with its closed comment, it loads.
     REQUIRE(morvatest::WriteFile(path, text));
     cardstest::Boxes boxes;
     CHECK(LoadIndex(path.c_str(), FALSE) == 1);
     CHECK(boxes.seen.empty());
     CHECK(CardList.Number() == 3);
+    CHECK(LinkList.Number() == 1);
+}
+
+TEST_CASE_FIXTURE(IndexFiles, "stale header counts, a top card not in the file and a skipped card type load, and save what loaded")
+{
+    const std::string card2 = "card(id = 2, type = \"Text card\", title = \"A\", special_item = 3).\n"
+                              "item(id = 3, type = \"Default item\", card = 2).\n";
+    struct Row {
+        const char* what;
+        std::string text;
+        const char* shape;
+        bool saves;  // else the save is refused
+    } rows[] = {
+        {"header counts above the clauses", "header(morva_version = 1.87, top_card = 2, no_cards = 5, no_links = 0).\n" + card2,
+         "card 2 A special 3 items 3 ordered\ntop 2\n", true},
+        {"a top card that is not in the file", "header(morva_version = 1.87, top_card = 77, no_cards = 1, no_links = 0).\n" + card2,
+         "card 2 A special 3 items 3 ordered\ntop 0\n", false},
+        // The unknown card is skipped with its item, and the link to that item with them.
+        {"a card type skipped",
+         "header(morva_version = 1.87, top_card = 2, no_cards = 3, no_links = 1).\n" + card2 +
+             "card(id = 4, type = \"Unknown card\", title = \"U\", special_item = 5).\n"
+             "item(id = 5, card = 4).\n"
+             "link(id = 6, type = \"Default link\", from_item = 3, to_item = 5).\n",
+         "card 2 A special 3 items 3 ordered\ntop 2\n", true},
+    };
+    for (const Row& row : rows) {
+        CAPTURE(row.what);
+        REQUIRE(morvatest::WriteFile(path, row.text));
+        cardstest::Boxes boxes;
+        CHECK(LoadIndex(path.c_str(), FALSE) == 1);
+        CHECK(boxes.seen.empty());
+        CHECK(Shape() == row.shape);
+        cardstest::Boxes save;
+        if (row.saves) {
+            // The header counts what was saved.
+            CHECK(SaveIndex(path.c_str(), FALSE) == 1);
+            CHECK(save.seen.empty());
+            std::string written = morvatest::ReadFile(path);
+            for (const char* counted : {"top_card = 2,", "no_cards = 1,", "no_links = 0)"})
+                CHECK(written.find(counted) != std::string::npos);
+            CHECK(written.find("Unknown card") == std::string::npos);
+            // And it loads again as it was.
+            CHECK(LoadIndex(path.c_str(), FALSE) == 1);
+            CHECK(Shape() == row.shape);
+        } else {
+            CHECK(SaveIndex(path.c_str(), FALSE) == 0);
+            CHECK(save.Texts("Morva Error") == std::vector<std::string>{"No top card! Cannot save index."});
+            CHECK(morvatest::ReadFile(path) == row.text);
+        }
+    }
 }
 
 TEST_CASE_FIXTURE(IndexFiles, "\"-f\" reads the index into the present one; the top card is shown now, or at start-up")

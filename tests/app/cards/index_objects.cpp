@@ -66,14 +66,29 @@ TEST_CASE_FIXTURE(Table, "the first object under a key keeps it and the clash is
 
 TEST_CASE_FIXTURE(Table, "many keys stay findable and each removal takes only its own")
 {
-    static qzObject objects[3000];
-    for (int i = 0; i < 3000; i++)
+    // Enough keys for the table to grow several times; removals in runs and alone, then the
+    // removed keys entered again with other objects.
+    const int count = 20000;
+    static qzObject objects[count], others[count];
+    auto gone = [](int i) { return i % 3 != 0 || (i / 100) % 2 == 0; };
+    for (int i = 0; i < count; i++)
         AddIndexObject(i / 10, i % 10 - 1, &objects[i], 20);
-    for (int i = 0; i < 3000; i += 2)
-        RemoveIndexObject(i / 10, i % 10 - 1);
-    for (int i = 0; i < 3000; i++)
-        CHECK((FindIndexObject(i / 10, i % 10 - 1) == (i % 2 ? &objects[i] : nullptr)));
+    for (int i = 0; i < count; i++)
+        if (gone(i))
+            RemoveIndexObject(i / 10, i % 10 - 1);
+    for (int i = 0; i < count; i++)
+        CHECK((FindIndexObject(i / 10, i % 10 - 1) == (gone(i) ? nullptr : &objects[i])));
+    for (int i = 0; i < count; i++)
+        if (gone(i))
+            AddIndexObject(i / 10, i % 10 - 1, &others[i], 20);
+    for (int i = 0; i < count; i++)
+        CHECK((FindIndexObject(i / 10, i % 10 - 1) == (gone(i) ? &others[i] : &objects[i])));
     CHECK(scripttest::scriptErrors.empty());
+    // Cleared, the keys are free for new objects.
+    ClearIndexObjects();
+    CHECK(FindIndexObject(0, -1) == nullptr);
+    AddIndexObject(0, -1, &others[0], 20);
+    CHECK(FindIndexObject(0, -1) == &others[0]);
 }
 
 TEST_CASE_FIXTURE(Table, "the typed lookup checks the kind tree")

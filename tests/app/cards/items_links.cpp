@@ -335,4 +335,12 @@ TEST_CASE_FIXTURE(Index, "a deleted item leaves its card's list once, also one t
     TestItem* stranger = Item(other, "stranger");
     card->DeleteItem(stranger);
     CHECK(other->GetItems()->Member(stranger));
+    // An item is listed on one card only, which deletes it once; deleted itself, it leaves that
+    // card's list also when it names no card.
+    card->AddItem(stranger);
+    CHECK_FALSE(card->GetItems()->Member(stranger));
+    stranger->card = nullptr;
+    int others = other->GetItems()->Number();
+    delete stranger;
+    CHECK(other->GetItems()->Number() == others - 1);
 }

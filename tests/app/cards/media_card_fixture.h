@@ -18,6 +18,7 @@
 #include "app/cards/MediaDefinition.h"
 #include "app/cards/MorvaGlobals.h"
 #include "app/cards/TypeRegistry.h"
+#include "block_card_fixture.h"
 #include "cards_fixture.h"
 #include "definition_fixture.h"
 #include "file_card_fixture.h"
@@ -44,7 +45,18 @@ const char* const sampleText = "Title\nIntro first and second.\nThe end.\n";
 using cardstest::ChildOf;
 using cardstest::FixedLink;
 
-struct Cards : cardstest::Shell, cardstest::EditorFolder {
+// The type "Report" with a block type numbered past the fixed Style ids.
+inline vkMediaDefinition* ReportType()
+{
+    auto* report = new vkMediaDefinition;
+    report->SetName("Report");
+    qzFontMapping* types = NewDefaultMediaBlockTypes();
+    types->AddMapping(60, -1, -1, -1, 92, nullptr, "Extra", -1, -1);
+    report->SetBlockTypes(types);
+    return report;
+}
+
+struct Cards : cardstest::BlockCards<vkMediaDefinition, vkMediaCard, vkKIND_MEDIA_ITEM> {
     // The answers: the Yes/No questions' button, the file a selector picks (empty: Cancel), the
     // block action picked (empty: Cancel), the text typed into a text dialog (empty: Cancel) and
     // whether the options are confirmed.
@@ -85,49 +97,9 @@ struct Cards : cardstest::Shell, cardstest::EditorFolder {
                 DialogAnswerer::Press(shown, IDOK);
         });
     }};
-    vkMediaDefinition* report;
-    std::vector<vkCard*> others;
+    vkMediaDefinition* report = type;
 
-    Cards() : EditorFolder("cards-media")
-    {
-        RegisterStandardTypes();
-        InstallItemAndLinkMakers();
-        InstallMediaCardMakers();
-        ClearIndex();
-        IndexModified = FALSE;
-        EditLevel = 3;
-        MdiMode = 0;
-        SetPendingType(&PendingMediaType, nullptr);
-
-        report = new vkMediaDefinition;
-        report->SetName("Report");
-        qzFontMapping* types = NewDefaultMediaBlockTypes();
-        types->AddMapping(60, -1, -1, -1, 92, nullptr, "Extra", -1, -1);
-        report->SetBlockTypes(types);
-        report->SetCustomMenuName("&Tools");
-        report->customMenuItems.Add("&Count");
-        report->customMenuItems.Add("Re&port");
-        GlobalDefinitionList.AddDefinition(report);
-        AddEventHandlerTable("Report");
-        EvaluateScriptCommand("(defglobal ?*got* = (create$) ?*answer* = 1)");
-        EvaluateScriptCommand("(deffunction record ($?args) (bind ?*got* ?args) ?*answer*)");
-        scripttest::scriptErrors.clear();
-    }
-    ~Cards()
-    {
-        DeselectAllItems();
-        ClearIndex();
-        for (vkCard* other : others)
-            if (CardList.Member(other))
-                DestroyCard(other, TRUE);
-        qzTheApp->DeletePendingObjects();
-        GlobalDefinitionList.RemoveDefinition(report);
-        delete report;
-        GlobalDefinitionList.modified = FALSE;
-        SetPendingType(&PendingMediaType, nullptr);
-        IndexModified = FALSE;
-        EditLevel = 3;
-    }
+    Cards() : BlockCards("cards-media", ReportType, InstallMediaCardMakers, &PendingMediaType) {}
 
     void Answer(HWND box, const std::string& title)
     {
@@ -135,11 +107,8 @@ struct Cards : cardstest::Shell, cardstest::EditorFolder {
         REQUIRE(dialog != nullptr);
         if (title == "Choice") {
             // A new card's type: a media card.
-            qzListBox* list = ChildOf<qzListBox>(dialog);
-            REQUIRE(list != nullptr);
             seen.push_back("choice: " + morvatest::DialogAnswerer::Describe(box).text);
-            list->SetSelection(list->FindString("Media card"), TRUE);
-            deftest::Click(dialog, "OK");
+            Pick(dialog, "Media card");
             return;
         }
         if (title == "Menu") {
@@ -149,12 +118,7 @@ struct Cards : cardstest::Shell, cardstest::EditorFolder {
             for (int i = 0; i < list->Number(); i++)
                 shown += std::string(" | ") + list->GetString(i);
             seen.push_back(shown);
-            if (action.empty()) {
-                deftest::Click(dialog, "Cancel");
-                return;
-            }
-            list->SetSelection(list->FindString(action.c_str()), TRUE);
-            deftest::Click(dialog, "OK");
+            Pick(dialog, action);
             return;
         }
         seen.push_back("options: " + title);
@@ -176,13 +140,6 @@ struct Cards : cardstest::Shell, cardstest::EditorFolder {
         REQUIRE(card->Window() != nullptr);
         return card;
     }
-    // A card of another kind, in the index but not shown.
-    vkCard* Other()
-    {
-        others.push_back(cardstest::NewOtherCard());
-        return others.back();
-    }
-
     // Selects the range and applies the block type from the Style menu; the new block's id.
     static int Apply(vkMediaCard* card, int start, int end, int type)
     {
@@ -214,49 +171,11 @@ struct Cards : cardstest::Shell, cardstest::EditorFolder {
         return Path(name);
     }
 
-    static std::vector<int> Blocks(vkMediaCard* card)
-    {
-        std::vector<int> blocks;
-        for (int id = card->Window()->GetFirstBlock(); id != -1; id = card->Window()->GetNextBlock())
-            blocks.push_back(id);
-        return blocks;
-    }
-    // The block ids of the card's media items in item order.
-    static std::vector<long> ItemBlocks(vkMediaCard* card)
-    {
-        std::vector<long> blocks;
-        for (qzNode* node = card->GetItems()->First(); node; node = node->Next()) {
-            vkItem* item = (vkItem*)node->Data();
-            if (item->kindCode == vkKIND_MEDIA_ITEM)
-                blocks.push_back(((vkMediaItem*)item)->blockId);
-        }
-        return blocks;
-    }
     static vkMediaItem* ItemOf(vkMediaCard* card, long block)
     {
         vkMediaItem* item = card->FindItemByBlock(block);
         REQUIRE(item != nullptr);
         return item;
-    }
-    // The link's ends as "from-card:from-label -> to-card:to-label" with block ids for labels.
-    static std::string Ends(vkLink* link)
-    {
-        auto end = [](vkItem* item) {
-            if (!item)
-                return std::string("?");
-            std::string name = item->card ? item->card->GetTitle() : "?";
-            if (item->kindCode == vkKIND_MEDIA_ITEM)
-                return name + ":" + std::to_string(((vkMediaItem*)item)->blockId);
-            return name + ":" + (item->IsSpecialItem() ? "special" : "item");
-        };
-        return end(link->GetFromItem()) + " -> " + end(link->GetToItem());
-    }
-    static std::vector<std::string> LinksOf(vkItem* item)
-    {
-        std::vector<std::string> out;
-        for (qzNode* node = item->GetLinks()->First(); node; node = node->Next())
-            out.push_back(Ends((vkLink*)node->Data()));
-        return out;
     }
     // The style of the text at the position.
     static qzStyle* StyleAt(vkMediaCard* card, int position)
@@ -272,7 +191,6 @@ struct Cards : cardstest::Shell, cardstest::EditorFolder {
         delete[] text;
         return out;
     }
-    std::string Got() { return scripttest::Text("(implode$ ?*got*)"); }
 };
 
 // The labels and ids of a menu of the card's bar, a submenu's entries after its own as

@@ -264,3 +264,64 @@ TEST_CASE("the Preferences dialog stores its fields on OK, and writes the settin
     CHECK(WinIni("definitionList") == "typed.def");
     morvatest::Pump();
 }
+
+TEST_CASE("the settings are read once a run: another program's change counts from the next start, and "
+          "the keys written together keep the keys written meanwhile")
+{
+    for (bool ownFile : {false, true}) {
+        CAPTURE(ownFile);
+        morvatest::SettingsGuard guard;
+        guard.Clear();
+        std::string ini = morvatest::SettingsGuard::IniPath();
+        if (ownFile)
+            REQUIRE(morvatest::WriteFile(ini, "[morva]\r\n; a comment of the user's\r\n"));
+        // What another program does to the settings, and what it finds there.
+        auto put = [&](const char* key, const char* text) {
+            if (ownFile)
+                WritePrivateProfileStringA("morva", key, text, ini.c_str());
+            else
+                WriteProfileStringA("morva", key, text);
+        };
+        auto get = [&](const char* key) { return ownFile ? Ini(key) : WinIni(key); };
+        put("mdi", "0");
+        put("definitionList", "\"my file.def\"");
+        Start();
+        CHECK(Preferences.mdi == 0);
+        // Quotes around a value are taken off, as the profile calls take them off.
+        CHECK(std::string(Preferences.definitionList) == "my file.def");
+
+        // Changed by another program during the run: the run goes on with what it read.
+        put("mdi", "1");
+        put("otherProgram", "kept");
+        int mdi = -1;
+        ReadSettingInt("mdi", &mdi);
+        CHECK(mdi == 0);
+        // Written together at the end of the run: its own keys, and the other program's key stays.
+        WritePreferences();
+        CHECK(get("mdi") == "0");
+        CHECK(get("otherProgram") == "kept");
+        CHECK(get("definitionList") == "my file.def");
+        CHECK(get("mainWindowWidth") != "<none>");
+        if (ownFile)
+            CHECK(morvatest::ReadFile(ini).find("; a comment of the user's") != std::string::npos);
+
+        // Changed between runs: the next start reads it.
+        put("mdi", "1");
+        Start();
+        CHECK(Preferences.mdi == 1);
+
+        // A key written alone goes to the file at once; a null text removes it.
+        WriteSettingString("ext9", "abc,Abc,");
+        CHECK(get("ext9") == "abc,Abc,");
+        char* value = nullptr;
+        ReadSettingString("ext9", &value);
+        CHECK(std::string(value ? value : "") == "abc,Abc,");
+        delete[] value;
+        WriteSettingString("ext9", nullptr);
+        CHECK(get("ext9") == "<none>");
+        // Keys and texts the file cannot hold are refused.
+        WriteSettingString("two\nlines", "x");
+        WriteSettingString("key", "two\nlines");
+        CHECK(get("key") == "<none>");
+    }
+}

@@ -13,6 +13,7 @@
 #include "controls/qzText.h"
 #include "definition_fixture.h"
 #include "windows/qzApp.h"
+#include "support/queued_answers.h"
 #include "windows/qzWindowLookup.h"
 
 #include <deque>
@@ -75,26 +76,14 @@ template <class Types> struct ManagerRun : Types {
             return;
         }
         morvatest::DialogAnswerer::DescribeWhenFilled(handle, [this](HWND shown, const morvatest::SeenDialog& d) {
-            if (GetDlgItem(shown, cmb13) || GetDlgItem(shown, edt1)) {
+            if (morvatest::FileNameField(shown)) {
                 seen.push_back("file: " + d.caption);
                 REQUIRE(!files.empty());
-                std::string name = files.front();
-                files.pop_front();
-                if (name.empty()) {
-                    morvatest::DialogAnswerer::Press(shown, IDCANCEL);
-                } else {
-                    morvatest::DialogAnswerer::SetText(shown, GetDlgItem(shown, cmb13) ? cmb13 : edt1, name);
-                    morvatest::DialogAnswerer::Press(shown, IDOK);
-                }
+                morvatest::AnswerFileSelector(shown, morvatest::NextAnswer(files, std::string()));
                 return;
             }
             seen.push_back(d.caption + ": " + d.text);
-            int button = IDOK;
-            if (!buttons.empty()) {
-                button = buttons.front();
-                buttons.pop_front();
-            }
-            morvatest::DialogAnswerer::Press(shown, button);
+            morvatest::DialogAnswerer::Press(shown, morvatest::NextAnswer(buttons, (int)IDOK));
         });
     }};
 

@@ -38,6 +38,10 @@ struct ArcRun : LibrarianRun {
         REQUIRE(ArcSymbolEditorFrame != nullptr);
         return ArcSymbolEditorFrame;
     }
+    // The editor's line, name and library symbol; null once it closed.
+    static LineObject* Line() { return ArcSymbolEditorFrame ? ArcSymbolEditorFrame->Line() : nullptr; }
+    static const char* Name() { return ArcSymbolEditorFrame ? ArcSymbolEditorFrame->name : nullptr; }
+    static vkSymbol* Edited() { return ArcSymbolEditorFrame ? ArcSymbolEditorFrame->edited : nullptr; }
     // A user library, selected in the librarian, with a line whose arrowheads are at the start
     // ("Tail"), the end ("Head", "Bar") and the middle ("Mid").
     vkSymbolLibrary* Arrows()
@@ -77,26 +81,26 @@ TEST_CASE_FIXTURE(ArcRun, "a click with an arc symbol chosen takes copies of its
     vkSymbolLibrary* library = Arrows();
     OpenArcSymbolEditor(nullptr);
     vkArcSymbolEditor* editor = Editor();
-    REQUIRE(arcSymbolLine != nullptr);
+    REQUIRE(Line() != nullptr);
     CHECK(std::string(editor->GetTitle()) == "Editing arc symbol [unnamed]");
-    CHECK(Length(arcSymbolLine) == doctest::Approx(190.0));
+    CHECK(Length(Line()) == doctest::Approx(190.0));
 
     vkSymbol* mixed = library->FindSymbol("Mixed");
     Librarian()->SelectSymbol(mixed);
     editor->canvas->OnLeftClick(5.0f, 5.0f, 0);
-    CHECK(ArrowNames(arcSymbolLine) == std::vector<std::string>{"1 Head", "1 Bar"});
+    CHECK(ArrowNames(Line()) == std::vector<std::string>{"1 Head", "1 Bar"});
     CHECK(Librarian()->GetSelectedSymbol() == nullptr);
     CHECK(editor->modified);
     // The copies are the line's own.
-    ArrowHead* copy = (ArrowHead*)arcSymbolLine->GetArrows().First()->Data();
+    ArrowHead* copy = (ArrowHead*)Line()->GetArrows().First()->Data();
     CHECK(copy != (ArrowHead*)((LineObject*)mixed->GetShape())->GetArrows().First()->Next()->Data());
 
     // A click on the line itself does the same, through its record; a symbol without end
     // arrowheads adds nothing but is used up all the same.
     editor->modified = FALSE;
     Librarian()->SelectSymbol(Standard()->FindSymbol("No arrowhead"));
-    arcSymbolLine->OnLeftClick(20.0f, 0.0f, 0, 0);
-    CHECK(ArrowNames(arcSymbolLine).size() == 2);
+    Line()->OnLeftClick(20.0f, 0.0f, 0, 0);
+    CHECK(ArrowNames(Line()).size() == 2);
     CHECK(Librarian()->GetSelectedSymbol() == nullptr);
     CHECK(editor->modified);
 
@@ -104,7 +108,7 @@ TEST_CASE_FIXTURE(ArcRun, "a click with an arc symbol chosen takes copies of its
     editor->modified = FALSE;
     Librarian()->SelectSymbol(Standard()->FindSymbol("Circle"));
     editor->canvas->OnLeftClick(5.0f, 5.0f, 0);
-    CHECK(ArrowNames(arcSymbolLine).size() == 2);
+    CHECK(ArrowNames(Line()).size() == 2);
     CHECK(Librarian()->GetSelectedSymbol() == Standard()->FindSymbol("Circle"));
     CHECK_FALSE(editor->modified);
     editor->canvas->OnRightClick(5.0f, 5.0f, 0);
@@ -124,10 +128,10 @@ TEST_CASE_FIXTURE(ArcRun, "a click with an arc symbol chosen takes copies of its
     HandCursor = CrossCursor = nullptr;
 
     // "Clear Symbols" takes only the end's.
-    arcSymbolLine->AddArrow(ARROW_HOLLOW_CIRCLE, ARROW_POSITION_START, 8.0f, 0.0f, "Start");
-    arcSymbolLine->AddArrow(ARROW_HOLLOW_CIRCLE, ARROW_POSITION_MIDDLE, 8.0f, 0.0f, "Middle");
+    Line()->AddArrow(ARROW_HOLLOW_CIRCLE, ARROW_POSITION_START, 8.0f, 0.0f, "Start");
+    Line()->AddArrow(ARROW_HOLLOW_CIRCLE, ARROW_POSITION_MIDDLE, 8.0f, 0.0f, "Middle");
     editor->OnMenuCommand(vkARC_EDITOR_CLEAR_ARROWS);
-    CHECK(ArrowNames(arcSymbolLine) == std::vector<std::string>{"0 Start", "2 Middle"});
+    CHECK(ArrowNames(Line()) == std::vector<std::string>{"0 Start", "2 Middle"});
     CHECK(editor->modified);
 }
 
@@ -150,7 +154,7 @@ TEST_CASE_FIXTURE(ArcRun, "adding to a library: the refusals, then the shortened
                                            "input: Input Text: Enter symbol name",
                                            "Warning: This library already has a symbol with that name!"});
     // The name typed stays for the next try.
-    CHECK(std::string(arcSymbolName) == "Mixed");
+    CHECK(std::string(Name()) == "Mixed");
     CHECK(library->GetSymbols().Number() == 2);
 
     // Stored under a new name: shortened to what it needs, 20 without arrowheads.
@@ -171,7 +175,7 @@ TEST_CASE_FIXTURE(ArcRun, "adding to a library: the refusals, then the shortened
     OpenArcSymbolEditor(nullptr);
     Librarian()->SelectSymbol(library->FindSymbol("Mixed"));
     Editor()->canvas->OnLeftClick(5.0f, 5.0f, 0);
-    ((ArrowHead*)arcSymbolLine->GetArrows().First()->Data())->SetXOffset(0.5f);
+    ((ArrowHead*)Line()->GetArrows().First()->Data())->SetXOffset(0.5f);
     texts = {"Headed"};
     CHECK(Editor()->AddToLibrary());
     LineObject* headed = (LineObject*)library->FindSymbol("Headed")->GetShape();
@@ -181,10 +185,10 @@ TEST_CASE_FIXTURE(ArcRun, "adding to a library: the refusals, then the shortened
     CHECK(headed->GetIgnoreArrowOffsets());
 
     OpenArcSymbolEditor(library->FindSymbol("Headed"));
-    CHECK(editedArcSymbol == library->FindSymbol("Headed"));
-    CHECK(Length(arcSymbolLine) == doctest::Approx(190.0));
-    CHECK_FALSE(arcSymbolLine->GetIgnoreArrowOffsets());
-    CHECK(((ArrowHead*)arcSymbolLine->GetArrows().First()->Data())->GetXOffset() == doctest::Approx(0.5));
+    CHECK(Edited() == library->FindSymbol("Headed"));
+    CHECK(Length(Line()) == doctest::Approx(190.0));
+    CHECK_FALSE(Line()->GetIgnoreArrowOffsets());
+    CHECK(((ArrowHead*)Line()->GetArrows().First()->Data())->GetXOffset() == doctest::Approx(0.5));
     CHECK(std::string(Editor()->GetTitle()) == "Editing arc symbol Headed");
     CHECK(ArcSymbolEditorIsEditing(library->FindSymbol("Headed")));
 
@@ -242,7 +246,7 @@ TEST_CASE_FIXTURE(ArcRun, "annotation offsets out of range are refused")
 {
     Arrows();
     OpenArcSymbolEditor(nullptr);
-    arcSymbolLine->AddArrow(ARROW_ARROW, ARROW_POSITION_END, 10.0f, 0.0f, "Head");
+    Line()->AddArrow(ARROW_ARROW, ARROW_POSITION_END, 10.0f, 0.0f, "Head");
     struct Case {
         const char* field;
         const char* value;
@@ -277,7 +281,7 @@ TEST_CASE_FIXTURE(ArcRun, "annotation offsets out of range are refused")
         Editor()->OnMenuCommand(vkARC_EDITOR_ANNOTATION_PROPERTIES);
         REQUIRE(boxes.size() == 1);
         CHECK(boxes[0].find(c.field) != std::string::npos);
-        ArrowHead* head = (ArrowHead*)arcSymbolLine->GetArrows().First()->Data();
+        ArrowHead* head = (ArrowHead*)Line()->GetArrows().First()->Data();
         CHECK(head->GetXOffset() == 0.0f);
         CHECK(head->GetYOffset() == 0.0f);
     }
@@ -291,28 +295,28 @@ TEST_CASE_FIXTURE(ArcRun, "opening, renaming and closing ask before anything is 
     // A node symbol is no arc symbol.
     OpenArcSymbolEditor(library->FindSymbol("Box"));
     CHECK(seen.back() == "Morva Error: This is not an arc symbol!");
-    CHECK(editedArcSymbol == nullptr);
+    CHECK(Edited() == nullptr);
 
     // Opened again without a symbol, a modified line stays; with one, it is refused.
-    arcSymbolLine->AddArrow(ARROW_ARROW, ARROW_POSITION_END, 10.0f, 0.0f, "Kept");
+    Line()->AddArrow(ARROW_ARROW, ARROW_POSITION_END, 10.0f, 0.0f, "Kept");
     Editor()->modified = TRUE;
-    LineObject* kept = arcSymbolLine;
+    LineObject* kept = Line();
     OpenArcSymbolEditor(nullptr);
-    CHECK(arcSymbolLine == kept);
+    CHECK(Line() == kept);
     OpenArcSymbolEditor(mixed);
     CHECK(seen.back() == "Warning: Please finish editing existing symbol before editing another.");
-    CHECK(arcSymbolLine == kept);
+    CHECK(Line() == kept);
 
     // Closing while modified: Cancel keeps it open, No lets the line go.
     buttons = {IDCANCEL};
     CHECK(CloseArcSymbolEditor() == 0);
     CHECK(seen.back() == "Confirm: Save changes to modified symbol?");
-    CHECK(arcSymbolLine == kept);
+    CHECK(Line() == kept);
     buttons = {IDNO};
     CHECK(CloseArcSymbolEditor() == 1);
     qzTheApp->DeletePendingObjects();
     CHECK(ArcSymbolEditorFrame == nullptr);
-    CHECK(arcSymbolLine == nullptr);
+    CHECK(Line() == nullptr);
 
     // Renaming a library symbol warns first, refuses a name another symbol has, and the library
     // finds it under its old name until it is written and read again.
@@ -346,11 +350,11 @@ TEST_CASE_FIXTURE(ArcRun, "opening, renaming and closing ask before anything is 
     seen.clear();
     ((vkSymbolLibraryFrame*)library->GetWindow())->OnMenuCommand(vkLIBRARY_DELETE_SYMBOL);
     CHECK(seen == std::vector<std::string>{"Warning: You cannot delete a symbol that is being edited."});
-    LineObject* line = arcSymbolLine;
+    LineObject* line = Line();
     library->modified = 0;
     Librarian()->RemoveLibrary(library);
-    CHECK(editedArcSymbol == nullptr);
-    CHECK(arcSymbolLine == line);
-    CHECK(std::string(arcSymbolName) == "Renamed");
+    CHECK(Edited() == nullptr);
+    CHECK(Line() == line);
+    CHECK(std::string(Name()) == "Renamed");
     CHECK_FALSE(ArcSymbolEditorIsEditing(mixed));
 }

@@ -244,35 +244,26 @@ TEST_CASE_FIXTURE(Editor, "captions follow the image list, and deleting an image
     CHECK(editor->SelectedArcImage() == made);
 }
 
-TEST_CASE_FIXTURE(Editor, "closing applies the typed name unless the type is in use or another arc type has it")
+// The frame holds the panel and, below it, the canvas with the sample line and the junction; they
+// are arranged again when the frame is made larger.
+TEST_CASE_FIXTURE(Editor, "the editor opens with its canvas below the panel; the line and junction follow its size")
 {
-    auto* other = new vkArcDefinition(&definition);
-    other->SetTypeName("Other");
-    definition.arcDefinitions.Append(other);
-    vkArcDefinition* flow = Arc("Flow");
-    const struct {
-        const char* typed;
-        bool inUse;
-        const char* kept;
-        const char* box;
-    } rows[] = {
-        {"Renamed", false, "Renamed", nullptr},
-        {"Other", false, "Flow", "Warning: Sorry, that name is in use."},
-        {"Renamed", true, "Flow", nullptr},
-    };
-    for (const auto& row : rows) {
-        CAPTURE(row.typed);
-        flow->SetTypeName("Flow");
-        vkArcTypeEditor* editor = Open(flow);
-        editor->nameField->SetValue(row.typed);
-        if (row.inUse)
-            InUse();
-        Boxes boxes;
-        editor->Close(FALSE);
-        CHECK(Text(flow->GetTypeName()) == row.kept);
-        CHECK(boxes.Texts() == (row.box ? std::vector<std::string>{row.box} : std::vector<std::string>{}));
-        CHECK(OpenArcTypeEditor() == nullptr);
-        CardList.Clear();
-        library.app.DeletePendingObjects();
-    }
+    vkArcTypeEditor* editor = Open(Arc("Flow"));
+    REQUIRE(editor->sampleLine != nullptr);
+    REQUIRE(editor->junctionImage != nullptr);
+    CheckCanvasBelowPanel(editor, editor->panel, editor->canvas, ArcTypeCanvasHeight);
+    int canvasWidth = 0, canvasHeight = 0, frameWidth = 0, frameHeight = 0;
+    editor->canvas->GetClientSize(&canvasWidth, &canvasHeight);
+    CHECK(editor->sampleLine->GetY() == doctest::Approx(canvasHeight / 2.0));
+
+    editor->GetClientSize(&frameWidth, &frameHeight);
+    editor->SetClientSize(frameWidth + 200, frameHeight + 50);
+    editor->canvas->GetClientSize(&canvasWidth, &canvasHeight);
+    CHECK(canvasHeight == ArcTypeCanvasHeight + 50);
+    CHECK(editor->sampleLine->GetY() == doctest::Approx(canvasHeight / 2.0));
+    CHECK(editor->junctionImage->GetY() == doctest::Approx(canvasHeight / 2.0));
+    float jw = 0, jh = 0;
+    editor->junctionImage->GetBoundingBoxMax(&jw, &jh);
+    CHECK(canvasWidth - (editor->junctionImage->GetX() + jw / 2) ==
+          doctest::Approx(editor->sampleLine->GetX() - ArcSampleLineLength / 2).epsilon(0.01));
 }

@@ -1,10 +1,9 @@
-// The Arc Type Editor opened by the Diagram Type Manager on the fixture's types, with the
-// cursors, the image clicks and the librarian's notices installed; and the answering of the
-// editor's own dialogs step by step.
+// The Arc Type Editor on the type editors' fixture, in junction mode when asked; and the answering
+// of the editor's own dialogs step by step.
 #ifndef MORVA_TESTS_APP_DEFINITIONS_ARC_TYPE_EDITOR_FIXTURE_H
 #define MORVA_TESTS_APP_DEFINITIONS_ARC_TYPE_EDITOR_FIXTURE_H
 
-#include "type_symbols.h"
+#include "type_editor_fixture.h"
 
 #include "app/definitions/ArcDefinition.h"
 #include "app/definitions/ArcTypeEditor.h"
@@ -24,14 +23,6 @@
 namespace arctests {
 
 using namespace deftests;
-
-inline std::vector<std::string> Rows(qzListBox* list)
-{
-    std::vector<std::string> rows;
-    for (int i = 0; i < list->Number(); i++)
-        rows.push_back(list->GetString(i));
-    return rows;
-}
 
 inline std::vector<std::string> Strings(qzStringList& list)
 {
@@ -53,45 +44,7 @@ inline std::vector<std::string> AnnotationsAt(vkArcImage* image, int end)
     return names;
 }
 
-struct Editor : TypeSymbols {
-    std::unique_ptr<FakeDiagramCard> card;
-    Editor()
-    {
-        HandCursor = new qzCursor(qzCURSOR_HAND);
-        CrossCursor = new qzCursor(qzCURSOR_CROSS);
-        InstallNodeTypeEditor();
-        InstallArcTypeEditor();
-        GetDiagramTypeManager()->current = &definition;
-    }
-    ~Editor()
-    {
-        CardList.Clear();
-        if (vkArcTypeEditor* open = OpenArcTypeEditor())
-            open->Close(FALSE);
-        EndDiagramTypeManager();
-        library.app.DeletePendingObjects();
-        TypeEditorLinks = vkTypeEditorLinks();
-        SymbolEditorLinks = vkSymbolEditorLinks();
-        for (vkImageRecordHandlers& mode : ImageRecordModes)
-            mode = vkImageRecordHandlers();
-        CardList.Clear();
-        delete HandCursor;
-        delete CrossCursor;
-        HandCursor = CrossCursor = nullptr;
-    }
-    vkArcTypeEditor* Open(vkArcDefinition* type)
-    {
-        DiagramTypeManager->OpenArcTypeEditor(type);
-        vkArcTypeEditor* editor = OpenArcTypeEditor();
-        REQUIRE(editor != nullptr);
-        return editor;
-    }
-    void Choose(const char* symbol) { SymbolLibrarianInstance->SelectSymbol(symbols->FindSymbol(symbol)); }
-    void InUse()
-    {
-        card = std::make_unique<FakeDiagramCard>("Types", 2);
-        CardList.Append(card.get());
-    }
+struct Editor : TypeEditors {
     // Junction mode: the junction editor open.
     void JunctionMode(vkArcTypeEditor* editor)
     {

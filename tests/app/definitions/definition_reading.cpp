@@ -4,6 +4,8 @@
 
 #include "graphics/qzFont.h"
 
+#include <sstream>
+
 using namespace deftests;
 
 namespace {
@@ -189,6 +191,29 @@ TEST_CASE_FIXTURE(ReadTests, "annotation properties read once per end and name, 
                        "|" + std::to_string(a->IsMandatory()));
     }
     CHECK(read == std::vector<std::string>{"p|(none)|1|0", "p|start|0|0", "q|Q|2|1"});
+
+    // Entries without a name: written with the empty string, so read with it, once per end. The
+    // save reads back as it was written.
+    Write("nameless.def", header + "arc_definition(type = \"A\", arc_image1 = [\"I\"], annotation_properties1 = "
+                                   "[[2, 1, 1, 1, 0], x = [1], 20.5, 30, 1, 0, [3, 7], [\"\", \"e\", 0]]).\n");
+    vkDiagramDefinition damaged;
+    REQUIRE(ReadInto(damaged, "nameless.def") == 1);
+    image = Nth<vkArcImage>(Nth<vkArcDefinition>(damaged.arcDefinitions, 0)->arcImages, 0);
+    read.clear();
+    for (qzNode* node = image->GetAnnotations().First(); node; node = node->Next()) {
+        auto* a = (vkArcImageAnnotation*)node->Data();
+        read.push_back(Text(a->GetName()) + "|" + Text(a->GetLogicalName()) + "|" + std::to_string(a->GetPosition()) +
+                       "|" + std::to_string(a->IsMandatory()));
+    }
+    CHECK(read == std::vector<std::string>{"|(none)|1|1", "=|x|1|0", "|e|0|0"});
+    std::ostringstream first;
+    damaged.WriteDefinition(first);
+    Write("nameless2.def", first.str());
+    vkDiagramDefinition again;
+    REQUIRE(ReadInto(again, "nameless2.def") == 1);
+    std::ostringstream second;
+    again.WriteDefinition(second);
+    CHECK(second.str() == first.str());
 }
 
 TEST_CASE_FIXTURE(ReadTests, "files that are not read")

@@ -499,3 +499,31 @@ TEST_CASE_FIXTURE(Manager, "an open type editor rests the type controls and is c
         CHECK(Rows(manager->nodeTypes) == std::vector<std::string>{">Step"});
     }
 }
+
+// The librarian, opened at its settings' place over the manager, moves clear of it; a place clear
+// of the manager is kept.
+TEST_CASE_FIXTURE(Manager, "the Symbol Librarian opens clear of the manager")
+{
+    vkDiagramTypeManager* manager = Open();
+    StartSymbolLibrarian();
+    struct Case {
+        int x, y;
+        bool kept;
+    } cases[] = {{10, 10, false}, {40, 60, false}, {20, 600, true}};
+    for (const Case& c : cases) {
+        CAPTURE(c.y);
+        Preferences.Geometry(vkGEOMETRY_SYMBOL_LIBRARIAN).Set(c.x, c.y, -1, -1);
+        ShowSymbolLibrarian();
+        qzFrame* librarian = SymbolLibrarianInstance->frame;
+        REQUIRE(librarian != nullptr);
+        RECT own, other, overlap;
+        GetWindowRect(librarian->GetHWND(), &own);
+        GetWindowRect(manager->frame->GetHWND(), &other);
+        CHECK_FALSE(IntersectRect(&overlap, &own, &other));
+        CHECK((own.left == c.x && own.top == c.y) == c.kept);
+        buttons.assign(4, IDNO);
+        CHECK(CloseSymbolLibrarianWindow() == 1);
+        library.app.DeletePendingObjects();
+    }
+    EndSymbolLibrarian();
+}

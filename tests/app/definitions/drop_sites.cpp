@@ -1,6 +1,6 @@
 // The drop sites of a node type: the "Drop Sites" list and the "Drop Site Editor", opened from the
 // Node Type Editor on a composite symbol of the fixture library with two layout constraints.
-#include "type_symbols.h"
+#include "type_editor_fixture.h"
 
 #include "app/definitions/DiagramTypeManager.h"
 #include "app/definitions/DropSiteEditor.h"
@@ -16,14 +16,6 @@
 using namespace deftests;
 
 namespace {
-
-std::vector<std::string> Rows(qzListBox* list)
-{
-    std::vector<std::string> rows;
-    for (int i = 0; i < list->Number(); i++)
-        rows.push_back(list->GetString(i));
-    return rows;
-}
 
 void Press(qzWindow* panel, const char* label)
 {

@@ -12,9 +12,11 @@
 #include "app/cards/MorvaGlobals.h"
 #include "app/cards/Preferences.h"
 #include "app/definitions/SymbolLibrarian.h"
+#include "support/queued_answers.h"
 #include "windows/qzApp.h"
 
 #include <deque>
+#include <functional>
 
 namespace symboltest {
 
@@ -27,19 +29,16 @@ struct LibrarianRun : SymbolRun {
     std::deque<std::string> files;  // chosen in file selectors ("" cancels)
     std::deque<int> buttons;        // pressed in other boxes (OK when empty)
     std::deque<bool> arcChecks;     // "Arc symbol" in the metafile symbol's dialog
+    // A test's own boxes: TRUE when it answered the box.
+    std::function<bool(HWND, const morvatest::SeenDialog&)> answerFirst;
     morvatest::DialogAnswerer answerer{[this](HWND handle) {
         morvatest::DialogAnswerer::DescribeWhenFilled(handle, [this](HWND shown, const morvatest::SeenDialog& d) {
-            if (GetDlgItem(shown, cmb13) || GetDlgItem(shown, edt1)) {
+            if (answerFirst && answerFirst(shown, d))
+                return;
+            if (morvatest::FileNameField(shown)) {
                 seen.push_back("file: " + d.caption);
                 REQUIRE(!files.empty());
-                std::string name = files.front();
-                files.pop_front();
-                if (name.empty()) {
-                    morvatest::DialogAnswerer::Press(shown, IDCANCEL);
-                } else {
-                    morvatest::DialogAnswerer::SetText(shown, GetDlgItem(shown, cmb13) ? cmb13 : edt1, name);
-                    morvatest::DialogAnswerer::Press(shown, IDOK);
-                }
+                morvatest::AnswerFileSelector(shown, morvatest::NextAnswer(files, std::string()));
                 return;
             }
             if (HWND edit = FindWindowExA(shown, nullptr, "Edit", nullptr)) {
@@ -65,12 +64,7 @@ struct LibrarianRun : SymbolRun {
                 return;
             }
             seen.push_back(d.caption + ": " + d.text);
-            int button = IDOK;
-            if (!buttons.empty()) {
-                button = buttons.front();
-                buttons.pop_front();
-            }
-            morvatest::DialogAnswerer::Press(shown, button);
+            morvatest::DialogAnswerer::Press(shown, morvatest::NextAnswer(buttons, (int)IDOK));
         });
     }};
 

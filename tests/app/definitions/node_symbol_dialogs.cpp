@@ -33,7 +33,7 @@ struct DialogRun : LibrarianRun {
     {
         Librarian()->SelectSymbol(Standard()->FindSymbol(name));
         SymbolEditorFrame->canvas->OnLeftClick(x, y, 0);
-        return (CanvasObject*)symbolShape->GetChildren().Last()->Data();
+        return (CanvasObject*)SymbolEditorFrame->shape->GetChildren().Last()->Data();
     }
     static std::vector<std::string> Rows(qzListBox* list)
     {
@@ -152,7 +152,7 @@ TEST_CASE_FIXTURE(DialogRun, "image properties: Cancel keeps the shape, a new wi
     {
         PropertiesAnswer answer;
         answer.button = "Cancel";
-        SymbolEditorEditImage(symbolShape);
+        SymbolEditorEditImage(SymbolEditorFrame->shape);
         CHECK(answer.captions == std::vector<std::string>{"Image properties"});
     }
 }

@@ -17,8 +17,10 @@ namespace {
 
 struct NodeRun : LibrarianRun {
     std::deque<std::string> kinds;  // chosen in "Pick a constraint" ("" cancels)
-    morvatest::DialogAnswerer nodeAnswerer{[this](HWND handle) {
-        morvatest::DialogAnswerer::DescribeWhenFilled(handle, [this](HWND shown, const morvatest::SeenDialog& d) {
+    NodeRun()
+    {
+        // "Pick a constraint" and the constraint's properties.
+        answerFirst = [this](HWND shown, const morvatest::SeenDialog& d) {
             if (d.caption == "Choice") {
                 seen.push_back("choice: " + d.text);
                 REQUIRE(!kinds.empty());
@@ -33,35 +35,15 @@ struct NodeRun : LibrarianRun {
                 }
                 HWND button = morvatest::DialogAnswerer::FindButton(shown, kind.empty() ? "Cancel" : "OK");
                 morvatest::DialogAnswerer::Press(shown, GetDlgCtrlID(button));
-                return;
+                return true;
             }
             if (d.caption == "Constraint properties") {
                 seen.push_back("dialog: " + d.caption + ": " + d.text);
                 morvatest::DialogAnswerer::Press(shown, GetDlgCtrlID(morvatest::DialogAnswerer::FindButton(shown, "OK")));
-                return;
+                return true;
             }
-            if (HWND edit = FindWindowExA(shown, nullptr, "Edit", nullptr)) {
-                seen.push_back("input: " + d.caption + ": " + d.text);
-                REQUIRE(!texts.empty());
-                std::string text = texts.front();
-                texts.pop_front();
-                SetWindowTextA(edit, text.c_str());
-                HWND button = morvatest::DialogAnswerer::FindButton(shown, text.empty() ? "Cancel" : "OK");
-                morvatest::DialogAnswerer::Press(shown, GetDlgCtrlID(button));
-                return;
-            }
-            seen.push_back(d.caption + ": " + d.text);
-            int button = IDOK;
-            if (!buttons.empty()) {
-                button = buttons.front();
-                buttons.pop_front();
-            }
-            morvatest::DialogAnswerer::Press(shown, button);
-        });
-    }};
-
-    NodeRun()
-    {
+            return false;
+        };
         InstallSymbolLibraryWindow();
         InstallSymbolEditor();
         Preferences.clickToSelect = 0;
@@ -82,11 +64,14 @@ struct NodeRun : LibrarianRun {
         REQUIRE(SymbolEditorFrame != nullptr);
         return SymbolEditorFrame;
     }
+    // The editor's shape and library symbol; null once it closed.
+    static CanvasObject* Shape() { return SymbolEditorFrame ? SymbolEditorFrame->shape : nullptr; }
+    static vkSymbol* Edited() { return SymbolEditorFrame ? SymbolEditorFrame->edited : nullptr; }
     CompositeObject* Top()
     {
-        REQUIRE(symbolShape != nullptr);
-        REQUIRE(symbolShape->IsKindOf(QZ_CLASSINFO(CompositeObject)));
-        return (CompositeObject*)symbolShape;
+        REQUIRE(Shape() != nullptr);
+        REQUIRE(Shape()->IsKindOf(QZ_CLASSINFO(CompositeObject)));
+        return (CompositeObject*)Shape();
     }
     std::vector<CanvasObject*> Children()
     {
@@ -197,6 +182,14 @@ TEST_CASE_FIXTURE(NodeRun, "placing node symbols, and the Objects list in step w
     CHECK(Rows(editor->objectList) == "Composite|  Rectangle|  Circle|  Pair");
 }
 
+TEST_CASE_FIXTURE(NodeRun, "the editor shows the symbol icon, as the type editors do")
+{
+    HICON own = LoadIconA(GetModuleHandleA(nullptr), "symb_icn");
+    REQUIRE(own != nullptr);
+    OpenSymbolEditor(nullptr);
+    CHECK((HICON)SendMessageA(Editor()->GetHWND(), WM_QUERYDRAGICON, 0, 0) == own);
+}
+
 TEST_CASE_FIXTURE(NodeRun, "constraints between children of the top composite")
 {
     OpenSymbolEditor(nullptr);
@@ -207,7 +200,7 @@ TEST_CASE_FIXTURE(NodeRun, "constraints between children of the top composite")
 
     // Nothing selected; the top shape selected.
     editor->OnMenuCommand(vkSYMBOL_EDITOR_ADD_CONSTRAINT);
-    editor->SelectImage(symbolShape, TRUE);
+    editor->SelectImage(Shape(), TRUE);
     editor->OnMenuCommand(vkSYMBOL_EDITOR_ADD_CONSTRAINT);
     CHECK(seen == std::vector<std::string>{
                       "Error: Must specify one constraining image and one or more constrained images!",
@@ -339,7 +332,7 @@ TEST_CASE_FIXTURE(NodeRun, "adding a new symbol to the selected library")
     CHECK(circle->IsDraggable());
     CHECK(RecordOf(circle)->symbol == single);
     CHECK(library->modified);
-    CHECK(symbolShape == nullptr);
+    CHECK(Shape() == nullptr);
 
     // Closing a modified new symbol with Yes and no library selected keeps the editor open.
     OpenSymbolEditor(nullptr);
@@ -375,7 +368,7 @@ TEST_CASE_FIXTURE(NodeRun, "updating a library symbol, containers and renaming")
     CHECK(SymbolEditorIsEditing(symbol));
     CHECK(SymbolEditorUsesLibrary(library));
     CHECK(std::string(Editor()->GetTitle()) == "Editing symbol Holder");
-    CanvasObject* copy = symbolShape;
+    CanvasObject* copy = Shape();
     CHECK(copy != holder);
     qzBitmap* before = symbol->GetBitmap();
     Editor()->modified = TRUE;
@@ -392,7 +385,7 @@ TEST_CASE_FIXTURE(NodeRun, "updating a library symbol, containers and renaming")
     vkSymbol* box = library->FindSymbol("Box");
     OpenSymbolEditor(box);
     CHECK(Label(vkSYMBOL_EDITOR_CONTAINER) == "&Make Symbol a Container");
-    CanvasObject* body = symbolShape;
+    CanvasObject* body = Shape();
     long oldId = body->GetId();
     Editor()->OnMenuCommand(vkSYMBOL_EDITOR_CONTAINER);
     CHECK(Label(vkSYMBOL_EDITOR_CONTAINER) == "&Make symbol not a container");
@@ -410,7 +403,7 @@ TEST_CASE_FIXTURE(NodeRun, "updating a library symbol, containers and renaming")
     CHECK(Rows(Editor()->objectList) == "Composite|  Unnamed");
 
     Editor()->OnMenuCommand(vkSYMBOL_EDITOR_CONTAINER);
-    CHECK(symbolShape == body);
+    CHECK(Shape() == body);
     CHECK(body->GetParent() == nullptr);
     CHECK(body->GetSensitivityFilter() == 7);
     CHECK(RecordOf(body)->symbol == box);
@@ -437,7 +430,7 @@ TEST_CASE_FIXTURE(NodeRun, "updating a library symbol, containers and renaming")
     seen.clear();
     OpenSymbolEditor(symbol);
     CHECK(seen == std::vector<std::string>{"Warning: Please finish editing existing symbol before editing another."});
-    CHECK(editedSymbol == box);
+    CHECK(Edited() == box);
 }
 
 TEST_CASE_FIXTURE(NodeRun, "deleting shapes and control points")
@@ -462,9 +455,9 @@ TEST_CASE_FIXTURE(NodeRun, "deleting shapes and control points")
     CHECK(points->Number() == 1);
 
     // With the top shape selected, only the others go.
-    editor->SelectImage(symbolShape, TRUE);
+    editor->SelectImage(Shape(), TRUE);
     editor->OnMenuCommand(vkSYMBOL_EDITOR_DELETE_OBJECTS);
     CHECK(Children() == std::vector<CanvasObject*>{rectangle});
-    CHECK(Selection() == std::vector<CanvasObject*>{symbolShape});
+    CHECK(Selection() == std::vector<CanvasObject*>{Shape()});
     CHECK(Rows(editor->objectList) == ">Composite|  Rectangle");
 }

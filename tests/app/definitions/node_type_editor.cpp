@@ -1,6 +1,6 @@
 // The Node Type Editor on the fixture's types: the symbol taken from the librarian by a click, its
 // regions and their highlight, the attribute list, the region dialog, and what closing applies.
-#include "type_symbols.h"
+#include "type_editor_fixture.h"
 
 #include "app/definitions/DiagramTypeManager.h"
 #include "app/definitions/NodeTypeEditor.h"
@@ -16,14 +16,6 @@
 using namespace deftests;
 
 namespace {
-
-std::vector<std::string> Rows(qzListBox* list)
-{
-    std::vector<std::string> rows;
-    for (int i = 0; i < list->Number(); i++)
-        rows.push_back(list->GetString(i));
-    return rows;
-}
 
 void Select(qzListBox* list, int row)
 {
@@ -43,44 +35,7 @@ std::string RegionText(CanvasObject* image, const char* name)
     return region->GetText() ? region->GetText() : "";
 }
 
-struct Editor : TypeSymbols {
-    std::unique_ptr<FakeDiagramCard> card;
-    Editor()
-    {
-        HandCursor = new qzCursor(qzCURSOR_HAND);
-        CrossCursor = new qzCursor(qzCURSOR_CROSS);
-        InstallNodeTypeEditor();
-        GetDiagramTypeManager()->current = &definition;
-    }
-    ~Editor()
-    {
-        if (vkNodeTypeEditor* open = OpenNodeTypeEditor())
-            open->Close(FALSE);
-        EndDiagramTypeManager();
-        library.app.DeletePendingObjects();
-        TypeEditorLinks = vkTypeEditorLinks();
-        SymbolEditorLinks = vkSymbolEditorLinks();
-        for (vkImageRecordHandlers& mode : ImageRecordModes)
-            mode = vkImageRecordHandlers();
-        CardList.Clear();
-        delete HandCursor;
-        delete CrossCursor;
-        HandCursor = CrossCursor = nullptr;
-    }
-    vkNodeTypeEditor* Open(vkNodeDefinition* type)
-    {
-        DiagramTypeManager->OpenNodeTypeEditor(type);
-        vkNodeTypeEditor* editor = OpenNodeTypeEditor();
-        REQUIRE(editor != nullptr);
-        return editor;
-    }
-    void Choose(const char* symbol) { SymbolLibrarianInstance->SelectSymbol(symbols->FindSymbol(symbol)); }
-    void InUse()
-    {
-        card = std::make_unique<FakeDiagramCard>("Types", 2);
-        CardList.Append(card.get());
-    }
-};
+using Editor = TypeEditors;
 
 }  // namespace
 
@@ -247,32 +202,23 @@ TEST_CASE_FIXTURE(Editor, "the region dialog keeps fit-to-contents apart from th
     CHECK(Text(region->GetTextColour()) == "GREEN");
 }
 
-TEST_CASE_FIXTURE(Editor, "closing applies the typed name unless the type is in use or another type has it")
+// The frame holds the panel and, below it, the canvas where the symbol is chosen; the image stays
+// in the canvas's middle when the frame is made larger.
+TEST_CASE_FIXTURE(Editor, "the editor opens with its canvas below the panel; the image keeps to the canvas's middle")
 {
-    vkNodeDefinition* plain = Node("Plain");
-    const struct {
-        const char* typed;
-        bool inUse;
-        const char* kept;
-        const char* box;
-    } rows[] = {
-        {"Renamed", false, "Renamed", nullptr},
-        {"Holder", false, "Plain", "Warning: Sorry, that name is in use."},
-        {"Renamed", true, "Plain", nullptr},
-    };
-    for (const auto& row : rows) {
-        CAPTURE(row.typed);
-        plain->SetTypeName("Plain");
-        vkNodeTypeEditor* editor = Open(plain);
-        editor->nameField->SetValue(row.typed);
-        if (row.inUse)
-            InUse();
-        Boxes boxes;
-        editor->Close(FALSE);
-        CHECK(Text(plain->GetTypeName()) == row.kept);
-        CHECK(boxes.Texts() == (row.box ? std::vector<std::string>{row.box} : std::vector<std::string>{}));
-        CHECK(OpenNodeTypeEditor() == nullptr);
-        CardList.Clear();
-        library.app.DeletePendingObjects();
-    }
+    vkNodeTypeEditor* editor = Open(Node("Plain"));
+    REQUIRE(editor->image != nullptr);
+    CheckCanvasBelowPanel(editor, editor->panel, editor->canvas, NodeTypeCanvasHeight);
+    int canvasWidth = 0, canvasHeight = 0, frameWidth = 0, frameHeight = 0;
+    editor->canvas->GetClientSize(&canvasWidth, &canvasHeight);
+    CHECK(editor->image->GetX() == doctest::Approx(canvasWidth / 2.0));
+    CHECK(editor->image->GetY() == doctest::Approx(canvasHeight / 2.0));
+
+    editor->GetClientSize(&frameWidth, &frameHeight);
+    editor->SetClientSize(frameWidth + 120, frameHeight + 80);
+    editor->canvas->GetClientSize(&canvasWidth, &canvasHeight);
+    CHECK(canvasWidth == frameWidth + 120);
+    CHECK(canvasHeight == NodeTypeCanvasHeight + 80);
+    CHECK(editor->image->GetX() == doctest::Approx(canvasWidth / 2.0));
+    CHECK(editor->image->GetY() == doctest::Approx(canvasHeight / 2.0));
 }

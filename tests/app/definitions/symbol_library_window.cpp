@@ -144,6 +144,13 @@ TEST_CASE_FIXTURE(WindowRun, "the Standard window: fifteen tools, no editing, dr
     CHECK(Standard()->GetWindow() == frame);
 }
 
+TEST_CASE_FIXTURE(WindowRun, "a library window shows the library icon")
+{
+    HICON own = LoadIconA(GetModuleHandleA(nullptr), "lib_icn");
+    REQUIRE(own != nullptr);
+    CHECK((HICON)SendMessageA(Window(Standard())->GetHWND(), WM_QUERYDRAGICON, 0, 0) == own);
+}
+
 TEST_CASE_FIXTURE(WindowRun, "one tool on at a time, and the librarian chooses its symbol")
 {
     vkSymbolLibrary* standard = Standard();

@@ -26,6 +26,7 @@
 #include "shapes/DrawnObject.h"
 #include "shapes/LineObject.h"
 #include "shapes/ObjectRegion.h"
+#include "windows/qzFrame.h"
 
 #include <functional>
 
@@ -67,6 +68,20 @@ inline DrawnObject* DrawnOf(int operations)
     picture.SetExtent(10.0f, 10.0f);
     drawn->SetSize(10.0f, 10.0f);
     return drawn;
+}
+
+// A type editor opens with its canvas, canvasHeight high, below the panel and as wide, the frame
+// fitted around both.
+inline void CheckCanvasBelowPanel(qzFrame* frame, qzWindow* panel, qzWindow* canvas, int canvasHeight)
+{
+    int panelWidth = 0, panelHeight = 0, canvasWidth = 0, height = 0, frameWidth = 0, frameHeight = 0;
+    panel->GetSize(&panelWidth, &panelHeight);
+    canvas->GetClientSize(&canvasWidth, &height);
+    frame->GetClientSize(&frameWidth, &frameHeight);
+    CHECK(height == canvasHeight);
+    CHECK(canvasWidth == panelWidth);
+    CHECK(frameWidth == panelWidth);
+    CHECK(frameHeight == panelHeight + canvasHeight);
 }
 
 inline vkSymbolLibrary* MakeFixtureLibrary()
@@ -124,7 +139,9 @@ const char* const FixtureTypes =
 struct TypeSymbols : Fixture {
     vkDiagramDefinition definition;
     vkSymbolLibrary* symbols = nullptr;
-    TypeSymbols() : Fixture("definitions-types")
+    // Several test programs of this folder run this fixture at once: each takes a folder of its
+    // own, so one does not delete or rewrite the type file another is reading.
+    TypeSymbols() : Fixture(("definitions-types-" + std::to_string(GetCurrentProcessId())).c_str())
     {
         StartSymbolLibrarian();
         symbols = MakeFixtureLibrary();
@@ -133,7 +150,11 @@ struct TypeSymbols : Fixture {
         REQUIRE(ReadInto(definition, "types.def") == 1);
         definition.modified = 0;
     }
-    ~TypeSymbols() { EndSymbolLibrarian(); }
+    ~TypeSymbols()
+    {
+        EndSymbolLibrarian();
+        morvatest::RemoveTree(dir);
+    }
     vkNodeDefinition* Node(const char* name) { return definition.FindNodeDefinition(name); }
     vkArcDefinition* Arc(const char* name) { return definition.FindArcDefinition(name); }
     // A copy of a symbol's shape, as a new image gets.

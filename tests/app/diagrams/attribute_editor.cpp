@@ -17,7 +17,12 @@ std::string Field(qzMultiText* field) { return field->GetValue(); }
 #include "diagrams_fixture.h"
 
 #include "app/diagrams/AttributeEditor.h"
+#include "app/diagrams/ImageEvents.h"
 #include "foundation/qzPathUtils.h"
+#include "graphics/qzPoint.h"
+#include "shapes/LineObject.h"
+
+#include <cmath>
 
 using namespace diagtest;
 
@@ -152,8 +157,9 @@ TEST_CASE_FIXTURE(Editing, "OK applies changed values with their events; a veto 
                          "AttributesUpdated " + ids + " \"Process\"");
     CHECK(std::string(node->ValueOf("name")) == "say \"hi\" \\ there");
     CHECK(std::string(node->ValueOf("notes")) == "");
-    // The changed attribute moved to the end of the values.
-    CHECK(ClauseOf(node).rfind("node(notes = \"\", name = ", 0) == 0);
+    // The changed attribute moved to the end of the values; the clause keeps the type's order.
+    CHECK(std::string(node->GetValues()->GetFirst()->GetNext()->Nth(1)->StringValue()) == "notes");
+    CHECK(ClauseOf(node).rfind("node(name = \"say", 0) == 0);
 }
 
 TEST_CASE_FIXTURE(Editing, "added attributes stay whatever ends the editor; reserved and used names are handled")
@@ -232,4 +238,82 @@ TEST_CASE_FIXTURE(Editing, "the external editor gets the value in a file, even w
     editor->OnCancelButton();
     SetEnvironmentVariableA("MORVA_ATTREDITOR", nullptr);
     SetEnvironmentVariableA("EDITOR", nullptr);
+}
+
+TEST_CASE_FIXTURE(Editing, "a diamond's edited label leaves the arrowheads of the diagonal lines meeting it drawn")
+{
+    // Erasing the label clears the diamond's whole box, corners included, where the diagonal lines
+    // end: they must be drawn again with the node.
+    CanvasObject* diamond = vkSymbolLibrary::CreateShape("diamond");
+    diamond->SetSize(80.0f, 80.0f);
+    deftests::NameRegions(diamond, {"Name"});
+    symbols->AddSymbol("Diamond", diamond);
+    Write("gem.def", "diagram_definition(type = \"Gem\").\n"
+                     "node_definition(type = \"Stone\", library_name = \"Fixture\", symbol_name = \"Diamond\","
+                     " attributes = [\"name\"], region1 = [\"Name\", \"%1\", 1, 14, 74, 90, 92, \"BLACK\"]).\n"
+                     "node_definition(type = \"Post\", library_name = \"Fixture\", symbol_name = \"Box\").\n"
+                     "arc_definition(type = \"Ray\", can_connect_from = [\"*\"], can_connect_to = [\"*\"],"
+                     " arc_image1 = [\"Plain end\", \"\", \"\", \"BLACK\", \"Fixture\", \"P\", \"BLACK\", \"\", \"\","
+                     " \"BLACK\", \"BLACK\", \"Solid\", 1, 0, 0, 0, 1]).\n");
+    auto* gem = new vkDiagramDefinition;
+    REQUIRE(ReadInto(*gem, "gem.def") == 1);
+    GlobalDefinitionList.Append(gem);
+    AddEventHandlerTable("Gem");
+    auto* board = (vkDiagramCard*)CreateNewCard("Gem");
+    REQUIRE(board != nullptr);
+    board->Display(nullptr, FALSE, 10, 10, 420, 340, nullptr);
+    CanvasObject* stone = board->CreateNodeImage("Stone");
+    REQUIRE(stone != nullptr);
+    stone->Move(200, 150, FALSE);
+    std::vector<LineObject*> rays;
+    for (float at : {60.0f, 340.0f}) {
+        CanvasObject* post = board->CreateNodeImage("Post");
+        REQUIRE(post != nullptr);
+        post->Move(at, at - 50, FALSE);
+        rays.push_back(CreateArcImage(RecordOf(post), post, stone, 0, 0, "Ray", nullptr));
+        REQUIRE(rays.back() != nullptr);
+    }
+    board->GetDiagramCanvas()->Redraw();
+
+    // The dark pixels in a 7 x 7 square inside each arrowhead, 5 units back from its tip.
+    HWND window = board->GetDiagramCanvas()->GetHWND();
+    auto inked = [&] {
+        std::vector<int> counts;
+        HDC context = GetDC(window);
+        int saved = SaveDC(context);
+        SetMapMode(context, MM_TEXT);
+        SetWindowOrgEx(context, 0, 0, nullptr);
+        SetViewportOrgEx(context, 0, 0, nullptr);
+        for (LineObject* ray : rays) {
+            const qzPoint* from = (qzPoint*)ray->GetLineControlPoints()->First()->Data();
+            const qzPoint* tip = (qzPoint*)ray->GetLineControlPoints()->Last()->Data();
+            const float length = std::hypot(tip->x - from->x, tip->y - from->y);
+            const int x = (int)std::lround(tip->x - (tip->x - from->x) * 5 / length);
+            const int y = (int)std::lround(tip->y - (tip->y - from->y) * 5 / length);
+            int count = 0;
+            for (int dy = -3; dy <= 3; dy++)
+                for (int dx = -3; dx <= 3; dx++)
+                {
+                    COLORREF c = GetPixel(context, x + dx, y + dy);
+                    count += GetRValue(c) < 64 && GetGValue(c) < 64 && GetBValue(c) < 64;
+                }
+            counts.push_back(count);
+        }
+        RestoreDC(context, saved);
+        ReleaseDC(window, context);
+        return counts;
+    };
+    const std::vector<int> before = inked();
+    REQUIRE(before.size() == 2);
+    CHECK(before[0] > 10);
+    CHECK(before[1] > 10);
+
+    auto* object = (vkNodeObject*)RecordOf(stone)->object;
+    object->EditAttributes(nullptr);
+    vkAttributeEditor* editor = object->GetEditor();
+    REQUIRE(editor != nullptr);
+    SetField(editor->valueText, "G");
+    editor->OnOKButton();
+    CHECK(std::string(object->ValueOf("name")) == "G");
+    CHECK(inked() == before);
 }

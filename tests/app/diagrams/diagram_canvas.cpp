@@ -147,6 +147,42 @@ TEST_CASE_FIXTURE(Canvas, "control keys and Delete send the card's commands; oth
     CHECK(card->commands == std::vector<int>{209, 235, 233, 234, 234});
 }
 
+TEST_CASE_FIXTURE(Canvas, "the OnMenuCommand handler sees the tool bar's and the keys' commands as the menu's, and may refuse them")
+{
+    Listen({"OnMenuCommand"});
+    card->ShowToolBar(1, 1);
+    auto* bar = (vkDiagramToolBar*)card->GetFrame()->GetToolBar();
+    REQUIRE(bar != nullptr);
+    auto clickTool = [&](int id) {
+        qzToolBarTool* tool = bar->FindTool(id);
+        REQUIRE(tool != nullptr);
+        LPARAM at = MAKELPARAM(int(tool->x + tool->width / 2), int(tool->y + tool->height / 2));
+        SendMessageA(bar->GetHWND(), WM_MOUSEMOVE, 0, at);
+        SendMessageA(bar->GetHWND(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageA(bar->GetHWND(), WM_LBUTTONUP, 0, at);
+    };
+    auto routes = [&] {
+        clickTool(24);  // Cut
+        clickTool(25);  // Copy
+        SendMessageA(canvas->GetHWND(), WM_KEYDOWN, VK_DELETE, 1);
+    };
+    const std::string id = CardId();
+    const std::string heard = "| OnMenuCommand " + id + " 234 | OnMenuCommand " + id + " 235 | OnMenuCommand " + id + " 234";
+
+    // Refused: the card runs none of them.
+    Answer(0);
+    routes();
+    CHECK(Heard() == heard);
+    CHECK(card->commands.empty());
+
+    // Let through: each runs once, after the handler saw it.
+    Forget();
+    Answer(1);
+    routes();
+    CHECK(Heard() == heard);
+    CHECK(card->commands == std::vector<int>{234, 235, 234});
+}
+
 TEST_CASE_FIXTURE(Canvas, "a first link thickens a highlighted type's node by one pixel and removing the last restores it")
 {
     auto width = [](CanvasObject* shape) { return shape->GetPen() ? shape->GetPen()->GetWidth() : -1; };

@@ -4,6 +4,9 @@
 
 #include "app/cards/TextCard.h"
 #include "app/cards/cards_fixture.h"
+#include "app/cards/CardFrame.h"
+#include "app/cards/Preferences.h"
+#include "controls/qzToolBar.h"
 #include "foundation/qzPathUtils.h"
 #include "shapes/CompositeObject.h"
 #include "shapes/DivisionObject.h"
@@ -36,6 +39,17 @@ struct Cards : Diagrams {
         return types;
     }
     int Items(vkDiagramCard* card) { return card->GetItems()->Number() - 1; }  // less the special item
+    // A "Group" container holding a "Process" node in its region.
+    CompositeObject* GroupHolding(vkDiagramCard* card, CanvasObject** inside)
+    {
+        auto* group = (CompositeObject*)card->CreateNodeImage("Group");
+        auto* division = (CompositeObject*)group->GetDivisions().First()->Data();
+        *inside = card->CreateNodeImage("Process");
+        card->RemoveShape(*inside);
+        division->AddChild(*inside);
+        card->AddShape(*inside);
+        return group;
+    }
 };
 
 std::string Shapes(vkDiagramCard* card)
@@ -265,17 +279,84 @@ TEST_CASE_FIXTURE(Cards, "an image with an expansion link stays unless forced; a
     CHECK(card->GetNodeObjects().Number() == 0);
 
     // A container with a node in its region: the node, the region's object and the container go.
-    auto* group = (CompositeObject*)card->CreateNodeImage("Group");
-    auto* division = (CompositeObject*)group->GetDivisions().First()->Data();
-    CanvasObject* inside = card->CreateNodeImage("Process");
-    card->RemoveShape(inside);
-    division->AddChild(inside);
-    card->AddShape(inside);
+    CanvasObject* inside = nullptr;
+    CompositeObject* group = GroupHolding(card, &inside);
     CHECK(ObjectTypes(card) == std::vector<std::string>{"Group", "Container region", "Process"});
     card->DeleteImage(group, 0);
     CHECK(ObjectTypes(card).empty());
     CHECK(Items(card) == 0);
     CHECK(card->GetDiagramCanvas()->GetShapeList()->Number() == 0);
+}
+
+TEST_CASE_FIXTURE(Cards, "a container holding an expanded node stays whole unless forced; its expansion goes cleanly after")
+{
+    vkDiagramCard* card = NewCard();
+    CanvasObject* inside = nullptr;
+    CompositeObject* group = GroupHolding(card, &inside);
+    vkDiagramCard* expansion = card->CreateExpansion(inside, nullptr);
+    REQUIRE(expansion != nullptr);
+    expansion->Quit(2);
+    boxes.seen.clear();
+
+    SUBCASE("refused: nothing goes, and once the expansion is deleted the container may go")
+    {
+        card->DeleteImage(group, 0);
+        CHECK(boxes.Texts() == std::vector<std::string>{"Warning: Delete expansion card before deleting this image."});
+        CHECK(ObjectTypes(card) == std::vector<std::string>{"Group", "Container region", "Process"});
+        CHECK(card->GetDiagramCanvas()->GetShapeList()->Member(group));
+        CHECK(inside->GetParent() == group->GetDivisions().First()->Data());
+        REQUIRE(DestroyCard(expansion, TRUE) == 1);
+        card->DeleteImage(group, 0);
+        CHECK(boxes.Texts().size() == 1);
+    }
+    SUBCASE("forced: the container and all it holds go without a question")
+    {
+        card->DeleteImage(group, 1);
+        CHECK(boxes.Texts().empty());
+        REQUIRE(DestroyCard(expansion, TRUE) == 1);
+    }
+    CHECK(ObjectTypes(card).empty());
+    CHECK(Items(card) == 0);
+    CHECK(card->GetDiagramCanvas()->GetShapeList()->Number() == 0);
+}
+
+TEST_CASE_FIXTURE(Cards, "a region split on the card is a region of its own: its object, its place and its clause")
+{
+    vkDiagramCard* card = NewCard();
+    auto* group = (CompositeObject*)card->CreateNodeImage("Group");
+    auto* first = (DivisionObject*)group->GetDivisions().First()->Data();
+    REQUIRE(first->Split(1));
+    REQUIRE(group->GetDivisions().Number() == 2);
+    auto* second = (CanvasObject*)group->GetDivisions().Last()->Data();
+    vkImageRecord* record = RecordOf(second);
+    REQUIRE(record != nullptr);
+    REQUIRE(record->object != nullptr);
+    CHECK(std::string(record->object->GetTypeName()) == "Container region");
+    CHECK(record->card == card);
+    CHECK(record->item == nullptr);
+    CHECK(record->object->GetImages().First()->Data() == second);
+    CHECK(ObjectTypes(card) == std::vector<std::string>{"Group", "Container region", "Container region"});
+    CHECK(Items(card) == 1);
+    CHECK(second->GetParent() == group);
+    CHECK(second->IsShown());
+    qzList* shapes = card->GetDiagramCanvas()->GetShapeList();
+    int listed = 0;
+    for (qzNode* node = shapes->First(); node; node = node->Next())
+        listed += node->Data() == second;
+    CHECK(listed == 1);
+
+    std::string file = dir + "\\split.dia";
+    REQUIRE(card->SaveDiagram(file.c_str()) == 1);
+    std::string text = morvatest::ReadFile(file);
+    CHECK(text.find(qzString("images = [%ld]", second->GetId()).Chars()) != std::string::npos);
+    size_t regions = 0;
+    for (size_t at = 0; (at = text.find("type = \"Container region\"", at)) != std::string::npos; ++at)
+        ++regions;
+    CHECK(regions == 2);
+
+    // Deleting the container takes both regions' objects along.
+    card->DeleteImage(group, 0);
+    CHECK(ObjectTypes(card).empty());
 }
 
 TEST_CASE_FIXTURE(Cards, "deleting all images empties the card; Cancel in the delete question keeps it")
@@ -461,4 +542,41 @@ TEST_CASE_FIXTURE(Cards, "arc types are kept for a connection when a rule allows
     card.FilterArcTypes(&names, "A", "B");
     CHECK(deftests::Strings(names) == std::vector<std::string>{"ToB", "FromA"});
     card.SetDefinition(nullptr);
+}
+
+// A frame asked for narrower than the card's tool bar opens wide enough to show every tool; one
+// wide enough keeps its size. The index keeps the size the open frame has when it is saved.
+TEST_CASE_FIXTURE(Cards, "a card frame opens wide enough for its whole tool bar, and the index keeps its size")
+{
+    int toolBars = Preferences.showToolBarOnCreate;
+    Preferences.showToolBarOnCreate = 1;
+    vkDiagramCard* card = NewCard();  // asked for 400 by 300
+    Preferences.showToolBarOnCreate = toolBars;
+    vkCardFrame* frame = card->GetFrame();
+    auto* bar = (qzToolBar*)frame->GetToolBar();
+    REQUIRE(bar != nullptr);
+    float barWidth = 0, barHeight = 0;
+    bar->GetToolsExtent(&barWidth, &barHeight);
+    REQUIRE(barWidth > 400);
+    int width = 0, height = 0;
+    frame->GetClientSize(&width, &height);
+    CHECK(width >= (int)barWidth);
+    frame->GetSize(&width, &height);
+    CHECK(height == 300);
+
+    frame->SetSize(-1, -1, 900, 500, 3);
+    TopCard = card;
+    std::ostringstream index;
+    REQUIRE(WriteIndexFile(index));
+    CHECK(card->width == 900);
+    CHECK(card->height == 500);
+    CHECK(index.str().find("width = 900") != std::string::npos);
+
+    card->GetFrame()->Close(TRUE);
+    qzTheApp->DeletePendingObjects();
+    card->Display(nullptr, FALSE, -1, -1, -1, -1, nullptr);
+    REQUIRE(card->GetFrame() != nullptr);
+    card->GetFrame()->GetSize(&width, &height);
+    CHECK(width == 900);
+    CHECK(height == 500);
 }

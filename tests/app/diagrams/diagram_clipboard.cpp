@@ -337,6 +337,21 @@ TEST_CASE_FIXTURE(Clip, "every copy records the drawing's print size; a bitmap t
     CHECK(source->CopyBitmapToClipboard() == 0);
 }
 
+TEST_CASE_FIXTURE(Clip, "the selection's picture leaves the other images as they were: a hidden one stays hidden")
+{
+    CanvasObject* a = Node(source, "Process", 60, 60);
+    CanvasObject* hidden = Node(source, "Process", 200, 120);
+    hidden->Show(FALSE);
+    a->Select(TRUE);
+    source->Copy(DiagramClipboard);
+    CHECK(!hidden->IsShown());
+    CHECK(a->IsShown());
+    qzDC* canvasDC = source->GetDiagramCanvas()->GetDC();
+    CHECK(a->GetDC() == canvasDC);
+    CHECK(hidden->GetDC() == canvasDC);
+    CHECK(DiagramClipboard.GetNodeObjects().Number() == 1);
+}
+
 // The second process: started by the case below, it reads the picture's sizes off the system
 // clipboard while the copying process still runs, and writes them down.
 TEST_CASE("diagram clipboard reader")

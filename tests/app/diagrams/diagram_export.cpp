@@ -4,12 +4,19 @@
 #include "printing_fixture.h"
 
 #include "app/cards/Items.h"
+#include "app/diagrams/DiagramFile.h"
 #include "app/diagrams/ExpansionCard.h"
 #include "graphics/qzPostScriptDC.h"
 #include "graphics/qzStockObjects.h"
+#include "shapes/ArrowHead.h"
 #include "shapes/EllipseObject.h"
+#include "shapes/LineObject.h"
+#include "support/bitmap_dump.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 using namespace printtest;
@@ -178,6 +185,92 @@ TEST_CASE_FIXTURE(Exports, "bitmaps: the size from the drawing and the zoom, the
     }
 }
 
+TEST_CASE_FIXTURE(Exports, "a bitmap reaches 10 units past what its shapes draw: shadows, arrowheads, ellipses, clipped texts")
+{
+    // The bitmap's size comes from the shapes' boxes. Its rightmost and lowest drawn pixels must lie
+    // at the boxes' edges: none in the 10 units beyond (the box fell short and the drawing would be
+    // cut off), and no more than the slack before (the box reached past the drawing).
+    struct Case {
+        const char* what;
+        float slack;  // an arrowhead's box is half its size beside the line, its wings a third
+        std::function<void(vkDiagramCard*)> make;
+    };
+    const Case cases[] = {
+        {"two boxes and a wire", 2,
+         [this](vkDiagramCard* card) { Wire(Box(card, "Red", 20, 20, 80, 50), Box(card, "Blue", 160, 140, 60, 40)); }},
+        {"a shadow below and right of the last box", 2,
+         [this](vkDiagramCard* card) {
+             Box(card, "Red", 20, 20, 80, 50);
+             Box(card, "Blue", 160, 140, 60, 40)->SetShadowMode(1);
+         }},
+        {"an arrowhead wider than the boxes it joins", 30.0f / 2 - 30.0f / 3 + 2,
+         [this](vkDiagramCard* card) {
+             LineObject* line = Wire(Box(card, "Red", 200, 20, 4, 40), Box(card, "Blue", 200, 200, 4, 40));
+             line->AddArrow(ARROW_ARROW, ARROW_POSITION_END, 30.0f);
+         }},
+        {"an ellipse", 2,
+         [this](vkDiagramCard* card) {
+             Box(card, "Red", 20, 20, 60, 40);
+             CanvasObject* ellipse = CreateImageByKind("ellipse");
+             REQUIRE(ellipse != nullptr);
+             ellipse->SetSize(90, 50);
+             ellipse->SetBrush(StockBlackBrush);
+             card->AddShape(ellipse);
+             ellipse->Move(200, 150, FALSE);
+             ellipse->Show(TRUE);
+         }},
+    };
+    for (const Case& k : cases) {
+        CAPTURE(k.what);
+        vkDiagramCard* card = NewChart();
+        k.make(card);
+        std::string path = folder + "\\extent.bmp";
+        REQUIRE(card->SaveBitmap(path.c_str()) == 1);
+        HBITMAP handle = (HBITMAP)LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION);
+        REQUIRE(handle != nullptr);
+        morvatest::Pixels pixels = morvatest::ReadBitmap(handle);
+        DeleteObject(handle);
+        int right = -1, bottom = -1, left = pixels.width, top = pixels.height;
+        for (int y = 0; y < pixels.height; y++)
+            for (int x = 0; x < pixels.width; x++)
+                if (pixels.At(x, y) != 0xFFFFFF) {
+                    right = std::max(right, x);
+                    bottom = std::max(bottom, y);
+                    left = std::min(left, x);
+                    top = std::min(top, y);
+                }
+        REQUIRE(right >= 0);
+        const float boxRight = (float)(pixels.width - 10), boxBottom = (float)(pixels.height - 10);
+        CAPTURE(right);
+        CAPTURE(bottom);
+        CHECK(right + 1 <= boxRight + 1);
+        CHECK(bottom + 1 <= boxBottom + 1);
+        CHECK(right + 1 >= boxRight - k.slack);
+        CHECK(bottom + 1 >= boxBottom - k.slack);
+        // The print size is the extent of the drawing.
+        CHECK(Near(card->printWidth, (float)(right + 1 - left), 2 * k.slack + 1));
+        CHECK(Near(card->printHeight, (float)(bottom + 1 - top), 2 * k.slack + 1));
+        DestroyCard(card, TRUE);
+    }
+}
+
+TEST_CASE_FIXTURE(Exports, "a label wider than its box is cut at the box, and so is the bitmap")
+{
+    // A node's text is clipped to its box: the bitmap ends 10 units past the box, not past the text.
+    vkDiagramCard* card = NewCard();
+    CanvasObject* node = card->CreateNodeImage("Process");
+    REQUIRE(node != nullptr);
+    node->SetSize(40, 30);
+    node->Move(100, 60, FALSE);
+    vkDiagramObject* object = diagtest::RecordOf(node)->object;
+    object->ReplaceValue("name", "a name far wider than the box it is shown in");
+    object->FormatText(FALSE);
+    std::string path = folder + "\\clipped.bmp";
+    REQUIRE(card->SaveBitmap(path.c_str()) == 1);
+    CHECK(BitmapSize(path).first == 120 + 10);
+    CHECK(Near(card->printWidth, 40, 1.1f));
+}
+
 TEST_CASE_FIXTURE(Exports, "placeable metafiles: the box 10 units around the drawing, the units per inch, the checksum")
 {
     std::string folder = ReaderFolder("wmf");
@@ -224,6 +317,37 @@ TEST_CASE_FIXTURE(Exports, "placeable metafiles: the box 10 units around the dra
     CHECK_FALSE(Exists(nowhere));
     REQUIRE(seen.size() == 1);
     CHECK(seen[0].find("Morva Error: Could not write the metafile") == 0);
+}
+
+TEST_CASE_FIXTURE(Exports, "a metafile with clipped labels keeps every shape drawn after them, as the bitmap shows it")
+{
+    // Each label is clipped to its region; the shapes after the first label must not stay clipped
+    // in any reader. libwmf renders the metafile and compares it with the bitmap of the same card
+    // at the points below (export_readers_check.sh).
+    std::string readers = ReaderFolder("clip");
+    vkDiagramCard* card = NewChart();
+    CanvasObject* red = Box(card, "Red", 20, 20, 80, 50);
+    red->FormatText("the first label");
+    CanvasObject* blue = Box(card, "Blue", 200, 30, 60, 40);
+    blue->FormatText("second");
+    Box(card, "Red", 20, 150, 80, 50);
+    LineObject* line = Wire(red, blue);
+    line->AddArrow(ARROW_ARROW, ARROW_POSITION_END, 24.0f);
+    REQUIRE(card->SaveBitmap((readers + "\\labels.bmp").c_str()) == 1);
+    REQUIRE(card->SaveMetafile((readers + "\\labels.wmf").c_str(), 1.0f) == 1);
+    // Inside each box clear of its label, inside the wide arrowhead (behind the type's own small
+    // one at the end), and on the wire.
+    qzList* points = line->GetLineControlPoints();
+    REQUIRE(points->Number() == 2);
+    const qzPoint* from = (qzPoint*)points->First()->Data();
+    const qzPoint* to = (qzPoint*)points->Last()->Data();
+    auto along = [&](float t) {
+        return std::to_string((int)std::lround(from->x + (to->x - from->x) * t)) + " " +
+               std::to_string((int)std::lround(from->y + (to->y - from->y) * t));
+    };
+    const float length = std::hypot(to->x - from->x, to->y - from->y);
+    WriteLines(readers + "\\labels.points",
+               {"26 26", "26 64", "206 36", "254 64", "26 156", "60 190", along(0.5f), along(1 - 24 / length)});
 }
 
 TEST_CASE_FIXTURE(Exports, "Print Hierarchy writes a file per card, asks only for cards without one, and Cancel skips that card")
@@ -277,28 +401,44 @@ TEST_CASE_FIXTURE(Exports, "Print Hierarchy writes a file per card, asks only fo
     }
 }
 
-TEST_CASE_FIXTURE(Exports, "a print file read from elsewhere is written without asking only when it is a PostScript file")
+TEST_CASE_FIXTURE(Exports, "a print file read from a diagram file is written without asking only inside the file's folder")
 {
     vkDiagramCard* card = NewChart();
     Box(card, "Red", 10, 10, 60, 40);
-    card->SetFilename((folder + "\\chart.dia").c_str());
+    const std::string diagram = folder + "\\chart.dia";
+    card->SetFilename(diagram.c_str());
     Write("notes.txt", "keep me");
+    const char* const never[] = {"\\absolute.ps", "\\..\\up.eps", "\\..\\up2.ps", "\\..\\up3.ps"};
+    for (const char* name : never)
+        DeleteFileA((folder + name).c_str());
     struct Case {
-        const char* printFile;
+        std::string printFile;
         bool asks;
     } cases[] = {
-        {"notes.txt", true},           // not PostScript
-        {"CON", true},                 // a device
-        {"con.ps", true},              // a device whatever its extension
-        {"lpt1.eps", true},            //
-        {"\\\\.\\pipe\\x.ps", true},   // a device path
-        {"plain.eps", false},          // beside the diagram file
-        {"sub\\..\\plain2.ps", false}, //
+        {"notes.txt", true},                  // not PostScript
+        {"CON", true},                        // a device
+        {"con.ps", true},                     // a device whatever its extension
+        {"lpt1.eps", true},                   //
+        {"\\\\.\\pipe\\x.ps", true},          // a device path
+        {folder + "\\absolute.ps", true},     // absolute, even inside the folder
+        {"\\rooted.ps", true},                // the root of the drive
+        {"Z:drive.ps", true},                 // relative to another drive's folder
+        {"..\\up.eps", true},                 // climbing out
+        {"sub\\..\\..\\up2.ps", true},        //
+        {"sub/../../up3.ps", true},           //
+        {"...\\up4.ps", true},                // dots alone climb too
+        {"plain.eps", false},                 // beside the diagram file
+        {"sub\\..\\plain2.ps", false},        // down and back up again
     };
     for (const Case& c : cases) {
         CAPTURE(c.printFile);
         seen.clear();
-        SetPrintFile(card, c.printFile);
+        // The name comes from the diagram file, as a file from elsewhere would bring it.
+        SetPrintFile(card, c.printFile.c_str());
+        REQUIRE(card->SaveDiagram(diagram.c_str()) == 1);
+        SetPrintFile(card, nullptr);
+        REQUIRE(card->LoadDiagram() == 1);
+        REQUIRE(card->printFile != nullptr);
         card->SetModified(FALSE);
         files = {""};
         CHECK(card->ExportPostScript(FALSE) == 1);
@@ -314,6 +454,20 @@ TEST_CASE_FIXTURE(Exports, "a print file read from elsewhere is written without 
     CHECK(Read("notes.txt") == "keep me");
     CHECK(Exists(folder + "\\plain.eps"));
     CHECK(Exists(folder + "\\plain2.ps"));
+    for (const char* name : never)
+        CHECK_FALSE(Exists(folder + name));
+
+    // Chosen in the selector, the same absolute name is the card's own and asked for no more.
+    SetPrintFile(card, (folder + "\\absolute.ps").c_str());
+    REQUIRE(card->SaveDiagram(diagram.c_str()) == 1);
+    REQUIRE(card->LoadDiagram() == 1);
+    files = {folder + "\\absolute.ps"};
+    seen.clear();
+    card->ExportPostScript(FALSE);
+    CHECK(seen.size() == 1);
+    card->ExportPostScript(FALSE);
+    CHECK(seen.size() == 1);
+    CHECK(Exists(folder + "\\absolute.ps"));
 }
 
 namespace {

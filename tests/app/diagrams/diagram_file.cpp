@@ -810,3 +810,130 @@ TEST_CASE_FIXTURE(Files, "an index of diagram, expansion, text and hypertext car
     CHECK(detailAgain->GetDefinition() == flow);
     CHECK(detailAgain->FindRootCard() == CardList.First()->Data());
 }
+
+namespace {
+
+// Nodes A, B and C with a junction: a stem into it and branches out to B and C, all one arc
+// object; the stem leaves B, although A's image lists it and B's does not.
+const char* const DisagreeingArcFile =
+    "diagram(type = \"Flow\").\n"
+    "card(id = 1, parent = 1).\n"
+    "node(type = \"Process\", id = 20, name = \"A\", images = [21]).\n"
+    "node(type = \"Process\", id = 22, name = \"B\", images = [23]).\n"
+    "node(type = \"Process\", id = 24, name = \"C\", images = [25]).\n"
+    "arc(type = \"Link\", id = 30, images = [31, 32, 33]).\n"
+    "node_image(type = \"rectangle\", id = 21, x = 100, y = 100, width = 20, height = 10, arcs = [31], card = 1).\n"
+    "node_image(type = \"rectangle\", id = 23, x = 200, y = 50, arcs = [32], card = 1).\n"
+    "node_image(type = \"rectangle\", id = 25, x = 200, y = 150, arcs = [33], card = 1).\n"
+    "node_image(type = \"drawn\", id = 26, x = 160, y = 100, is_junction = 1, arcs = [31, 32, 33], card = 1).\n"
+    "arc_image(type = \"line\", id = 31, from = 23, to = 26, card = 1).\n"
+    "arc_image(type = \"line\", id = 32, from = 26, to = 23, card = 1).\n"
+    "arc_image(type = \"line\", id = 33, from = 26, to = 25, card = 1).\n";
+
+// A container whose region has an item of its own, holding node A.
+const char* const RegionItemFile =
+    "diagram(type = \"Flow\").\n"
+    "card(id = 1, parent = 1).\n"
+    "node(type = \"Holder\", id = 10, images = [11]).\n"
+    "node(type = \"Container region\", id = 12, images = [13]).\n"
+    "node(type = \"Process\", id = 20, name = \"A\", images = [21]).\n"
+    "node_image(type = \"composite\", id = 11, x = 100, y = 100, width = 80, height = 60, divisions = [13],"
+    " card = 1).\n"
+    "node_image(type = \"division\", id = 13, parent = 11, item_id = 60, x = 100, y = 100, width = 80,"
+    " height = 60).\n"
+    "node_image(type = \"rectangle\", id = 21, parent = 13, x = 100, y = 100, width = 20, height = 10, card = 1).\n";
+
+}  // namespace
+
+TEST_CASE_FIXTURE(Files, "damaged files: what is kept and reported, and the cards delete cleanly afterwards")
+{
+    flow->FindArcDefinition("Link")->SetJunctionLibrary("Fixture");
+    flow->FindArcDefinition("Link")->SetJunctionSymbol("Spot");
+    SUBCASE("lines whose ends do not list them")
+    {
+        Write("disagree.dia", DisagreeingArcFile);
+        vkDiagramCard* card = OpenWithFile("disagree.dia", false);
+        REQUIRE(card->LoadDiagram() == 1);
+        CHECK(boxes.Texts() == std::vector<std::string>{
+                                   "Morva Error: Arc image 31 is not listed at node image 23: joined by its ends."});
+        auto* a = (vkNodeObject*)card->FindObject(20);
+        auto* b = (vkNodeObject*)card->FindObject(22);
+        auto* c = (vkNodeObject*)card->FindObject(24);
+        auto* arc = (vkArcObject*)card->FindObject(30);
+        REQUIRE((a && b && c && arc));
+        // Every line is kept, joined by its ends: the stem from B, the branches B to B and B to C.
+        CHECK(arc->GetImages().Number() == 3);
+        std::vector<long> ends;
+        for (qzNode* node = arc->connections.First(); node; node = node->Next())
+            for (vkNodeObject* end : {((vkArcConnection*)node->Data())->from, ((vkArcConnection*)node->Data())->to})
+                ends.push_back(end->GetId());
+        CHECK(ends == std::vector<long>{22, 22, 22, 24});
+        CHECK(a->arcs.Number() == 0);
+        // B's image goes with its lines; C's line from the junction stays, and no longer names B.
+        auto* imageB = (CanvasObject*)b->GetImages().First()->Data();
+        card->DeleteImage(imageB, 1);
+        CHECK(card->FindObject(22) == nullptr);
+        REQUIRE(card->FindObject(30) == arc);
+        REQUIRE(arc->connections.Number() == 1);
+        CHECK(((vkArcConnection*)arc->connections.First()->Data())->from == nullptr);
+        CHECK(((vkArcConnection*)arc->connections.First()->Data())->to == c);
+        // The rest goes with the card (the heap checker sees every freed object left behind).
+        DestroyCard(card, TRUE);
+    }
+    SUBCASE("a container region with an item")
+    {
+        Write("region.dia", RegionItemFile);
+        vkDiagramCard* card = OpenWithFile("region.dia", false);
+        REQUIRE(card->LoadDiagram() == 1);
+        CHECK(boxes.Texts() ==
+              std::vector<std::string>{"Morva Error: Container region image 13 had an item: it is dropped."});
+        vkDiagramObject* region = card->FindObject(12);
+        REQUIRE(region != nullptr);
+        REQUIRE(region->GetImages().Number() == 1);
+        CHECK(RecordOf((CanvasObject*)region->GetImages().First()->Data())->item == nullptr);
+        // The special item, the container's and A's.
+        CHECK(card->GetItems()->Number() == 3);
+        REQUIRE(card->SaveDiagram(Path("region2.dia").c_str()) == 1);
+        CHECK(Bytes("region2.dia").find("item_id = 60") == std::string::npos);
+        DestroyCard(card, TRUE);
+    }
+}
+
+TEST_CASE_FIXTURE(Files, "a node whose image names another card's node image as its parent is kept on its own card")
+{
+    std::string text = DetailFile;
+    const std::string plainC = "node_image(type = \"rectangle\", id = 402,";
+    text.replace(text.find(plainC), plainC.size(), plainC + " parent = 400,");
+    Write("inside.dia", text);
+    vkDiagramCard* root = OpenWithFile("inside.dia");
+    CHECK(boxes.Texts() ==
+          std::vector<std::string>{"Morva Error: Node image 402 lay inside image 400: it is kept on its own."});
+    vkDiagramObject* c = root->FindObject(302);
+    REQUIRE(c != nullptr);
+    REQUIRE(c->GetImages().Number() == 1);
+    auto* imageC = (CanvasObject*)c->GetImages().First()->Data();
+    CHECK(imageC->GetParent() == nullptr);
+    auto* imageA = (CanvasObject*)root->FindObject(300)->GetImages().First()->Data();
+    CHECK(imageA->GetChildren().Number() == 0);
+    // C lies on the expansion card, with an item there.
+    qzList below;
+    root->GetExpansionCards(&below, 1);
+    REQUIRE(below.Number() == 1);
+    auto* detail = (vkDiagramCard*)below.First()->Data();
+    CHECK(TopShapes(detail) == std::vector<CanvasObject*>{imageC});
+    REQUIRE(RecordOf(imageC)->item != nullptr);
+    CHECK(RecordOf(imageC)->item->card == detail);
+    // The save keeps C, on its own on the expansion card.
+    REQUIRE(root->SaveDiagram(Path("inside2.dia").c_str()) == 1);
+    std::vector<std::string> lines = ClauseLines(Path("inside2.dia"));
+    std::string nodeC, imageClause;
+    for (const std::string& line : lines) {
+        if (line.find("node(name = \"C\"") == 0)
+            nodeC = line;
+        if (line.find("node_image(") == 0 && line.find("id = 402,") != std::string::npos)
+            imageClause = line;
+    }
+    CHECK(nodeC.find("images = [402]") != std::string::npos);
+    CHECK(imageClause.find("parent") == std::string::npos);
+    CHECK(imageClause.find("card = " + std::to_string(detail->GetId())) != std::string::npos);
+}

@@ -6,7 +6,13 @@
 #include "app/diagrams/DiagramToolBar.h"
 #include "app/diagrams/ImageEvents.h"
 #include "shapes/CompositeObject.h"
+#include "shapes/GraphLayout.h"
 #include "shapes/LineObject.h"
+#include "tests/shapes/graph_reference.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
 
 using namespace diagtest;
 
@@ -220,5 +226,148 @@ TEST_CASE_FIXTURE(Layout, "the tool bar's tree and graph buttons and the menu's 
             card->OnMenuCommand(226);
         CHECK(a->GetY() <= 600);
         CHECK(b->GetY() <= 600);
+    }
+}
+
+TEST_CASE_FIXTURE(Layout, "Format Graph puts every image where the graph layout places its node")
+{
+    // Twelve nodes joined by a fixed list of edges (a cycle among them), laid out by the card and by
+    // the layout library alone, given the nodes and edges in the same order: the card shows each
+    // node in canvas order with its lines in the order they were made.
+    const int count = 12;
+    const std::vector<std::pair<int, int>> edges = {{0, 1}, {0, 2},  {1, 3}, {2, 3}, {3, 4},  {4, 5},  {5, 3},
+                                                    {6, 7}, {7, 8},  {2, 8}, {9, 10}, {10, 11}, {0, 11}, {8, 1}};
+    std::vector<CanvasObject*> nodes;
+    for (int i = 0; i < count; i++)
+        nodes.push_back(Node("Process", 40.0f + 37 * (float)((i * 5) % count), 500.0f - 31 * (float)i));
+    for (auto [from, to] : edges)
+        Join(nodes[(size_t)from], nodes[(size_t)to]);
+    // Margins wider than any image: nothing needs to move off the origin.
+    card->layoutMarginLeft = 100;
+    card->layoutMarginTop = 100;
+    card->LayoutGraph();
+
+    qzGraphLayout alone(nullptr);
+    alone.SetBoundingBox(100, 100, 600, 600);
+    std::vector<bool> added(edges.size(), false);
+    for (int i = 0; i < count; i++) {
+        alone.read_node(i, nullptr);
+        for (size_t e = 0; e < edges.size(); e++)
+            if (!added[e] && (edges[e].first == i || edges[e].second == i)) {
+                added[e] = true;
+                alone.read_edge((long)e, edges[e].first, edges[e].second);
+            }
+    }
+    alone.DoLayout();
+    for (int i = 0; i < count; i++) {
+        CAPTURE(i);
+        CHECK(nodes[(size_t)i]->GetX() == doctest::Approx(alone.GetNodeX(i)));
+        CHECK(nodes[(size_t)i]->GetY() == doctest::Approx(alone.GetNodeY(i)));
+    }
+    // Every line was laid once its two images stood in their places: its ends lie on them.
+    auto on = [](const qzPoint* p, CanvasObject* shape) {
+        Edges e = EdgesOf(shape);
+        return p->x >= e.left - 1 && p->x <= e.right + 1 && p->y >= e.top - 1 && p->y <= e.bottom + 1;
+    };
+    for (CanvasObject* node : nodes)
+        for (qzNode* l = node->GetLines().First(); l; l = l->Next()) {
+            auto* line = (LineObject*)l->Data();
+            CHECK(on((qzPoint*)line->GetLineControlPoints()->First()->Data(), line->GetFrom()));
+            CHECK(on((qzPoint*)line->GetLineControlPoints()->Last()->Data(), line->GetTo()));
+        }
+}
+
+TEST_CASE_FIXTURE(Layout, "Format Graph puts a seeded graph of 400 nodes where it always has")
+{
+    // The graph of the layout benchmark (an edge within 80 nodes of its source, a few nodes with
+    // none), laid out on the card. Where the images go was taken down once: any change in how the
+    // card shows the graph to the layout, or in how the layout reads it, would move them.
+    graphref::Random random(1400);
+    const graphref::Graph g = graphref::RandomGraph(random, 400, 600, true, 80);
+    std::vector<CanvasObject*> nodes;
+    for (long i = 0; i < g.n; i++)
+        nodes.push_back(Node("Process", 50.0f + (float)(i % 40) * 60, 50.0f + (float)(i / 40) * 40));
+    for (auto [from, to] : g.edges)
+        Join(nodes[(size_t)from], nodes[(size_t)to]);
+    card->LayoutGraph();
+    // The order of the images across and down (equals by number): images a column or a row
+    // apart differ by the layout's whole scale, so the orders hold on every processor.
+    auto order = [&](bool across) {
+        std::vector<size_t> sorted(nodes.size());
+        for (size_t i = 0; i < sorted.size(); i++)
+            sorted[i] = i;
+        std::stable_sort(sorted.begin(), sorted.end(), [&](size_t a, size_t b) {
+            return across ? nodes[a]->GetX() < nodes[b]->GetX() : nodes[a]->GetY() < nodes[b]->GetY();
+        });
+        long long weighted = 0;
+        for (size_t k = 0; k < sorted.size(); k++)
+            weighted += (long long)(k + 1) * (long long)(sorted[k] + 1);
+        return weighted;
+    };
+    CHECK(order(true) == 13809824);
+    CHECK(order(false) == 19826459);
+    struct Place {
+        size_t node;
+        float x, y;
+    };
+    for (Place p : {Place{0, 465.698f, 34.593f}, Place{1, 452.907f, 34.593f}, Place{57, 376.163f, 34.593f},
+                    Place{200, 385.756f, 60.1744f}, Place{399, 72.3837f, 31.3953f}}) {
+        CAPTURE(p.node);
+        CHECK(nodes[p.node]->GetX() == doctest::Approx(p.x));
+        CHECK(nodes[p.node]->GetY() == doctest::Approx(p.y));
+    }
+}
+
+TEST_CASE_FIXTURE(Layout, "no image is left of or above the origin after a layout")
+{
+    // Format Graph puts centres in the layout box, so an image wider or taller than twice the
+    // margin would reach past the origin: the box starts later. Format Tree puts edges at the
+    // margins: with negative ones the drawing moves as a whole. Either way the nearest edge
+    // lies at 0.
+    struct Case {
+        const char* what;
+        bool graph;
+        float width, height, marginLeft, marginTop;
+        float left, top;  // the drawing's edges afterwards
+    };
+    const Case cases[] = {
+        {"graph, wide images", true, 300, 40, 20, 20, 0, -1},
+        {"graph, tall images", true, 40, 200, 20, 20, -1, 0},
+        {"tree, negative margins", false, 60, 30, -50, -80, 0, 0},
+    };
+    for (const Case& k : cases) {
+        CAPTURE(k.what);
+        std::vector<CanvasObject*> nodes;
+        for (int i = 0; i < 4; i++) {
+            nodes.push_back(Node("Process", 400.0f + 90 * (float)i, 400.0f));
+            nodes.back()->SetSize(k.width, k.height);
+        }
+        Join(nodes[0], nodes[1]);
+        Join(nodes[0], nodes[2]);
+        Join(nodes[2], nodes[3]);
+        card->layoutMarginLeft = k.marginLeft;
+        card->layoutMarginTop = k.marginTop;
+        if (k.graph)
+            card->LayoutGraph();
+        else
+            card->LayoutTree(nodes[0], 0);
+        float left = 1e9f, top = 1e9f;
+        for (CanvasObject* node : nodes) {
+            left = std::min(left, EdgesOf(node).left);
+            top = std::min(top, EdgesOf(node).top);
+        }
+        CHECK(left >= 0);
+        CHECK(top >= 0);
+        if (k.left >= 0)
+            CHECK(left == doctest::Approx(k.left));
+        if (k.top >= 0)
+            CHECK(top == doctest::Approx(k.top));
+        // The lines were laid to the images' new places.
+        auto* line = (LineObject*)nodes[0]->GetLines().First()->Data();
+        auto* start = (qzPoint*)line->GetLineControlPoints()->First()->Data();
+        CHECK(start->x >= EdgesOf(nodes[0]).left - 1);
+        CHECK(start->x <= EdgesOf(nodes[0]).right + 1);
+        for (CanvasObject* node : nodes)
+            card->DeleteImage(node, TRUE);
     }
 }

@@ -2,6 +2,9 @@
 // objects' places on their card.
 #include "diagrams_fixture.h"
 
+#include "app/definitions/ArcDefinition.h"
+#include "shapes/LineObject.h"
+
 #include <sstream>
 
 using namespace diagtest;
@@ -57,7 +60,7 @@ TEST_CASE("format strings expand attribute references by position and keep other
     CHECK(ExpandFormatString("<%1>", &names, &large) == "<" + big + ">");
 }
 
-TEST_CASE_FIXTURE(Objects, "a node object writes its values, then its keys in order; an edited attribute moves last")
+TEST_CASE_FIXTURE(Objects, "a node object writes its values in the type's order, then the user attributes and its keys")
 {
     vkDiagramCard* card = NewCard(false);
     vkNodeObject node(flow, "Process", card);
@@ -78,9 +81,28 @@ TEST_CASE_FIXTURE(Objects, "a node object writes its values, then its keys in or
     node.ReplaceValue("name", "A");
     node.userAttributes.Add("extra");
     node.ReplaceValue("extra", "x \"quoted\"");
-    CHECK(ClauseOf(&node) == qzString("node(notes = \"\", name = \"A\", extra = \"x \\\"quoted\\\"\", type = \"Process\", "
+    CHECK(ClauseOf(&node) == qzString("node(name = \"A\", notes = \"\", extra = \"x \\\"quoted\\\"\", type = \"Process\", "
                                       "format_string = \"%%2!\", id = 5001, card = %ld, images = [], "
                                       "user_attributes = [\"extra\"], arcs = []).",
+                                      card->GetId())
+                                 .Chars());
+}
+
+TEST_CASE_FIXTURE(Objects, "values read from a clause stand in the type's order, the user attributes after them")
+{
+    vkDiagramCard* card = NewCard(false);
+    PrologTerm clause("node");
+    qzStringList user("extra", nullptr);
+    clause.AddAttributeValueString("extra", "x");
+    clause.AddAttributeValueString("notes", "N");
+    clause.AddAttributeValueString("name", "A");
+    clause.AddAttributeValueString("type", "Process");
+    clause.AddAttributeValue("id", 7001L);
+    clause.AddAttributeValueStringList("user_attributes", &user);
+    vkNodeObject node(flow, "Process", card);
+    node.ReadPrologAttributes(&clause);
+    CHECK(ClauseOf(&node) == qzString("node(name = \"A\", notes = \"N\", extra = \"x\", type = \"Process\", id = 7001, "
+                                      "card = %ld, images = [], user_attributes = [\"extra\"], arcs = []).",
                                       card->GetId())
                                  .Chars());
 }
@@ -177,4 +199,58 @@ TEST_CASE_FIXTURE(Objects, "copies take the kind, values, user attributes and ar
     delete from;
     delete to;
     CHECK(card->GetNodeObjects().Number() == 0);
+}
+
+TEST_CASE_FIXTURE(Objects, "an arc restyled with another arc image keeps its course and its image type")
+{
+    vkArcDefinition* link = flow->FindArcDefinition("Link");
+    auto image = [&](const char* name, const char* symbol) {
+        auto* made = new vkArcImage(link);
+        made->SetName(name);
+        made->SetEndLibrary("Fixture");
+        made->SetEndSymbol(symbol);
+        made->SetLineColour("RED");
+        link->AddArcImage(made);
+    };
+    image("Three", "PQR");
+    image("Lost", "Nowhere");
+    vkDiagramCard* card = NewCard();
+    CanvasObject* a = card->CreateNodeImage("Process");
+    CanvasObject* b = card->CreateNodeImage("Process");
+    a->Move(60, 60, FALSE);
+    b->Move(220, 140, FALSE);
+    auto* arc = new vkArcObject(flow, "Link", card);
+    arc->SetId(qzNewId());
+    LineObject* line = arc->CreateImage(card, nullptr, nullptr);
+    REQUIRE(line != nullptr);
+    a->AddLine(line, b);
+    line->InsertLineControlPoint();
+    auto course = [&] {
+        std::vector<std::pair<float, float>> points;
+        for (qzNode* node = line->GetLineControlPoints()->First(); node; node = node->Next())
+            points.emplace_back(((qzPoint*)node->Data())->x, ((qzPoint*)node->Data())->y);
+        return points;
+    };
+    auto before = course();
+    REQUIRE(before.size() == 3);
+    CHECK(deftests::ArrowNames(line, 1) == std::vector<std::string>{"p"});
+
+    // Refused: nothing changes.
+    for (const char* name : {(const char*)nullptr, "Nope", "Lost"}) {
+        CAPTURE(name ? name : "(null)");
+        CHECK(arc->SetArcImage(name) == 0);
+        CHECK(deftests::ArrowNames(line, 1) == std::vector<std::string>{"p"});
+    }
+
+    CHECK(arc->SetArcImage("Three") == 1);
+    CHECK(deftests::ArrowNames(line, 1) == std::vector<std::string>{"p", "q", "r"});
+    CHECK(line->GetPen() != nullptr);
+    CHECK(line->GetPen()->GetColour().Red() == 255);
+    CHECK(line->GetPen()->GetColour().Green() == 0);
+    CHECK(course() == before);
+    CHECK(line->IsShown());
+    CHECK(line->GetFrom() == a);
+    CHECK(line->GetTo() == b);
+    CHECK(std::string(arc->GetArcImageType()) == "Plain end");
+    CHECK(card->GetDiagramCanvas()->GetShapeList()->Member(line));
 }

@@ -421,3 +421,31 @@ TEST_CASE_FIXTURE(Palette, "a chosen arc image makes the next right drag's arc; 
     CHECK(boxes.seen.back().caption == "Choice");
     CHECK(card->GetArcObjects().Number() == 1);
 }
+
+// The palette hides nothing of the card: it first opens beside the card's frame; once closed it
+// opens where it was.
+TEST_CASE_FIXTURE(Palette, "the palette first opens beside its card's frame, later where it was left")
+{
+    vkDiagramCard* card = Open("Pal");
+    card->ShowPalette(TRUE);
+    boxes.Texts();
+    auto* palette = (vkPalette*)pal->palette;
+    REQUIRE(palette != nullptr);
+    RECT frame, tools, overlap;
+    GetWindowRect(card->GetFrame()->GetHWND(), &frame);
+    GetWindowRect(palette->GetHWND(), &tools);
+    CHECK_FALSE(IntersectRect(&overlap, &frame, &tools));
+    CHECK(tools.left >= frame.right);
+    CHECK(tools.top >= frame.top);
+    CHECK(tools.top < frame.bottom);
+
+    palette->SetSize(300, 250, -1, -1, 3);
+    card->ShowPalette(FALSE);
+    card->ShowPalette(TRUE);
+    palette = (vkPalette*)pal->palette;
+    REQUIRE(palette != nullptr);
+    int x = 0, y = 0;
+    palette->GetPosition(&x, &y);
+    CHECK(x == 300);
+    CHECK(y == 250);
+}

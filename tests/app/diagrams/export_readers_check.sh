@@ -6,6 +6,8 @@
 #   BMP files   ImageMagick reads the size the ".size" file gives and the colours of ".centres";
 #   WMF files   libwmf's wmf2svg finds the filled rectangles of ".boxes" (x y width height colour)
 #               where they were drawn relative to each other, and a line between the first two;
+#               under readers_clip*, libwmf's wmf2gd draws the colours the ".bmp" beside shows
+#               at each of the ".points";
 #   printed     ghostscript counts the pages of every "name_N.ps" (N pages, none blank).
 # Usage: export_readers_check.sh SCRATCH_FOLDER
 set -eu
@@ -108,6 +110,46 @@ for f in "$scratch"/readers_wmf*/*.wmf; do
     cat "$svg"; fail=1
   fi
   rm -f "$svg"
+done
+
+# The colours ImageMagick finds in the 5 x 5 pixels around (X, Y), of red, blue and black.
+colours_near() {  # FILE X Y
+  convert "$1" -crop "5x5+$(($2 - 2))+$(($3 - 2))" +repage -depth 8 txt:- |
+    awk -F'[(),]' '/^[0-9]/ { r = $3 + 0; g = $4 + 0; b = $5 + 0
+           if (r > 200 && g < 80 && b < 80) c["red"] = 1
+           else if (b > 200 && r < 80 && g < 80) c["blue"] = 1
+           else if (r < 60 && g < 60 && b < 60) c["black"] = 1 }
+         END { s = ""; n = split("red blue black", k, " ")
+               for (i = 1; i <= n; i++) if (k[i] in c) s = s (s == "" ? "" : "+") k[i]
+               print (s == "" ? "none" : s) }'
+}
+
+# A placeable metafile beside the bitmap of the same card: libwmf's wmf2gd renders the metafile,
+# and at each point of ".points" (the bitmap's pixels) it must show the colours the bitmap shows
+# there. libwmf sizes its picture by what it finds drawn (each axis scaled on its own), so the
+# points are carried across by the boxes of what is drawn in each picture. A clip a reader
+# never ended leaves shapes out.
+for f in "$scratch"/readers_clip*/*.wmf; do
+  [ -f "$f" ] || continue
+  checked=$((checked + 1))
+  name=$(basename "$f")
+  out=$(mktemp -d)
+  if ! wmf2gd --maxwidth=1200 --maxheight=1200 --maxpect -o "$out/page.png" "$f" >"$out/log" 2>&1; then
+    echo "$name: wmf2gd cannot read it"; cat "$out/log"; fail=1; rm -rf "$out"; continue
+  fi
+  drawn="$(convert "${f%.wmf}.bmp" -trim -format '%w %h %X %Y' info:) $(convert "$out/page.png" -trim -format '%w %h %X %Y' info:)"
+  while read -r x y; do
+    at=$(echo "$drawn" | awk -v x="$x" -v y="$y" '{ printf "%d %d", $7 + (x - $3 + 0.5) * $5 / $1, $8 + (y - $4 + 0.5) * $6 / $2 }')
+    want=$(colours_near "${f%.wmf}.bmp" "$x" "$y")
+    got=$(colours_near "$out/page.png" ${at% *} ${at#* })
+    if [ "$want" = none ]; then
+      echo "$name: the bitmap shows nothing at ($x, $y)"; fail=1
+    elif [ "$want" != "$got" ]; then
+      echo "$name: the bitmap shows $want at ($x, $y), libwmf $got at ($at)"; fail=1
+    fi
+  done <"${f%.wmf}.points"
+  echo "$name: libwmf draws what the bitmap shows at $(wc -l <"${f%.wmf}.points") points"
+  rm -rf "$out"
 done
 
 for f in "$scratch"/readers_print*/*_[0-9]*.ps; do

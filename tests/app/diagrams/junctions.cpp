@@ -67,6 +67,26 @@ struct Junctions : TwoProcesses {
                 return (LineObject*)node->Data();
         return nullptr;
     }
+    // Facing south, each output to the targets runs level from the junction and turns towards its
+    // target, whose outline it ends on.
+    void CheckSouthBends(CanvasObject* junction, std::initializer_list<CanvasObject*> targets)
+    {
+        for (CanvasObject* target : targets) {
+            LineObject* output = OutputTo(junction, target);
+            REQUIRE(output != nullptr);
+            qzList* points = output->GetLineControlPoints();
+            REQUIRE(points->Number() == 3);
+            auto* start = (qzPoint*)points->First()->Data();
+            auto* bend = (qzPoint*)points->First()->Next()->Data();
+            auto* end = (qzPoint*)points->Last()->Data();
+            CHECK(bend->y == doctest::Approx(start->y));
+            CHECK(bend->x == doctest::Approx(end->x));
+            CHECK(end->x >= EdgesOf(target).left - 1);
+            CHECK(end->x <= EdgesOf(target).right + 1);
+            CHECK(end->y >= EdgesOf(target).top - 1);
+            CHECK(end->y <= EdgesOf(target).bottom + 1);
+        }
+    }
     // A to B with C selected: a junction with two outputs.
     CanvasObject* Fork()
     {
@@ -164,18 +184,7 @@ TEST_CASE_FIXTURE(Junctions, "an existing junction is reused for a selected new 
     LineObject* toD = OutputTo(junction, d);
     REQUIRE(toD != nullptr);
     CHECK(toD->GetAttachmentFrom() == THREE);
-    // Facing south, each output runs level from the junction and turns down to its target.
-    for (CanvasObject* target : {b, c, d}) {
-        LineObject* output = OutputTo(junction, target);
-        REQUIRE(output != nullptr);
-        qzList* points = output->GetLineControlPoints();
-        REQUIRE(points->Number() == 3);
-        auto* start = (qzPoint*)points->First()->Data();
-        auto* bend = (qzPoint*)points->First()->Next()->Data();
-        auto* end = (qzPoint*)points->Last()->Data();
-        CHECK(bend->y == doctest::Approx(start->y));
-        CHECK(bend->x == doctest::Approx(end->x));
-    }
+    CheckSouthBends(junction, {b, c, d});
 
     // Two-way junctions keep a single output; doglegging then straightens it.
     link->junctionUseTwoWay = 1;
@@ -248,4 +257,21 @@ TEST_CASE_FIXTURE(Junctions, "a junction: a click shows Junction and raises noth
     std::string heard = Heard();
     CHECK(heard.find("NodeMovePre " + CardId() + " " + Id(b)) != std::string::npos);
     CHECK(heard.find(" " + Id(junction) + " ") == std::string::npos);
+}
+
+TEST_CASE_FIXTURE(Junctions, "after Format Tree and Format Graph the outputs of a doglegging junction bend where they now run")
+{
+    link->junctionAutoDogleg = 1;
+    CanvasObject* junction = Fork();
+    std::string step = "made";
+    CAPTURE(step);
+    CheckSouthBends(junction, {b, c});
+    card->LayoutTree(a, 0);
+    step = "Format Tree";
+    CheckSouthBends(junction, {b, c});
+    a->Move(500, 500, FALSE);
+    b->Move(40, 450, FALSE);
+    card->LayoutGraph();
+    step = "Format Graph";
+    CheckSouthBends(junction, {b, c});
 }

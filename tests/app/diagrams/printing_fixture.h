@@ -13,6 +13,7 @@
 #include "app/diagrams/PageLayout.h"
 #include "graphics/qzMetaFile.h"
 #include "support/dialog_answerer.h"
+#include "support/queued_answers.h"
 #include "support/test_paths.h"
 
 #include <dlgs.h>
@@ -41,19 +42,11 @@ struct Charts : diagtest::Diagrams {
     std::vector<std::string> seen;  // "file: <caption>" and "<caption>: <text>" of every box
     morvatest::DialogAnswerer answerer{[this](HWND handle) {
         morvatest::DialogAnswerer::DescribeWhenFilled(handle, [this](HWND shown, const morvatest::SeenDialog& d) {
-            if (GetDlgItem(shown, cmb13) || GetDlgItem(shown, edt1)) {
+            if (int field = morvatest::FileNameField(shown)) {
                 char typed[MAX_PATH] = "";
-                GetDlgItemTextA(shown, GetDlgItem(shown, cmb13) ? cmb13 : edt1, typed, sizeof typed);
+                GetDlgItemTextA(shown, field, typed, sizeof typed);
                 seen.push_back("file: " + d.caption + " [" + typed + "]");
-                std::string name = files.empty() ? "" : files.front();
-                if (!files.empty())
-                    files.pop_front();
-                if (name.empty()) {
-                    morvatest::DialogAnswerer::Press(shown, IDCANCEL);
-                } else {
-                    morvatest::DialogAnswerer::SetText(shown, GetDlgItem(shown, cmb13) ? cmb13 : edt1, name);
-                    morvatest::DialogAnswerer::Press(shown, IDOK);
-                }
+                morvatest::AnswerFileSelector(shown, morvatest::NextAnswer(files, std::string()));
                 return;
             }
             seen.push_back(d.caption + ": " + d.text);

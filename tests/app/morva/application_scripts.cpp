@@ -30,15 +30,6 @@ public:
     qzConnectionBase* OnMakeConnection() override { return new Listener; }
 };
 
-// A path as a script string: forward slashes need no escapes.
-std::string ScriptPath(std::string path)
-{
-    for (char& c : path)
-        if (c == '\\')
-            c = '/';
-    return path;
-}
-
 void Settle(DWORD ms = 700)
 {
     morvatest::PumpUntil([] { return false; }, ms);
@@ -138,12 +129,12 @@ TEST_CASE_FIXTURE(morvarun::Morva, "an index saved by script loads into a fresh 
           "1");
     std::string before = Eval("(progn " + std::string(titles) + ")");
     CHECK(before == "/Alpha/Beta");
-    CHECK(Eval("(morva-save-index \"" + ScriptPath(path) + "\")") == "1");
+    CHECK(Eval("(morva-save-index \"" + morvarun::ScriptPath(path) + "\")") == "1");
     CHECK(Quit());
 
     Start("-nobanner -server -port $SERVICE", {{"MORVA", dir}});
     REQUIRE(Connect());
-    CHECK(Eval("(morva-load-index \"" + ScriptPath(path) + "\")") == "1");
+    CHECK(Eval("(morva-load-index \"" + morvarun::ScriptPath(path) + "\")") == "1");
     CHECK(Eval("(progn " + std::string(titles) + ")") == before);
     CHECK(Eval("(card-get-string-attribute (morva-get-top-card) \"title\")") == "Alpha");
     CHECK(Eval("(morva-clear-index)") == "1");
@@ -239,6 +230,26 @@ TEST_CASE_FIXTURE(Quitting, "quit refused by the \"Exit\" handler gives 0, and t
     HWND box = morvatest::WaitForBox(Pid(), "Warning", morvarun::patience, &seen);
     REQUIRE(box != nullptr);
     CHECK(seen.text == "Save Morva index changes?");
+    morvatest::PressButton(box, "No");
+    CHECK(run->WaitExit(morvarun::patience));
+    CHECK_FALSE(Saved());
+}
+
+TEST_CASE_FIXTURE(Quitting, "a quit that arrives while the close asks about the changes is refused: one question")
+{
+    StartModified(0);
+    // The close box asks; while its question is up a peer's quit is served.
+    PostMessageA(MainWindow(), WM_CLOSE, 0, 0);
+    HWND box = morvatest::WaitForBox(Pid(), "Warning", morvarun::patience);
+    REQUIRE(box != nullptr);
+    CHECK(Eval("(quit 0)") == "0");
+    Settle(500);
+    int questions = 0;
+    for (HWND window : morvatest::TopWindows(Pid()))
+        if (morvatest::WindowTitle(window) == "Warning")
+            questions++;
+    CHECK(questions == 1);
+    client.Disconnect();
     morvatest::PressButton(box, "No");
     CHECK(run->WaitExit(morvarun::patience));
     CHECK_FALSE(Saved());

@@ -3,13 +3,15 @@
 // type), three nodes placed by the palette's node tool and clicks on the canvas, two of them
 // joined by a right drag, each named in the attribute editor; the card and the index saved. A
 // second run opens the index and the card and saves again, byte for byte the same; then the card
-// is written as EPS, BMP and WMF and printed. The independent readers look at every file
+// is written as EPS (by Print Hierarchy and by Export PostScript), BMP and WMF and printed. The independent readers look at every file
 // (tests/app/diagrams/export_readers_check.sh) and the log holds the events in order.
-#include "morva_fixture.h"
+#include "diagram_driving.h"
 
-#include <dlgs.h>
+#include "foundation/env_guard.h"
+#include "support/dde_test_support.h"
+#include "support/test_paths.h"
 
-using morvarun::patience;
+using namespace morvarun;
 
 namespace {
 
@@ -36,141 +38,13 @@ const char* const events[] = {"CreateCard", "LoadDiagram", "SaveDiagram", "Creat
 
 std::string LogScript()
 {
-    std::string script = "(defglobal ?*log* = (create$))\n"
-                         // The test's own: a card command run from a timer (see Command).
-                         "(defglobal ?*card* = 0 ?*command* = 0 ?*timer* = 0)\n"
-                         "(deffunction run-command (?timer) (timer-stop ?timer) (card-send-command ?*card* ?*command*))\n";
+    std::string script = std::string("(defglobal ?*log* = (create$))\n") + CommandScript;
     for (const char* event : events) {
         script += std::string("(deffunction log-") + event + " ($?arguments) (bind ?*log* (create$ ?*log* " + event +
                   ")) logged)\n";
         script += std::string("(register-event-handler \"") + event + "\" \"Flow\" \"log-" + event + "\")\n";
     }
     return script;
-}
-
-HWND FindTitled(HWND main, DWORD pid, const std::string& title)
-{
-    for (HWND child : morvatest::ChildWindows(main))
-        if (morvatest::WindowTitle(child) == title)
-            return child;
-    for (HWND top : morvatest::TopWindows(pid))
-        if (morvatest::WindowTitle(top) == title)
-            return top;
-    return nullptr;
-}
-
-// The largest canvas inside the frame: the card's drawing area (the tool bar is a smaller one).
-HWND CanvasOf(HWND frame)
-{
-    HWND best = nullptr;
-    long bestArea = 0;
-    for (HWND child : morvatest::ChildWindows(frame)) {
-        if (morvatest::WindowClass(child) != "qzCanvasClass")
-            continue;
-        RECT r;
-        GetClientRect(child, &r);
-        long area = (long)(r.right - r.left) * (r.bottom - r.top);
-        if (area > bestArea) {
-            bestArea = area;
-            best = child;
-        }
-    }
-    return best;
-}
-
-void Send(HWND window, UINT message, WPARAM keys, int x, int y)
-{
-    SendMessageA(window, message, keys, MAKELPARAM(x, y));
-}
-
-void Click(HWND window, int x, int y, WPARAM keys = 0)
-{
-    Send(window, WM_MOUSEMOVE, keys, x, y);
-    Send(window, WM_LBUTTONDOWN, keys | MK_LBUTTON, x, y);
-    Send(window, WM_LBUTTONUP, keys, x, y);
-}
-
-// The canvas takes motion only while the pointer is over it: the pointer moves along.
-void MoveTo(HWND window, int x, int y, WPARAM keys)
-{
-    POINT at = {x, y};
-    ClientToScreen(window, &at);
-    SetCursorPos(at.x, at.y);
-    Send(window, WM_MOUSEMOVE, keys, x, y);
-}
-
-void RightDrag(HWND window, int x1, int y1, int x2, int y2)
-{
-    MoveTo(window, x1, y1, 0);
-    Send(window, WM_RBUTTONDOWN, MK_RBUTTON, x1, y1);
-    for (int step = 1; step <= 4; ++step)
-        MoveTo(window, x1 + (x2 - x1) * step / 4, y1 + (y2 - y1) * step / 4, MK_RBUTTON);
-    Send(window, WM_RBUTTONUP, 0, x2, y2);
-}
-
-// Answers the next file selector of the process with the path.
-bool ChooseFile(DWORD pid, const std::string& path, std::string* caption = nullptr)
-{
-    HWND selector = nullptr;
-    morvatest::PumpUntil(
-        [&] {
-            for (HWND top : morvatest::TopWindows(pid))
-                if (morvatest::WindowClass(top) == "#32770" && (GetDlgItem(top, cmb13) || GetDlgItem(top, edt1)))
-                    selector = top;
-            return selector != nullptr;
-        },
-        patience);
-    if (!selector)
-        return false;
-    if (caption)
-        *caption = morvatest::WindowTitle(selector);
-    SetDlgItemTextA(selector, GetDlgItem(selector, cmb13) ? cmb13 : edt1, path.c_str());
-    PostMessageA(selector, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(selector, IDOK));
-    return morvatest::WaitGone(selector, patience);
-}
-
-// Names the node under (x, y) in the attribute editor a control-click opens.
-bool Name(DWORD pid, HWND canvas, int x, int y, const std::string& name)
-{
-    Click(canvas, x, y, MK_CONTROL);
-    HWND editor = morvatest::WaitForWindow(pid, "Editing object attributes", patience);
-    if (!editor)
-        return false;
-    HWND value = nullptr;
-    for (HWND child : morvatest::ChildWindows(editor))
-        if (_stricmp(morvatest::WindowClass(child).c_str(), "Edit") == 0)
-            value = child;
-    if (!value)
-        return false;
-    SetWindowTextA(value, name.c_str());
-    morvatest::PressButton(editor, "OK");
-    return morvatest::WaitGone(editor, patience);
-}
-
-bool FileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-// A path as a script string: backslashes doubled.
-std::string Quoted(const std::string& path)
-{
-    std::string out = "\"";
-    for (char c : path)
-        out += c == '\\' ? std::string("\\\\") : std::string(1, c);
-    return out + "\"";
-}
-
-// The card's commands that ask for files run from a script timer, in the program's own message
-// loop, so that their boxes do not hold up the evaluation that started them.
-void PrepareCommands(morvarun::Morva& morva, const std::string& card)
-{
-    morva.Eval("(bind ?*card* " + card + ")");
-    CHECK(std::atol(morva.Eval("(bind ?*timer* (timer-create))").c_str()) > 0);
-    CHECK(morva.Eval("(object-add-callback ?*timer* Notify run-command)") == "1");
-}
-
-void Command(morvarun::Morva& morva, int id)
-{
-    morva.Eval("(bind ?*command* " + std::to_string(id) + ")");
-    morva.Eval("(timer-start ?*timer* 20)");
 }
 
 }  // namespace
@@ -192,15 +66,9 @@ TEST_CASE_FIXTURE(morvarun::Morva, "a diagram card made, drawn, named, saved, re
     HWND main = MainWindow();
     std::string id = Eval("(card-create 0 \"Diagram card\" 0 360 240 520 420)");
     REQUIRE(std::atol(id.c_str()) > 0);
-    HWND frame = nullptr;
-    morvatest::PumpUntil([&] { return (frame = FindTitled(main, Pid(), "Diagram card: Flow")) != nullptr; }, patience);
-    REQUIRE(frame != nullptr);
-    HWND canvas = CanvasOf(frame);
-    REQUIRE(canvas != nullptr);
-    HWND palette = morvatest::WaitForWindow(Pid(), "Palette", patience);
-    REQUIRE(palette != nullptr);
-    HWND tools = CanvasOf(palette);
-    REQUIRE(tools != nullptr);
+    DiagramWindows windows(main, Pid(), "Diagram card: Flow");
+    REQUIRE(windows.Complete());
+    HWND frame = windows.frame, canvas = windows.canvas, tools = windows.tools;
 
     // The node tool, then three clicks on the canvas.
     Click(tools, 18, 34);
@@ -258,25 +126,25 @@ TEST_CASE_FIXTURE(morvarun::Morva, "a diagram card made, drawn, named, saved, re
     Command(*this, 217);  // Print Hierarchy to Files
     CHECK(ChooseFile(Pid(), eps, &caption));
     CHECK(caption == "Enter print file for Diagram card: Flow");
+    // Export PostScript: the print setup (printing to a file), then the file selector.
+    const std::string exported = epsFolder + "\\exported.eps";
+    CHECK(morvatest::WriteFile(epsFolder + "\\exported.centres", inside));
+    DeleteFileA(exported.c_str());
+    Command(*this, 212);
+    HWND setup = morvatest::WaitForWindow(Pid(), "Printer Settings", patience);
+    REQUIRE(setup != nullptr);
+    CHECK(morvatest::PressButton(setup, "OK"));
+    CHECK(ChooseFile(Pid(), exported, &caption));
+    CHECK(caption == "Save PostScript file");
+    CHECK(morvatest::PumpUntil([&] { return morvatest::ReadFile(exported).find("showpage") != std::string::npos; },
+                               patience));
     Command(*this, 227);  // Save Bitmap
     CHECK(ChooseFile(Pid(), dir + "\\session.bmp"));
     Command(*this, 228);  // Save Metafile
     CHECK(ChooseFile(Pid(), dir + "\\session.wmf"));
     morvatest::PumpUntil([&] { return FileExists(dir + "\\session.wmf"); }, patience);
 
-    std::string out = morvatest::PrinterOutputPath();
-    DeleteFileA(out.c_str());
-    Command(*this, 238);  // Print, with the print dialog
-    HWND print = morvatest::WaitForBox(Pid(), "Print", patience);
-    REQUIRE(print != nullptr);
-    CHECK(morvatest::PressButton(print, "OK"));
-    std::string ps;
-    morvatest::PumpUntil(
-        [&] {
-            ps = morvatest::ReadFile(out);
-            return ps.find("%%EOF") != std::string::npos;
-        },
-        patience);
+    std::string ps = PrintCard(*this, morvatest::PrinterOutputPath());  // with the print dialog
     CHECK(ps.find("%%Page: ") != std::string::npos);
     CHECK(morvatest::WriteFile(morvatest::ScratchDir("readers_print_session") + "\\session_1.ps", ps));
 
@@ -290,4 +158,175 @@ TEST_CASE_FIXTURE(morvarun::Morva, "a diagram card made, drawn, named, saved, re
     CHECK(CopyFileA((dir + "\\session.wmf").c_str(), (wmfFolder + "\\session.wmf").c_str(), FALSE));
     CHECK(morvatest::WriteFile(bmpFolder + "\\session.centres", inside));
     CHECK(morvatest::WriteFile(wmfFolder + "\\session.boxes", "70 80 60 40 red\n230 80 60 40 red\n70 220 60 40 red\n"));
+}
+
+// The development window's console once a line of the test's own, written last, shows in it:
+// every line written before is there too.
+static std::string ConsoleAfterAllLines(morvarun::Morva& morva)
+{
+    morva.Eval("(card-delete 987654)");
+    std::string console;
+    morvatest::PumpUntil(
+        [&] {
+            console = morvarun::DeveloperConsole(morva.Pid());
+            return console.find("Error in MorvaCardDelete: could not find card 987654") != std::string::npos;
+        },
+        patience);
+    return console;
+}
+
+// A scratch folder with the symbol library, the type "Flow" and the definition list naming both.
+static std::string FlowFiles(const char* scratch)
+{
+    std::string dir = morvatest::ScratchDir(scratch);
+    REQUIRE(morvatest::WriteFile(dir + "\\shapes.slb", library));
+    REQUIRE(morvatest::WriteFile(dir + "\\flow.def", flowType));
+    REQUIRE(morvatest::WriteFile(dir + "\\types.def", definitionList));
+    return dir;
+}
+
+// The second peer of the test below, in a process of its own: once told to go, it loads the card's
+// file and lays the card out, and writes the two answers.
+TEST_CASE("diagram load peer (a child process)")
+{
+    std::string dir = ddetest::Env("MORVA_LOAD_PEER_DIR");
+    std::string service = ddetest::Env("MORVA_LOAD_PEER_SERVICE");
+    std::string card = ddetest::Env("MORVA_LOAD_PEER_CARD");
+    if (dir.empty() || service.empty())
+        return;
+    morvatest::DdeClient peer;
+    REQUIRE(peer.Connect(service, "morva", patience));
+    REQUIRE(ddetest::PumpUntil([&] { return ddetest::FileExists(dir + "\\go"); }));
+    std::string answers;
+    for (std::string call : {"(diagram-card-load-file " + card + " \"" + morvarun::ScriptPath(dir) + "/flow.dia\")",
+                             "(diagram-card-layout-graph " + card + ")"}) {
+        std::string value;
+        answers += (peer.Execute(call) && peer.Request("value", &value) ? value : "<none>") + " ";
+    }
+    morvatest::WriteFile(dir + "\\answers", answers);
+    morvatest::WriteFile(dir + "\\done", "done");
+}
+
+// Wine's DDE serves one peer's transaction after the other's, so the second peer's load comes once
+// the first peer's has ended; a load nested inside another evaluation takes the same path (see the
+// script function tests of diagram cards, where a handler runs inside the card's showing).
+TEST_CASE_FIXTURE(morvarun::Morva, "a peer loads and lays out a card that another peer has loaded: no id is entered twice")
+{
+    std::string dir = FlowFiles("morva-diagram-peers");
+    // The start-up script's error opens the development window, where the lines of the loads go.
+    REQUIRE(morvatest::WriteFile(dir + "\\open.clp", "(no-such-function)\n"));
+    WriteProfileStringA("morva", "showErrors", "1");
+    WriteProfileStringA("morva", "mdi", "0");
+    Start("-nobanner -server -port $SERVICE -def types.def -clips open.clp", {{"MORVA", dir}});
+    REQUIRE(Connect());
+    std::string card = Eval("(card-create 0 \"Diagram card\" 0 360 240 520 420)");
+    REQUIRE(std::atol(card.c_str()) > 0);
+    std::string file = "\"" + morvarun::ScriptPath(dir) + "/flow.dia\"";
+    CHECK(Eval("(progn (node-image-create " + card + " Step) (node-image-create " + card + " Step))") != "-1");
+    REQUIRE(Eval("(diagram-card-save-file " + card + " " + file + ")") == "1");
+
+    morvatest::EnvGuard env;
+    env.Set("MORVA_LOAD_PEER_DIR", dir.c_str());
+    env.Set("MORVA_LOAD_PEER_SERVICE", service.c_str());
+    env.Set("MORVA_LOAD_PEER_CARD", card.c_str());
+    ddetest::Child peer("diagram load peer (a child process)");
+    REQUIRE(peer.Started());
+    REQUIRE(Eval("(diagram-card-load-file " + card + " " + file + ")") == "1");
+    morvatest::WriteFile(dir + "\\go", "go");
+    CHECK(peer.Wait() == 0);
+    std::string count = Eval("(progn (bind ?n 0) (bind ?i (diagram-card-get-first-node-image " + card + " 0 0))"
+                             " (while (<> ?i -1) (bind ?n (+ ?n 1)) (bind ?i (diagram-card-get-next-node-image))) ?n)");
+    CHECK(count == "2");
+    CHECK(morvatest::ReadFile(dir + "\\answers") == "1 1 ");
+    std::string console = ConsoleAfterAllLines(*this);
+    CHECK(console.find("Error in MorvaCardDelete: could not find card 987654") != std::string::npos);
+    CHECK(console.find("hash table clash") == std::string::npos);
+    CHECK(Quit());
+}
+
+TEST_CASE_FIXTURE(morvarun::Morva, "a diagram card's tool bar and the children of its frame have ids, the same each time")
+{
+    std::string dir = FlowFiles("morva-diagram-windows");
+    WriteProfileStringA("morva", "showToolBarOnCreate", "1");
+    WriteProfileStringA("morva", "mdi", "0");
+    Start("-nobanner -server -port $SERVICE -def types.def", {{"MORVA", dir}});
+    REQUIRE(Connect());
+    std::string card = Eval("(card-create 0 \"Diagram card\" 0 360 240 520 420)");
+    REQUIRE(std::atol(card.c_str()) > 0);
+    std::string bar = Eval("(card-get-toolbar " + card + ")");
+    REQUIRE(std::atol(bar.c_str()) > 0);
+    CHECK(Eval("(card-get-toolbar " + card + ")") == bar);
+    std::string frame = Eval("(card-get-frame " + card + ")");
+    CHECK(Eval("(window-get-parent " + bar + ")") == frame);
+    CHECK(Eval("(window-get-height " + bar + ")") != "0");
+
+    // The frame's children, none of them made by a script: the canvas and the tool bar among them.
+    const std::string walk = "(progn (bind ?ids \"\") (bind ?c (window-get-next-child " + frame +
+                             " 0)) (while (<> ?c -1) (bind ?ids (str-cat ?ids ?c \" \"))"
+                             " (bind ?c (window-get-next-child " + frame + " ?c))) ?ids)";
+    std::string children = Eval(walk);
+    CAPTURE(children);
+    CHECK(children.find(bar + " ") != std::string::npos);
+    CHECK(children.find(Eval("(card-get-canvas " + card + ")") + " ") != std::string::npos);
+    CHECK(Eval(walk) == children);
+    CHECK(Eval("(window-get-parent " + Eval("(card-get-canvas " + card + ")") + ")") == frame);
+
+    // Closed, the card's windows are gone: their ids name nothing.
+    CHECK(Eval("(card-quit " + card + " 2)") == "1");
+    morvatest::PumpUntil([] { return false; }, 700);
+    CHECK(Eval("(card-get-toolbar " + card + ")") == "0");
+    CHECK(Eval("(window-get-height " + bar + ")") == "0");
+    CHECK(Quit());
+}
+
+// The program reads a card's file from its own message loop (a script timer) and stops on a
+// report box; the peer is served while the box is up, inside the reading of that card.
+TEST_CASE_FIXTURE(morvarun::Morva, "a peer loading and deleting a card while the program reads that card is refused")
+{
+    std::string dir = FlowFiles("morva-diagram-reading");
+    WriteProfileStringA("morva", "mdi", "0");
+    Start("-nobanner -server -port $SERVICE -def types.def", {{"MORVA", dir}});
+    REQUIRE(Connect());
+    std::string card = Eval("(card-create 0 \"Diagram card\" 0 360 240 520 420)");
+    REQUIRE(std::atol(card.c_str()) > 0);
+    const std::string good = "\"" + morvarun::ScriptPath(dir) + "/good.dia\"";
+    const std::string damaged = morvarun::ScriptPath(dir) + "/damaged.dia";
+    CHECK(Eval("(progn (node-image-create " + card + " Step) (node-image-create " + card + " Step))") != "-1");
+    REQUIRE(Eval("(diagram-card-save-file " + card + " " + good + ")") == "1");
+    // The same diagram with one node of a type the definition lacks: its reading reports it.
+    std::string text = morvatest::ReadFile(dir + "\\good.dia");
+    size_t at = text.find("  type = \"Step\"", text.find("node("));
+    REQUIRE(at != std::string::npos);
+    text.replace(at, 15, "  type = \"Nope\"");
+    REQUIRE(morvatest::WriteFile(dir + "\\damaged.dia", text));
+
+    REQUIRE(morvatest::WriteFile(dir + "\\reading.clp",
+                                 "(defglobal ?*timer* = 0)\n(deffunction read-damaged (?timer) (timer-stop ?timer)"
+                                 " (diagram-card-load-file " + card + " \"" + damaged + "\"))\n"));
+    REQUIRE(Eval("(load \"" + morvarun::ScriptPath(dir) + "/reading.clp\")") == "TRUE");
+    REQUIRE(std::atol(Eval("(bind ?*timer* (timer-create))").c_str()) > 0);
+    CHECK(Eval("(object-add-callback ?*timer* Notify read-damaged)") == "1");
+    Eval("(timer-start ?*timer* 20)");
+    morvatest::SeenDialog seen;
+    HWND box = morvatest::WaitForBox(Pid(), "Morva Error", patience, &seen);
+    REQUIRE(box != nullptr);
+    CHECK(seen.text == "Error: cannot find node definition for Nope");
+    // Served inside the reading: refused, the card and its ids left to the reading.
+    CHECK(Eval("(diagram-card-load-file " + card + " " + good + ")") == "0");
+    CHECK(Eval("(card-delete " + card + ")") == "0");
+    morvatest::PressButton(box, "OK");
+    morvatest::WaitGone(box, patience);
+    // Any later report of the same reading is answered too.
+    while (HWND more = morvatest::WaitForBox(Pid(), "Morva Error", 1500)) {
+        morvatest::PressButton(more, "OK");
+        morvatest::WaitGone(more, patience);
+    }
+    CHECK(Eval("(diagram-card-load-file " + card + " " + good + ")") == "1");
+    std::string console = ConsoleAfterAllLines(*this);
+    CAPTURE(console);
+    CHECK(console.find("Error in MorvaDiagramCardLoadFile: card " + card + " is being shown or loaded") !=
+          std::string::npos);
+    CHECK(console.find("Error in MorvaCardDelete: card " + card + " is being shown or loaded") != std::string::npos);
+    CHECK(console.find("hash table clash") == std::string::npos);
+    CHECK(Quit());
 }

@@ -19,17 +19,10 @@ TEST_CASE_FIXTURE(morvarun::Morva, "a diagram type of the definition list is off
     PostMessageA(main, WM_COMMAND, MAKEWPARAM(22, 0), 0);  // New card
     HWND choice = morvatest::WaitForWindow(Pid(), "Choose a card type", patience);
     REQUIRE(choice != nullptr);
-    std::vector<HWND> lists;
-    for (HWND child : morvatest::ChildWindows(choice))
-        if (_stricmp(morvatest::WindowClass(child).c_str(), "ListBox") == 0)
-            lists.push_back(child);
+    std::vector<HWND> lists = morvarun::ListBoxes(choice);
     REQUIRE(lists.size() == 2);
-    HWND categories = lists[0], types = lists[1];
-    LRESULT row = SendMessageA(categories, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM) "Charts");
-    REQUIRE(row != LB_ERR);
-    SendMessageA(categories, LB_SETCURSEL, (WPARAM)row, 0);
-    SendMessageA(choice, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(categories), LBN_SELCHANGE), (LPARAM)categories);
-    CHECK(SendMessageA(types, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM) "Flow") != LB_ERR);
+    REQUIRE(morvarun::SelectRow(choice, lists[0], "Charts"));
+    CHECK(SendMessageA(lists[1], LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM) "Flow") != LB_ERR);
     REQUIRE(morvatest::PressButton(choice, "Cancel"));
     morvatest::WaitGone(choice, patience);
     CHECK(Quit());

@@ -19,26 +19,6 @@ std::string Nested(int depth)
 
 const char* const recursion = "(deffunction rr (?n) (if (> ?n 0) then (rr (- ?n 1)) else 0))";
 
-// The text of the development window's console (empty when it is not open).
-std::string DeveloperConsole(DWORD pid)
-{
-    HWND frame = morvatest::WaitForWindow(pid, "Morva Developer", morvarun::patience);
-    if (!frame)
-        return "";
-    std::string text;
-    for (HWND child : morvatest::ChildWindows(frame)) {
-        char name[32] = "";
-        GetClassNameA(child, name, sizeof name);
-        if (_stricmp(name, "Edit") != 0 || !(GetWindowLongA(child, GWL_STYLE) & ES_READONLY))
-            continue;
-        LRESULT length = SendMessageA(child, WM_GETTEXTLENGTH, 0, 0);
-        text.resize((size_t)length + 1);
-        SendMessageA(child, WM_GETTEXT, (WPARAM)text.size(), (LPARAM)&text[0]);
-        text.resize(strlen(text.c_str()));
-    }
-    return text;
-}
-
 }  // namespace
 
 TEST_CASE_FIXTURE(morvarun::Morva, "a DDE peer's deep scripts answer or fail, and the next execute works")
@@ -56,7 +36,8 @@ TEST_CASE_FIXTURE(morvarun::Morva, "a DDE peer's deep scripts answer or fail, an
         CHECK(Eval("(+ 1 2)") == "3");
     }
     CHECK(Eval(Nested(10000)) == "10000");
-    CHECK(Eval(Nested(400000)) == "<no data>");
+    // Deeper than the stack allows, yet under the largest execute the server takes (7 bytes a level).
+    CHECK(Eval(Nested(140000)) == "<no data>");
     CHECK(Eval("(* 6 7)") == "42");
     CHECK(Quit());
 }
@@ -90,7 +71,7 @@ TEST_CASE_FIXTURE(morvarun::Morva, "deep scripts of a \"-clips\" batch file show
     REQUIRE(Connect());
     CHECK(Eval("?*nested*") == "0");
     CHECK(Eval("(+ ?*after-nested* ?*after-recursion*)") == "3");
-    std::string console = DeveloperConsole(Pid());
+    std::string console = morvarun::DeveloperConsole(Pid());
     size_t text = console.find("[MORVA2] Script text nested too deeply for the program's stack; reading stopped.");
     size_t calls = console.find("[MORVA1] Script nested too deeply for the program's stack; evaluation halted.");
     CHECK(text != std::string::npos);

@@ -80,14 +80,7 @@ TEST_CASE_FIXTURE(morvarun::Morva, "the main menu's printing and tool commands r
         {9, "Print", "OK", [&](HWND) {},
          [&] {
              // Every diagram card prints on a page of its own.
-             std::string ps;
-             morvatest::PumpUntil(
-                 [&] {
-                     ps = morvatest::ReadFile(out);
-                     return ps.find("%%EOF") != std::string::npos;
-                 },
-                 patience);
-             CHECK(Count(ps, "%%Page: ") == 2);
+             CHECK(Count(morvarun::PrintedPages(out), "%%Page: ") == 2);
          }},
         {10, "Print Setup", "Cancel", [&](HWND) {}, [&] {}},
         {11, "Morva Print Preview", nullptr,

@@ -8,7 +8,9 @@
 #include "support/test_paths.h"
 
 #include <doctest/doctest.h>
+#include <dlgs.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -39,6 +41,98 @@ inline std::vector<std::string> FirstListRows(HWND window)
         break;
     }
     return rows;
+}
+
+// The file selector the process shows, waiting up to ms; null when none showed.
+inline HWND FileSelector(DWORD pid, DWORD ms = patience)
+{
+    HWND selector = nullptr;
+    morvatest::PumpUntil(
+        [&] {
+            for (HWND top : morvatest::TopWindows(pid))
+                if (morvatest::WindowClass(top) == "#32770" && (GetDlgItem(top, cmb13) || GetDlgItem(top, edt1)))
+                    selector = top;
+            return selector != nullptr;
+        },
+        ms);
+    return selector;
+}
+
+// Answers the next file selector of the process with the path.
+inline bool ChooseFile(DWORD pid, const std::string& path, std::string* caption = nullptr)
+{
+    HWND selector = FileSelector(pid);
+    if (!selector)
+        return false;
+    if (caption)
+        *caption = morvatest::WindowTitle(selector);
+    SetDlgItemTextA(selector, GetDlgItem(selector, cmb13) ? cmb13 : edt1, path.c_str());
+    PostMessageA(selector, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(selector, IDOK));
+    return morvatest::WaitGone(selector, patience);
+}
+
+// A path as a script string: forward slashes need no escapes.
+inline std::string ScriptPath(std::string path)
+{
+    for (char& c : path)
+        if (c == '\\')
+            c = '/';
+    return path;
+}
+
+// The text of the development window's console (empty when it is not open).
+inline std::string DeveloperConsole(DWORD pid)
+{
+    HWND frame = morvatest::WaitForWindow(pid, "Morva Developer", patience);
+    if (!frame)
+        return "";
+    std::string text;
+    for (HWND child : morvatest::ChildWindows(frame)) {
+        char name[32] = "";
+        GetClassNameA(child, name, sizeof name);
+        if (_stricmp(name, "Edit") != 0 || !(GetWindowLongA(child, GWL_STYLE) & ES_READONLY))
+            continue;
+        LRESULT length = SendMessageA(child, WM_GETTEXTLENGTH, 0, 0);
+        text.resize((size_t)length + 1);
+        SendMessageA(child, WM_GETTEXT, (WPARAM)text.size(), (LPARAM)&text[0]);
+        text.resize(strlen(text.c_str()));
+    }
+    return text;
+}
+
+// What the printer wrote to the file once a whole job is there (empty when none came in time).
+inline std::string PrintedPages(const std::string& file)
+{
+    std::string ps;
+    morvatest::PumpUntil(
+        [&] {
+            ps = morvatest::ReadFile(file);
+            return ps.find("%%EOF") != std::string::npos;
+        },
+        patience);
+    return ps;
+}
+
+// The list boxes among the window's children, in order.
+inline std::vector<HWND> ListBoxes(HWND window)
+{
+    std::vector<HWND> lists;
+    for (HWND child : morvatest::ChildWindows(window))
+        if (_stricmp(morvatest::WindowClass(child).c_str(), "ListBox") == 0)
+            lists.push_back(child);
+    return lists;
+}
+
+// Selects the row of the list that reads the text, telling the dialog as a click would; false when
+// there is none.
+inline bool SelectRow(HWND dialog, HWND list, const char* text)
+{
+    LRESULT row = SendMessageA(list, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)text);
+    if (row == LB_ERR)
+        return false;
+    SendMessageA(list, LB_SETCURSEL, (WPARAM)row, 0);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), LBN_SELCHANGE), (LPARAM)list);
+    return true;
 }
 
 struct Morva {

@@ -5,6 +5,7 @@
 
 #include "app/cards/MainFrame.h"
 #include "app/cards/Preferences.h"
+#include "app/scriptapi/ScriptEvalConnection.h"
 #include "foundation/qzHelp.h"
 #include "support/test_paths.h"
 #include "windows/qzMenu.h"
@@ -200,6 +201,48 @@ TEST_CASE_FIXTURE(Application, "register-event-handler: an unknown type is repor
     CHECK(Integer("(card-create 0 \"Text card\" 1)") > 0);
     CHECK(Text("?*ran*") == "second ");
     CHECK(apitest::Console().empty());
+}
+
+namespace {
+
+// A conversation of the script server that notes each advise; the one told to do so ends
+// another conversation inside its advise, as a peer disconnecting in a nested transaction does.
+struct NotedConnection : vkDdeConnection {
+    static char buffer[64];
+    std::string name;
+    std::string* notes;
+    NotedConnection* endsInsideAdvise = nullptr;
+    NotedConnection(const char* name, std::string* notes) : vkDdeConnection(buffer, sizeof buffer), name(name), notes(notes) {}
+    Bool Advise(const char* item, const char* data, int, int) override
+    {
+        *notes += name + ":" + item + "=" + data + ";";
+        if (NotedConnection* other = endsInsideAdvise) {
+            endsInsideAdvise = nullptr;
+            other->OnDisconnect();  // deletes it, and its node of the connection list
+        }
+        return TRUE;
+    }
+};
+char NotedConnection::buffer[64];
+
+}  // namespace
+
+TEST_CASE_FIXTURE(Application, "dde-advise-global goes on past a conversation that ends inside an advise")
+{
+    std::string notes;
+    NotedConnection* first = new NotedConnection("first", &notes);
+    NotedConnection* second = new NotedConnection("second", &notes);
+    NotedConnection* third = new NotedConnection("third", &notes);
+    NotedConnection* fourth = new NotedConnection("fourth", &notes);
+    // The first ends the second (the next in the list); the third ends itself.
+    first->endsInsideAdvise = second;
+    third->endsInsideAdvise = third;
+    CHECK(Integer("(dde-advise-global x hello)") == 1);
+    CHECK(notes == "first:x=hello;third:x=hello;fourth:x=hello;");
+    CHECK(ScriptEvalConnections.Number() == 2);
+    delete first;
+    delete fourth;
+    CHECK(ScriptEvalConnections.Number() == 0);
 }
 
 TEST_CASE_FIXTURE(Application, "the version, validity of links, the search path and advises without peers")

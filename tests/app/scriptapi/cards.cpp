@@ -107,6 +107,10 @@ TEST_CASE("card geometry: a closed card is opened for its frame's place; card-mo
     CHECK(IsIconic(FrameWindow(card)));
     CHECK(scripts.Integer("(card-iconize " + id + " 0)") == 1);
     CHECK_FALSE(IsIconic(FrameWindow(card)));
+    // A flag beyond 32 bits is set (not its default, 0), as for every family's optional integers.
+    CHECK(scripts.Integer("(card-show " + id + " 4294967296)") == 1);
+    CHECK(IsIconic(FrameWindow(card)));
+    CHECK(scripts.Integer("(card-iconize " + id + " 0)") == 1);
     // Missing cards: the geometry functions write their line; show and iconize are silent.
     CHECK(scripts.Integer("(card-move 999999 1 1)") == 0);
     CHECK(scripts.Integer("(card-get-height 999999)") == 0);

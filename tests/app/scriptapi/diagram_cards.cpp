@@ -423,3 +423,65 @@ TEST_CASE("diagram-card-save-bitmap, save-metafile and print-hierarchy write fil
     CHECK(d.Integer("(diagram-card-save-bitmap 987654 \"x.bmp\")") == 0);
     CHECK(d.TakeConsole() == "Error in MorvaDiagramCardSaveBitmap: could not find card 987654\n");
 }
+
+namespace {
+
+// A card of two joined nodes saved to "flow.dia", with the ids of its images.
+struct SavedFlow {
+    Diagrams d;
+    vkDiagramCard* card;
+    std::string file, c, nodes, arcs;
+    SavedFlow() : d("scriptapi_diagram_saved")
+    {
+        d.Load("diagrams.clp");
+        card = d.NewCard();
+        d.Link(d.Node(card, 60, 60), d.Node(card, 200, 60));
+        file = d.Path("flow.dia");
+        c = d.Id(card);
+        nodes = d.Text("(node-images " + c + " 0 0)");
+        arcs = d.Text("(arc-images " + c + ")");
+        REQUIRE(d.Integer("(diagram-card-save-file " + c + " " + apitest::Quoted(file) + ")") == 1);
+    }
+};
+
+}  // namespace
+
+TEST_CASE_FIXTURE(SavedFlow, "diagram-card-load-file into a card that holds a diagram replaces it: no id is entered twice")
+{
+    d.Node(card, 120, 160);  // drawn since the save: the load puts the file's diagram back
+    std::string fresh = d.Id(d.NewCard());
+    for (const std::string& into : {c, fresh, fresh}) {
+        CAPTURE(into);
+        CHECK(d.Integer("(diagram-card-load-file " + into + " " + apitest::Quoted(file) + ")") == 1);
+        CHECK(d.Text("(node-images " + into + " 0 0)") == nodes);
+        CHECK(d.Text("(arc-images " + into + ")") == arcs);
+        CHECK(d.TakeConsole().empty());
+    }
+}
+
+TEST_CASE_FIXTURE(SavedFlow, "a script run while a card is being shown finds it busy: one frame, one reading, no id twice")
+{
+    REQUIRE(d.Integer("(card-quit " + c + " 2)") == 1);
+    apitest::App().DeletePendingObjects();
+    REQUIRE(card->GetFrame() == nullptr);
+
+    // The tool bar's handler runs while the frame is being made: what a DDE peer served at that
+    // moment would do to the same card, it does.
+    card->showToolBar = 1;
+    EvaluateScriptCommand("(defglobal ?*inside* = (create$))");
+    EvaluateScriptCommand(("(deffunction busy-inside (?card ?frame) (bind ?*inside* (create$ (card-show ?card)"
+                           " (diagram-card-load-file ?card " + apitest::Quoted(file) + ") (diagram-card-layout-graph ?card)"
+                           " (card-delete ?card) (node-images ?card 0 0) (diagram-image-select ?card 1 1))) 0)").c_str());
+    FindEventHandlerTable("Flow")->RegisterHandler("OnCreateToolBar", "busy-inside");
+    int framesBefore = OpenCardFrames.Number();
+    CHECK(d.Integer("(card-show " + c + ")") == 1);
+    CHECK(d.Text("(implode$ ?*inside*)") == "0 0 0 0 \"\" 0");
+    std::string busy = " card " + c + " is being shown or loaded; try again once it is done\n";
+    CHECK(d.TakeConsole() == "Error in MorvaCardShow:" + busy + "Error in MorvaDiagramCardLoadFile:" + busy +
+                                 "Error in MorvaDiagramCardLayoutGraph:" + busy + "Error in MorvaCardDelete:" + busy +
+                                 "Error in MorvaDiagramCardGetFirstNodeImage:" + busy +
+                                 "Error in MorvaDiagramImageSelect:" + busy);
+    CHECK(OpenCardFrames.Number() == framesBefore + 1);
+    CHECK(d.Text("(node-images " + c + " 0 0)") == nodes);
+    CHECK(d.TakeConsole().empty());
+}

@@ -3,6 +3,8 @@
 // error lines are read from the development window (a qzFrame) that they open.
 #include "script_api_fixture.h"
 
+#include "support/wrong_counts.h"
+
 #include <cstring>
 
 using apitest::Scripts;
@@ -171,30 +173,36 @@ TEST_CASE("registration: a wrong argument count is the engine's message naming t
         const char* call;
         const char* actualName;
         long integer;  // the failure value of an integer function
-        bool text;     // a string function: the empty string
+        int text;      // a string function (STRING): the empty string; 0: an integer function
     };
     const Case cases[] = {
-        {"(card-get-x)", "clipsCardGetX", 0, false},
-        {"(get-card-x 1 2)", "clipsCardGetX", 0, false},
-        {"(card-create 0)", "clipsCardCreate", -1, false},
-        {"(card-get-string-attribute 1)", "clipsCardGetStringAttribute", 0, true},
-        {"(item-goto 1)", "clipsItemGoto", -1, false},
-        {"(card-get-next-item 1)", "clipsCardGetNextItem", -1, false},
-        {"(link-set-kind 1)", "clipsLinkSetKind", 0, false},
-        {"(morva-get-top-card 1)", "clipsGetTopCard", -1, false},
-        {"(hypertext-block-add 1 0 0 0 0)", "clipsHypertextBlockAdd", -1, false},
-        {"(hypertext-card-get-span-text 1 0 0 0)", "clipsHypertextCardGetSpanText", 0, true},
-        {"(get-item-block 1)", "clipsHypertextItemGetBlock", 0, false},
-        {"(media-card-find-string 1)", "clipsMediaCardFindString", -1, false},
-        {"(media-block-get-item 1)", "clipsMediaBlockGetItem", 0, false},
-        {"(media-card-get-line-length 1)", "clipsMediaCardGetLineLength", -1, false},
+        {"(card-get-x)", "clipsCardGetX", 0, 0},
+        {"(get-card-x 1 2)", "clipsCardGetX", 0, 0},
+        {"(card-create 0)", "clipsCardCreate", -1, 0},
+        {"(card-get-string-attribute 1)", "clipsCardGetStringAttribute", 0, STRING},
+        {"(item-goto 1)", "clipsItemGoto", -1, 0},
+        {"(card-get-next-item 1)", "clipsCardGetNextItem", -1, 0},
+        {"(link-set-kind 1)", "clipsLinkSetKind", 0, 0},
+        {"(morva-get-top-card 1)", "clipsGetTopCard", -1, 0},
+        {"(hypertext-block-add 1 0 0 0 0)", "clipsHypertextBlockAdd", -1, 0},
+        {"(hypertext-card-get-span-text 1 0 0 0)", "clipsHypertextCardGetSpanText", 0, STRING},
+        {"(get-item-block 1)", "clipsHypertextItemGetBlock", 0, 0},
+        {"(media-card-find-string 1)", "clipsMediaCardFindString", -1, 0},
+        {"(media-block-get-item 1)", "clipsMediaBlockGetItem", 0, 0},
+        {"(media-card-get-line-length 1)", "clipsMediaCardGetLineLength", -1, 0},
+        // Without optional arguments, exactly the listed ones.
+        {"(diagram-image-show 1 2)", "clipsDiagramImageShow", 0, 0},
+        {"(diagram-image-show 1 2 1 0)", "clipsDiagramImageShow", 0, 0},
+        {"(diagram-image-select 1 2)", "clipsDiagramImageSelect", 0, 0},
+        {"(select-image 1 2 1 0)", "clipsDiagramImageSelect", 0, 0},
+        {"(diagram-image-put-to-front 1)", "clipsDiagramImagePutToFront", 0, 0},
     };
     // The engine stops the evaluation around the call; the value the wrapper answered is kept.
     for (const Case& c : cases) {
         INFO(c.call);
         apitest::Kept value = scripts.ValueOf(c.call);
         if (c.text) {
-            CHECK(value.type == STRING);
+            CHECK(value.type == c.text);
             CHECK(value.text == "");
         } else {
             CHECK(value.type == INTEGER);
@@ -202,6 +210,127 @@ TEST_CASE("registration: a wrong argument count is the engine's message naming t
         }
         std::string console = scripts.TakeConsole();
         CHECK(console.find(std::string("Function ") + c.actualName + " expected") != std::string::npos);
+    }
+}
+
+TEST_CASE("registration: every diagram function of a fixed argument count refuses one more and one fewer")
+{
+    Scripts scripts;
+    const morvatest::FixedCount fixed[] = {
+        {"diagram-card-find-root", "clipsDiagramCardFindRoot", 1},
+        {"diagram-card-get-parent-card", "clipsDiagramCardGetParentCard", 1},
+        {"diagram-card-get-parent-image", "clipsDiagramCardGetParentImage", 1},
+        {"diagram-card-load-file", "clipsDiagramCardLoadFile", 2},
+        {"diagram-card-save-file", "clipsDiagramCardSaveFile", 2},
+        {"diagram-card-print-hierarchy", "clipsDiagramCardPrintHierarchy", 1},
+        {"diagram-card-save-bitmap", "clipsDiagramCardSaveBitmap", 2},
+        {"convert-bitmap-to-rtf", "clipsConvertBitmapToRTF", 2},
+        {"convert-metafile-to-rtf", "clipsConvertMetafileToRTF", 2},
+        {"diagram-card-copy", "clipsDiagramCardCopy", 1},
+        {"diagram-card-cut", "clipsDiagramCardCut", 1},
+        {"diagram-card-paste", "clipsDiagramCardPaste", 1},
+        {"card-select-all", "clipsCardSelectAll", 1},
+        {"card-deselect-all", "clipsCardDeselectAll", 1},
+        {"diagram-card-delete-all-images", "clipsDiagramCardDeleteAllImages", 1},
+        {"diagram-card-clear-canvas", "clipsDiagramCardClearCanvas", 1},
+        {"diagram-card-redraw", "clipsDiagramCardRedraw", 1},
+        {"diagram-card-popup-menu", "clipsDiagramCardPopupMenu", 4},
+        {"diagram-card-get-first-node-object", "clipsDiagramCardGetFirstNodeObject", 1},
+        {"diagram-card-get-first-arc-object", "clipsDiagramCardGetFirstArcObject", 1},
+        {"diagram-card-get-first-descendant", "clipsDiagramCardGetFirstDescendant", 1},
+        {"diagram-card-layout-graph", "clipsDiagramCardLayoutGraph", 1},
+        {"diagram-card-set-layout-parameters", "clipsDiagramCardSetLayoutParameters", 7},
+        {"diagram-card-set-grid-spacing", "clipsDiagramCardSetGridSpacing", 2},
+        {"diagram-card-get-grid-spacing", "clipsDiagramCardGetGridSpacing", 1},
+        {"diagram-card-set-scale", "clipsDiagramCardSetScale", 2},
+        {"diagram-card-get-scale", "clipsDiagramCardGetScale", 1},
+        {"diagram-card-get-print-width", "clipsDiagramCardGetPrintWidth", 1},
+        {"diagram-card-get-print-height", "clipsDiagramCardGetPrintHeight", 1},
+        {"diagram-palette-get-node-selection", "clipsDiagramPaletteGetNodeSelection", 1},
+        {"diagram-palette-get-arc-selection", "clipsDiagramPaletteGetArcSelection", 1},
+        {"diagram-palette-get-arc-selection-image", "clipsDiagramPaletteGetArcSelectionImage", 1},
+        {"diagram-palette-get-first-annotation-selection", "clipsDiagramPaletteGetFirstAnnotationSelection", 2},
+        {"diagram-palette-set-node-selection", "clipsDiagramPaletteSetNodeSelection", 3},
+        {"diagram-palette-set-arc-selection", "clipsDiagramPaletteSetArcSelection", 4},
+        {"diagram-palette-set-annotation-selection", "clipsDiagramPaletteSetAnnotationSelection", 3},
+        {"diagram-image-set-pen-colour", "clipsDiagramImageSetPenColour", 3},
+        {"diagram-image-get-pen-colour", "clipsDiagramImageGetPenColour", 2},
+        {"diagram-image-set-brush-colour", "clipsDiagramImageSetBrushColour", 3},
+        {"diagram-image-get-brush-colour", "clipsDiagramImageGetBrushColour", 2},
+        {"diagram-image-show", "clipsDiagramImageShow", 3},
+        {"diagram-image-is-shown", "clipsDiagramImageIsShown", 2},
+        {"diagram-image-draw", "clipsDiagramImageDraw", 2},
+        {"diagram-image-erase", "clipsDiagramImageErase", 2},
+        {"diagram-image-select", "clipsDiagramImageSelect", 3},
+        {"diagram-image-selected", "clipsDiagramImageSelected", 2},
+        {"diagram-image-move", "clipsDiagramImageMove", 4},
+        {"diagram-image-resize", "clipsDiagramImageResize", 4},
+        {"diagram-image-get-x", "clipsDiagramImageGetX", 2},
+        {"diagram-image-get-y", "clipsDiagramImageGetY", 2},
+        {"diagram-image-get-width", "clipsDiagramImageGetWidth", 2},
+        {"diagram-image-get-height", "clipsDiagramImageGetHeight", 2},
+        {"diagram-image-delete", "clipsDiagramImageDelete", 2},
+        {"diagram-image-pending-delete", "clipsDiagramImagePendingDelete", 2},
+        {"diagram-image-get-card", "clipsDiagramImageGetCard", 2},
+        {"diagram-image-get-object", "clipsDiagramImageGetObject", 2},
+        {"diagram-image-get-item", "clipsDiagramImageGetItem", 2},
+        {"diagram-item-get-image", "clipsDiagramItemGetImage", 2},
+        {"diagram-image-get-first-expansion", "clipsDiagramImageGetFirstExpansion", 2},
+        {"node-image-create", "clipsNodeImageCreate", 2},
+        {"node-image-duplicate", "clipsNodeImageDuplicate", 2},
+        {"node-image-order-arcs", "clipsNodeImageOrderArcs", 4},
+        {"node-image-get-first-arc-image", "clipsNodeImageGetFirstArcImage", 2},
+        {"node-image-is-composite", "clipsNodeImageIsComposite", 2},
+        {"node-image-get-first-child", "clipsNodeImageGetFirstChild", 2},
+        {"node-image-get-parent", "clipsNodeImageGetParent", 2},
+        {"node-image-is-junction", "clipsNodeImageIsJunction", 2},
+        {"arc-image-get-image-from", "clipsArcImageGetImageFrom", 2},
+        {"arc-image-get-image-to", "clipsArcImageGetImageTo", 2},
+        {"arc-image-get-attachment-from", "clipsArcImageGetAttachmentFrom", 2},
+        {"arc-image-get-attachment-to", "clipsArcImageGetAttachmentTo", 2},
+        {"arc-image-is-spline", "clipsArcImageIsSpline", 2},
+        {"arc-image-set-spline", "clipsArcImageSetSpline", 3},
+        {"arc-image-control-point-count", "clipsArcImageControlPointCount", 2},
+        {"arc-image-control-point-add", "clipsArcImageControlPointAdd", 2},
+        {"arc-image-control-point-remove", "clipsArcImageControlPointRemove", 2},
+        {"arc-image-control-point-move", "clipsArcImageControlPointMove", 5},
+        {"arc-image-control-point-x", "clipsArcImageControlPointX", 3},
+        {"arc-image-control-point-y", "clipsArcImageControlPointY", 3},
+        {"arc-image-set-alignment-type", "clipsArcImageSetAlignmentType", 4},
+        {"arc-image-get-alignment-type", "clipsArcImageGetAlignmentType", 3},
+        {"arc-image-is-stem", "clipsArcImageIsStem", 2},
+        {"arc-image-is-leg", "clipsArcImageIsLeg", 2},
+        {"node-image-is-container", "clipsNodeImageIsContainer", 2},
+        {"node-image-is-container-region", "clipsNodeImageIsContainerRegion", 2},
+        {"node-image-get-first-container-region", "clipsNodeImageGetFirstContainerRegion", 2},
+        {"node-image-get-container-parent", "clipsNodeImageGetContainerParent", 2},
+        {"container-region-add-node-image", "clipsContainerRegionAddNodeImage", 5},
+        {"container-region-remove-node-image", "clipsContainerRegionRemoveNodeImage", 5},
+        {"diagram-image-add-annotation", "clipsDiagramImageAddAnnotation", 4},
+        {"diagram-image-delete-annotation", "clipsDiagramImageDeleteAnnotation", 3},
+        {"diagram-image-get-first-annotation", "clipsDiagramImageGetFirstAnnotation", 2},
+        {"diagram-image-annotation-get-name", "clipsDiagramImageAnnotationGetName", 3},
+        {"diagram-image-annotation-get-logical-name", "clipsDiagramImageAnnotationGetLogicalName", 3},
+        {"diagram-image-annotation-get-drop-site", "clipsDiagramImageAnnotationGetDropSite", 3},
+        {"diagram-object-get-string-attribute", "clipsDiagramObjectGetStringAttribute", 3},
+        {"diagram-object-set-string-attribute", "clipsDiagramObjectSetStringAttribute", 4},
+        {"diagram-object-get-first-attribute", "clipsDiagramObjectGetFirstAttribute", 2},
+        {"diagram-object-add-attribute", "clipsDiagramObjectAddAttribute", 3},
+        {"diagram-object-delete-attribute", "clipsDiagramObjectDeleteAttribute", 3},
+        {"diagram-object-set-format-string", "clipsDiagramObjectSetFormatString", 3},
+        {"diagram-object-format-text", "clipsDiagramObjectFormatText", 2},
+        {"diagram-object-get-first-image", "clipsDiagramObjectGetFirstImage", 2},
+        {"node-object-get-first-arc-object", "clipsNodeObjectGetFirstArcObject", 2},
+    };
+    for (const morvatest::FixedCount& f : fixed) {
+        for (const std::string& call : morvatest::WrongCountCalls(f.name, f.count)) {
+            CAPTURE(call);
+            scripts.TakeConsole();
+            EvaluateScriptCommand(call.c_str());
+            std::string console = scripts.TakeConsole();
+            CHECK(console.find(std::string("Function ") + f.check + " expected exactly " + std::to_string(f.count)) !=
+                  std::string::npos);
+        }
     }
 }
 

@@ -1,5 +1,6 @@
-// Installs "Morva Test Printer" in the test prefix: Wine's PostScript driver with a small
-// PPD, on port LPT1:, which the prefix's spooler settings send to a file in the build tree.
+// Installs a PostScript printer in a Wine prefix and makes it the default: Wine's PostScript driver
+// with a small PPD, on port LPT1:, which the prefix's spooler settings send to a file. The test
+// prefix gets "Morva Test Printer"; tools/run.sh names its own (the printer's name is the argument).
 #include <windows.h>
 #include <winspool.h>
 
@@ -49,9 +50,9 @@ static const char ppd[] =
     "*Font Helvetica: Standard \"(001.006S)\" Standard ROM\n"
     "*Font Times-Roman: Standard \"(001.007S)\" Standard ROM\n";
 
-int main()
+int main(int argc, char** argv)
 {
-    const char* name = "Morva Test Printer";
+    const char* name = argc > 1 && argv[1][0] ? argv[1] : "Morva Test Printer";
     char dir[MAX_PATH];
     DWORD needed = 0;
     if (!GetPrinterDriverDirectoryA(nullptr, nullptr, 1, (LPBYTE)dir, sizeof dir, &needed)) {

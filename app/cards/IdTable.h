@@ -1,0 +1,111 @@
+// A table of entries keyed by numbers (ids), for the index's lookups of many thousands of entries.
+#ifndef MORVA_APP_CARDS_ID_TABLE_H
+#define MORVA_APP_CARDS_ID_TABLE_H
+
+#include <algorithm>
+#include <cstddef>
+#include <new>
+
+// Open addressing with linear probing, kept at most half full: a lookup reads one or two
+// neighbouring slots of one block, where bucket lists or a map of nodes go through scattered heap
+// blocks. Removal moves the following entries of the run back into the gap, so no slot is ever
+// marked deleted. An Entry is a small value whose default is an empty slot and which answers
+// Used(), Hash() (its key mixed) and SameKey(other).
+template <class Entry>
+class vkIdTable
+{
+public:
+    vkIdTable() = default;
+    vkIdTable(const vkIdTable&) = delete;
+    vkIdTable& operator=(const vkIdTable&) = delete;
+    ~vkIdTable() { delete[] slots; }
+
+    // Room for that many entries without growing; FALSE when no memory was left (the table unchanged).
+    bool Reserve(size_t entries)
+    {
+        size_t count = slots ? mask + 1 : 16;
+        while (count < entries * 2)
+            count *= 2;
+        return (slots && count == mask + 1) || Rehash(count);
+    }
+    // The entry with the key of the one given, or null.
+    Entry* Find(const Entry& key) const
+    {
+        if (!slots)
+            return nullptr;
+        for (size_t i = key.Hash() & mask; slots[i].Used(); i = (i + 1) & mask)
+            if (slots[i].SameKey(key))
+                return &slots[i];
+        return nullptr;
+    }
+    // Stores the entry unless one with its key is there already (that one stays); null only when
+    // no memory was left for it. Should memory run out, the table fills past half, never full.
+    Entry* Add(const Entry& entry)
+    {
+        if (Entry* old = Find(entry))
+            return old;
+        if ((used + 1) * 2 > (slots ? mask + 1 : 0) && !Rehash(slots ? (mask + 1) * 2 : 16) &&
+            (!slots || used + 1 > mask))
+            return nullptr;
+        size_t i = entry.Hash() & mask;
+        while (slots[i].Used())
+            i = (i + 1) & mask;
+        slots[i] = entry;
+        ++used;
+        return &slots[i];
+    }
+    // Takes out an entry Find answered.
+    void Remove(Entry* found)
+    {
+        size_t gap = (size_t)(found - slots);
+        for (size_t j = gap;;) {
+            j = (j + 1) & mask;
+            if (!slots[j].Used())
+                break;
+            // An entry whose home lies cyclically in (gap, j] stays; any other moves into the gap.
+            size_t home = slots[j].Hash() & mask;
+            bool stays = gap <= j ? (gap < home && home <= j) : (gap < home || home <= j);
+            if (stays)
+                continue;
+            slots[gap] = slots[j];
+            gap = j;
+        }
+        slots[gap] = Entry();
+        --used;
+    }
+    // Empties every slot, keeping their number.
+    void Clear()
+    {
+        if (slots)
+            std::fill(slots, slots + mask + 1, Entry());
+        used = 0;
+    }
+
+private:
+    bool Rehash(size_t count)
+    {
+        Entry* bigger = new (std::nothrow) Entry[count]();
+        if (!bigger)
+            return false;
+        Entry* old = slots;
+        size_t oldCount = old ? mask + 1 : 0;
+        slots = bigger;
+        mask = count - 1;
+        for (size_t i = 0; i < oldCount; ++i) {
+            if (!old[i].Used())
+                continue;
+            size_t j = old[i].Hash() & mask;
+            while (slots[j].Used())
+                j = (j + 1) & mask;
+            slots[j] = old[i];
+        }
+        delete[] old;
+        return true;
+    }
+
+    Entry* slots = nullptr;
+    size_t mask = 0;  // the number of slots - 1
+    size_t used = 0;
+};
+
+#endif

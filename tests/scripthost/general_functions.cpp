@@ -11,6 +11,7 @@
 #include "scripthost/GeneralScriptFunctions.h"
 #include "foundation/qzSysUtils.h"
 #include "support/test_paths.h"
+#include "general_counts.h"
 #include "support/wrong_counts.h"
 
 using scripttest::engineErr;
@@ -345,68 +346,14 @@ TEST_CASE("optional integer arguments: the default when left out, held at the en
     }
 }
 
-TEST_CASE("the general functions of a fixed argument count refuse one more and one fewer, naming their wrapper")
+TEST_CASE("the general functions refuse a wrong argument count, naming their wrapper and answering their failure value")
 {
     scripttest::Engine engine;
-    const morvatest::FixedCount fixed[] = {
-        {"object-get-type", "clipsObjectGetType", 1},
-        {"object-delete", "clipsObjectDelete", 1},
-        {"brintle-object-exists", "clipsBRINTLEObjectExists", 1},
-        {"app-set-show-frame-on-init", "clipsAppSetShowFrameOnInit", 2},
-        {"app-get-show-frame-on-init", "clipsAppGetShowFrameOnInit", 1},
-        {"timer-create", "clipsTimerCreate", 0},
-        {"timer-start", "clipsTimerStart", 2},
-        {"timer-stop", "clipsTimerStop", 1},
-        {"timer-delete", "clipsTimerDelete", 1},
-        {"start-timer", "clipsStartTimer", 0},
-        {"now", "clipsNow", 0},
-        {"event-get-event-type", "clipsGetEventType", 1},
-        {"mouse-event-is-button", "clipsMouseEventIsButton", 1},
-        {"mouse-event-button-down", "clipsMouseEventButtonDown", 1},
-        {"mouse-event-button", "clipsMouseEventButton", 2},
-        {"mouse-event-left-down", "clipsMouseEventLeftDown", 1},
-        {"mouse-event-middle-down", "clipsMouseEventMiddleDown", 1},
-        {"mouse-event-right-down", "clipsMouseEventRightDown", 1},
-        {"mouse-event-left-up", "clipsMouseEventLeftUp", 1},
-        {"mouse-event-middle-up", "clipsMouseEventMiddleUp", 1},
-        {"mouse-event-right-up", "clipsMouseEventRightUp", 1},
-        {"mouse-event-dragging", "clipsMouseEventDragging", 1},
-        {"mouse-event-control-down", "clipsMouseEventControlDown", 1},
-        {"mouse-event-shift-down", "clipsMouseEventShiftDown", 1},
-        {"mouse-event-position-x", "clipsMouseEventPositionX", 1},
-        {"mouse-event-position-y", "clipsMouseEventPositionY", 1},
-        {"key-event-get-key-code", "clipsKeyEventGetKeyCode", 1},
-        {"key-event-get-position-x", "clipsKeyEventPositionX", 1},
-        {"key-event-get-position-y", "clipsKeyEventPositionY", 1},
-        {"key-event-control-down", "clipsKeyEventControlDown", 1},
-        {"key-event-shift-down", "clipsKeyEventShiftDown", 1},
-        {"key-event-alt-down", "clipsKeyEventAltDown", 1},
-        {"command-event-is-selection", "clipsCommandEventIsSelection", 1},
-        {"command-event-get-selection", "clipsCommandEventGetSelection", 1},
-        {"string-to-float", "clipsStringToFloat", 1},
-        {"string-to-long", "clipsStringToLong", 1},
-        {"float-to-string", "clipsFloatToString", 1},
-        {"long-to-string", "clipsLongToString", 1},
-        {"string-to-symbol", "clipsStringToSymbol", 1},
-        {"symbol-to-string", "clipsSymbolToString", 1},
-        {"bell", "clipsBell", 0},
-        {"debug-msg", "clipsDebugMsg", 1},
-        {"begin-busy-cursor", "clipsBeginBusyCursor", 0},
-        {"end-busy-cursor", "clipsEndBusyCursor", 0},
-        {"file-exists", "clipsFileExists", 1},
-        {"dir-exists", "clipsDirExists", 1},
-        {"copy-file", "clipsCopyFile", 2},
-        {"instance-table-add-entry", "clipsInstanceTableAddEntry", 2},
-        {"instance-table-get-instance", "clipsInstanceTableGetInstance", 1},
-        {"instance-table-delete-entry", "clipsInstanceTableDeleteEntry", 1},
-    };
-    for (const morvatest::FixedCount& f : fixed) {
-        for (const std::string& call : morvatest::WrongCountCalls(f.name, f.count)) {
-            CAPTURE(call);
-            engineErr.clear();
-            EvaluateScriptCommand(call.c_str());
-            CHECK(engineErr.find(std::string("Function ") + f.check + " expected exactly " + std::to_string(f.count)) !=
-                  std::string::npos);
-        }
-    }
+    // The conversions write their own line after the engine's complaint.
+    morvatest::CheckWrongCounts(generalcounts::generalCounts, [] {
+        std::string text = engineErr + scriptErrors;
+        engineErr.clear();
+        scriptErrors.clear();
+        return text;
+    });
 }

@@ -187,8 +187,9 @@ long clipsListBoxGetFirstSelection(void* env)
 
 long clipsListBoxGetNextSelection(void* env)
 {
+    // A wrong count answers the plain failure value; -1 is the end of the walk.
     if (EnvArgCountCheck(env, "clipsListBoxGetNextSelection", EXACTLY, 0) == -1)
-        return -1;
+        return 0;
     if (selectionPosition >= SelectionCursor().size())
         return -1;
     return SelectionCursor()[selectionPosition++];

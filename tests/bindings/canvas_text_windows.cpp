@@ -77,6 +77,15 @@ TEST_CASE("a script canvas: its device context's id, scroll bars, and scrolls an
         {"(canvas-scroll 99999 1 1)", 0, "Error in canvas-scroll: could not find canvas 99999.\n"},
         {"(canvas-create 99999)", 0, "Error in canvas-create: could not find parent window 99999.\n"},
     });
+    // A key event handed to the canvas's own key handling, and to a canvas not there.
+    qzKeyEvent key(qzEVENT_TYPE_CHAR);
+    key.keyCode = 'b';
+    ScriptEventRegistration keyRegistration(&key, QZ_CLASSINFO(qzKeyEvent));
+    const std::string k = Id(keyRegistration.Id());
+    CheckRows({
+        {"(canvas-on-char " + c + " " + k + ")", 1, ""},
+        {"(canvas-on-char 99999 " + k + ")", 1, "Error in canvas-on-char: not find canvas 99999.\n"},
+    });
 
     // The device context goes with its canvas.
     CHECK(Integer("(window-delete " + c + ")") == 1);
@@ -330,9 +339,27 @@ TEST_CASE("the text window's editing functions, each on its main path and on a w
     missing.push_back({"(text-window-replace 99999 0 1 \"x\")", 0,
                        "Error in text-window-replace: could not find window 99999.\n"});
     missing.push_back({"(text-window-clear 99999)", 0, "Error in text-window-clear: could not find text window 99999.\n"});
-    for (const char* name : {"text-window-copy", "text-window-cut", "text-window-paste"})
+    for (const char* name : {"text-window-copy", "text-window-cut", "text-window-paste", "text-window-modified"})
         missing.push_back({"(" + std::string(name) + " 99999)", 0,
                            "Error in " + std::string(name) + ": could not find text window 99999.\n"});
+    for (const char* name : {"text-window-load-file", "text-window-save-file"})
+        missing.push_back({"(" + std::string(name) + " 99999 \"x.txt\")", 0,
+                           "Error in " + std::string(name) + ": could not find text window 99999.\n"});
+    missing.push_back({"(progn (text-window-discard-edits 99999) 1)", 1,
+                       "Error in text-window-discard-edits: could not find text window 99999.\n"});
+    missing.push_back({"(str-length (text-window-get-contents 99999))", 0,
+                       "Error in text-window-get-contents: could not find window 99999.\n"});
+    missing.push_back({"(str-length (text-window-get-line-text 99999 0))", 0,
+                       "Error in text-window-get-line-text: could not find window 99999.\n"});
+    missing.push_back({"(text-window-get-last-position 99999)", -1,
+                       "Error in text-window-get-last-position: could not find window 99999.\n"});
+    missing.push_back({"(text-window-xy-to-position 99999 0 0)", -1,
+                       "Error in text-window-XY-to-position: could not find window 99999.\n"});
+    // A key event for a text window not there.
+    qzKeyEvent key(qzEVENT_TYPE_CHAR);
+    ScriptEventRegistration keyRegistration(&key, QZ_CLASSINFO(qzKeyEvent));
+    missing.push_back({"(text-window-on-char 99999 " + Id(keyRegistration.Id()) + ")", 1,
+                       "Error in text-window-on-char: not find text window 99999.\n"});
     CheckRows(missing);
 }
 

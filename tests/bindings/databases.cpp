@@ -140,7 +140,7 @@ TEST_CASE("queries from parts, the catalogue, data source names and ODBC version
     EvaluateScriptCommand(Call("database-delete", db).c_str());
 }
 
-TEST_CASE("unknown ids get the family's lines and failure values")
+TEST_CASE("every function on an unknown id gets the family's line and its failure value")
 {
     Running run;
     struct Row {
@@ -162,6 +162,48 @@ TEST_CASE("unknown ids get the family's lines and failure values")
         {"(recordset-get-char-data 42 0)", "", "Error in record-set-get-char-data-pos: could not find recordset 42.\n"},
         {"(recordset-get-char-data 42 name)", "", "Error in record-set-get-char-data: could not find recordset 42.\n"},
         {"(recordset-move-next 42)", "0", "Error in record-set-move-next: could not find recordset 42.\n"},
+        {"(database-close 42)", "0", "Error in database-close: could not find database 42.\n"},
+        {"(database-is-open 42)", "0", "Error in database-is-open: could not find database 42.\n"},
+        {"(database-get-database-name 42)", "", "Error in database-get-database-name: could not find database 42.\n"},
+        {"(database-get-error-message 42)", "", "Error in database-get-error-message: could not find database 42.\n"},
+        {"(database-get-error-number 42)", "0", "Error in database-get-error-number: could not find database 42.\n"},
+        {"(database-get-info-string 42 2)", "", "Error in database-get-info-string: could not find database 42.\n"},
+        {"(database-get-info-integer 42 2)", "0", "Error in database-get-info-integer: could not find database 42.\n"},
+        {"(database-get-odbc-version-string 42)", "", "Error in database-get-odbc-version-string: could not find database 42.\n"},
+        {"(database-get-odbc-version-float 42)", "0.0", "Error in database-get-odbc-version-float: could not find database 42.\n"},
+        {"(database-delete 42)", "0", "Error in database-delete: could not find database 42.\n"},
+        {"(recordset-query 42 \"a\")", "0", "Error in record-set-query: could not find recordset 42.\n"},
+        {"(recordset-get-result-set 42)", "0", "Error in record-set-get-result-set: could not find recordset 42.\n"},
+        {"(recordset-execute-sql 42 \"x\")", "0", "Error in record-set-execute-sql: could not find recordset 42.\n"},
+        {"(recordset-get-columns 42)", "0", "Error in record-set-get-columns: could not find recordset 42.\n"},
+        {"(recordset-get-primary-keys 42)", "0", "Error in record-set-get-primary-keys: could not find recordset 42.\n"},
+        {"(recordset-get-foreign-keys 42)", "0", "Error in record-set-get-foreign-keys: could not find recordset 42.\n"},
+        {"(recordset-get-data-sources 42)", "0", "Error in record-set-get-data-sources: could not find recordset 42.\n"},
+        {"(recordset-get-table-name 42)", "", "Error in record-set-get-table-name: could not find recordset 42.\n"},
+        {"(recordset-set-table-name 42 t)", "0", "Error in record-set-set-table-name: could not find recordset 42.\n"},
+        {"(recordset-get-database 42)", "0", "Error in record-set-get-database: could not find recordset 42.\n"},
+        {"(recordset-is-open 42)", "0", "Error in record-set-is-open: could not find recordset 42.\n"},
+        {"(recordset-get-number-fields 42)", "0", "Error in record-set-get-number-fields: could not find recordset 42.\n"},
+        {"(recordset-get-number-params 42)", "0", "Error in record-set-get-number-params: could not find recordset 42.\n"},
+        {"(recordset-get-filter 42)", "", "Error in record-set-get-filter: could not find recordset 42.\n"},
+        {"(recordset-get-sort-string 42)", "", "Error in record-set-get-sort-string: could not find recordset 42.\n"},
+        {"(recordset-get-number-records 42)", "0", "Error in record-set-get-number-records: could not find recordset 42.\n"},
+        {"(recordset-get-number-cols 42)", "0", "Error in record-set-get-number-cols: could not find recordset 42.\n"},
+        {"(recordset-get-col-name 42 0)", "", "Error in record-set-get-col-name: could not find recordset 42.\n"},
+        {"(recordset-is-col-nullable 42 0)", "0", "Error in record-set-is-col-nullable: could not find recordset 42.\n"},
+        {"(recordset-move 42 1)", "0", "Error in record-set-move: could not find recordset 42.\n"},
+        {"(recordset-move-first 42)", "0", "Error in record-set-move-first: could not find recordset 42.\n"},
+        {"(recordset-move-last 42)", "0", "Error in record-set-move-last: could not find recordset 42.\n"},
+        {"(recordset-move-prev 42)", "0", "Error in record-set-move-prev: could not find recordset 42.\n"},
+        {"(recordset-goto 42 0)", "0", "Error in record-set-goto: could not find recordset 42.\n"},
+        {"(recordset-is-bof 42)", "0", "Error in record-set-is-bof: could not find recordset 42.\n"},
+        {"(recordset-is-eof 42)", "0", "Error in record-set-is-eof: could not find recordset 42.\n"},
+        {"(recordset-is-deleted 42)", "0", "Error in record-set-is-deleted: could not find recordset 42.\n"},
+        {"(recordset-get-int-data 42 0)", "0", "Error in record-set-get-int-data: could not find recordset 42.\n"},
+        {"(recordset-get-float-data 42 0)", "0.0", "Error in record-set-get-float-data: could not find recordset 42.\n"},
+        {"(recordset-is-field-dirty 42 0)", "0", "Error in record-set-is-field-dirty: could not find recordset 42.\n"},
+        {"(recordset-set-field-dirty 42 0)", "0", "Error in record-set-set-field-dirty: could not find recordset 42.\n"},
+        {"(recordset-is-field-null 42 0)", "0", "Error in record-set-is-field-null: could not find recordset 42.\n"},
     };
     for (const Row& row : rows) {
         CAPTURE(row.expression);
@@ -211,6 +253,8 @@ TEST_CASE("information, keys, nullable columns, the record set's fixed answers a
         {"(database-get-error-number " + d + ")", 0, ""},
         {"(if (str-index \"p5test.db\" (database-get-database-name " + d + ")) then 1 else 0)", 1, ""},
         {"(str-compare (database-get-info-string " + d + " 2) \"p5test\")", 0, ""},  // the data source's name
+        // The longest column name the driver allows, a 16-bit number read into a zeroed 32-bit one.
+        {"(if (> (database-get-info-integer " + d + " 30) 0) then 1 else 0)", 1, ""},
         // The driver reports each column of a SELECT as nullable, NOT NULL or not.
         {"(recordset-is-col-nullable " + r + " name)", 1, ""},
         {"(recordset-is-col-nullable " + r + " 2)", 1, ""},
@@ -227,6 +271,8 @@ TEST_CASE("information, keys, nullable columns, the record set's fixed answers a
         {"(str-compare (column-texts " + r + " FKCOLUMN_NAME) \"kid,\")", 0, ""},
         {"(database-close " + d + ")", 1, ""},
         {"(database-is-open " + d + ")", 0, ""},
+        // Closed, the driver answers nothing: the zero the value started from.
+        {"(database-get-info-integer " + d + " 30)", 0, ""},
         {"(recordset-is-open " + r + ")", 0, ""},
     });
     // Unknown ids: the failure value after the family's line.

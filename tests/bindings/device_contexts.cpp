@@ -362,3 +362,42 @@ TEST_CASE("points, ellipses, the drawn extent, origins, scale and clipping, each
         missing.push_back({"(" + call + ")", 0, "Error in " + call.substr(0, call.find(' ')) + ": could not find dc 99999.\n"});
     CheckRows(missing);
 }
+
+TEST_CASE("every drawing function on a device context that is not there: its line and its failure value")
+{
+    DrawingRun run;
+    // The text colours by name, on their main path.
+    const std::string d = Id(run.Paper());
+    CheckRows({
+        {"(dc-set-text-foreground " + d + " \"RED\")", 1, ""},
+        {"(dc-set-text-background " + d + " \"WHITE\")", 1, ""},
+        {"(dc-set-text-background " + d + " \"NO SUCH COLOUR\")", 0,
+         "Error in dc-set-text-background: could not find colour NO SUCH COLOUR.\n"},
+    });
+    std::vector<Row> missing;
+    // The float queries answer 0.0, read here as the integer 0.
+    for (std::string query : {"dc-get-width", "dc-get-height", "dc-get-min-x", "dc-get-min-y", "dc-get-max-x",
+                              "dc-get-max-y"})
+        missing.push_back({"(integer (" + query + " 99999))", 0, "Error in " + query + ": could not find dc 99999.\n"});
+    for (std::string query : {"dc-get-text-extent-width", "dc-get-text-extent-height"})
+        missing.push_back({"(integer (" + query + " 99999 \"x\"))", 0,
+                           "Error in dc-get-text-extent: could not find dc 99999.\n"});
+    for (std::string rest :
+         {"dc-ok", "dc-begin-drawing", "dc-end-drawing", "dc-set-pen 0", "dc-set-brush 0", "dc-set-background 0",
+          "dc-set-font 0", "dc-set-colourmap 0", "dc-set-text-foreground \"RED\"", "dc-set-text-background \"RED\"",
+          "dc-set-background-mode \"qzSOLID\"", "dc-set-logical-function \"qzXOR\"", "dc-set-user-scale 1.0 1.0",
+          "dc-set-device-origin 0 0", "dc-set-logical-origin 0 0", "dc-set-clipping-region 0 0 1 1",
+          "dc-destroy-clipping-region", "dc-clear", "dc-draw-line 0 0 1 1", "dc-draw-point 1 1",
+          "dc-draw-rectangle 0 0 1 1", "dc-draw-rounded-rectangle 0 0 1 1", "dc-draw-ellipse 0 0 1 1",
+          "dc-draw-text \"x\" 0 0", "dc-draw-spline (create$ 0 0 1 1)", "dc-draw-polygon (create$ 0 0 1 1 0 1)",
+          "dc-draw-lines (create$ 0 0 1 1)", "dc-start-doc", "dc-end-doc", "dc-start-page", "dc-end-page"}) {
+        std::string name = rest.substr(0, rest.find(' '));
+        std::string call = "(" + name + " 99999" + (name == rest ? "" : rest.substr(name.size())) + ")";
+        missing.push_back({call, 0, "Error in " + name + ": could not find dc 99999.\n"});
+    }
+    missing.push_back({"(dc-blit 99999 0 0 1 1 " + d + " 0 0)", 0,
+                       "Error in dc-blit: could not find one or both device contexts, 99999 or " + d + ".\n"});
+    missing.push_back({"(dc-blit " + d + " 0 0 1 1 99999 0 0)", 0,
+                       "Error in dc-blit: could not find one or both device contexts, " + d + " or 99999.\n"});
+    CheckRows(missing);
+}

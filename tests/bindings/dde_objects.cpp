@@ -140,8 +140,10 @@ TEST_CASE("dde scripts: a client script and a server script in another process")
     scriptErrors.clear();
     CHECK(Text("(connection-request 99 \"x\")") == "");
     CHECK(Integer("(client-make-connection 99 \"\" \"P5SVC\" \"t\")") == 0);
+    CHECK(Integer("(connection-disconnect 99)") == 0);
     CHECK(scriptErrors == "Error in connection-request: could not find connection 99.\n"
-                          "Error in client-make-connection: could not find client 99.\n");
+                          "Error in client-make-connection: could not find client 99.\n"
+                          "Error in connection-disconnect: could not find connection 99.\n");
 
     // A task manager: notices parse as one message whatever the server name holds.
     CHECK(Integer("(kqml-notify-task-manager-started \"agent1\")") == 1);

@@ -144,7 +144,9 @@ TEST_CASE("ordinary patterns compile and match as before under the budgets")
         CHECK(regex.Search(row.text, (int)strlen(row.text), matched) == row.at);
         CHECK(matched == row.length);
     }
-    // Patterns up to the operator bound compile; the bound refuses more.
+    // Patterns up to the operator bound compile; the bound refuses more. The bound is what is
+    // checked here, not the clock: a loaded machine may take longer than a second for the largest.
+    qzRegexBudget.compileMs = 60000;
     qzRegex many((Repeat("\\(a\\|b\\)", 1333) + "c").c_str(), 1);
     CHECK(many.IsValid());
     CHECK(reported.empty());

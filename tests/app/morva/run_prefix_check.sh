@@ -25,4 +25,7 @@ MORVA_RUN_PAGES=$(windows "$pages") MORVA_RUN_FOLDER=$(windows "$WORK/user") \
 [ -f "$pages" ] || { echo "FAIL: no page in $pages"; exit 1; }
 counted=$(gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=bbox "$pages" 2>&1 | grep -c '^%%BoundingBox')
 [ "$counted" = 1 ] || { echo "FAIL: ghostscript counts $counted pages in $pages, expected 1"; exit 1; }
+# The prefix holds a copy of Wine's libraries, some 700 MB: it goes once it has shown its printer.
+"$(dirname "$MORVA_WINE")/wineserver" -k >/dev/null 2>&1
+rm -rf "$WORK/wine"
 echo "the run prefix's printer wrote a page ghostscript reads"

@@ -458,20 +458,26 @@ void vkArcObject::DeleteImage(LineObject* line)
     DeleteTakenOff(line);
 
     if (junction) {
-        int branches = 0;
+        int branches = 0, trunks = 0, loops = 0;
         LineObject* trunk = nullptr;
         LineObject* branch = nullptr;
         for (qzNode* node = junction->GetLines().First(); node; node = node->Next()) {
             LineObject* other = (LineObject*)node->Data();
-            if (other->GetTo() == junction)
+            if (other->GetTo() == junction && other->GetFrom() == junction)
+                ++loops;
+            else if (other->GetTo() == junction) {
                 trunk = other;
-            else if (other->GetFrom() == junction) {
+                ++trunks;
+            } else if (other->GetFrom() == junction) {
                 branch = other;
                 ++branches;
             }
         }
         bool twoWay = arcType && arcType->junctionUseTwoWay;
-        if (branches == 0 || (branches == 1 && !twoWay)) {
+        // The junction folds into one line only when the trunk and that branch are all that meet
+        // it: a damaged file may give it a second trunk or a line to itself, which would be left
+        // on a deleted junction.
+        if (loops == 0 && trunks <= 1 && (branches == 0 || (branches == 1 && !twoWay))) {
             CanvasObject* source = trunk ? trunk->GetFrom() : nullptr;
             int sourceAttachment = trunk ? trunk->GetAttachmentFrom() : 0;
             if (trunk) {

@@ -843,7 +843,61 @@ const char* const RegionItemFile =
     " height = 60).\n"
     "node_image(type = \"rectangle\", id = 21, parent = 13, x = 100, y = 100, width = 20, height = 10, card = 1).\n";
 
+// A junction with a stem from A and a branch to B, and one line more: a loop from the junction to
+// itself, or a second stem from C.
+std::string JunctionFile(const char* extra)
+{
+    return std::string("diagram(type = \"Flow\").\n"
+                       "card(id = 1, parent = 1).\n"
+                       "node(type = \"Process\", id = 20, name = \"A\", images = [21]).\n"
+                       "node(type = \"Process\", id = 22, name = \"B\", images = [23]).\n"
+                       "node(type = \"Process\", id = 24, name = \"C\", images = [25]).\n"
+                       "arc(type = \"Link\", id = 30, images = [31, 32, 33]).\n"
+                       "node_image(type = \"rectangle\", id = 21, x = 100, y = 100, arcs = [31], card = 1).\n"
+                       "node_image(type = \"rectangle\", id = 23, x = 200, y = 50, arcs = [32], card = 1).\n"
+                       "node_image(type = \"rectangle\", id = 25, x = 200, y = 150, arcs = [33], card = 1).\n"
+                       "node_image(type = \"drawn\", id = 26, x = 160, y = 100, is_junction = 1, arcs = [31, 32, 33],"
+                       " card = 1).\n"
+                       "arc_image(type = \"line\", id = 31, from = 21, to = 26, card = 1).\n"
+                       "arc_image(type = \"line\", id = 32, from = 26, to = 23, card = 1).\n") +
+           extra;
+}
+
 }  // namespace
+
+TEST_CASE_FIXTURE(Files, "a junction with a loop or a second stem keeps its lines joined as its branches go")
+{
+    flow->FindArcDefinition("Link")->SetJunctionLibrary("Fixture");
+    flow->FindArcDefinition("Link")->SetJunctionSymbol("Spot");
+    const char* extras[] = {"arc_image(type = \"line\", id = 33, from = 26, to = 26, card = 1).\n",
+                            "arc_image(type = \"line\", id = 33, from = 25, to = 26, card = 1).\n"};
+    for (const char* extra : extras) {
+        CAPTURE(extra);
+        Write("junction.dia", JunctionFile(extra));
+        vkDiagramCard* card = OpenWithFile("junction.dia", false);
+        REQUIRE(card->LoadDiagram() == 1);
+        auto* arc = (vkArcObject*)card->FindObject(30);
+        REQUIRE(arc != nullptr);
+        CHECK(arc->GetImages().Number() == 3);
+        // B's image goes with the lines that reach it, through the junction too. The junction
+        // folds into one line only when nothing else meets it: what is left keeps both its ends.
+        auto* b = (vkNodeObject*)card->FindObject(22);
+        REQUIRE(b != nullptr);
+        card->DeleteImage((CanvasObject*)b->GetImages().First()->Data(), 1);
+        CHECK(card->FindObject(22) == nullptr);
+        if ((arc = (vkArcObject*)card->FindObject(30)) != nullptr)
+            for (qzNode* node = arc->GetImages().First(); node; node = node->Next()) {
+                auto* line = (LineObject*)node->Data();
+                for (CanvasObject* end : {line->GetFrom(), line->GetTo()})
+                    CHECK((end && end->GetLines().Member(line)));
+            }
+        // Then A's image, and the rest with the card (the heap checker sees any freed end).
+        auto* a = (vkNodeObject*)card->FindObject(20);
+        REQUIRE(a != nullptr);
+        card->DeleteImage((CanvasObject*)a->GetImages().First()->Data(), 1);
+        DestroyCard(card, TRUE);
+    }
+}
 
 TEST_CASE_FIXTURE(Files, "damaged files: what is kept and reported, and the cards delete cleanly afterwards")
 {

@@ -7,6 +7,7 @@
 #include "app/cards/ItemSelection.h"
 #include "app/cards/MorvaGlobals.h"
 #include "app/cards/TextCard.h"
+#include "app/cards/TypeDefinition.h"
 #include "app/cards/TypeRegistry.h"
 #include "foundation/qzProlog.h"
 #include "foundation/qzSysUtils.h"
@@ -15,6 +16,7 @@
 #include "graphics/qzCanvasDC.h"
 #include "graphics/qzStockObjects.h"
 #include "windows/qzCommonDialogs.h"
+#include "windows/qzMenu.h"
 
 #include <cmath>
 #include <string>
@@ -38,6 +40,26 @@ void vkBlockItem::ReadPrologAttributes(PrologTerm* clause)
 vkBlockCard::vkBlockCard(const vkBlockCardKind& kind) : blockKind(kind), blockType(nullptr), scale(1.0f) {}
 
 vkBlockCard::~vkBlockCard() { delete[] blockType; }
+
+int vkBlockCard::OnCreate()
+{
+    SetBlockType(*blockKind.pendingType);
+    return 1;
+}
+
+void vkBlockCard::GotoItem(vkItem* item, int iconic)
+{
+    vkCard::GotoItem(item, iconic);
+    vkBlockItem* block = AsBlockItem(item);
+    if (block && GetCanvas())
+        ShowBlock(block->blockId);
+}
+
+vkTypeDefinition* vkBlockCard::NameBlockType(const char* name, qzClassRecord* definitionClass)
+{
+    ReplaceOwnedText(blockType, name ? name : blockKind.defaultForNone ? blockKind.defaultType : nullptr);
+    return blockType ? GlobalDefinitionList.FindDefinition(blockType, definitionClass) : nullptr;
+}
 
 const char* vkBlockCard::GetHandlerTypeName() { return blockType ? blockType : blockKind.handlerType; }
 
@@ -114,6 +136,24 @@ void vkBlockCard::MatchBlockItems(const std::vector<long>& ordered, const std::u
 
 // ---- The file ----
 
+int vkBlockCard::LoadFile(int)
+{
+    AdoptWindow();
+    if (LocateFile(blockKind.fileKind) && GetCanvas())
+        ReadFile();
+    return 1;
+}
+
+int vkBlockCard::CloseFile()
+{
+    // Edits whose save did not happen stay in the window.
+    if (!SaveOrDiscardEdits(this, Edits()))
+        return 0;
+    if (GetCanvas())
+        EmptyWindow();
+    return 1;
+}
+
 int vkBlockCard::SaveAsked()
 {
     if (!fileName) {
@@ -188,13 +228,50 @@ void vkBlockCard::RunEditor()
         [this](const std::string&) { LoadFile(0); });
 }
 
+// ---- Commands ----
+
+void vkBlockCard::OnMenuCommand(int commandId)
+{
+    int value = 0;
+    if (menuIds.Lookup(commandId, &value) == vkTypeMenuIds::STYLE) {
+        ApplyStyleEntry(value);
+        return;
+    }
+    if (FileCommand(commandId) || KindCommand(commandId))
+        return;
+    if (commandId == blockKind.runEditorId)
+        RunEditor();
+    else if (commandId == blockKind.helpId)
+        ShowHelpKeyword(blockKind.helpKeyword);
+    else
+        vkCard::OnMenuCommand(commandId);
+}
+
+qzMenuBar* vkBlockCard::CreateMenuBar()
+{
+    menuIds.Clear();
+
+    qzMenu* file = new qzMenu;
+    AppendFileMenuHead(file);
+    AppendFileEntries(file);
+    AppendFileMenuEnd(file);
+
+    qzMenuBar* bar = new qzMenuBar;
+    bar->Append(file, "&File");
+    AppendMenus(bar);
+    AppendCustomMenu(bar, HeldDefinition());
+    bar->Append(CreateHyperlinksMenu(), "&Hyperlinks");
+    bar->Append(CreateHelpMenu(blockKind.helpId, blockKind.helpEntry), "&Help");
+    return bar;
+}
+
 // ---- Index clause ----
 
 void vkBlockCard::WritePrologAttributes(PrologTerm* clause)
 {
     vkCard::WritePrologAttributes(clause);
     clause->AddAttributeValue("scale", scale);
-    if (blockType || blockKind.writesDefaultType)
+    if (blockType || blockKind.defaultForNone)
         clause->AddAttributeValueString(blockKind.typeAttribute, blockType ? blockType : blockKind.defaultType);
 }
 

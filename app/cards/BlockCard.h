@@ -18,6 +18,8 @@
 #include <vector>
 
 class qzCanvasDC;
+class qzMenu;
+class qzMenuBar;
 
 // The anchor of one block: the item found by the block's id.
 class vkBlockItem : public vkItem
@@ -46,8 +48,13 @@ struct vkBlockCardKind {
     const char* closeCaption;
     const char* typeAttribute;   // "hypertext_type": the index attribute of the card's type
     const char* defaultType;     // the type of a card whose index names none
-    Bool writesDefaultType;      // a card without a type is written with the default one
+    Bool defaultForNone;         // a card given no type takes the default one, and is written with it
     const char* handlerType;     // the handlers' event class of a card without a type
+    char** pendingType;          // the type chosen for the card made now (left set)
+    int runEditorId;             // the menu ids of Run Editor and of the help entry
+    int helpId;
+    const char* helpEntry;       // "&Help On Hypertext Cards"
+    const char* helpKeyword;     // "Hypertext cards"
 };
 
 class vkBlockCard : public vkCard
@@ -57,7 +64,22 @@ public:
     ~vkBlockCard() override;
 
     qzIcon* CreateIcon() override;
+    // The kind's pending type.
+    int OnCreate() override;
+    // A frame handed on from another card of the type keeps its window: it now serves this card,
+    // with this card's block types (also when the card has no file); then the file, found through
+    // the search path, is read.
+    int LoadFile(int iconic) override;
+    // Offers to save unsaved edits (Yes or No), then empties the window. 0 when a save asked for
+    // did not happen: the window keeps the edits.
+    int CloseFile() override;
+    // The card, then the item's block in the window.
+    void GotoItem(vkItem* item, int iconic) override;
     int ConfirmDelete(int force) override;
+    // A Style entry, Save and Save As, the kind's commands, Run Editor and help.
+    void OnMenuCommand(int id) override;
+    // File (with the kind's entries), the kind's menus, the type's custom menu, Hyperlinks and Help.
+    qzMenuBar* CreateMenuBar() override;
     int HasStatusLine() override { return 0; }
     // The card's type, else the kind's.
     const char* GetHandlerTypeName() override;
@@ -111,6 +133,25 @@ protected:
     virtual void DiscardEdits() = 0;
     // The block's item is about to go: the kind's window may drop the block's markup.
     virtual void BlockItemGoing(vkBlockItem*) {}
+    // The window taken over by this card, shown with its block types.
+    virtual void AdoptWindow() = 0;
+    // Reads the card's file (found) into the window and matches the items to its blocks.
+    virtual void ReadFile() = 0;
+    // Leaves the window without the card's text and blocks, unmodified: a frame handed on to
+    // another card must not show, or save, this card's text.
+    virtual void EmptyWindow() = 0;
+    // Brings the block into view.
+    virtual void ShowBlock(long blockId) = 0;
+    // The block type of a Style entry given to the selected blocks.
+    virtual void ApplyStyleEntry(int type) = 0;
+    // The kind's own commands; false for an id they do not name.
+    virtual bool KindCommand(int id) = 0;
+    virtual void AppendFileEntries(qzMenu* file) = 0;
+    virtual void AppendMenus(qzMenuBar* bar) = 0;
+    virtual vkTypeDefinition* HeldDefinition() = 0;
+    // Sets the type's name (null: the kind's default type or none); the definition of the class
+    // by that name, or null.
+    vkTypeDefinition* NameBlockType(const char* name, qzClassRecord* definitionClass);
 };
 
 // The content window of an open card of a block kind, over the window class of the kind; scripts
@@ -135,6 +176,71 @@ public:
     }
 
     Owner* card;
+};
+
+// A block card over its window class, its type definition class and the mapping of block types
+// its window draws with: the card's definition and block types follow its type name.
+template <class Owner, class WindowClass, class Definition, class Mapping>
+class vkBlockCardOf : public vkBlockCard
+{
+public:
+    // defaults: the shared block types of a card whose type has none.
+    vkBlockCardOf(const vkBlockCardKind& kind, Mapping* (*defaults)())
+        : vkBlockCard(kind), definition(nullptr), blockTypes(defaults()), defaultBlockTypes(defaults)
+    {
+    }
+    ~vkBlockCardOf() override
+    {
+        // A window kept by the frame must not reach back to the card.
+        if (WindowClass* window = Window())
+            window->card = nullptr;
+    }
+
+    qzWindow* CreateCanvas(vkCardFrame* shownIn) override
+    {
+        WindowClass* window = new WindowClass(shownIn, static_cast<Owner*>(this));
+        FitWindow(window);
+        window->Show(TRUE);
+        return window;
+    }
+    void SetBlockType(const char* name) override
+    {
+        definition = (Definition*)NameBlockType(name, QZ_CLASSINFO(Definition));
+        blockTypes = definition && definition->GetBlockTypes() ? definition->GetBlockTypes() : defaultBlockTypes();
+        if (WindowClass* window = Window())
+            ShowBlockTypes(window);
+    }
+
+    // The content window while the card is open, else null.
+    WindowClass* Window() { return (WindowClass*)GetCanvas(); }
+    Definition* GetDefinition() const { return definition; }
+    Mapping* GetBlockTypes() const { return blockTypes; }
+    float GetScale() const { return scale; }
+
+    Definition* definition;
+    Mapping* blockTypes;
+
+protected:
+    Bool WindowModified() override
+    {
+        WindowClass* window = Window();
+        return window && window->IsModified();
+    }
+    vkTypeDefinition* HeldDefinition() override { return definition; }
+    void AdoptWindow() override
+    {
+        if (WindowClass* window = Window()) {
+            window->card = static_cast<Owner*>(this);
+            FitWindow(window);
+        }
+    }
+    // The window draws with the card's block types.
+    virtual void ShowBlockTypes(WindowClass* window) = 0;
+    // A window new, or taken over, is fitted to the card.
+    virtual void FitWindow(WindowClass* window) { ShowBlockTypes(window); }
+
+private:
+    Mapping* (*defaultBlockTypes)();
 };
 
 // The block action menu at the point of the window's canvas: "Link block to selection", "Link new

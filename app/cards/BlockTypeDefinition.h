@@ -10,12 +10,27 @@
 #include <cstring>
 #include <ostream>
 
+// How a kind's block types stand in its definition file: the header clause, then one clause of
+// the block functor per block type with the values both kinds have and then the kind's own.
+template <class Mapping, class Entry>
+struct vkBlockTypeFile {
+    vkCardTypeFile header;
+    const char* blockFunctor;
+    void (*writeOwn)(PrologTerm* clause, Entry* entry);
+    // Reads one clause into the block types.
+    void (*read)(Mapping* blockTypes, PrologTerm* clause);
+    Bool readsIntoNewList;  // a read starts from a new, empty list rather than the one held
+};
+
 // Mapping: the kind's list of block types, a qzBlockTypeList of Entry.
 template <class Mapping, class Entry>
 class vkBlockTypeDefinition : public vkTypeDefinition
 {
 public:
-    explicit vkBlockTypeDefinition(Mapping* types) : blockTypes(types) {}
+    vkBlockTypeDefinition(Mapping* types, const vkBlockTypeFile<Mapping, Entry>& fileFormat)
+        : blockTypes(types), format(fileFormat)
+    {
+    }
     ~vkBlockTypeDefinition() override { delete blockTypes; }
     vkBlockTypeDefinition(const vkBlockTypeDefinition&) = delete;
     vkBlockTypeDefinition& operator=(const vkBlockTypeDefinition&) = delete;
@@ -30,45 +45,49 @@ public:
         blockTypes = mapping;
     }
 
-    Mapping* blockTypes;
-
-protected:
-    // The header clause and one clause of the functor per block type in list order, the reserved
-    // entries left out, each with the values both kinds have and then the kind's own; 1.
-    int WriteBlockTypes(std::ostream& stream, const vkCardTypeFile& file, const char* blockFunctor,
-                        void (*addOwn)(PrologTerm* clause, Entry* entry))
+    // The header clause and one block clause per block type in list order, the reserved entries
+    // left out; 1.
+    int WriteDefinition(std::ostream& stream) override
     {
         PrologDatabase database;
-        database.Append(MakeCardTypeHeader(this, file.functor));
+        database.Append(MakeCardTypeHeader(this, format.header.functor));
         for (qzNode* node = blockTypes ? blockTypes->First() : nullptr; node; node = node->Next()) {
             Entry* entry = (Entry*)node->Data();
             if (entry->name && strcmp(entry->name, qzRESERVED_BLOCK_NAME) == 0)
                 continue;
-            PrologTerm* clause = MakeBlockTypeClause(blockFunctor, entry->name, entry->blockType, entry->pointSize,
-                                                     entry->family, entry->style, entry->weight, entry->colourName);
-            addOwn(clause, entry);
+            PrologTerm* clause = MakeBlockTypeClause(format.blockFunctor, entry->name, entry->blockType,
+                                                     entry->pointSize, entry->family, entry->style, entry->weight,
+                                                     entry->colourName);
+            format.writeOwn(clause, entry);
             database.Append(clause);
         }
         database.Write(stream);
         return 1;
     }
-    // The file parsed, its header taken, and each clause of the functor read into the block types
-    // by read; 0 when ParseCardTypeFile or TakeCardTypeHeader refuses.
-    int ReadBlockTypes(qzStringList* namesInUse, const vkCardTypeFile& file, const char* blockFunctor,
-                       void (*read)(Mapping* blockTypes, PrologTerm* clause))
+    // Reads the file found through the search path; 1 on success, 0 when it is missing
+    // (silently), is no definition of the kind, has cards of its type in the index, or the user
+    // declines to replace a type whose name is in the list given.
+    int ReadDefinition(qzStringList* namesInUse) override
     {
+        if (format.readsIntoNewList)
+            SetBlockTypes(new Mapping);
         PrologDatabase database;
-        if (!ParseCardTypeFile(this, file, database))
+        if (!ParseCardTypeFile(this, format.header, database))
             return 0;
         for (qzNode* node = database.First(); node; node = node->Next()) {
             PrologTerm* clause = reinterpret_cast<PrologTerm*>(node->Data());
-            if (clause->IsFunctor(blockFunctor))
-                read(blockTypes, clause);
-            else if (clause->IsFunctor(file.functor) && !TakeCardTypeHeader(this, clause, namesInUse))
+            if (clause->IsFunctor(format.blockFunctor))
+                format.read(blockTypes, clause);
+            else if (clause->IsFunctor(format.header.functor) && !TakeCardTypeHeader(this, clause, namesInUse))
                 return 0;
         }
         return 1;
     }
+
+    Mapping* blockTypes;
+
+private:
+    const vkBlockTypeFile<Mapping, Entry>& format;
 };
 
 #endif

@@ -60,7 +60,12 @@ const vkBlockCardKind hypertextKind = {vkKIND_HYPERTEXT_ITEM,
                                        "hypertext_type",
                                        defaultType,
                                        TRUE,
-                                       "Hypertext card"};
+                                       "Hypertext card",
+                                       &PendingHypertextType,
+                                       vkHT_RUN_EDITOR,
+                                       vkHT_HELP,
+                                       "&Help On Hypertext Cards",
+                                       "Hypertext cards"};
 
 // Whether the item has a link of its own to the other item.
 bool LinksTo(vkItem* from, vkItem* to)
@@ -128,6 +133,7 @@ vkHyperTextItem::vkHyperTextItem() { kindCode = vkKIND_HYPERTEXT_ITEM; }
 vkHyperTextCardWindow::vkHyperTextCardWindow(qzWindow* parent, vkHyperTextCard* owner)
     : vkBlockCardWindow(owner, parent)
 {
+    SetEditable(EditLevel >= 2);
 }
 
 namespace {
@@ -205,59 +211,26 @@ void vkHyperTextCardWindow::OnTranslate(int event, int blockType, int blockId)
 // ---- The card ----
 
 vkHyperTextCard::vkHyperTextCard()
-    : vkBlockCard(hypertextKind), definition(nullptr), mapping(DefaultHypertextMapping()),
-      translateFunction(nullptr), currentLine(0), currentChar(0)
+    : vkBlockCardOf(hypertextKind, DefaultHypertextMapping), translateFunction(nullptr), currentLine(0),
+      currentChar(0)
 {
     kindCode = vkKIND_HYPERTEXT_CARD;
     menuIds = vkTypeMenuIds(vkHT_STYLE_FIRST, vkHT_STYLE_LAST, vkHT_CUSTOM_FIRST, vkHT_CUSTOM_LAST, vkHT_MORE_IDS);
     SetTitle("A hypertext card");
 }
 
-vkHyperTextCard::~vkHyperTextCard()
-{
-    // A window kept by the frame must not reach back to the card.
-    if (vkHyperTextCardWindow* window = Window())
-        window->card = nullptr;
-    delete[] translateFunction;
-}
+vkHyperTextCard::~vkHyperTextCard() { delete[] translateFunction; }
 
-vkHyperTextCardWindow* vkHyperTextCard::Window() { return (vkHyperTextCardWindow*)GetCanvas(); }
+void vkHyperTextCard::ShowBlockTypes(vkHyperTextCardWindow* window) { window->SetMapping(blockTypes); }
 
-void vkHyperTextCard::SetBlockType(const char* name)
+void vkHyperTextCard::FitWindow(vkHyperTextCardWindow* window)
 {
-    ReplaceOwnedText(blockType, name ? name : defaultType);
-    definition =
-        (vkHypertextDefinition*)GlobalDefinitionList.FindDefinition(blockType, QZ_CLASSINFO(vkHypertextDefinition));
-    mapping = definition && definition->GetBlockTypes() ? definition->GetBlockTypes() : DefaultHypertextMapping();
-    if (vkHyperTextCardWindow* window = Window())
-        window->SetMapping(mapping);
-}
-
-int vkHyperTextCard::OnCreate()
-{
-    SetHypertextType(PendingHypertextType);
-    return 1;
-}
-
-qzWindow* vkHyperTextCard::CreateCanvas(vkCardFrame* shownIn)
-{
-    vkHyperTextCardWindow* window = new vkHyperTextCardWindow(shownIn, this);
-    window->SetEditable(EditLevel >= 2);
-    window->SetMapping(mapping);
+    window->SetMapping(blockTypes);
     if (qzCanvasDC* context = window->GetDC())
         context->SetUserScale(scale, scale);
-    window->Show(TRUE);
-    return window;
 }
 
-void vkHyperTextCard::GotoItem(vkItem* item, int iconic)
-{
-    vkCard::GotoItem(item, iconic);
-    vkBlockItem* block = AsBlockItem(item);
-    vkHyperTextCardWindow* window = Window();
-    if (block && window)
-        window->DisplayBlock((int)block->blockId);
-}
+void vkHyperTextCard::ShowBlock(long blockId) { Window()->DisplayBlock((int)blockId); }
 
 // ---- Items of the blocks ----
 
@@ -288,23 +261,13 @@ void vkHyperTextCard::BlockItemGoing(vkBlockItem* item)
 
 // ---- The file ----
 
-int vkHyperTextCard::LoadFile(int)
+void vkHyperTextCard::ReadFile()
 {
-    // A frame handed on from another card of the type keeps its window: it now serves this card,
-    // with this card's block types and scale, also when the card has no file.
     vkHyperTextCardWindow* window = Window();
-    if (window) {
-        window->card = this;
-        window->SetMapping(mapping);
-        if (qzCanvasDC* context = window->GetDC())
-            context->SetUserScale(scale, scale);
-    }
-    if (!LocateFile(blockKind.fileKind) || !window)
-        return 1;
     // Without the file's blocks every item would look orphaned: nothing is changed.
     if (!window->LoadFile(fileName)) {
         ReportError(qzString("Hypertext file %s could not be read!", fileName));
-        return 1;
+        return;
     }
     window->DisplayFirstSection();
 
@@ -326,7 +289,6 @@ int vkHyperTextCard::LoadFile(int)
         if (source != byBlock.end() && target != byBlock.end() && !LinksTo(source->second, target->second))
             source->second->LinkToItem(target->second);
     }
-    return 1;
 }
 
 int vkHyperTextCard::SaveText()
@@ -341,12 +303,6 @@ int vkHyperTextCard::SaveText()
     return 1;
 }
 
-Bool vkHyperTextCard::WindowModified()
-{
-    vkHyperTextCardWindow* window = Window();
-    return window && window->IsModified();
-}
-
 void vkHyperTextCard::DiscardEdits()
 {
     if (vkHyperTextCardWindow* window = Window())
@@ -359,15 +315,15 @@ int vkHyperTextCard::CloseFile()
         return 2;
     if (WindowModified() && saveMode == 1 && fileName)
         return SaveText();
-    // Edits whose save did not happen stay in the window.
-    if (!SaveOrDiscardEdits(this, Edits()))
-        return 0;
-    if (vkHyperTextCardWindow* window = Window()) {
-        window->ClearText();
-        window->ClearIndex();
-        window->Clear();
-    }
-    return 1;
+    return vkBlockCard::CloseFile();
+}
+
+void vkHyperTextCard::EmptyWindow()
+{
+    vkHyperTextCardWindow* window = Window();
+    window->ClearText();
+    window->ClearIndex();
+    window->Clear();
 }
 
 // ---- Options ----
@@ -425,7 +381,7 @@ void vkHyperTextCard::CallTranslateFunction(int event, int blockType, int blockI
 
 // ---- Commands ----
 
-void vkHyperTextCard::SetSelectedBlocksType(int type)
+void vkHyperTextCard::ApplyStyleEntry(int type)
 {
     vkHyperTextCardWindow* window = Window();
     if (!window)
@@ -441,48 +397,35 @@ void vkHyperTextCard::SetSelectedBlocksType(int type)
     }
 }
 
-void vkHyperTextCard::OnMenuCommand(int commandId)
+bool vkHyperTextCard::KindCommand(int commandId)
 {
     vkHyperTextCardWindow* window = Window();
-    int value = 0;
-    switch (menuIds.Lookup(commandId, &value)) {
-    case vkTypeMenuIds::STYLE:
-        SetSelectedBlocksType(value);
-        return;
-    default:
-        break;
-    }
-    if (FileCommand(commandId))
-        return;
     switch (commandId) {
-    case vkHT_RUN_EDITOR:
-        RunEditor();
-        return;
     case vkHT_CLEAR_BLOCK: {
         if (!window)
-            return;
+            return true;
         std::vector<int> selected;
         for (int block = window->GetFirstSelection(); block != -1; block = window->GetNextSelection())
             selected.push_back(block);
         for (int block : selected)
             ClearBlock(block);
         KeptView view(window);
-        return;
+        return true;
     }
     case vkHT_CLEAR_SELECTION: {
         if (!window)
-            return;
+            return true;
         KeptView view(window);
         std::vector<int> selected;
         for (int block = window->GetFirstSelection(); block != -1; block = window->GetNextSelection())
             selected.push_back(block);
         for (int block : selected)
             window->SelectBlock(block, FALSE);
-        return;
+        return true;
     }
     case vkHT_CLEAR_ALL_BLOCKS: {
         if (!window || qzMessageBox("Clear all blocks?", "Warning", qzOK | qzCANCEL, DialogParent()) != qzOK)
-            return;
+            return true;
         KeptView view(window);
         for (int block = window->GetFirstBlock(); block != -1; block = window->GetFirstBlock()) {
             if (FindItemByBlock(block)) {
@@ -492,74 +435,57 @@ void vkHyperTextCard::OnMenuCommand(int commandId)
                 break;
             }
         }
-        return;
+        return true;
     }
     case vkHT_OPTIONS:
         EditOptions();
-        return;
-    case vkHT_HELP:
-        ShowHelpKeyword("Hypertext cards");
-        return;
+        return true;
     case vkHT_NEXT_SECTION:
         if (window)
             window->NextSection();
-        return;
+        return true;
     case vkHT_PREVIOUS_SECTION:
         if (window)
             window->PreviousSection();
-        return;
+        return true;
     case vkHT_TOP:
         if (window)
             window->DisplayFirstSection();
-        return;
+        return true;
     default:
-        vkCard::OnMenuCommand(commandId);
-        return;
+        return false;
     }
 }
 
-qzMenuBar* vkHyperTextCard::CreateMenuBar()
+void vkHyperTextCard::AppendFileEntries(qzMenu* file) { file->Append(vkHT_OPTIONS, "&Options..."); }
+
+void vkHyperTextCard::AppendMenus(qzMenuBar* bar)
 {
-    menuIds.Clear();
-
-    qzMenu* file = new qzMenu;
-    AppendFileMenuHead(file);
-    file->Append(vkHT_OPTIONS, "&Options...");
-    AppendFileMenuEnd(file);
-
     qzMenu* go = new qzMenu;
     go->Append(vkHT_NEXT_SECTION, "&Next Section");
     go->Append(vkHT_PREVIOUS_SECTION, "&Previous Section");
     go->AppendSeparator();
     go->Append(vkHT_TOP, "&Top");
-
-    qzMenuBar* bar = new qzMenuBar;
-    bar->Append(file, "&File");
     bar->Append(go, "&Goto");
+    if (EditLevel <= 2)
+        return;
 
-    if (EditLevel > 2) {
-        qzMenu* edit = new qzMenu;
-        edit->Append(vkHT_RUN_EDITOR, "&Run Editor");
-        edit->AppendSeparator();
-        edit->Append(vkHT_CLEAR_SELECTION, "Clear &Selection");
-        edit->Append(vkHT_CLEAR_BLOCK, "Clear &Block");
-        edit->Append(vkHT_CLEAR_ALL_BLOCKS, "Clear &All Blocks");
-        bar->Append(edit, "&Edit");
+    qzMenu* edit = new qzMenu;
+    edit->Append(vkHT_RUN_EDITOR, "&Run Editor");
+    edit->AppendSeparator();
+    edit->Append(vkHT_CLEAR_SELECTION, "Clear &Selection");
+    edit->Append(vkHT_CLEAR_BLOCK, "Clear &Block");
+    edit->Append(vkHT_CLEAR_ALL_BLOCKS, "Clear &All Blocks");
+    bar->Append(edit, "&Edit");
 
-        qzMenu* style = new qzMenu;
-        for (qzNode* node = mapping ? mapping->First() : nullptr; node; node = node->Next()) {
-            qzHTMappingStructure* entry = (qzHTMappingStructure*)node->Data();
-            if (!entry->name || strcmp(entry->name, qzRESERVED_BLOCK_NAME) == 0)
-                continue;
-            menuIds.AppendStyleEntry(style, entry->blockType, entry->name);
-        }
-        bar->Append(style, "&Style");
+    qzMenu* style = new qzMenu;
+    for (qzNode* node = blockTypes ? blockTypes->First() : nullptr; node; node = node->Next()) {
+        qzHTMappingStructure* entry = (qzHTMappingStructure*)node->Data();
+        if (!entry->name || strcmp(entry->name, qzRESERVED_BLOCK_NAME) == 0)
+            continue;
+        menuIds.AppendStyleEntry(style, entry->blockType, entry->name);
     }
-
-    AppendCustomMenu(bar, definition);
-    bar->Append(CreateHyperlinksMenu(), "&Hyperlinks");
-    bar->Append(CreateHelpMenu(vkHT_HELP, "&Help On Hypertext Cards"), "&Help");
-    return bar;
+    bar->Append(style, "&Style");
 }
 
 void InstallHypertextCardMakers()

@@ -10,14 +10,13 @@
 #define MORVA_APP_CARDS_HYPERTEXTCARD_H
 
 #include "app/cards/BlockCard.h"
+#include "app/cards/HypertextDefinition.h"
 #include "textwidgets/hypertext/qzHyperTextWindow.h"
 
 #include <string>
 #include <vector>
 
-class qzHyperTextMapping;
 class vkHyperTextCard;
-class vkHypertextDefinition;
 
 // The card's own menu commands.
 enum {
@@ -52,6 +51,7 @@ public:
 class vkHyperTextCardWindow : public vkBlockCardWindow<qzHyperTextWindow, vkHyperTextCard>
 {
 public:
+    // Editable from edit level 2.
     vkHyperTextCardWindow(qzWindow* parent, vkHyperTextCard* card);
 
     // "BlockLeftClick" of the card's type may veto (the integer 0); Shift toggles the block's
@@ -64,30 +64,19 @@ public:
     void OnTranslate(int event, int blockType, int blockId) override;
 };
 
-class vkHyperTextCard : public vkBlockCard
+// The card draws its blocks with its type's block types, else with DefaultHypertextMapping().
+class vkHyperTextCard
+    : public vkBlockCardOf<vkHyperTextCard, vkHyperTextCardWindow, vkHypertextDefinition, qzHyperTextMapping>
 {
     QZ_DECLARE_DYNAMIC_CLASS(vkHyperTextCard)
 public:
     vkHyperTextCard();
     ~vkHyperTextCard() override;
 
-    qzWindow* CreateCanvas(vkCardFrame* frame) override;
-    // The type chosen for the card made now (PendingHypertextType, left set) and its definition.
-    int OnCreate() override;
-    // Finds the file through the search path and shows it; gives every block without an item
-    // one, deletes the items whose blocks are gone (their links move to the special item), and
-    // links the items the file's index section names. A missing or unreadable file is reported
-    // and leaves the card empty. Always 1.
-    int LoadFile(int iconic) override;
-    // Offers to save unsaved edits (Yes or No), then clears the window. 2 when the card's save
-    // mode discards; 0 when a save asked for did not happen: the window keeps the edits.
+    // 2 when the card's save mode discards; the save mode 1 with a file saves; then as any block
+    // card.
     int CloseFile() override;
-    void GotoItem(vkItem* item, int iconic) override;
-    void OnMenuCommand(int id) override;
-    qzMenuBar* CreateMenuBar() override;
 
-    // The content window while the card is open, else null.
-    vkHyperTextCardWindow* Window();
     // The first hypertext item of the card for the block, or null; the twin finds one by item id.
     vkHyperTextItem* FindItemByBlock(long blockId) { return (vkHyperTextItem*)FindBlockItem(blockId); }
     vkHyperTextItem* FindItemById(long itemId);
@@ -98,12 +87,9 @@ public:
     void CallTranslateFunction(int event, int blockType, int blockId);
 
     // Sets the type name (null: the default type) and finds its definition and block types.
-    void SetBlockType(const char* name) override;
     void SetHypertextType(const char* name) { SetBlockType(name); }
     const char* GetHypertextType() const { return blockType; }
-    vkHypertextDefinition* GetDefinition() const { return definition; }
-    qzHyperTextMapping* GetMapping() const { return mapping; }
-    float GetScale() const { return scale; }
+    qzHyperTextMapping* GetMapping() const { return blockTypes; }
     // The user scale of the window's drawing (and of the card's next window).
     void SetScale(float newScale);
 
@@ -114,20 +100,32 @@ public:
     // The blocks' item for the block, made when it has none.
     vkHyperTextItem* ItemForBlock(long blockId);
     // Gives each selected block the type, deselects it and redraws.
-    void SetSelectedBlocksType(int type);
+    void ApplyStyleEntry(int type) override;
 
-    vkHypertextDefinition* definition;
-    qzHyperTextMapping* mapping;
     char* translateFunction;
     // Where the scripts' searches and insertions stand in the text.
     int currentLine;
     int currentChar;
 
 protected:
-    Bool WindowModified() override;
     void DiscardEdits() override;
     // The block's markup goes from the window.
     void BlockItemGoing(vkBlockItem* item) override;
+    // Shows the first section; gives every block without an item one, deletes the items whose
+    // blocks are gone (their links move to the special item), and links the items the file's
+    // index section names. An unreadable file is reported and changes no item.
+    void ReadFile() override;
+    void EmptyWindow() override;
+    void ShowBlock(long blockId) override;
+    void ShowBlockTypes(vkHyperTextCardWindow* window) override;
+    // The Edit and Goto commands and Options.
+    bool KindCommand(int id) override;
+    // Options.
+    void AppendFileEntries(qzMenu* file) override;
+    // Goto; from edit level 3 Edit and Style.
+    void AppendMenus(qzMenuBar* bar) override;
+    // The card's block types and scale.
+    void FitWindow(vkHyperTextCardWindow* window) override;
 };
 
 // The shared block types of cards without a type definition; made on first use, kept for the run.

@@ -14,13 +14,6 @@ vkHeldDefinitionHook HypertextCardDefinitionHook = nullptr;
 
 namespace {
 
-const vkCardTypeFile hypertextFile = {
-    "hypertext_definition",
-    "Wrong file type for hypertext definition!",
-    "Delete existing hypertext cards before reloading their type definition.",
-    HypertextCardsOfTypeExist,
-};
-
 // One block type of a definition file: what the clause leaves out stays -1 (no colour).
 void ReadBlockType(qzHyperTextMapping* blockTypes, PrologTerm* clause)
 {
@@ -46,19 +39,22 @@ void WriteOwnValues(PrologTerm* clause, qzHTMappingStructure* entry)
     clause->AddAttributeValue("attribute", entry->sectionFlag);
 }
 
+const vkBlockTypeFile<qzHyperTextMapping, qzHTMappingStructure> hypertextFile = {
+    {
+        "hypertext_definition",
+        "Wrong file type for hypertext definition!",
+        "Delete existing hypertext cards before reloading their type definition.",
+        HypertextCardsOfTypeExist,
+    },
+    "hypertext_block_type",
+    WriteOwnValues,
+    ReadBlockType,
+    FALSE,
+};
+
 }  // namespace
 
-vkHypertextDefinition::vkHypertextDefinition() : vkBlockTypeDefinition(new qzHyperTextMapping) {}
-
-int vkHypertextDefinition::WriteDefinition(std::ostream& stream)
-{
-    return WriteBlockTypes(stream, hypertextFile, "hypertext_block_type", WriteOwnValues);
-}
-
-int vkHypertextDefinition::ReadDefinition(qzStringList* namesInUse)
-{
-    return ReadBlockTypes(namesInUse, hypertextFile, "hypertext_block_type", ReadBlockType);
-}
+vkHypertextDefinition::vkHypertextDefinition() : vkBlockTypeDefinition(new qzHyperTextMapping, hypertextFile) {}
 
 qzHyperTextMapping* DefaultHypertextBlockTypes()
 {

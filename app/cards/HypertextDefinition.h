@@ -19,14 +19,6 @@ class vkHypertextDefinition : public vkBlockTypeDefinition<qzHyperTextMapping, q
 public:
     // Block types holding only the reserved entry.
     vkHypertextDefinition();
-
-    // The "hypertext_definition" clause and one "hypertext_block_type" clause per block type in
-    // list order, the reserved entry left out; 1.
-    int WriteDefinition(std::ostream& stream) override;
-    // Reads the file found through the search path; 1 on success, 0 when it is missing (silently),
-    // is no hypertext definition, has cards of its type in the index, or the user declines to
-    // replace a type whose name is in the list given.
-    int ReadDefinition(qzStringList* namesInUse) override;
 };
 
 // A new mapping (the caller owns it) holding the reserved entry and the fourteen block types a new

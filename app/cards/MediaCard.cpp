@@ -51,7 +51,12 @@ const vkBlockCardKind mediaKind = {vkKIND_MEDIA_ITEM,
                                    "media_type",
                                    defaultType,
                                    FALSE,
-                                   "Media card"};
+                                   "Media card",
+                                   &PendingMediaType,
+                                   vkMED_RUN_EDITOR,
+                                   vkMED_HELP,
+                                   "&Help On Media Cards",
+                                   "Media cards"};
 
 // A point size typed by the user: a whole number from 3 to 99, blanks around it allowed.
 bool ReadPointSize(const char* text, int* size)
@@ -153,76 +158,32 @@ int vkMediaCardWindow::OnBlockClick(qzEnhTextBlock* block, int position, qzMouse
 
 // ---- The card ----
 
-vkMediaCard::vkMediaCard()
-    : vkBlockCard(mediaKind), definition(nullptr), blockTypes(qzGetDefaultFontMapping())
+vkMediaCard::vkMediaCard() : vkBlockCardOf(mediaKind, qzGetDefaultFontMapping)
 {
     kindCode = vkKIND_MEDIA_CARD;
     menuIds = vkTypeMenuIds(vkMED_STYLE_FIRST, vkMED_STYLE_LAST, vkMED_CUSTOM_FIRST, vkMED_CUSTOM_LAST, vkMED_MORE_IDS);
     SetTitle("A media card");
 }
 
-vkMediaCard::~vkMediaCard()
-{
-    // A window kept by the frame must not reach back to the card.
-    if (vkMediaCardWindow* window = Window())
-        window->card = nullptr;
-}
+void vkMediaCard::ShowBlockTypes(vkMediaCardWindow* window) { window->SetFontMapping(blockTypes); }
 
-vkMediaCardWindow* vkMediaCard::Window() { return (vkMediaCardWindow*)GetCanvas(); }
-
-void vkMediaCard::SetBlockType(const char* name)
+void vkMediaCard::ShowBlock(long blockId)
 {
-    ReplaceOwnedText(blockType, name);
-    definition = blockType ? (vkMediaDefinition*)GlobalDefinitionList.FindDefinition(
-                                 blockType, QZ_CLASSINFO(vkMediaDefinition))
-                           : nullptr;
-    blockTypes = definition && definition->GetBlockTypes() ? definition->GetBlockTypes() : qzGetDefaultFontMapping();
-    if (vkMediaCardWindow* window = Window())
-        window->SetFontMapping(blockTypes);
-}
-
-int vkMediaCard::OnCreate()
-{
-    SetMediaType(PendingMediaType);
-    return 1;
-}
-
-qzWindow* vkMediaCard::CreateCanvas(vkCardFrame* shownIn)
-{
-    vkMediaCardWindow* window = new vkMediaCardWindow(shownIn, this);
-    window->SetFontMapping(blockTypes);
-    window->Show(TRUE);
-    return window;
-}
-
-void vkMediaCard::GotoItem(vkItem* item, int iconic)
-{
-    vkCard::GotoItem(item, iconic);
-    vkBlockItem* block = AsBlockItem(item);
     vkMediaCardWindow* window = Window();
-    if (!block || !window)
-        return;
-    int position = window->GetBlockPosition((int)block->blockId);
+    int position = window->GetBlockPosition((int)blockId);
     if (position >= 0)
         window->ScrollToPosition(position);
 }
 
 // ---- The file ----
 
-int vkMediaCard::LoadFile(int)
+void vkMediaCard::ReadFile()
 {
-    // A frame handed on from another card of the type keeps its window: it now serves this card.
     vkMediaCardWindow* window = Window();
-    if (window) {
-        window->card = this;
-        window->SetFontMapping(blockTypes);
-    }
-    if (!LocateFile(blockKind.fileKind) || !window)
-        return 1;
     // The window has said why it could not read the file; without the file's blocks every item
     // would look orphaned, so none is touched.
     if (!window->LoadFile(fileName))
-        return 1;
+        return;
 
     std::vector<long> ordered;
     for (int id = window->GetFirstBlock(); id != -1; id = window->GetNextBlock())
@@ -233,7 +194,6 @@ int vkMediaCard::LoadFile(int)
         blocks.insert(((qzEnhTextBlock*)node->Data())->id);
     std::unordered_map<long, vkBlockItem*> byBlock;
     MatchBlockItems(ordered, blocks, byBlock);
-    return 1;
 }
 
 int vkMediaCard::SaveText()
@@ -245,42 +205,21 @@ int vkMediaCard::SaveText()
     return window->SaveFile(fileName) ? 1 : 0;
 }
 
-Bool vkMediaCard::WindowModified()
-{
-    vkMediaCardWindow* window = Window();
-    return window && window->IsModified();
-}
-
 void vkMediaCard::DiscardEdits()
 {
     if (vkMediaCardWindow* window = Window())
         window->SetModified(FALSE);
 }
 
-namespace {
-
-// The window emptied of the card's text and blocks, with no undo history and unmodified: a frame
-// handed on to another card must not show, or save, this card's text.
-void EmptyWindow(vkMediaCardWindow* window)
+void vkMediaCard::EmptyWindow()
 {
+    vkMediaCardWindow* window = Window();
     window->Clear();
     if (qzMediaTextBuffer* text = window->GetMediaBuffer()) {
         text->Delete(0, text->GetLength(), FALSE);
         text->ClearUndoRings();
     }
     window->SetModified(FALSE);
-}
-
-}  // namespace
-
-int vkMediaCard::CloseFile()
-{
-    // Edits whose save did not happen stay in the window.
-    if (!SaveOrDiscardEdits(this, Edits()))
-        return 0;
-    if (vkMediaCardWindow* window = Window())
-        EmptyWindow(window);
-    return 1;
 }
 
 // ---- Blocks ----
@@ -302,7 +241,7 @@ void vkMediaCard::ClearAllBlocks()
         window->ClearAllBlocks();
 }
 
-void vkMediaCard::ApplyBlockType(int type)
+void vkMediaCard::ApplyStyleEntry(int type)
 {
     vkMediaCardWindow* window = Window();
     qzFontMapping* types = window ? window->GetFontMapping() : nullptr;
@@ -434,32 +373,21 @@ bool vkMediaCard::StyleCommand(int commandId)
     return true;
 }
 
-void vkMediaCard::OnMenuCommand(int commandId)
+bool vkMediaCard::KindCommand(int commandId)
 {
-    int value = 0;
-    switch (menuIds.Lookup(commandId, &value)) {
-    case vkTypeMenuIds::STYLE:
-        ApplyBlockType(value);
-        return;
-    default:
-        break;
-    }
-    if (EditCommand(commandId) || StyleCommand(commandId) || FileCommand(commandId))
-        return;
+    if (EditCommand(commandId) || StyleCommand(commandId))
+        return true;
     switch (commandId) {
     case 87: {
         // The edits of the file shown are offered for saving before another takes its place.
         std::string path;
         if (!AskForFile("Select a media card filename to open", "med", "*.med", qzOPEN, path))
-            return;
+            return true;
         SearchPath.AddFileDirectory(path.c_str());
         IndexModified = TRUE;
         ChangeFile(path.c_str());
-        return;
+        return true;
     }
-    case vkMED_RUN_EDITOR:
-        RunEditor();
-        return;
     case vkMED_OPTIONS: {
         vkOptionsDialog* dialog = new vkOptionsDialog(nullptr, "Media Options");
         dialog->Fit();
@@ -468,84 +396,71 @@ void vkMediaCard::OnMenuCommand(int commandId)
         delete dialog;
         if (accepted)
             SetModified(TRUE);
-        return;
+        return true;
     }
-    case vkMED_HELP:
-        ShowHelpKeyword("Media cards");
-        return;
     default:
-        vkCard::OnMenuCommand(commandId);
-        return;
+        return false;
     }
 }
 
-qzMenuBar* vkMediaCard::CreateMenuBar()
+void vkMediaCard::AppendFileEntries(qzMenu* file)
 {
-    menuIds.Clear();
-
-    qzMenu* file = new qzMenu;
-    AppendFileMenuHead(file);
     file->Append(vkMED_RUN_EDITOR, "Run &Editor");
     file->Append(vkMED_OPTIONS, "&Options...");
-    AppendFileMenuEnd(file);
+}
 
-    qzMenuBar* bar = new qzMenuBar;
-    bar->Append(file, "&File");
+void vkMediaCard::AppendMenus(qzMenuBar* bar)
+{
+    if (EditLevel <= 2)
+        return;
 
-    if (EditLevel > 2) {
-        qzMenu* edit = new qzMenu;
-        edit->Append(vkMED_UNDO, "&Undo");
-        edit->Append(vkMED_REDO, "&Redo");
-        edit->AppendSeparator();
-        edit->Append(vkMED_CUT, "Cu&t");
-        edit->Append(vkMED_COPY, "&Copy");
-        edit->Append(vkMED_PASTE, "&Paste");
-        edit->Append(vkMED_CLEAR, "Cle&ar");
-        edit->Append(vkMED_CLEAR_ALL_BLOCKS, "Clear All &Blocks");
-        edit->Append(vkMED_SELECT_ALL, "Select A&ll");
-        edit->AppendSeparator();
-        edit->Append(vkMED_FIND, "&Find...");
-        edit->Append(vkMED_INSERT_IMAGE, "&Insert Image...");
-        bar->Append(edit, "&Edit");
+    qzMenu* edit = new qzMenu;
+    edit->Append(vkMED_UNDO, "&Undo");
+    edit->Append(vkMED_REDO, "&Redo");
+    edit->AppendSeparator();
+    edit->Append(vkMED_CUT, "Cu&t");
+    edit->Append(vkMED_COPY, "&Copy");
+    edit->Append(vkMED_PASTE, "&Paste");
+    edit->Append(vkMED_CLEAR, "Cle&ar");
+    edit->Append(vkMED_CLEAR_ALL_BLOCKS, "Clear All &Blocks");
+    edit->Append(vkMED_SELECT_ALL, "Select A&ll");
+    edit->AppendSeparator();
+    edit->Append(vkMED_FIND, "&Find...");
+    edit->Append(vkMED_INSERT_IMAGE, "&Insert Image...");
+    bar->Append(edit, "&Edit");
 
-        qzMenu* style = new qzMenu;
-        style->Append(vkMED_POINT_SIZE, "&Point size...");
-        qzMenu* family = new qzMenu;
-        family->Append(vkMED_FAMILY_SWISS, "&Swiss");
-        family->Append(vkMED_FAMILY_ROMAN, "&Roman");
-        family->Append(vkMED_FAMILY_MODERN, "&Modern");
-        family->Append(vkMED_FAMILY_DECORATIVE, "&Decorative");
-        style->Append(vkMED_FAMILY_MENU, "&Family", family, nullptr);
-        qzMenu* italic = new qzMenu;
-        italic->Append(vkMED_STYLE_NORMAL, "&Normal");
-        italic->Append(vkMED_STYLE_ITALIC, "&Italic");
-        style->Append(vkMED_STYLE_MENU, "&Italic style", italic, nullptr);
-        qzMenu* weight = new qzMenu;
-        weight->Append(vkMED_WEIGHT_NORMAL, "&Normal");
-        weight->Append(vkMED_WEIGHT_BOLD, "&Bold");
-        style->Append(vkMED_WEIGHT_MENU, "&Weight", weight, nullptr);
-        qzMenu* underline = new qzMenu;
-        underline->Append(vkMED_UNDERLINE_NONE, "&Normal");
-        underline->Append(vkMED_UNDERLINE_ON, "&Underlined");
-        style->Append(vkMED_UNDERLINE_MENU, "&Underlining", underline, nullptr);
-        bool separated = false;
-        for (qzNode* node = blockTypes ? blockTypes->First() : nullptr; node; node = node->Next()) {
-            qzFontMappingStructure* entry = (qzFontMappingStructure*)node->Data();
-            if (!entry->name || strcmp(entry->name, qzRESERVED_BLOCK_NAME) == 0)
-                continue;
-            if (!separated) {
-                style->AppendSeparator();
-                separated = true;
-            }
-            menuIds.AppendStyleEntry(style, entry->blockType, entry->name);
+    qzMenu* style = new qzMenu;
+    style->Append(vkMED_POINT_SIZE, "&Point size...");
+    qzMenu* family = new qzMenu;
+    family->Append(vkMED_FAMILY_SWISS, "&Swiss");
+    family->Append(vkMED_FAMILY_ROMAN, "&Roman");
+    family->Append(vkMED_FAMILY_MODERN, "&Modern");
+    family->Append(vkMED_FAMILY_DECORATIVE, "&Decorative");
+    style->Append(vkMED_FAMILY_MENU, "&Family", family, nullptr);
+    qzMenu* italic = new qzMenu;
+    italic->Append(vkMED_STYLE_NORMAL, "&Normal");
+    italic->Append(vkMED_STYLE_ITALIC, "&Italic");
+    style->Append(vkMED_STYLE_MENU, "&Italic style", italic, nullptr);
+    qzMenu* weight = new qzMenu;
+    weight->Append(vkMED_WEIGHT_NORMAL, "&Normal");
+    weight->Append(vkMED_WEIGHT_BOLD, "&Bold");
+    style->Append(vkMED_WEIGHT_MENU, "&Weight", weight, nullptr);
+    qzMenu* underline = new qzMenu;
+    underline->Append(vkMED_UNDERLINE_NONE, "&Normal");
+    underline->Append(vkMED_UNDERLINE_ON, "&Underlined");
+    style->Append(vkMED_UNDERLINE_MENU, "&Underlining", underline, nullptr);
+    bool separated = false;
+    for (qzNode* node = blockTypes ? blockTypes->First() : nullptr; node; node = node->Next()) {
+        qzFontMappingStructure* entry = (qzFontMappingStructure*)node->Data();
+        if (!entry->name || strcmp(entry->name, qzRESERVED_BLOCK_NAME) == 0)
+            continue;
+        if (!separated) {
+            style->AppendSeparator();
+            separated = true;
         }
-        bar->Append(style, "&Style");
+        menuIds.AppendStyleEntry(style, entry->blockType, entry->name);
     }
-
-    AppendCustomMenu(bar, definition);
-    bar->Append(CreateHyperlinksMenu(), "&Hyperlinks");
-    bar->Append(CreateHelpMenu(vkMED_HELP, "&Help On Media Cards"), "&Help");
-    return bar;
+    bar->Append(style, "&Style");
 }
 
 void InstallMediaCardMakers()

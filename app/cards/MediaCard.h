@@ -10,14 +10,13 @@
 #define MORVA_APP_CARDS_MEDIACARD_H
 
 #include "app/cards/BlockCard.h"
+#include "app/cards/MediaDefinition.h"
 #include "textwidgets/enhanced/qzEnhTextWindow.h"
 
 #include <string>
 #include <vector>
 
-class qzFontMapping;
 class vkMediaCard;
-class vkMediaDefinition;
 
 // The card's own menu commands.
 enum {
@@ -79,56 +78,45 @@ public:
     int OnBlockClick(qzEnhTextBlock* block, int position, qzMouseEvent* event) override;
 };
 
-class vkMediaCard : public vkBlockCard
+// The card applies its type's block types, else the shared default ones; a card made without a
+// pending type has no type.
+class vkMediaCard : public vkBlockCardOf<vkMediaCard, vkMediaCardWindow, vkMediaDefinition, qzFontMapping>
 {
     QZ_DECLARE_DYNAMIC_CLASS(vkMediaCard)
 public:
     vkMediaCard();
-    ~vkMediaCard() override;
-
-    qzWindow* CreateCanvas(vkCardFrame* frame) override;
-    // The type chosen for the card made now (PendingMediaType, left set) and its definition;
-    // without one the card has no type.
-    int OnCreate() override;
-    // Finds the file through the search path and shows it; gives every block without an item
-    // one, and deletes the items whose blocks are gone (their links move to the special item). A
-    // missing file is reported and leaves the card empty; a file the window cannot read changes
-    // no item. Always 1.
-    int LoadFile(int iconic) override;
-    // Offers to save unsaved edits (Yes or No), then clears the window. 0 when a save asked for
-    // did not happen: the window keeps the edits.
-    int CloseFile() override;
-    void GotoItem(vkItem* item, int iconic) override;
-    void OnMenuCommand(int id) override;
-    qzMenuBar* CreateMenuBar() override;
-
-    // The content window while the card is open, else null.
-    vkMediaCardWindow* Window();
-    // The first media item of the card for the block, or null.
-    vkMediaItem* FindItemByBlock(long blockId) { return (vkMediaItem*)FindBlockItem(blockId); }
-
-    // Sets the type name (null: none) and finds its definition and block types.
-    void SetBlockType(const char* name) override;
-    void SetMediaType(const char* name) { SetBlockType(name); }
-    const char* GetMediaType() const { return blockType; }
-    vkMediaDefinition* GetDefinition() const { return definition; }
-    qzFontMapping* GetBlockTypes() const { return blockTypes; }
-    float GetScale() const { return scale; }
 
     // The window tells the user why a write failed.
     int SaveText() override;
+
+    // The first media item of the card for the block, or null.
+    vkMediaItem* FindItemByBlock(long blockId) { return (vkMediaItem*)FindBlockItem(blockId); }
+    // Sets the type name (null: none) and finds its definition and block types.
+    void SetMediaType(const char* name) { SetBlockType(name); }
+    const char* GetMediaType() const { return blockType; }
+
     // Asks before it clears every block's item (stopping at a link the user may not delete), then
     // clears the blocks and styles of the text.
     void ClearAllBlocks();
     // The block type of the Style entry applied to the selection as a new block with its item.
-    void ApplyBlockType(int type);
-
-    vkMediaDefinition* definition;
-    qzFontMapping* blockTypes;
+    void ApplyStyleEntry(int type) override;
 
 protected:
-    Bool WindowModified() override;
     void DiscardEdits() override;
+    // Gives every block without an item one, and deletes the items whose blocks are gone (their
+    // links move to the special item). A file the window cannot read changes no item.
+    void ReadFile() override;
+    // The text and blocks go, with the undo history.
+    void EmptyWindow() override;
+    // Scrolls to the block's start.
+    void ShowBlock(long blockId) override;
+    void ShowBlockTypes(vkMediaCardWindow* window) override;
+    // The Edit and Style commands, Open and Options.
+    bool KindCommand(int id) override;
+    // Run Editor and Options.
+    void AppendFileEntries(qzMenu* file) override;
+    // From edit level 3 Edit and Style.
+    void AppendMenus(qzMenuBar* bar) override;
 
 private:
     // The Edit and Style commands on the window; false for an id they do not name.

@@ -13,13 +13,6 @@ vkHeldDefinitionHook MediaCardDefinitionHook = nullptr;
 
 namespace {
 
-const vkCardTypeFile mediaFile = {
-    "media_definition",
-    "Wrong file type for media definition!",
-    "Delete existing media cards before reloading their type definition.",
-    MediaCardsOfTypeExist,
-};
-
 // One block type of a definition file: what the clause leaves out stays -1 (no colour).
 void ReadBlockType(qzFontMapping* blockTypes, PrologTerm* clause)
 {
@@ -43,21 +36,22 @@ void WriteOwnValues(PrologTerm* clause, qzFontMappingStructure* entry)
     clause->AddAttributeValue("attribute", entry->sectionFlag);
 }
 
+const vkBlockTypeFile<qzFontMapping, qzFontMappingStructure> mediaFile = {
+    {
+        "media_definition",
+        "Wrong file type for media definition!",
+        "Delete existing media cards before reloading their type definition.",
+        MediaCardsOfTypeExist,
+    },
+    "media_block_type",
+    WriteOwnValues,
+    ReadBlockType,
+    TRUE,
+};
+
 }  // namespace
 
-vkMediaDefinition::vkMediaDefinition() : vkBlockTypeDefinition(nullptr) {}
-
-int vkMediaDefinition::WriteDefinition(std::ostream& stream)
-{
-    return WriteBlockTypes(stream, mediaFile, "media_block_type", WriteOwnValues);
-}
-
-int vkMediaDefinition::ReadDefinition(qzStringList* namesInUse)
-{
-    // A new, empty block-type list.
-    SetBlockTypes(new qzFontMapping);
-    return ReadBlockTypes(namesInUse, mediaFile, "media_block_type", ReadBlockType);
-}
+vkMediaDefinition::vkMediaDefinition() : vkBlockTypeDefinition(nullptr, mediaFile) {}
 
 qzFontMapping* NewDefaultMediaBlockTypes()
 {

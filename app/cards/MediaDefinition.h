@@ -19,16 +19,8 @@ class vkMediaDefinition : public vkBlockTypeDefinition<qzFontMapping, qzFontMapp
 {
     QZ_DECLARE_DYNAMIC_CLASS(vkMediaDefinition)
 public:
-    // No block types.
+    // No block types; a read starts from a new, empty list.
     vkMediaDefinition();
-
-    // The "media_definition" clause and one "media_block_type" clause per block type in list
-    // order, entries named "RESERVED" left out; 1.
-    int WriteDefinition(std::ostream& stream) override;
-    // Reads the file found through the search path into a new, empty block-type list; 1 on
-    // success, 0 when it is missing (silently), is no media definition, has cards of its type in
-    // the index, or the user declines to replace a type whose name is in the list given.
-    int ReadDefinition(qzStringList* namesInUse) override;
 };
 
 // A new mapping (the caller owns it) holding copies of the default media block types, so that

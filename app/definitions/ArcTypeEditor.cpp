@@ -137,10 +137,8 @@ void ArcTypeImageCanvas::OnLeftClick(float x, float, int)
     if (!owner->junctionEditor) {
         if (!IsLineSymbol(symbol))
             return;
-        if (owner->InUse()) {
-            ReportWarning("Cannot change the arc type image since the definition is in use.", owner);
+        if (owner->RefusedInUse("change the arc type image"))
             return;
-        }
         vkArcImage* image = owner->SelectedArcImage();
         // Without a sample line the click cannot be told from the line's centre.
         if (!image || !owner->sampleLine)
@@ -466,10 +464,8 @@ void vkArcTypeEditor::DeleteSelectedArcImage()
     vkArcImage* image = SelectedArcImage();
     if (!image)
         return;
-    if (InUse()) {
-        ReportWarning("Cannot delete this image since the definition is in use.", this);
+    if (RefusedInUse("delete this image"))
         return;
-    }
     DeleteArcImage(image);
 }
 

@@ -27,17 +27,15 @@ constexpr float ArcMiddleZone = 15.0f;
 constexpr int ArcTypeCanvasHeight = 150;
 
 // The canvas under the editor's controls: the sample line, the junction image and their captions.
-class ArcTypeImageCanvas : public vkTypeEditorCanvas
+class ArcTypeImageCanvas : public vkTypeEditorCanvasOf<vkArcTypeEditor>
 {
 public:
-    using vkTypeEditorCanvas::vkTypeEditorCanvas;
+    using vkTypeEditorCanvasOf::vkTypeEditorCanvasOf;
     // Places the librarian's symbol: an end of the selected arc image, or the junction symbol.
     void OnLeftClick(float x, float y, int keys = 0) override;
     void DrawCaptions() override;
     // "Arc image '%s'" for the selected image, "Arc image" with no row selected.
     std::string LineCaption() const;
-
-    vkArcTypeEditor* editor = nullptr;
 };
 
 class vkArcTypeEditor : public vkTypeEditor

@@ -228,10 +228,8 @@ void vkNodeTypeEditor::TakeSelectedSymbol(Bool dropSitesGo)
     vkSymbol* symbol = SelectedNodeSymbol();
     if (!symbol)
         return;
-    if (InUse()) {
-        ReportWarning("Cannot change the node type image since the definition is in use.", this);
+    if (RefusedInUse("change the node type image"))
         return;
-    }
     nodeType->SetSymbolName(symbol->GetName());
     nodeType->SetLibraryName(symbol->GetLibrary() ? symbol->GetLibrary()->GetName() : nullptr);
     if (dropSitesGo)

@@ -22,18 +22,16 @@ constexpr int NodeTypeCanvasHeight = 200;
 class vkRegionDefinition;
 
 // The canvas under the editor's controls: the node type's image and its caption.
-class NodeTypeImageCanvas : public vkTypeEditorCanvas
+class NodeTypeImageCanvas : public vkTypeEditorCanvasOf<vkNodeTypeEditor>
 {
 public:
-    using vkTypeEditorCanvas::vkTypeEditorCanvas;
+    using vkTypeEditorCanvasOf::vkTypeEditorCanvasOf;
     // A click on the empty canvas: the librarian's node symbol becomes the type's symbol, and the
     // type's drop sites go.
     void OnLeftClick(float x, float y, int keys = 0) override;
     // "Node image: symbol (library)" under the image.
     void DrawCaptions() override;
     std::string CaptionText() const;
-
-    vkNodeTypeEditor* editor = nullptr;
 };
 
 class vkNodeTypeEditor : public vkTypeEditor

@@ -204,6 +204,8 @@ void vkTypeEditor::OnSize(int, int)
 
 Bool vkTypeEditor::InUse() const { return TypeEditorInUse(type); }
 
+Bool vkTypeEditor::RefusedInUse(const char* action) { return TypeEditorRefusesInUse(type, action, this); }
+
 void vkTypeEditor::UpdateCursor()
 {
     qzCursor* cursor = ClickPlaces() ? CrossCursor : HandCursor;
@@ -309,12 +311,18 @@ void NodeTypeEditorAddAttribute(vkObjectDefinition* type, qzListBox* attributeLi
     type->attributes.Add(name);
 }
 
+Bool TypeEditorRefusesInUse(vkObjectDefinition* type, const char* action, qzWindow* parent)
+{
+    if (!TypeEditorInUse(type))
+        return FALSE;
+    ReportWarning(qzString("Cannot %s since the definition is in use.", action), parent);
+    return TRUE;
+}
+
 void NodeTypeEditorDeleteAttribute(vkObjectDefinition* type, qzListBox* attributeList, qzWindow* editor)
 {
-    if (TypeEditorInUse(type)) {
-        ReportWarning("Cannot delete an attribute since the definition is in use.", editor);
+    if (TypeEditorRefusesInUse(type, "delete an attribute", editor))
         return;
-    }
     int row = attributeList->GetSelection();
     if (row < 0)
         return;

@@ -33,6 +33,16 @@ public:
     void DrawCaption(CanvasObject* shape, const char* text);
 };
 
+// The canvas of a kind's editor, which knows the editor while the editor lives.
+template <class Editor>
+class vkTypeEditorCanvasOf : public vkTypeEditorCanvas
+{
+public:
+    using vkTypeEditorCanvas::vkTypeEditorCanvas;
+
+    Editor* editor = nullptr;
+};
+
 // A double click in "Attributes" renames the attribute, in "Text regions" edits the region; a
 // kind's editor takes the others.
 class vkTypeEditorPanel : public qzPanel
@@ -70,6 +80,8 @@ public:
     void OnSize(int width, int height) override;
     // Whether the manager's current diagram type (else the type's own) is in use by a card.
     Bool InUse() const;
+    // TRUE, after the warning "Cannot <action> since the definition is in use.", when it is.
+    Bool RefusedInUse(const char* action);
     // The cross-hair while a click would place the librarian's choice, else the hand.
     void UpdateCursor();
     void ShowHelp();
@@ -125,6 +137,9 @@ void TypeEditorHelp(const char* keyword);
 void TypeEditorFillAttributes(vkObjectDefinition* type, qzListBox* attributeList);
 // Whether the manager's current diagram type (else the type's own) is in use by a card.
 Bool TypeEditorInUse(vkObjectDefinition* type);
+// TRUE, after the warning "Cannot <action> since the definition is in use." over the parent, when
+// the type is in use.
+Bool TypeEditorRefusesInUse(vkObjectDefinition* type, const char* action, qzWindow* parent);
 
 // The attribute list operations of both type editors. "New" asks for a name, which a reserved
 // key turns upper-case first and which the type may not have already; "Delete" is refused while

@@ -27,6 +27,37 @@ struct BlockCards : Shell, EditorFolder {
     Definition* type;
     char** pending;  // the type the kind's next new card takes
     std::vector<vkCard*> others;
+    // The answers: the Yes/No questions' button, the file a selector picks (empty: Cancel) and
+    // the block action picked (empty: Cancel); the kinds add their own.
+    int answer = IDYES;
+    std::string chosen;
+    std::string action;
+    // "caption: text" of every box, "selector: caption", and the kinds' own records, in order.
+    std::vector<std::string> seen;
+    bool closing = false;
+    // The boxes whose title the kind answers itself go to Answer; the others are described when
+    // filled: a file selector takes the chosen file, a box the kind recognises (AnswerBox) is
+    // its own, and the rest are recorded and answered: a Yes/No question with the answer, other
+    // boxes by the kind's PressOkOrCancel.
+    morvatest::DialogAnswerer answerer{[this](HWND box) {
+        // The kind's part has gone.
+        if (closing)
+            return;
+        std::string title = morvatest::WindowTitle(box);
+        if (AnswersTitle(title)) {
+            Answer(box, title);
+            return;
+        }
+        morvatest::DialogAnswerer::DescribeWhenFilled(box, [this](HWND shown, const morvatest::SeenDialog& d) {
+            if (AnswerSelector(shown, d, chosen, seen) || AnswerBox(shown, d))
+                return;
+            seen.push_back(d.caption + ": " + d.text);
+            if (GetDlgItem(shown, IDYES))
+                morvatest::DialogAnswerer::Press(shown, answer);
+            else
+                PressOkOrCancel(shown);
+        });
+    }};
 
     // The type makeType makes is given its custom menu and joins the definitions; installMakers
     // registers the kind.
@@ -52,8 +83,9 @@ struct BlockCards : Shell, EditorFolder {
         EvaluateScriptCommand("(deffunction record ($?args) (bind ?*got* ?args) ?*answer*)");
         scripttest::scriptErrors.clear();
     }
-    ~BlockCards()
+    virtual ~BlockCards()
     {
+        closing = true;
         DeselectAllItems();
         ClearIndex();
         for (vkCard* other : others)
@@ -68,6 +100,24 @@ struct BlockCards : Shell, EditorFolder {
         EditLevel = 3;
     }
 
+    virtual bool AnswersTitle(const std::string& title) = 0;
+    virtual void Answer(HWND box, const std::string& title) = 0;
+    virtual bool AnswerBox(HWND, const morvatest::SeenDialog&) { return false; }
+    // A box that asks no Yes/No question: OK, or Cancel when the answer is Cancel.
+    virtual void PressOkOrCancel(HWND shown) = 0;
+
+    // The card made, with the file given (none when empty), shown in a frame of its own.
+    static Card* ShowInFrame(vkCard* made, const std::string& file)
+    {
+        Card* card = (Card*)made;
+        REQUIRE(card != nullptr);
+        if (!file.empty())
+            card->SetFilename(file.c_str());
+        card->Display(nullptr, FALSE, 10, 10, 400, 300, nullptr);
+        REQUIRE(card->GetFrame() != nullptr);
+        REQUIRE(card->Window() != nullptr);
+        return card;
+    }
     // A card of another kind, in the index but not shown.
     vkCard* Other()
     {

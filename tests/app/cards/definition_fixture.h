@@ -129,6 +129,44 @@ struct AnsweredBoxes {
     }
 };
 
+// Reads the card type back from the file of the folder (found through the search path) and checks
+// what its header clause gave: no box, the path found, the name, the category "Writing", the
+// custom menu with its one entry "&Count", and no modification.
+inline void ReadHeaderBack(vkTypeDefinition& read, const std::string& dir, const char* file, const char* name,
+                           const char* menuName)
+{
+    AddSearchDirectory(dir.c_str());
+    read.SetFileName(file);
+    AnsweredBoxes boxes;
+    CHECK(read.ReadDefinition(nullptr) == 1);
+    CHECK(boxes.seen.empty());
+    CHECK(std::string(read.GetFileName()) == dir + "\\" + file);
+    CHECK(std::string(read.GetName()) == name);
+    CHECK(std::string(read.GetCategory()) == "Writing");
+    CHECK(std::string(read.GetCustomMenuName()) == menuName);
+    REQUIRE(read.customMenuItems.Number() == 1);
+    CHECK(std::string(qzStringList::StringAt(read.customMenuItems.First())) == "&Count");
+    CHECK(read.modified == 0);
+}
+
+// The type read back, written again, makes the same file as the one it was read from.
+inline void CheckWrittenAgain(vkTypeDefinition& read, const std::string& dir, const std::string& path)
+{
+    std::string again = dir + "\\again.def";
+    REQUIRE(WriteDefinitionFile(&read, again.c_str()));
+    CHECK(morvatest::ReadFile(again) == morvatest::ReadFile(path));
+}
+
+// The definition list saved to the folder names the type's file in a clause of the functor.
+inline void CheckListSaved(const std::string& dir, const std::string& functor, const std::string& file)
+{
+    std::string saved = dir + "\\saved.def";
+    GlobalDefinitionList.SetFileName(saved.c_str());
+    CHECK(GlobalDefinitionList.SaveList() == 1);
+    CHECK(morvatest::ReadFile(saved).find(functor + "(file = \"" + Escaped(dir) + "\\\\" + file + "\").") !=
+          std::string::npos);
+}
+
 // The library up, the definition kinds pointed at the test classes, an empty list.
 struct Definitions {
     morvatest::LibraryRun library;

@@ -66,38 +66,22 @@ inline vkHypertextDefinition* NotesType()
 }
 
 struct Cards : cardstest::BlockCards<vkHypertextDefinition, vkHyperTextCard, vkKIND_HYPERTEXT_ITEM> {
-    // The answers: the Yes/No questions' button, the file a selector picks (empty: Cancel), the
-    // block action picked (empty: Cancel) and the scale typed in the options (empty: Cancel).
-    int answer = IDYES;
-    std::string chosen;
-    std::string action;
+    // The scale typed in the options (empty: Cancel). The records add "menu: caption" and
+    // "options: value".
     std::string scale;
-    // "caption: text" of every box, "selector: caption", "menu: caption" and "options" for the
-    // rest, in order.
-    std::vector<std::string> seen;
-    DialogAnswerer answerer{[this](HWND box) {
-        std::string title = morvatest::WindowTitle(box);
-        if (title == "Menu" || title == "Hypertext Options") {
-            Answer(box, title);
-            return;
-        }
-        DialogAnswerer::DescribeWhenFilled(box, [this](HWND shown, const SeenDialog& d) {
-            if (cardstest::AnswerSelector(shown, d, chosen, seen))
-                return;
-            seen.push_back(d.caption + ": " + d.text);
-            if (GetDlgItem(shown, IDYES))
-                DialogAnswerer::Press(shown, answer);
-            else if (GetDlgItem(shown, IDOK) && answer == IDCANCEL && GetDlgItem(shown, IDCANCEL))
-                DialogAnswerer::Press(shown, IDCANCEL);
-            else
-                DialogAnswerer::Press(shown, IDOK);
-        });
-    }};
     vkHypertextDefinition* notes = type;
 
     Cards() : BlockCards("cards-hypertext", NotesType, InstallHypertextCardMakers, &PendingHypertextType) {}
 
-    void Answer(HWND box, const std::string& title)
+    bool AnswersTitle(const std::string& title) override { return title == "Menu" || title == "Hypertext Options"; }
+    void PressOkOrCancel(HWND shown) override
+    {
+        if (GetDlgItem(shown, IDOK) && answer == IDCANCEL && GetDlgItem(shown, IDCANCEL))
+            DialogAnswerer::Press(shown, IDCANCEL);
+        else
+            DialogAnswerer::Press(shown, IDOK);
+    }
+    void Answer(HWND box, const std::string& title) override
     {
         qzWindow* dialog = deftest::DialogWindow(box);
         REQUIRE(dialog != nullptr);
@@ -125,14 +109,7 @@ struct Cards : cardstest::BlockCards<vkHypertextDefinition, vkHyperTextCard, vkK
         bool loaded = GlobalDefinitionList.FindDefinition(type) != nullptr;
         if (!loaded)
             SetPendingType(&PendingHypertextType, *type ? type : "Default hypertext");
-        vkHyperTextCard* card = (vkHyperTextCard*)CreateNewCard(loaded ? type : "Hypertext card");
-        REQUIRE(card != nullptr);
-        if (!file.empty())
-            card->SetFilename(file.c_str());
-        card->Display(nullptr, FALSE, 10, 10, 400, 300, nullptr);
-        REQUIRE(card->GetFrame() != nullptr);
-        REQUIRE(card->Window() != nullptr);
-        return card;
+        return ShowInFrame(CreateNewCard(loaded ? type : "Hypertext card"), file);
     }
     std::string File(const std::string& name, const std::string& text = sampleFile) const
     {

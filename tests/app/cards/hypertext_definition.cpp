@@ -136,28 +136,14 @@ TEST_CASE_FIXTURE(HypertextTypes, "a hypertext definition read back keeps every 
     std::string path = dir + "\\notes.def";
     REQUIRE(WriteDefinitionFile(&written, path.c_str()));
 
-    AddSearchDirectory(dir.c_str());
     vkHypertextDefinition read;
-    read.SetFileName("notes.def");
-    AnsweredBoxes boxes;
-    CHECK(read.ReadDefinition(nullptr) == 1);
-    CHECK(boxes.seen.empty());
-    CHECK(std::string(read.GetFileName()) == path);
-    CHECK(std::string(read.GetName()) == "Notes");
-    CHECK(std::string(read.GetCategory()) == "Writing");
-    CHECK(std::string(read.GetCustomMenuName()) == "&Notes");
-    REQUIRE(read.customMenuItems.Number() == 1);
-    CHECK(std::string(qzStringList::StringAt(read.customMenuItems.First())) == "&Count");
-    CHECK(read.modified == 0);
+    ReadHeaderBack(read, dir, "notes.def", "Notes", "&Notes");
     // The visible flags are not in the file: all come back as -1.
     std::vector<Entry> expected = defaults;
     for (Entry& e : expected)
         e.visible = -1;
     CHECK(Entries(read.GetBlockTypes()) == expected);
-    // Written again, the file is the same.
-    std::string again = dir + "\\again.def";
-    REQUIRE(WriteDefinitionFile(&read, again.c_str()));
-    CHECK(morvatest::ReadFile(again) == morvatest::ReadFile(path));
+    CheckWrittenAgain(read, dir, path);
 }
 
 TEST_CASE_FIXTURE(HypertextTypes, "reading hypertext definition files")
@@ -225,10 +211,5 @@ TEST_CASE_FIXTURE(HypertextTypes, "definition lists read and write hypertext typ
     REQUIRE(notes != nullptr);
     CHECK(std::string(notes->GetFileName()) == dir + "\\notes.def");
     CHECK(std::string(notes->GetBlockTypes()->GetTypeName(2)) == "Red");
-
-    std::string saved = dir + "\\saved.def";
-    GlobalDefinitionList.SetFileName(saved.c_str());
-    CHECK(GlobalDefinitionList.SaveList() == 1);
-    std::string file = morvatest::ReadFile(saved);
-    CHECK(file.find("hypertext_definition(file = \"" + Escaped(dir) + "\\\\notes.def\").") != std::string::npos);
+    CheckListSaved(dir, "hypertext_definition", "notes.def");
 }

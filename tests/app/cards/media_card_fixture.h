@@ -57,51 +57,42 @@ inline vkMediaDefinition* ReportType()
 }
 
 struct Cards : cardstest::BlockCards<vkMediaDefinition, vkMediaCard, vkKIND_MEDIA_ITEM> {
-    // The answers: the Yes/No questions' button, the file a selector picks (empty: Cancel), the
-    // block action picked (empty: Cancel), the text typed into a text dialog (empty: Cancel) and
-    // whether the options are confirmed.
-    int answer = IDYES;
-    std::string chosen;
-    std::string action;
+    // The text typed into a text dialog (empty: Cancel) and whether the options are confirmed.
+    // The records add "menu: caption" with the entries after " | ", "choice: prompt",
+    // "text: caption: prompt" and "options: caption".
     std::string typed;
     bool optionsOk = true;
-    // "caption: text" of every box, "selector: caption", "menu: caption" with the entries after
-    // " | ", "choice: prompt", "text: caption: prompt" and "options: caption" for the rest, in
-    // order.
-    std::vector<std::string> seen;
-    DialogAnswerer answerer{[this](HWND box) {
-        std::string title = morvatest::WindowTitle(box);
-        if (title == "Menu" || title == "Choice" || title == "Media Options") {
-            Answer(box, title);
-            return;
-        }
-        DialogAnswerer::DescribeWhenFilled(box, [this](HWND shown, const SeenDialog& d) {
-            if (cardstest::AnswerSelector(shown, d, chosen, seen))
-                return;
-            if (HWND edit = FindWindowExA(shown, nullptr, "Edit", nullptr)) {
-                seen.push_back("text: " + d.caption + ": " + d.text);
-                if (!typed.empty())
-                    SetWindowTextA(edit, typed.c_str());
-                HWND button = DialogAnswerer::FindButton(shown, typed.empty() ? "Cancel" : "OK");
-                DialogAnswerer::Press(shown, GetDlgCtrlID(button));
-                return;
-            }
-            seen.push_back(d.caption + ": " + d.text);
-            if (GetDlgItem(shown, IDYES))
-                DialogAnswerer::Press(shown, answer);
-            else if (answer == IDCANCEL && DialogAnswerer::FindButton(shown, "Cancel"))
-                DialogAnswerer::Press(shown, GetDlgCtrlID(DialogAnswerer::FindButton(shown, "Cancel")));
-            else if (HWND ok = DialogAnswerer::FindButton(shown, "OK"))
-                DialogAnswerer::Press(shown, GetDlgCtrlID(ok));
-            else
-                DialogAnswerer::Press(shown, IDOK);
-        });
-    }};
     vkMediaDefinition* report = type;
 
     Cards() : BlockCards("cards-media", ReportType, InstallMediaCardMakers, &PendingMediaType) {}
 
-    void Answer(HWND box, const std::string& title)
+    bool AnswersTitle(const std::string& title) override
+    {
+        return title == "Menu" || title == "Choice" || title == "Media Options";
+    }
+    // A text dialog takes the text typed.
+    bool AnswerBox(HWND shown, const SeenDialog& d) override
+    {
+        HWND edit = FindWindowExA(shown, nullptr, "Edit", nullptr);
+        if (!edit)
+            return false;
+        seen.push_back("text: " + d.caption + ": " + d.text);
+        if (!typed.empty())
+            SetWindowTextA(edit, typed.c_str());
+        HWND button = DialogAnswerer::FindButton(shown, typed.empty() ? "Cancel" : "OK");
+        DialogAnswerer::Press(shown, GetDlgCtrlID(button));
+        return true;
+    }
+    void PressOkOrCancel(HWND shown) override
+    {
+        if (answer == IDCANCEL && DialogAnswerer::FindButton(shown, "Cancel"))
+            DialogAnswerer::Press(shown, GetDlgCtrlID(DialogAnswerer::FindButton(shown, "Cancel")));
+        else if (HWND ok = DialogAnswerer::FindButton(shown, "OK"))
+            DialogAnswerer::Press(shown, GetDlgCtrlID(ok));
+        else
+            DialogAnswerer::Press(shown, IDOK);
+    }
+    void Answer(HWND box, const std::string& title) override
     {
         qzWindow* dialog = deftest::DialogWindow(box);
         REQUIRE(dialog != nullptr);
@@ -130,15 +121,9 @@ struct Cards : cardstest::BlockCards<vkMediaDefinition, vkMediaCard, vkKIND_MEDI
     vkMediaCard* Shown(const std::string& file = "", const char* type = "")
     {
         SetPendingType(&PendingMediaType, nullptr);
-        vkMediaCard* card = (vkMediaCard*)CreateNewCard(*type ? type : "Media card");
-        REQUIRE(card != nullptr);
+        vkCard* made = CreateNewCard(*type ? type : "Media card");
         SetPendingType(&PendingMediaType, nullptr);
-        if (!file.empty())
-            card->SetFilename(file.c_str());
-        card->Display(nullptr, FALSE, 10, 10, 400, 300, nullptr);
-        REQUIRE(card->GetFrame() != nullptr);
-        REQUIRE(card->Window() != nullptr);
-        return card;
+        return ShowInFrame(made, file);
     }
     // Selects the range and applies the block type from the Style menu; the new block's id.
     static int Apply(vkMediaCard* card, int start, int end, int type)

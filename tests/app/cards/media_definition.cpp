@@ -80,27 +80,13 @@ TEST_CASE_FIXTURE(MediaTypes, "a media definition read back keeps every block ty
     std::string path = dir + "\\report.def";
     REQUIRE(WriteDefinitionFile(&written, path.c_str()));
 
-    AddSearchDirectory(dir.c_str());
     vkMediaDefinition read;
-    read.SetFileName("report.def");
-    AnsweredBoxes boxes;
-    CHECK(read.ReadDefinition(nullptr) == 1);
-    CHECK(boxes.seen.empty());
-    CHECK(std::string(read.GetFileName()) == path);
-    CHECK(std::string(read.GetName()) == "Report");
-    CHECK(std::string(read.GetCategory()) == "Writing");
-    CHECK(std::string(read.GetCustomMenuName()) == "&Report");
-    REQUIRE(read.customMenuItems.Number() == 1);
-    CHECK(std::string(qzStringList::StringAt(read.customMenuItems.First())) == "&Count");
-    CHECK(read.modified == 0);
+    ReadHeaderBack(read, dir, "report.def", "Report", "&Report");
     REQUIRE(read.GetBlockTypes() != nullptr);
     CHECK(Entries(read.GetBlockTypes()) == Entries(written.GetBlockTypes()));
     CHECK(read.GetBlockTypes()->FindByName("Red")->underline == 1);
     CHECK(read.GetBlockTypes()->FindByType(15)->underline == 1);
-    // Written again, the file is the same.
-    std::string again = dir + "\\again.def";
-    REQUIRE(WriteDefinitionFile(&read, again.c_str()));
-    CHECK(morvatest::ReadFile(again) == morvatest::ReadFile(path));
+    CheckWrittenAgain(read, dir, path);
 }
 
 TEST_CASE_FIXTURE(MediaTypes, "reading media definition files")
@@ -155,10 +141,5 @@ TEST_CASE_FIXTURE(MediaTypes, "definition lists read and write media types")
     REQUIRE(report != nullptr);
     CHECK(std::string(report->GetFileName()) == dir + "\\report.def");
     CHECK(Entries(report->GetBlockTypes()) == std::vector<Entry>{{2, "Red", -1, -1, -1, -1, "RED", 1, -1}});
-
-    std::string saved = dir + "\\saved.def";
-    GlobalDefinitionList.SetFileName(saved.c_str());
-    CHECK(GlobalDefinitionList.SaveList() == 1);
-    CHECK(morvatest::ReadFile(saved).find("media_definition(file = \"" + Escaped(dir) + "\\\\report.def\").") !=
-          std::string::npos);
+    CheckListSaved(dir, "media_definition", "report.def");
 }

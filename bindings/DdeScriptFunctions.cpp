@@ -1,5 +1,6 @@
 #include "bindings/DdeScriptFunctions.h"
 
+#include "bindings/ScriptArguments.h"
 #include "bindings/ScriptRouting.h"
 #include "foundation/qzString.h"
 #include "scripthost/ClipsEngine.h"
@@ -139,29 +140,18 @@ qzConnectionBase* ScriptServer::OnAcceptConnection(const char* topic)
 
 namespace {
 
-// The connection or client of the id, or null after "Error in <function>: could not find <kind>
-// <id>." (and the type error for an object of another kind).
-template <class Kind> Kind* Find(long id, qzClassRecord* classRecord, const char* function, const char* kind)
+// The wrapper's count checked under its name, the texts at the positions after the first copied
+// for the call (transactions run callbacks that evaluate other commands), then the connection the
+// first argument names; null after the engine's line or "Error in <function>: could not find
+// connection <id>.".
+qzConnection* ConnectionAndTexts(void* env, const char* check, int count, const char* function,
+                                 qzString* first = nullptr, qzString* second = nullptr)
 {
-    qzObject* object = FindScriptObjectOfClass(id, classRecord);
-    if (!object)
-        scriptErrorStream << "Error in " << function << ": could not find " << kind << " " << id << ".\n";
-    return static_cast<Kind*>(object);
-}
-
-qzConnection* FindConnection(void* env, const char* function)
-{
-    return Find<qzConnection>(ScriptIdArgument(env, 1), QZ_CLASSINFO(qzConnection), function, "connection");
-}
-
-// A text argument kept for the call: transactions run callbacks that evaluate other commands.
-Bool TextArgument(void* env, int position, qzString* text)
-{
-    const char* value = EnvRtnLexeme(env, position);
-    if (!value)
-        return FALSE;
-    *text = value;
-    return TRUE;
+    if (EnvArgCountCheck(env, check, EXACTLY, count) == -1)
+        return nullptr;
+    if ((first && !CopiedTextArgument(env, 2, first)) || (second && !CopiedTextArgument(env, 3, second)))
+        return nullptr;
+    return FindScriptObjectAs<qzConnection>(ScriptIdArgument(env, 1), function, "connection");
 }
 
 long clipsClientCreate(void* env)
@@ -176,10 +166,10 @@ long clipsClientMakeConnection(void* env)
     if (EnvArgCountCheck(env, "clipsClientMakeConnection", EXACTLY, 4) == -1)
         return 0;
     qzString host, service, topic;
-    if (!TextArgument(env, 2, &host) || !TextArgument(env, 3, &service) || !TextArgument(env, 4, &topic))
+    if (!CopiedTextArgument(env, 2, &host) || !CopiedTextArgument(env, 3, &service) ||
+        !CopiedTextArgument(env, 4, &topic))
         return 0;
-    qzClient* client =
-        Find<qzClient>(ScriptIdArgument(env, 1), QZ_CLASSINFO(qzClient), "client-make-connection", "client");
+    qzClient* client = FindScriptObjectAs<qzClient>(ScriptIdArgument(env, 1), "client-make-connection", "client");
     if (!client)
         return 0;
     return ScriptObjectId(client->MakeConnection(host.Chars(), service.Chars(), topic.Chars()));
@@ -190,7 +180,7 @@ long clipsServerCreate(void* env)
     if (EnvArgCountCheck(env, "clipsServerCreate", EXACTLY, 1) == -1)
         return 0;
     qzString service;
-    if (!TextArgument(env, 1, &service))
+    if (!CopiedTextArgument(env, 1, &service))
         return 0;
     return ScriptObjectId(new ScriptServer(service.Chars()));
 }
@@ -204,53 +194,35 @@ long clipsConnectionCreate(void* env)
 
 long clipsConnectionAdvise(void* env)
 {
-    if (EnvArgCountCheck(env, "clipsConnectionAdvise", EXACTLY, 3) == -1)
-        return 0;
     qzString item, data;
-    if (!TextArgument(env, 2, &item) || !TextArgument(env, 3, &data))
-        return 0;
-    qzConnection* connection = FindConnection(env, "connection-advise");
+    qzConnection* connection = ConnectionAndTexts(env, "clipsConnectionAdvise", 3, "connection-advise", &item, &data);
     return connection ? connection->Advise(item.Chars(), data.Chars(), -1, qzIPC_TEXT) : 0;
 }
 
 long clipsConnectionExecute(void* env)
 {
-    if (EnvArgCountCheck(env, "clipsConnectionExecute", EXACTLY, 2) == -1)
-        return 0;
     qzString data;
-    if (!TextArgument(env, 2, &data))
-        return 0;
-    qzConnection* connection = FindConnection(env, "connection-execute");
+    qzConnection* connection = ConnectionAndTexts(env, "clipsConnectionExecute", 2, "connection-execute", &data);
     return connection ? connection->Execute(data.Chars(), -1, qzIPC_TEXT) : 0;
 }
 
 long clipsConnectionDisconnect(void* env)
 {
-    if (EnvArgCountCheck(env, "clipsConnectionDisconnect", EXACTLY, 1) == -1)
-        return 0;
-    qzConnection* connection = FindConnection(env, "connection-disconnect");
+    qzConnection* connection = ConnectionAndTexts(env, "clipsConnectionDisconnect", 1, "connection-disconnect");
     return connection ? connection->Disconnect() : 0;
 }
 
 long clipsConnectionPoke(void* env)
 {
-    if (EnvArgCountCheck(env, "clipsConnectionPoke", EXACTLY, 3) == -1)
-        return 0;
     qzString item, data;
-    if (!TextArgument(env, 2, &item) || !TextArgument(env, 3, &data))
-        return 0;
-    qzConnection* connection = FindConnection(env, "connection-poke");
+    qzConnection* connection = ConnectionAndTexts(env, "clipsConnectionPoke", 3, "connection-poke", &item, &data);
     return connection ? connection->Poke(item.Chars(), data.Chars(), -1, qzIPC_TEXT) : 0;
 }
 
 void* clipsConnectionRequest(void* env)
 {
-    if (EnvArgCountCheck(env, "clipsConnectionRequest", EXACTLY, 2) == -1)
-        return EnvAddSymbol(env, "");
     qzString item;
-    if (!TextArgument(env, 2, &item))
-        return EnvAddSymbol(env, "");
-    qzConnection* connection = FindConnection(env, "connection-request");
+    qzConnection* connection = ConnectionAndTexts(env, "clipsConnectionRequest", 2, "connection-request", &item);
     if (!connection)
         return EnvAddSymbol(env, "");
     int size = 0;
@@ -263,23 +235,16 @@ void* clipsConnectionRequest(void* env)
 
 long clipsConnectionStartAdvise(void* env)
 {
-    if (EnvArgCountCheck(env, "clipsConnectionStartAdvise", EXACTLY, 2) == -1)
-        return 0;
     qzString item;
-    if (!TextArgument(env, 2, &item))
-        return 0;
-    qzConnection* connection = FindConnection(env, "connection-start-advise");
+    qzConnection* connection =
+        ConnectionAndTexts(env, "clipsConnectionStartAdvise", 2, "connection-start-advise", &item);
     return connection ? connection->StartAdvise(item.Chars()) : 0;
 }
 
 long clipsConnectionStopAdvise(void* env)
 {
-    if (EnvArgCountCheck(env, "clipsConnectionStopAdvise", EXACTLY, 2) == -1)
-        return 0;
     qzString item;
-    if (!TextArgument(env, 2, &item))
-        return 0;
-    qzConnection* connection = FindConnection(env, "connection-stop-advise");
+    qzConnection* connection = ConnectionAndTexts(env, "clipsConnectionStopAdvise", 2, "connection-stop-advise", &item);
     return connection ? connection->StopAdvise(item.Chars()) : 0;
 }
 

@@ -24,6 +24,15 @@ qzObject* ScriptObjectArgumentOrReport(void* env, const char* check, int relatio
     return FindScriptObjectOrReport(ScriptIdArgument(env, 1), classRecord, function, kind);
 }
 
+Bool CopiedTextArgument(void* env, int position, qzString* text)
+{
+    const char* value = EnvRtnLexeme(env, position);
+    if (!value)
+        return FALSE;
+    *text = value;
+    return TRUE;
+}
+
 int ScriptArgumentType(void* env, int position)
 {
     DATA_OBJECT value;

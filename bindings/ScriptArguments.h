@@ -31,6 +31,10 @@ Object* ScriptObjectArgument(void* env, const char* check, int relation, int cou
     return (Object*)ScriptObjectArgumentOrReport(env, check, relation, count, QZ_CLASSINFO(Object), function, kind);
 }
 
+// A text argument (a symbol or a string) copied for the call, whose callbacks may evaluate other
+// commands meanwhile; FALSE when it is no text (the engine has written its line).
+Bool CopiedTextArgument(void* env, int position, qzString* text);
+
 // The engine's type code of an argument (INTEGER, FLOAT, SYMBOL, STRING, ...).
 int ScriptArgumentType(void* env, int position);
 // TRUE for a symbol or a string.

@@ -264,15 +264,6 @@ long MorvaArcImageIsLeg(int32_t cardId, long imageId)
 
 namespace {
 
-
-template <long (*Implementation)(int32_t, long, int), long failure>
-long CardImageFlag(void* env, const char* actualName)
-{
-    if (!ArgumentsExactly(env, actualName, 3))
-        return failure;
-    return Implementation(IndexIdArgument(env, 1), ImageIdArgument(env, 2), (int)OptionalInteger(env, 3, 0));
-}
-
 template <double (*Implementation)(int32_t, long, long)>
 double PointCoordinate(void* env, const char* actualName)
 {

@@ -450,16 +450,6 @@ long CardImageColour(void* env, const char* actualName)
     return Implementation(CardArgument(env), ImageIdArgument(env, 2), EnvRtnLexeme(env, 3));
 }
 
-// Card, image and a flag: optional (at least the two, the fallback when left out) or required
-// (exactly the three).
-template <long (*Implementation)(int32_t, long, int)>
-long CardImageFlag(void* env, const char* actualName, bool optional, long fallback = 0)
-{
-    if (optional ? !ArgumentsAtLeast(env, actualName, 2) : !ArgumentsExactly(env, actualName, 3))
-        return 0;
-    return Implementation(CardArgument(env), ImageIdArgument(env, 2), (int)OptionalInteger(env, 3, fallback));
-}
-
 template <long (*Implementation)(int32_t, long, double, double)>
 long CardImageTwoFloats(void* env, const char* actualName)
 {
@@ -530,7 +520,7 @@ long clipsDiagramImageSetShadowMode(void* env)
 
 long clipsDiagramImagePutToFront(void* env)
 {
-    return CardImageFlag<MorvaDiagramImagePutToFront>(env, "clipsDiagramImagePutToFront", true, 1);
+    return CardImageFlag<MorvaDiagramImagePutToFront, 0>(env, "clipsDiagramImagePutToFront", true, 1);
 }
 long clipsDiagramImageSelect(void* env)
 {

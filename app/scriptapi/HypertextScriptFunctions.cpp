@@ -350,27 +350,21 @@ long clipsHypertextBlockSetType(void* env)
     return MorvaHypertextBlockSetType(IndexIdArgument(env, 1), IndexIdArgument(env, 2), Int(env, 3));
 }
 
-// The functions of a card and a block.
-template <long (*Implementation)(int32_t, long)>
-long CardAndBlock(void* env, const char* actualName)
-{
-    if (!ArgumentsExactly(env, actualName, 2))
-        return 0;
-    return Implementation(IndexIdArgument(env, 1), IndexIdArgument(env, 2));
-}
-
 long clipsHypertextBlockGetType(void* env)
 {
-    return CardAndBlock<MorvaHypertextBlockGetType>(env, "clipsHypertextBlockGetType");
+    return CardAndId<MorvaHypertextBlockGetType, 0>(env, "clipsHypertextBlockGetType");
 }
-long clipsHypertextBlockClear(void* env) { return CardAndBlock<MorvaHypertextBlockClear>(env, "clipsHypertextBlockClear"); }
+long clipsHypertextBlockClear(void* env)
+{
+    return CardAndId<MorvaHypertextBlockClear, 0>(env, "clipsHypertextBlockClear");
+}
 long clipsHypertextBlockGetItem(void* env)
 {
-    return CardAndBlock<MorvaHypertextBlockGetItem>(env, "clipsHypertextBlockGetItem");
+    return CardAndId<MorvaHypertextBlockGetItem, 0>(env, "clipsHypertextBlockGetItem");
 }
 long clipsHypertextBlockSelected(void* env)
 {
-    return CardAndBlock<MorvaHypertextBlockSelected>(env, "clipsHypertextBlockSelected");
+    return CardAndId<MorvaHypertextBlockSelected, 0>(env, "clipsHypertextBlockSelected");
 }
 
 long clipsHypertextItemGetBlock(void* env)

@@ -88,6 +88,16 @@ long CardAndId(void* env, const char* actualName)
     return ArgumentsExactly(env, actualName, 2) ? Implementation(IndexIdArgument(env, 1), second(env, 2)) : failure;
 }
 
+// A card, an image and a flag: optional (at least the two, the fallback when left out) or required
+// (exactly the three).
+template <long (*Implementation)(int32_t, long, int), long failure = 0>
+long CardImageFlag(void* env, const char* actualName, bool optional = false, long fallback = 0)
+{
+    if (optional ? !ArgumentsAtLeast(env, actualName, 2) : !ArgumentsExactly(env, actualName, 3))
+        return failure;
+    return Implementation(IndexIdArgument(env, 1), ImageIdArgument(env, 2), (int)OptionalInteger(env, 3, fallback));
+}
+
 // The same answering a text ("" when the count is wrong).
 template <const char* (*Implementation)()>
 void* NoArgumentText(void* env, const char* actualName)

@@ -127,20 +127,12 @@ const char* MorvaHypertextBlockGetText(int32_t cardId, long blockId)
 
 long MorvaHypertextBlockGetItem(int32_t cardId, long blockId)
 {
-    vkHyperTextCard* card = nullptr;
-    if (!Windows::Open("MorvaHypertextBlockGetItem", cardId, &card))
-        return -1;
-    vkHyperTextItem* item = card->FindItemByBlock(blockId);
-    return item ? item->GetId() : -1;
+    return Windows::BlockItemId("MorvaHypertextBlockGetItem", cardId, blockId);
 }
 
 long MorvaHypertextItemGetBlock(int32_t cardId, int32_t itemId)
 {
-    vkHyperTextCard* card = nullptr;
-    if (!Windows::Open("MorvaHypertextItemGetBlock", cardId, &card))
-        return -1;
-    vkItem* item = FindBlockItemOrSay("MorvaHypertextItemGetBlock", card, itemId, vkKIND_HYPERTEXT_ITEM);
-    return item ? ((vkHyperTextItem*)item)->blockId : -1;
+    return Windows::ItemBlockId("MorvaHypertextItemGetBlock", cardId, itemId, vkKIND_HYPERTEXT_ITEM);
 }
 
 long MorvaHypertextBlockSelected(int32_t cardId, long blockId)

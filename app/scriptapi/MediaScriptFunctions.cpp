@@ -117,20 +117,12 @@ long MorvaMediaBlockGetPosition(int32_t cardId, long blockId)
 
 long MorvaMediaBlockGetItem(int32_t cardId, long blockId)
 {
-    vkMediaCard* card = nullptr;
-    if (!Windows::Open("MorvaMediaBlockGetItem", cardId, &card))
-        return -1;
-    vkMediaItem* item = card->FindItemByBlock(blockId);
-    return item ? item->GetId() : -1;
+    return Windows::BlockItemId("MorvaMediaBlockGetItem", cardId, blockId);
 }
 
 long MorvaMediaItemGetBlock(int32_t cardId, int32_t itemId)
 {
-    vkMediaCard* card = nullptr;
-    if (!Windows::Open("MorvaMediaItemGetBlock", cardId, &card))
-        return -1;
-    vkItem* item = FindBlockItemOrSay("MorvaMediaItemGetBlock", card, itemId, vkKIND_MEDIA_ITEM);
-    return item ? ((vkMediaItem*)item)->blockId : -1;
+    return Windows::ItemBlockId("MorvaMediaItemGetBlock", cardId, itemId, vkKIND_MEDIA_ITEM);
 }
 
 long MorvaMediaCardGetFirstBlock(int32_t cardId)

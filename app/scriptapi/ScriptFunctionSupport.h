@@ -132,6 +132,27 @@ struct CardWindows {
     {
         return Find(implementation, cardId, TRUE, card);
     }
+
+    // For a card of a block kind, open: the id of the block's item, and the block of an item of
+    // the kind's items (itemKind); -1 when there is none (after the item's line for a missing
+    // item).
+    using BlockItem = typename std::remove_pointer<decltype(std::declval<Card*>()->FindBlockItem(0L))>::type;
+    static long BlockItemId(const char* implementation, int32_t cardId, long blockId)
+    {
+        Card* card = nullptr;
+        if (!Open(implementation, cardId, &card))
+            return -1;
+        BlockItem* item = card->FindBlockItem(blockId);
+        return item ? item->GetId() : -1;
+    }
+    static long ItemBlockId(const char* implementation, int32_t cardId, int32_t itemId, int itemKind)
+    {
+        Card* card = nullptr;
+        if (!Open(implementation, cardId, &card))
+            return -1;
+        auto* item = (BlockItem*)FindBlockItemOrSay(implementation, card, itemId, itemKind);
+        return item ? item->blockId : -1;
+    }
 };
 
 // The card by id without a word: for a card that may have gone while it was being shown.

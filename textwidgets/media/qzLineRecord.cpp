@@ -685,9 +685,9 @@ Bool qzLineRecord::ReflowDirty(qzLineRecord*& root, qzLineOwner* owner, float ma
     return ReflowSubtree(root, root, owner, maxWidth, dc);
 }
 
-void qzLineRecord::Measure(qzLineOwner* owner, qzDC* dc)
+void qzLineRecord::Measure(qzLineOwner* owner, qzDC* dc, float y)
 {
-    float x = 0, y = Top();
+    float x = 0;
     float ascent = 0, descent = 0, space = 0;
     int steps = 0;
     qzSnip* mostSteps = nullptr;
@@ -716,14 +716,11 @@ void qzLineRecord::Measure(qzLineOwner* owner, qzDC* dc)
     scrollSnip = mostSteps;
     topSpace = space;
     baseline = space + ascent;
-    ChangeWidth(x);
-    if (std::max(1, steps) != scrollCount)
-        ChangeScrollCount(std::max(1, steps));
-    float newHeight = space + ascent + descent + owner->LineSpacingOfBuffer();
-    if (newHeight != oldHeight)
-        ChangeHeight(newHeight);
+    width = x;
+    scrollCount = std::max(1, steps);
+    height = space + ascent + descent + owner->LineSpacingOfBuffer();
     float areaWidth = std::max(oldWidth, x), areaHeight = height;
-    if (newHeight != oldHeight) {
+    if (height != oldHeight) {
         // Everything below moves: redraw down to the old bottom and across the old width.
         float bottom = 0, totalWidth = 0;
         owner->PreviousExtent(&bottom, &totalWidth);
@@ -733,19 +730,33 @@ void qzLineRecord::Measure(qzLineOwner* owner, qzDC* dc)
     owner->MarkAreaForRedraw(0, y, areaWidth, areaHeight);
 }
 
-Bool qzLineRecord::ResizeSubtree(qzLineRecord* node, qzLineOwner* owner, qzDC* dc)
+Bool qzLineRecord::ResizeSubtree(qzLineRecord* node, qzLineOwner* owner, qzDC* dc, float top, float* grew,
+                                 int* scrollGrew)
 {
     Bool any = FALSE;
-    if (node->flags & qzLINE_SIZE_LEFT)
-        any = ResizeSubtree(node->left, owner, dc) || any;
+    if (node->flags & qzLINE_SIZE_LEFT) {
+        float leftGrew = 0;
+        int leftScrollGrew = 0;
+        any = ResizeSubtree(node->left, owner, dc, top, &leftGrew, &leftScrollGrew) || any;
+        node->leftHeight += leftGrew;
+        node->leftScrollLines += leftScrollGrew;
+        *grew += leftGrew;
+        *scrollGrew += leftScrollGrew;
+    }
+    float y = top + node->leftHeight;
     if (node->flags & qzLINE_SIZE_DIRTY) {
         node->flags &= ~qzLINE_SIZE_DIRTY;
-        node->Measure(owner, dc);
+        float oldHeight = node->height;
+        int oldScroll = node->scrollCount;
+        node->Measure(owner, dc, y);
+        *grew += node->height - oldHeight;
+        *scrollGrew += node->scrollCount - oldScroll;
         any = TRUE;
     }
     if (node->flags & qzLINE_SIZE_RIGHT)
-        any = ResizeSubtree(node->right, owner, dc) || any;
-    node->flags &= ~(qzLINE_SIZE_DIRTY | qzLINE_SIZE_LEFT | qzLINE_SIZE_RIGHT);
+        any = ResizeSubtree(node->right, owner, dc, y + node->height, grew, scrollGrew) || any;
+    // The children are clean now: the summary loses its size marks and takes the new widths.
+    node->RefreshSummary();
     return any;
 }
 
@@ -753,5 +764,7 @@ Bool qzLineRecord::ResizeDirty(qzLineRecord*& root, qzLineOwner* owner, qzDC* dc
 {
     if (root == NIL || root == nullptr)
         return FALSE;
-    return ResizeSubtree(root, owner, dc);
+    float grew = 0;
+    int scrollGrew = 0;
+    return ResizeSubtree(root, owner, dc, 0, &grew, &scrollGrew);
 }

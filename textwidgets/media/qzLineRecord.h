@@ -116,8 +116,6 @@ public:
     // the lines marked for it and answers TRUE when it measured any.
     static Bool ReflowDirty(qzLineRecord*& root, qzLineOwner* owner, float maxWidth, qzDC* dc);
     static Bool ResizeDirty(qzLineRecord*& root, qzLineOwner* owner, qzDC* dc);
-    // Measures the line's snips: width, height, baseline, scroll snip and count.
-    void Measure(qzLineOwner* owner, qzDC* dc);
 
     // The width, size and flow summaries of one node from its own values and its children.
     void RefreshSummary();
@@ -158,7 +156,15 @@ private:
     static void InsertFixup(qzLineRecord* line, qzLineRecord*& root);
     static void DeleteFixup(qzLineRecord* x, qzLineRecord*& root);
     static Bool ReflowSubtree(qzLineRecord* node, qzLineRecord*& root, qzLineOwner* owner, float maxWidth, qzDC* dc);
-    static Bool ResizeSubtree(qzLineRecord* node, qzLineOwner* owner, qzDC* dc);
+    // Remeasures the dirty lines of the subtree whose first line starts at top, in text order, and
+    // brings the left sums and summaries of the nodes it passes up to date on the way back: one
+    // visit for each node rather than a walk to the root for each line measured. Adds the changes
+    // of the subtree's height and scroll lines to grew and scrollGrew.
+    static Bool ResizeSubtree(qzLineRecord* node, qzLineOwner* owner, qzDC* dc, float top, float* grew,
+                              int* scrollGrew);
+    // Measures the line's snips, the line standing at y: width, height, baseline, scroll snip and
+    // count, set on the line alone (the caller brings the sums above it up to date).
+    void Measure(qzLineOwner* owner, qzDC* dc, float y);
     // Relinks the lines from this one on so that each runs to the next break; answers nothing.
     void Rebreak(qzLineRecord*& root, qzLineOwner* owner);
 };

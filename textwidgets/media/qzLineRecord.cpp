@@ -46,6 +46,10 @@ void qzLineRecord::TransferInto(qzLineRecord* other, int sign) const
 
 void qzLineRecord::PushUp(int lines, int positions, int scrollLines, float h)
 {
+    // The last line lies on the left of no ancestor: a line appended, or growing at the end as a
+    // load reads it, changes no sums above it.
+    if (!next)
+        return;
     for (const qzLineRecord* node = this; node->parent != NIL; node = node->parent) {
         qzLineRecord* p = node->parent;
         if (p->left == node) {

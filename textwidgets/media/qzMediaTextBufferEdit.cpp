@@ -425,9 +425,14 @@ int qzMediaTextBuffer::DeleteCore(int start, int end, Bool undoable, qzSnip* kee
     qzSnip* after = last->next;
     qzLineRecord* beforeLine = before ? LineOf(before) : nullptr;
     qzLineRecord* afterLine = after ? LineOf(after) : nullptr;
+    // Everything goes: the snips leave no line to mend on the way, and the lines go at once after
+    // them (freed before the snips they lie among, they cost the heap far more to take back).
+    Bool everything = !before && !after;
     for (qzSnip* s = last;;) {
         qzSnip* previous = s->previous;
         Bool done = s == first;
+        if (everything)
+            s->line = nullptr;
         UnlinkSnip(s);
         if (record)
             record->AddSnip(s);
@@ -440,7 +445,7 @@ int qzMediaTextBuffer::DeleteCore(int start, int end, Bool undoable, qzSnip* kee
 
     // The lines: those wholly inside the range go; the line around the range is joined up.
     qzLineRecord* holding;
-    if (!before && !after) {
+    if (everything) {
         qzLineRecord::DeleteTree(lineRoot);
         MakeInitialSnip();
         holding = nullptr;

@@ -432,3 +432,89 @@ TEST_CASE("remeasuring visits only the marked lines and sets height, baseline an
     CHECK(tree.root->LineAt(3)->Top() == 49);
     CHECK(tree.root->LineAtY(48)->Number() == 2);
 }
+
+namespace {
+
+// A snip whose width, height and scroll steps the test sets.
+struct SizedSnip : qzSnip {
+    float wide = 10, tall = 12;
+    int steps = 1;
+    void GetExtent(qzDC*, float, float, float* w, float* h, float* d, float* sp, float*, float*) override
+    {
+        if (w) *w = wide;
+        if (h) *h = tall;
+        if (d) *d = 2;
+        if (sp) *sp = 1;
+    }
+    int CountScrollSteps() override { return steps; }
+};
+
+// Lines of one snip each, measured at spacing 1, noting the y of every line measured.
+struct LineOwner : qzLineOwner {
+    std::vector<float> measuredTops;
+    Bool CheckLineBreaks(float, qzDC*, float, int, qzSnip*) override { return FALSE; }
+    qzSnip* FirstSnipOfBuffer() override { return nullptr; }
+    qzSnip* LastSnipOfBuffer() override { return nullptr; }
+    float LineSpacingOfBuffer() override { return 1; }
+    void PreviousExtent(float* bottom, float* width) override { *bottom = *width = 0; }
+    void MarkAreaForRedraw(float, float y, float, float) override { measuredTops.push_back(y); }
+};
+
+} // namespace
+
+TEST_CASE("remeasuring lines marked all over a long tree moves the lines below each by its change")
+{
+    std::mt19937 random(709);
+    Tree tree;
+    LineOwner owner;
+    std::vector<SizedSnip> snips(120);
+    std::vector<Line*> lines;
+    for (SizedSnip& s : snips) {
+        Line* l = Line::InsertLine(lines.empty() ? nullptr : lines.back(), tree.root, FALSE);
+        l->firstSnip = l->lastSnip = &s;
+        lines.push_back(l);
+    }
+    for (int round = 0; round < 30; ++round) {
+        CAPTURE(round);
+        // Some lines change, some are marked without changing; the first round measures all.
+        std::vector<bool> marked(lines.size(), round == 0);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (round && random() % 5)
+                continue;
+            snips[i].wide = float(random() % 400);
+            snips[i].tall = float(4 + random() % 30);
+            snips[i].steps = 1 + int(random() % 3);
+            marked[i] = true;
+        }
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (marked[i])
+                lines[i]->MarkSizeDirty();
+        owner.measuredTops.clear();
+        CHECK(Line::ResizeDirty(tree.root, &owner, nullptr));
+        const char* fault = nullptr;
+        Sums all = Check(tree.root, Line::Sentinel(), &fault);
+        REQUIRE(fault == nullptr);
+        CHECK(!all.sizeDirty);
+        float top = 0, widest = 0;
+        int scroll = 0;
+        std::vector<float> expectedTops;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            CAPTURE(i);
+            // Ascent: height 12 less descent 2 and space 1; then descent, space and spacing.
+            CHECK(lines[i]->height == snips[i].tall + 1);
+            CHECK(lines[i]->width == snips[i].wide);
+            CHECK(lines[i]->scrollCount == snips[i].steps);
+            CHECK(lines[i]->Top() == top);
+            CHECK(lines[i]->StartScroll() == scroll);
+            if (marked[i])
+                expectedTops.push_back(top);
+            top += lines[i]->height;
+            scroll += lines[i]->scrollCount;
+            widest = std::max(widest, lines[i]->width);
+        }
+        // Each line was measured at its top as it stands after the lines before it changed.
+        CHECK(owner.measuredTops == expectedTops);
+        CHECK(Line::Widest(tree.root)->width == widest);
+        CHECK(all.height == top);
+    }
+}

@@ -787,20 +787,27 @@ void vkCard::OrderLinks()
 
 void vkCard::RelinkOrderedLinks()
 {
-    // The entries sorted by destination, each destination's in order, in one block: maps of
-    // lists made heap blocks for every card of an index being loaded. The first entry of a
-    // destination counts those its links have taken; each link takes the first one left.
+    // The entries sorted by destination, each destination's in list order (their place breaks
+    // ties), in one block kept from call to call: an index being loaded relinks every card, and a
+    // block (and a sort buffer) of each call's own made heap blocks by the hundred thousand. The
+    // first entry of a destination counts those its links have taken; each link takes the first
+    // one left. Nothing called below relinks again, so the shared block is never in use twice.
     struct Entry {
         vkItem* item;
         qzNode* node;
         size_t taken;
+        size_t place;
     };
-    std::vector<Entry> entries;
-    entries.reserve((size_t)orderedLinks.Number());
+    static std::vector<Entry> entries;
+    entries.clear();
     for (qzNode* node = orderedLinks.First(); node; node = node->Next())
-        entries.push_back({(vkItem*)node->Data(), node, 0});
-    auto before = [](const Entry& one, const Entry& two) { return std::less<vkItem*>()(one.item, two.item); };
-    std::stable_sort(entries.begin(), entries.end(), before);
+        entries.push_back({(vkItem*)node->Data(), node, 0, entries.size()});
+    auto before = [](const Entry& one, const Entry& two) {
+        if (one.item != two.item)
+            return std::less<vkItem*>()(one.item, two.item);
+        return one.place < two.place;
+    };
+    std::sort(entries.begin(), entries.end(), before);
     for (qzNode* node = items->First(); node; node = node->Next()) {
         vkItem* item = (vkItem*)node->Data();
         for (qzNode* l = item->GetLinks()->First(); l; l = l->Next()) {
@@ -810,7 +817,8 @@ void vkCard::RelinkOrderedLinks()
                 continue;
             link->orderedNode = nullptr;
             link->orderedCard = nullptr;
-            auto first = std::lower_bound(entries.begin(), entries.end(), Entry{link->GetToItem(), nullptr, 0}, before);
+            auto first =
+                std::lower_bound(entries.begin(), entries.end(), Entry{link->GetToItem(), nullptr, 0, 0}, before);
             if (first == entries.end() || first->item != link->GetToItem())
                 continue;
             auto pick = first + (ptrdiff_t)first->taken;

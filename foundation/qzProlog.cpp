@@ -663,14 +663,16 @@ PrologErrorHandler PrologGetErrorHandler()
 }
 
 PrologDatabase::PrologDatabase(PrologErrorHandler handler)
-    : findCursor(nullptr), hashTable(nullptr), hashAttribute(nullptr), errorCount(0), endedInComment(FALSE)
+    : findCursor(nullptr), hashTable(nullptr), hashAttribute(nullptr), errorCount(0), endedInComment(FALSE),
+      clauseSink(nullptr), sinkContext(nullptr)
 {
     prologErrorHandler = handler;
     templates.DeleteContents(TRUE);
 }
 
 PrologDatabase::PrologDatabase(int hashType, const char* attribute, int hashSize, PrologErrorHandler handler)
-    : findCursor(nullptr), hashTable(nullptr), hashAttribute(nullptr), errorCount(0), endedInComment(FALSE)
+    : findCursor(nullptr), hashTable(nullptr), hashAttribute(nullptr), errorCount(0), endedInComment(FALSE),
+      clauseSink(nullptr), sinkContext(nullptr)
 {
     prologErrorHandler = handler;
     templates.DeleteContents(TRUE);
@@ -785,10 +787,20 @@ inline int BucketOf(const qzHashTable* table, long hash)
 
 }  // namespace
 
+void PrologDatabase::SetClauseSink(ClauseSink sink, void* context)
+{
+    clauseSink = sink;
+    sinkContext = context;
+}
+
 void PrologDatabase::Append(PrologTerm* clause)
 {
     if (!clause)
         return;
+    if (clauseSink) {
+        clauseSink(sinkContext, clause);
+        return;
+    }
     qzList::Append(AsData(clause));
     if (!hashTable || !hashAttribute)
         return;

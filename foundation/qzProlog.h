@@ -204,8 +204,14 @@ public:
     PrologTerm* FindClause(const char* attribute, double number) { return FindClause(attribute, (float)number); }
     PrologTerm* FindClauseByFunctor(const char* functor);
 
-    // Adds at the end and indexes; the database owns the clause.
+    // Adds at the end and indexes; the database owns the clause. While a sink is set, the clause
+    // goes to the sink instead, which owns it from then on.
     void Append(PrologTerm* clause);
+    // A sink that reads see each clause pass into, as it is read: a reader that makes objects
+    // from the clauses takes each while its terms are fresh in memory and gives them back at
+    // once, rather than walk millions of terms once the whole file is in. Null ends it.
+    typedef void (*ClauseSink)(void* context, PrologTerm* clause);
+    void SetClauseSink(ClauseSink sink, void* context);
     PrologTerm* HashFind(const char* functor, long number) const;
     PrologTerm* HashFind(const char* functor, int number) const { return HashFind(functor, (long)number); }
     PrologTerm* HashFind(const char* functor, const char* text) const;
@@ -248,6 +254,9 @@ public:
     Bool endedInComment;
 
 private:
+    ClauseSink clauseSink;
+    void* sinkContext;
+
     // fileText: the bytes of a text file, whose CR LF line ends are line ends.
     Bool ParseBuffer(const char* text, size_t length, bool fileText);
 };

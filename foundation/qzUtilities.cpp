@@ -34,6 +34,11 @@ void qzRegisterId(long id)
         qzIdCounter = id + 1;
 }
 
+void qzRestoreCurrentId(long id)
+{
+    qzIdCounter = id;
+}
+
 void qzStringToFloat(const char* text, float* number)
 {
     if (text && *text && number)

@@ -16,6 +16,8 @@ long qzNewId();
 long qzGetCurrentId();
 // After reading stored ids: makes sure new ids never collide with them.
 void qzRegisterId(long id);
+// Puts the counter back where qzGetCurrentId found it, when what registered ids since is undone.
+void qzRestoreCurrentId(long id);
 
 // Parses change the output only for a non-empty text and a non-null output.
 void qzStringToFloat(const char* text, float* number);

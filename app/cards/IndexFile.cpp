@@ -39,39 +39,53 @@ const char* TextOf(PrologTerm* value)
     return nullptr;
 }
 
-// The clauses of one functor by their "id" (the first of an id keeps it), with the objects made
-// from them. A clause database hashes into a few hundred buckets, too few for large indexes; the
-// table is one block sized once for all its clauses.
-class ClausesById
+// The objects made from the clauses of one functor by their "id": the first clause of an id keeps
+// it, also when it made no object, and one that waits to be placed holds it until then. A clause
+// database hashes into a few hundred buckets, too few for large indexes; the table is one block.
+class ObjectsById
 {
 public:
-    explicit ClausesById(const std::vector<PrologTerm*>& all)
+    enum
     {
-        table.Reserve(all.size());
-        for (PrologTerm* clause : all) {
-            long id = 0;
-            clause->GetAttributeValue("id", id);
-            table.Add(Slot{id, clause});
+        Unseen,
+        Made,
+        Waiting
+    };
+    // TRUE when the id was new: the clause keeps it.
+    bool Add(long id, int state)
+    {
+        bool added = !table.Find(Slot{id, nullptr, Unseen});
+        if (added)
+            table.Add(Slot{id, nullptr, state});
+        return added;
+    }
+    // What the clause that keeps the id made (null for nothing).
+    void SetObject(long id, void* object)
+    {
+        if (Slot* found = table.Find(Slot{id, nullptr, Unseen})) {
+            found->object = object;
+            found->state = Made;
         }
     }
-    PrologTerm* Clause(long id) const
+    int State(long id) const
     {
-        Slot* found = table.Find(Slot{id, nullptr});
-        return found ? found->clause : nullptr;
+        Slot* found = table.Find(Slot{id, nullptr, Unseen});
+        return found ? found->state : Unseen;
     }
     // The object made from the clause with that id, or null.
     void* Object(long id) const
     {
-        PrologTerm* clause = Clause(id);
-        return clause ? clause->GetClientData() : nullptr;
+        Slot* found = table.Find(Slot{id, nullptr, Unseen});
+        return found ? found->object : nullptr;
     }
 
 private:
     struct Slot {
         long id;
-        PrologTerm* clause;
+        void* object;
+        int state;
 
-        bool Used() const { return clause != nullptr; }
+        bool Used() const { return state != Unseen; }
         bool SameKey(const Slot& other) const { return id == other.id; }
         size_t Hash() const
         {
@@ -80,6 +94,273 @@ private:
         }
     };
     vkIdTable<Slot> table;
+};
+
+// Makes the index's objects from its clauses in file order, each clause given back once read: the
+// cards, the items of each card, the links between items, then each card's ordered links. A file
+// whose first clause is its header is placed clause by clause while it is read, and should the
+// read fail after all, Undo takes back what was made. Any other file is placed once read whole,
+// from its first header. An item whose card is not read yet waits, and so does every later item;
+// a link whose items are not both placed waits with every later link: placed at the end, they
+// are made in the order, and find the objects, that placing the whole file at once would give.
+class IndexReader
+{
+public:
+    IndexReader() : idBefore(qzGetCurrentId()) {}
+    ~IndexReader()
+    {
+        for (PrologTerm* clause : kept)
+            delete clause;
+        for (WaitingItem& waiting : waitingItems)
+            delete waiting.clause;
+        for (PrologTerm* clause : waitingLinks)
+            delete clause;
+    }
+
+    static void Take(void* reader, PrologTerm* clause) { ((IndexReader*)reader)->Take(clause); }
+
+    // After a read that failed: the objects made leave the index, which is as it was.
+    void Undo()
+    {
+        Bool modified = IndexModified;
+        for (auto link = links.rbegin(); link != links.rend(); ++link) {
+            (*link)->RemoveFromItems();
+            Unmake(*link, 0, (*link)->GetId());
+        }
+        for (auto item = items.rbegin(); item != items.rend(); ++item)
+            Unmake(*item, (*item)->card ? (*item)->card->GetId() : 0, (*item)->GetId());
+        for (size_t i = cards.size(); i-- > 0;) {
+            CardList.DeleteNode(cards[i].node);
+            Unmake(cards[i].card, cards[i].card->GetId(), -1);
+        }
+        links.clear();
+        items.clear();
+        cards.clear();
+        IndexModified = modified;
+        qzRestoreCurrentId(idBefore);
+    }
+
+    // After a read that succeeded: places a file read whole (FALSE when it has no header) and
+    // what waited, and links each card's ordered links.
+    bool Finish()
+    {
+        if (!placing) {
+            PrologTerm* header = nullptr;
+            for (PrologTerm* clause : kept)
+                if (clause->IsFunctor("header")) {
+                    header = clause;
+                    break;
+                }
+            if (!header)
+                return false;
+            header->GetAttributeValue("top_card", topCardId);
+            std::vector<PrologTerm*> all;
+            all.swap(kept);
+            for (size_t i = 0; i < all.size(); ++i) {
+                PrologTerm* clause = all[i];
+                all[i] = nullptr;
+                Place(clause);
+            }
+        }
+        for (WaitingItem& waiting : waitingItems) {
+            vkItem* item = MakeItem(waiting.clause, waiting.type.c_str(), waiting.cardId);
+            if (waiting.keepsId)
+                itemsById.SetObject(waiting.id, item);
+            delete waiting.clause;
+            waiting.clause = nullptr;
+        }
+        for (PrologTerm*& clause : waitingLinks) {
+            Link(clause, false);
+            clause = nullptr;
+        }
+        for (CardRead& read : cards) {
+            vkCard* card = read.card;
+            card->specialItem = (vkItem*)itemsById.Object(card->specialItemId);
+            for (size_t i = read.sortedFrom; i < read.sortedTo; ++i)
+                if (vkItem* item = (vkItem*)itemsById.Object(sortedIds[i]))
+                    card->GetOrderedLinks().Append(item);
+            card->RelinkOrderedLinks();
+        }
+        TopCard = (vkCard*)cardsById.Object(topCardId);
+        return true;
+    }
+
+private:
+    // Deletes an object made here, which leaves the index objects under its key (the key its
+    // destructor takes out). Should an object of the present index hold that key already (the
+    // file clashed with it), that one keeps it.
+    static void Unmake(qzObject* object, long cardId, long objectId)
+    {
+        int kind = 0;
+        qzObject* holder = FindIndexObject((int32_t)cardId, (int32_t)objectId, &kind);
+        delete object;
+        if (holder && holder != object)
+            AddIndexObject((int32_t)cardId, (int32_t)objectId, holder, kind);
+    }
+
+    void Take(PrologTerm* clause)
+    {
+        if (first) {
+            first = false;
+            placing = clause->IsFunctor("header");
+            if (placing) {
+                clause->GetAttributeValue("top_card", topCardId);
+                delete clause;
+                return;
+            }
+        }
+        if (placing)
+            Place(clause);
+        else
+            kept.push_back(clause);
+    }
+
+    // Makes the clause's object, or keeps the clause waiting; the clause is given back or kept.
+    void Place(PrologTerm* clause)
+    {
+        if (clause->IsFunctor("card"))
+            Card(clause);
+        else if (clause->IsFunctor("item"))
+            Item(clause);
+        else if (clause->IsFunctor("link"))
+            Link(clause, true);
+        else
+            delete clause;
+    }
+
+    // The values of three names, the first "id", found in one walk over the clause; answers the
+    // id (0 when there is none).
+    static long IdAndValues(PrologTerm* clause, const char* const* names, PrologTerm** values)
+    {
+        clause->AttributeValues(names, 3, values);
+        long id = 0;
+        PrologTerm::ReadValue(values[0], id);
+        return id;
+    }
+
+    void Card(PrologTerm* clause)
+    {
+        static const char* const names[] = {"id", "type", "sorted_items"};
+        PrologTerm* values[3];
+        long id = IdAndValues(clause, names, values);
+        bool keepsId = cardsById.Add(id, ObjectsById::Made);
+        const char* type = TextOf(values[1]);
+        vkCard* card = type ? (vkCard*)CreateCardByTypeName(type) : nullptr;
+        if (card) {
+            card->ReadPrologAttributes(clause);
+            qzNode* node = CardList.Append(card);
+            if (keepsId)
+                cardsById.SetObject(id, card);
+            CardRead read = {card, node, sortedIds.size(), 0};
+            if (values[2])
+                for (PrologTerm* element = values[2]->GetFirst(); element; element = element->GetNext())
+                    sortedIds.push_back(element->IntegerValue());
+            read.sortedTo = sortedIds.size();
+            cards.push_back(read);
+        }
+        delete clause;
+    }
+
+    void Item(PrologTerm* clause)
+    {
+        static const char* const names[] = {"id", "type", "card"};
+        PrologTerm* values[3];
+        long id = IdAndValues(clause, names, values);
+        if (const char* type = TextOf(values[1])) {
+            previousType = type;
+            typeSeen = true;
+        }
+        long cardId = -1;
+        PrologTerm::ReadValue(values[2], cardId);
+        if (cardId == -1)
+            cardId = previousCard;
+        else
+            previousCard = cardId;
+        if (typeSeen && !itemsWait && cardsById.State(cardId) == ObjectsById::Unseen)
+            itemsWait = true;
+        if (typeSeen && itemsWait) {
+            bool keepsId = itemsById.Add(id, ObjectsById::Waiting);
+            waitingItems.push_back({clause, previousType, cardId, id, keepsId});
+            return;
+        }
+        bool keepsId = itemsById.Add(id, ObjectsById::Made);
+        vkItem* item = typeSeen ? MakeItem(clause, previousType.c_str(), cardId) : nullptr;
+        if (keepsId && item)
+            itemsById.SetObject(id, item);
+        delete clause;
+    }
+
+    vkItem* MakeItem(PrologTerm* clause, const char* type, long cardId)
+    {
+        vkCard* card = (vkCard*)cardsById.Object(cardId);
+        vkItem* item = card ? (vkItem*)CreateItemByTypeName(type) : nullptr;
+        if (!item)
+            return nullptr;
+        item->card = card;
+        card->AddItem(item);
+        item->ReadPrologAttributes(clause);
+        items.push_back(item);
+        return item;
+    }
+
+    // canWait: the link may wait for its items (else they are all placed).
+    void Link(PrologTerm* clause, bool canWait)
+    {
+        static const char* const names[] = {"type", "to_item", "from_item"};
+        PrologTerm* values[3];
+        clause->AttributeValues(names, 3, values);
+        const char* type = TextOf(values[0]);
+        long toId = 0, fromId = 0;
+        PrologTerm::ReadValue(values[1], toId);
+        PrologTerm::ReadValue(values[2], fromId);
+        if (type && canWait && !linksWait &&
+            (itemsById.State(toId) != ObjectsById::Made || itemsById.State(fromId) != ObjectsById::Made))
+            linksWait = true;
+        if (type && canWait && linksWait) {
+            waitingLinks.push_back(clause);
+            return;
+        }
+        vkItem* to = (vkItem*)itemsById.Object(toId);
+        vkItem* from = (vkItem*)itemsById.Object(fromId);
+        vkLink* link = type && to && from ? (vkLink*)CreateLinkByTypeName(type) : nullptr;
+        if (link) {
+            link->ReadPrologAttributes(clause);
+            link->Attach(from, to);
+            links.push_back(link);
+        }
+        delete clause;
+    }
+
+    // A card made, where it stands in the card list and the ids of the items it orders.
+    struct CardRead {
+        vkCard* card;
+        qzNode* node;
+        size_t sortedFrom, sortedTo;
+    };
+    struct WaitingItem {
+        PrologTerm* clause;
+        std::string type;
+        long cardId;
+        long id;
+        bool keepsId;
+    };
+
+    long idBefore;
+    bool first = true;
+    bool placing = false;  // clauses are placed as they are read
+    long topCardId = 0;
+    std::vector<PrologTerm*> kept;  // the clauses of a file read whole
+    ObjectsById cardsById, itemsById;
+    std::vector<CardRead> cards;
+    std::vector<long> sortedIds;
+    std::vector<vkItem*> items;
+    std::vector<vkLink*> links;
+    std::string previousType;
+    bool typeSeen = false;
+    long previousCard = -1;
+    bool itemsWait = false, linksWait = false;
+    std::vector<WaitingItem> waitingItems;
+    std::vector<PrologTerm*> waitingLinks;
 };
 
 void ShowStatus(const char* text)
@@ -146,104 +427,21 @@ int ReadIndexFile(const char* path)
     // clauses up to the comment. Such an index is refused rather than loaded as the fragment
     // that a later save would write over the whole file. The header's counts are not checked:
     // hand-edited files and files of other writers may leave them stale.
-    PrologDatabase database;
-    if (!path || !database.Read(path) || database.EndedInComment())
+    if (!path)
         return 0;
-    database.BeginFind();
-    PrologTerm* header = database.FindClauseByFunctor("header");
-    if (!header) {
+    IndexReader reader;
+    PrologDatabase database;
+    database.SetClauseSink(IndexReader::Take, &reader);
+    bool read = database.Read(path) && !database.EndedInComment();
+    database.SetClauseSink(nullptr, nullptr);
+    if (!read) {
+        reader.Undo();
+        return 0;
+    }
+    if (!reader.Finish()) {
         ReportError((std::string(path) + " is not a valid index file!").c_str());
         return 0;
     }
-    long topCardId = 0;
-    header->GetAttributeValue("top_card", topCardId);
-    // The clauses of each kind in file order, sorted out in one pass over the database.
-    std::vector<PrologTerm*> cardClauses, itemClauses, linkClauses;
-    for (qzNode* node = database.First(); node; node = node->Next()) {
-        PrologTerm* clause = (PrologTerm*)node->Data();
-        if (clause->IsFunctor("card"))
-            cardClauses.push_back(clause);
-        else if (clause->IsFunctor("item"))
-            itemClauses.push_back(clause);
-        else if (clause->IsFunctor("link"))
-            linkClauses.push_back(clause);
-    }
-    const ClausesById cardsById(cardClauses), itemsById(itemClauses);
-
-    std::vector<PrologTerm*> cardsRead;
-    for (PrologTerm* clause : cardClauses) {
-        const char* type = TextOf(clause->AttributeValue("type"));
-        vkCard* card = type ? (vkCard*)CreateCardByTypeName(type) : nullptr;
-        if (!card)
-            continue;
-        card->ReadPrologAttributes(clause);
-        CardList.Append(card);
-        clause->SetClientData(card);
-        cardsRead.push_back(clause);
-    }
-
-    std::string previousType;
-    bool typeSeen = false;
-    long previousCard = -1;
-    for (PrologTerm* clause : itemClauses) {
-        static const char* const names[] = {"type", "card"};
-        PrologTerm* values[2];
-        clause->AttributeValues(names, 2, values);
-        if (const char* type = TextOf(values[0])) {
-            previousType = type;
-            typeSeen = true;
-        }
-        long cardId = -1;
-        PrologTerm::ReadValue(values[1], cardId);
-        if (cardId == -1)
-            cardId = previousCard;
-        else
-            previousCard = cardId;
-        vkCard* card = (vkCard*)cardsById.Object(cardId);
-        if (!typeSeen || !card)
-            continue;
-        vkItem* item = (vkItem*)CreateItemByTypeName(previousType.c_str());
-        if (!item)
-            continue;
-        item->card = card;
-        card->AddItem(item);
-        item->ReadPrologAttributes(clause);
-        clause->SetClientData(item);
-    }
-
-    for (PrologTerm* clause : linkClauses) {
-        static const char* const names[] = {"type", "to_item", "from_item"};
-        PrologTerm* values[3];
-        clause->AttributeValues(names, 3, values);
-        const char* type = TextOf(values[0]);
-        if (!type)
-            continue;
-        long toId = 0, fromId = 0;
-        PrologTerm::ReadValue(values[1], toId);
-        PrologTerm::ReadValue(values[2], fromId);
-        vkItem* to = (vkItem*)itemsById.Object(toId);
-        vkItem* from = (vkItem*)itemsById.Object(fromId);
-        if (!to || !from)
-            continue;
-        vkLink* link = (vkLink*)CreateLinkByTypeName(type);
-        if (!link)
-            continue;
-        link->ReadPrologAttributes(clause);
-        clause->SetClientData(link);
-        link->Attach(from, to);
-    }
-
-    for (PrologTerm* clause : cardsRead) {
-        vkCard* card = (vkCard*)clause->GetClientData();
-        card->specialItem = (vkItem*)itemsById.Object(card->specialItemId);
-        if (PrologTerm* sorted = clause->AttributeValue("sorted_items")) {
-            for (PrologTerm* id = sorted->GetFirst(); id; id = id->GetNext())
-                if (vkItem* item = (vkItem*)itemsById.Object(id->IntegerValue()))
-                    card->GetOrderedLinks().Append(item);
-        }
-        card->RelinkOrderedLinks();
-    }
-    TopCard = (vkCard*)cardsById.Object(topCardId);
     return 1;
 }
 

@@ -6,6 +6,7 @@
 #include "foundation/qzPathUtils.h"
 #include "foundation/qzProlog.h"
 #include "foundation/qzSysUtils.h"
+#include "foundation/qzUtilities.h"
 #include "support/test_paths.h"
 
 #include <windows.h>
@@ -205,6 +206,91 @@ TEST_CASE_FIXTURE(IndexFiles, "the reader fills missing item types and cards, fi
     CHECK(!IndexModified);
     CHECK(FindIndexObject(905, -1) == nullptr);
     CHECK(std::string(CurrentIndexFile) == path);
+}
+
+TEST_CASE_FIXTURE(IndexFiles, "cards, items and links out of file order load as the whole file read at once gives them")
+{
+    // Read with the header first, the clauses are placed as they are read, the items and links
+    // that come before what they name waiting; with the header last, the file is read whole
+    // first. Both must give the same index, also for a second item of one id.
+    const char* card900 = "card(id = 900, type = \"Text card\", title = \"A\", special_item = 901, "
+                          "sorted_items = [911, 912]).\n";
+    const char* card910 = "card(id = 910, type = \"Text card\", title = \"B\", special_item = 911).\n";
+    const char* i901 = "item(id = 901, type = \"Default item\", card = 900).\n";
+    const char* i902 = "item(id = 902).\n";
+    const char* i911 = "item(id = 911, card = 910).\n";
+    const char* i912 = "item(id = 912, card = 910).\n";
+    const char* again912 = "item(id = 912, card = 900).\n";
+    const char* l920 = "link(id = 920, type = \"Default link\", from_item = 902, to_item = 911).\n";
+    const char* l921 = "link(id = 921, type = \"Default link\", from_item = 912, to_item = 901).\n";
+    const char* l922 = "link(id = 922, type = \"Default link\", from_item = 901, to_item = 911).\n";
+    const std::string header = "header(morva_version = 1.87, top_card = 910).\n";
+    const std::vector<std::vector<const char*>> orders = {
+        {card900, i901, i902, card910, i911, i912, again912, l920, l921, l922},
+        {i911, i912, card900, i901, i902, card910, again912, l920, l921, l922},  // items before their cards
+        {l920, l921, card900, i901, i902, card910, i911, i912, again912, l922},  // links before their items
+        {card900, i901, l922, i902, card910, i911, again912, i912, l920, l921},  // a link between items
+    };
+    const std::string firstOrder = "card 900 A special 901 items 901 902 912 ordered 911 912\n"
+                                   "card 910 B special 911 items 911 912 ordered\n"
+                                   "link 920 902 -> 911\nlink 921 912 -> 901\nlink 922 901 -> 911\ntop 910\n";
+    for (size_t n = 0; n < orders.size(); n++) {
+        CAPTURE(n);
+        std::string clauses;
+        for (const char* clause : orders[n])
+            clauses += clause;
+        std::string shapes[2];
+        for (int last = 0; last < 2; last++) {
+            REQUIRE(morvatest::WriteFile(path, last ? clauses + header : header + clauses));
+            cardstest::Boxes boxes;
+            CHECK(LoadIndex(path.c_str(), FALSE) == 1);
+            CHECK(boxes.seen.empty());
+            shapes[last] = Shape();
+        }
+        CHECK(shapes[0] == shapes[1]);
+        if (n == 0)
+            CHECK(shapes[0] == firstOrder);
+    }
+}
+
+TEST_CASE_FIXTURE(IndexFiles, "a file that fails to read after its first clauses were placed leaves the present index as it was")
+{
+    // Read into the present index, as "-f" does: what was made from the clauses before the
+    // fault goes again, and the next new id is the one it was.
+    // A card of the file with the id of a present card does not take its place among the index
+    // objects, and its going leaves the present card there.
+    std::vector<vkCard*> present = Fixture();
+    IndexModified = FALSE;
+    const std::string shape = Shape();
+    const long nextId = qzGetCurrentId();
+    const long clash = present[0]->GetId();
+    const std::string placed = "header(morva_version = 1.87, top_card = 5900).\n"
+                               "card(id = 5900, type = \"Text card\", title = \"New\", special_item = 5901).\n"
+                               "item(id = 5901, type = \"Default item\", card = 5900).\n"
+                               "item(id = 5902).\n"
+                               "link(id = 5903, type = \"Default link\", from_item = 5902, to_item = 5901).\n";
+    const std::string clashing = "card(id = " + std::to_string(clash) + ", type = \"Text card\").\n";
+    for (const char* fault : {"card(id = 5910, type = .\n", "/* a comment cut short\n"}) {
+        CAPTURE(fault);
+        REQUIRE(morvatest::WriteFile(path, placed + clashing + fault));
+        cardstest::Boxes boxes;
+        CHECK(ReadIndexFile(path.c_str()) == 0);
+        CHECK(boxes.seen.empty());
+        CHECK(Shape() == shape);
+        CHECK(qzGetCurrentId() == nextId);
+        CHECK(!IndexModified);
+        for (long id : {5901L, 5902L})
+            CHECK(FindIndexObject(5900, (int32_t)id) == nullptr);
+        CHECK(FindIndexObject(5900, -1) == nullptr);
+        CHECK(FindIndexObject(0, 5903) == nullptr);
+        CHECK(FindIndexObject((int32_t)clash, -1) == present[0]);
+    }
+    // Whole, the same clauses load beside the present ones.
+    REQUIRE(morvatest::WriteFile(path, placed));
+    CHECK(ReadIndexFile(path.c_str()) == 1);
+    CHECK(CardList.Number() == 4);
+    CHECK(LinkList.Number() == 2);
+    CHECK(FindIndexObject(0, 5903) != nullptr);
 }
 
 TEST_CASE_FIXTURE(IndexFiles, "a file without a header is refused with both messages and leaves the index empty")

@@ -4,6 +4,7 @@
 #include "printing_fixture.h"
 
 #include "app/cards/Items.h"
+#include "app/definitions/ArcDefinition.h"
 #include "app/diagrams/DiagramFile.h"
 #include "app/diagrams/ExpansionCard.h"
 #include "graphics/qzPostScriptDC.h"
@@ -333,21 +334,69 @@ TEST_CASE_FIXTURE(Exports, "a metafile with clipped labels keeps every shape dra
     Box(card, "Red", 20, 150, 80, 50);
     LineObject* line = Wire(red, blue);
     line->AddArrow(ARROW_ARROW, ARROW_POSITION_END, 24.0f);
+    // A junction after the labels: a wire from a box to two others selected meets in a junction
+    // drawn as a rectangle, and its outputs run level from it, turn down to their targets and end
+    // in the type's arrowhead (lines square to the axes, which the readers' scaling keeps in place).
+    vkArcDefinition* wire = chart->FindArcDefinition("Wire");
+    REQUIRE(wire != nullptr);
+    wire->SetJunctionLibrary("Fixture");
+    wire->SetJunctionSymbol("Box");
+    wire->junctionWidth = 16;
+    wire->junctionHeight = 12;
+    wire->junctionAutoDogleg = 1;
+    CanvasObject* source = Box(card, "Blue", 200, 150, 60, 40);
+    CanvasObject* left = Box(card, "Red", 130, 270, 40, 30);
+    CanvasObject* right = Box(card, "Blue", 310, 270, 40, 30);
+    right->Select(TRUE);
+    Wire(source, left);
+    CanvasObject* junction = nullptr;
+    for (qzNode* node = card->GetDiagramCanvas()->GetShapeList()->First(); node; node = node->Next())
+        if (IsJunctionImage((CanvasObject*)node->Data()))
+            junction = (CanvasObject*)node->Data();
+    REQUIRE(junction != nullptr);
+    REQUIRE(junction->GetLines().Number() == 3);
     REQUIRE(card->SaveBitmap((readers + "\\labels.bmp").c_str()) == 1);
     REQUIRE(card->SaveMetafile((readers + "\\labels.wmf").c_str(), 1.0f) == 1);
-    // Inside each box clear of its label, inside the wide arrowhead (behind the type's own small
-    // one at the end), and on the wire.
-    qzList* points = line->GetLineControlPoints();
-    REQUIRE(points->Number() == 2);
-    const qzPoint* from = (qzPoint*)points->First()->Data();
-    const qzPoint* to = (qzPoint*)points->Last()->Data();
-    auto along = [&](float t) {
-        return std::to_string((int)std::lround(from->x + (to->x - from->x) * t)) + " " +
-               std::to_string((int)std::lround(from->y + (to->y - from->y) * t));
+    // The point `back` units before the end of the line's last segment, or at the fraction t of its
+    // first segment or (t above 1) of its last.
+    auto point = [](float x, float y) {
+        return std::to_string((int)std::lround(x)) + " " + std::to_string((int)std::lround(y));
     };
-    const float length = std::hypot(to->x - from->x, to->y - from->y);
-    WriteLines(readers + "\\labels.points",
-               {"26 26", "26 64", "206 36", "254 64", "26 156", "60 190", along(0.5f), along(1 - 24 / length)});
+    auto before = [&](LineObject* drawn, float back) {
+        qzList* points = drawn->GetLineControlPoints();
+        const qzPoint* to = (qzPoint*)points->Last()->Data();
+        const qzPoint* from = (qzPoint*)points->Last()->Previous()->Data();
+        float length = std::hypot(to->x - from->x, to->y - from->y);
+        return point(to->x - (to->x - from->x) * back / length, to->y - (to->y - from->y) * back / length);
+    };
+    auto along = [&](LineObject* drawn, float t) {
+        qzList* points = drawn->GetLineControlPoints();
+        qzNode* start = t > 1 ? points->Last()->Previous() : points->First();
+        const qzPoint* from = (qzPoint*)start->Data();
+        const qzPoint* to = (qzPoint*)start->Next()->Data();
+        if (t > 1)
+            t -= 1;
+        return point(from->x + (to->x - from->x) * t, from->y + (to->y - from->y) * t);
+    };
+    // Inside each box clear of its label, inside the wide arrowhead (behind the type's own small
+    // one at the end), and on the wire; on the junction's left edge below where its output leaves,
+    // on the stem, on each output's run down to its target and inside its arrowhead. (A reader
+    // scales each axis on its own: the points lie on lines square to the error, or inside areas.)
+    REQUIRE(line->GetLineControlPoints()->Number() == 2);
+    std::vector<std::string> checked = {"26 26", "26 64", "206 36", "254 64", "26 156", "60 190",
+                                        along(line, 0.5f), before(line, 24), "206 156", "136 294", "344 294",
+                                        point(junction->GetX() - 8, junction->GetY() + 4)};
+    for (qzNode* node = junction->GetLines().First(); node; node = node->Next()) {
+        auto* joined = (LineObject*)node->Data();
+        if (joined->GetFrom() != junction) {
+            checked.push_back(along(joined, 0.5f));
+            continue;
+        }
+        REQUIRE(joined->GetLineControlPoints()->Number() == 3);
+        checked.push_back(along(joined, 1.5f));
+        checked.push_back(before(joined, 4));
+    }
+    WriteLines(readers + "\\labels.points", checked);
 }
 
 TEST_CASE_FIXTURE(Exports, "Print Hierarchy writes a file per card, asks only for cards without one, and Cancel skips that card")

@@ -1,9 +1,10 @@
 // Loading a definition list in the running program while every window that shows definitions is
-// open: the three type managers, the Symbol Librarian and a library window. Whichever window the
-// load is started from (each manager's and the librarian's "Load list", the file browser's Load),
-// the others close and the one that stays shows the new definitions: "Save type" in each manager
-// still open works on a type that exists, and the program ends cleanly.
-#include "morva_fixture.h"
+// open: the three type managers, the Symbol Librarian and a library window, and in some rows the
+// symbol editor on the library's symbol. Whichever window the load is started from (each
+// manager's and the librarian's "Load list", the file browser's Load), the others close and the
+// one that stays shows the new definitions: "Save type" in each manager still open works on a
+// type that exists, and the program ends cleanly.
+#include "diagram_driving.h"
 
 using morvarun::patience;
 
@@ -12,7 +13,7 @@ namespace {
 const char* const managers[] = {"Diagram Type Manager", "Hypertext Type Manager", "Media Type Manager"};
 // The windows that hold definitions once the test has opened them.
 const char* const holders[] = {"Diagram Type Manager", "Hypertext Type Manager", "Media Type Manager",
-                               "Symbol Librarian", "My Shapes"};
+                               "Symbol Librarian", "My Shapes", "Editing symbol Box"};
 
 void WriteDefinitions(const std::string& dir)
 {
@@ -70,6 +71,18 @@ std::vector<std::string> OpenHolders(DWORD pid)
     return open;
 }
 
+// The symbol editor on the library window's symbol, which a right click on it opens.
+void OpenSymbolEditor(DWORD pid)
+{
+    HWND library = morvatest::WaitForWindow(pid, "My Shapes", 0);
+    REQUIRE(library != nullptr);
+    HWND canvas = morvarun::CanvasOf(library);
+    REQUIRE(canvas != nullptr);
+    morvarun::Send(canvas, WM_RBUTTONDOWN, MK_RBUTTON, 8, 8);
+    morvarun::Send(canvas, WM_RBUTTONUP, 0, 8, 8);
+    REQUIRE(morvatest::WaitForWindow(pid, "Editing symbol Box", patience) != nullptr);
+}
+
 }  // namespace
 
 TEST_CASE_FIXTURE(morvarun::Morva, "a definition list loaded from any window leaves no window on a deleted definition")
@@ -79,17 +92,23 @@ TEST_CASE_FIXTURE(morvarun::Morva, "a definition list loaded from any window lea
     struct Loader {
         const char* from;  // the window whose "Load list" runs; null: the file browser
         std::vector<std::string> stays;
+        bool symbolEditor;  // open on the library's symbol before the load
     } loaders[] = {
-        {"Diagram Type Manager", {"Diagram Type Manager"}},
-        {"Hypertext Type Manager", {"Hypertext Type Manager"}},
-        {"Media Type Manager", {"Media Type Manager"}},
-        {"Symbol Librarian", {"Symbol Librarian"}},
+        {"Diagram Type Manager", {"Diagram Type Manager"}, false},
+        {"Hypertext Type Manager", {"Hypertext Type Manager"}, false},
+        {"Media Type Manager", {"Media Type Manager"}, false},
+        {"Symbol Librarian", {"Symbol Librarian"}, false},
         // The browser shows the Diagram Type Manager again once the list is loaded.
-        {nullptr, {"Diagram Type Manager"}},
+        {nullptr, {"Diagram Type Manager"}, false},
+        {"Media Type Manager", {"Media Type Manager"}, true},
+        // The librarian's own library goes, with the symbol editor on its symbol.
+        {"Symbol Librarian", {"Symbol Librarian"}, true},
+        {nullptr, {"Diagram Type Manager"}, true},
     };
     for (const Loader& loader : loaders) {
         std::string from = loader.from ? loader.from : "the file browser";
         CAPTURE(from);
+        CAPTURE(loader.symbolEditor);
         WriteDefinitions(dir);
         Start("-nobanner -server -port $SERVICE -def types.def", {{"MORVA", dir}});
         REQUIRE(Connect());
@@ -103,7 +122,9 @@ TEST_CASE_FIXTURE(morvarun::Morva, "a definition list loaded from any window lea
         REQUIRE(morvatest::WaitForWindow(Pid(), "My Shapes", patience) != nullptr);
         for (const char* title : managers)
             REQUIRE(morvatest::WaitForWindow(Pid(), title, patience) != nullptr);
-        CHECK(OpenHolders(Pid()).size() == 5);
+        if (loader.symbolEditor)
+            OpenSymbolEditor(Pid());
+        CHECK(OpenHolders(Pid()).size() == (loader.symbolEditor ? 6 : 5));
 
         if (loader.from) {
             HWND window = morvatest::WaitForWindow(Pid(), loader.from, 0);

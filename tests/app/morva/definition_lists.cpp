@@ -1,9 +1,10 @@
 // Loading a definition list in the running program while every window that shows definitions is
 // open: the three type managers, the Symbol Librarian and a library window, and in some rows the
-// symbol editor on the library's symbol. Whichever window the load is started from (each
-// manager's and the librarian's "Load list", the file browser's Load), the others close and the
-// one that stays shows the new definitions: "Save type" in each manager still open works on a
-// type that exists, and the program ends cleanly.
+// node or arc type editor and the symbol editor on the library's symbol. Whichever window the load
+// is started from (each manager's and the librarian's "Load list", the file browser's Load), the
+// others close (a type whose editor was open asks to be saved) and the one that stays shows the
+// new definitions: "Save type" in each manager still open works on a type that exists, and the
+// program ends cleanly.
 #include "diagram_driving.h"
 
 using morvarun::patience;
@@ -13,7 +14,11 @@ namespace {
 const char* const managers[] = {"Diagram Type Manager", "Hypertext Type Manager", "Media Type Manager"};
 // The windows that hold definitions once the test has opened them.
 const char* const holders[] = {"Diagram Type Manager", "Hypertext Type Manager", "Media Type Manager",
-                               "Symbol Librarian", "My Shapes", "Editing symbol Box"};
+                               "Symbol Librarian", "My Shapes", "Node Type Editor", "Arc Type Editor",
+                               "Editing symbol Box"};
+
+// The editors a row opens before the load.
+enum { NODE_TYPE_EDITOR = 1, ARC_TYPE_EDITOR = 2, SYMBOL_EDITOR = 4 };
 
 void WriteDefinitions(const std::string& dir)
 {
@@ -22,7 +27,8 @@ void WriteDefinitions(const std::string& dir)
                                  "node_image(type = \"rectangle\", id = 1, width = 30, height = 20, "
                                  "symbol_name = \"Box\").\n"));
     REQUIRE(morvatest::WriteFile(dir + "\\flow.def", "diagram_definition(type = \"Flow\").\n"
-                                                     "node_definition(type = \"Step\").\n"));
+                                                     "node_definition(type = \"Step\").\n"
+                                                     "arc_definition(type = \"Next\").\n"));
     REQUIRE(morvatest::WriteFile(dir + "\\notes.def", "hypertext_definition(type = \"Notes\").\n"));
     REQUIRE(morvatest::WriteFile(dir + "\\clip.def", "media_definition(type = \"Clip\").\n"));
     REQUIRE(morvatest::WriteFile(dir + "\\types.def", "definitions(morva_version = 1.87).\n\n"
@@ -32,10 +38,15 @@ void WriteDefinitions(const std::string& dir)
                                                       "media_definition(file = \"clip.def\").\n"));
 }
 
-// A button of a frame's panel, clicked as the user clicks it (the panel hears the command).
-bool Click(HWND window, const std::string& label)
+// A button of a frame's panel, clicked as the user clicks it (the panel hears the command); the
+// nth of those with the label.
+bool Click(HWND window, const std::string& label, int nth = 1)
 {
-    HWND button = morvatest::DialogAnswerer::FindButton(window, label);
+    HWND button = nullptr;
+    for (HWND child : morvatest::ChildWindows(window))
+        if (_stricmp(morvatest::WindowClass(child).c_str(), "Button") == 0 && morvatest::WindowTitle(child) == label &&
+            --nth == 0)
+            button = child;
     if (!button)
         return false;
     PostMessageA(GetParent(button), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED), (LPARAM)button);
@@ -71,6 +82,19 @@ std::vector<std::string> OpenHolders(DWORD pid)
     return open;
 }
 
+// The Diagram Type Manager's editor of the "Flow" type's node type or arc type: its row picked,
+// then the Edit button below its list.
+void OpenTypeEditor(DWORD pid, int editor)
+{
+    HWND manager = morvatest::WaitForWindow(pid, "Diagram Type Manager", 0);
+    REQUIRE(manager != nullptr);
+    bool node = editor == NODE_TYPE_EDITOR;
+    REQUIRE(PickRow(manager, "   Flow"));  // under its category
+    REQUIRE(PickRow(manager, node ? "Step" : "Next"));
+    REQUIRE(Click(manager, "Edit", node ? 1 : 2));
+    REQUIRE(morvatest::WaitForWindow(pid, node ? "Node Type Editor" : "Arc Type Editor", patience) != nullptr);
+}
+
 // The symbol editor on the library window's symbol, which a right click on it opens.
 void OpenSymbolEditor(DWORD pid)
 {
@@ -92,23 +116,24 @@ TEST_CASE_FIXTURE(morvarun::Morva, "a definition list loaded from any window lea
     struct Loader {
         const char* from;  // the window whose "Load list" runs; null: the file browser
         std::vector<std::string> stays;
-        bool symbolEditor;  // open on the library's symbol before the load
+        int editors;  // open before the load; the Diagram Type Manager waits while its editor is open
     } loaders[] = {
-        {"Diagram Type Manager", {"Diagram Type Manager"}, false},
-        {"Hypertext Type Manager", {"Hypertext Type Manager"}, false},
-        {"Media Type Manager", {"Media Type Manager"}, false},
-        {"Symbol Librarian", {"Symbol Librarian"}, false},
+        {"Diagram Type Manager", {"Diagram Type Manager"}, 0},
+        {"Hypertext Type Manager", {"Hypertext Type Manager"}, 0},
+        {"Media Type Manager", {"Media Type Manager"}, 0},
+        {"Symbol Librarian", {"Symbol Librarian"}, 0},
         // The browser shows the Diagram Type Manager again once the list is loaded.
-        {nullptr, {"Diagram Type Manager"}, false},
-        {"Media Type Manager", {"Media Type Manager"}, true},
+        {nullptr, {"Diagram Type Manager"}, 0},
+        {"Hypertext Type Manager", {"Hypertext Type Manager"}, NODE_TYPE_EDITOR | SYMBOL_EDITOR},
+        {"Media Type Manager", {"Media Type Manager"}, ARC_TYPE_EDITOR},
         // The librarian's own library goes, with the symbol editor on its symbol.
-        {"Symbol Librarian", {"Symbol Librarian"}, true},
-        {nullptr, {"Diagram Type Manager"}, true},
+        {"Symbol Librarian", {"Symbol Librarian"}, ARC_TYPE_EDITOR | SYMBOL_EDITOR},
+        {nullptr, {"Diagram Type Manager"}, NODE_TYPE_EDITOR | SYMBOL_EDITOR},
     };
     for (const Loader& loader : loaders) {
         std::string from = loader.from ? loader.from : "the file browser";
         CAPTURE(from);
-        CAPTURE(loader.symbolEditor);
+        CAPTURE(loader.editors);
         WriteDefinitions(dir);
         Start("-nobanner -server -port $SERVICE -def types.def", {{"MORVA", dir}});
         REQUIRE(Connect());
@@ -122,9 +147,17 @@ TEST_CASE_FIXTURE(morvarun::Morva, "a definition list loaded from any window lea
         REQUIRE(morvatest::WaitForWindow(Pid(), "My Shapes", patience) != nullptr);
         for (const char* title : managers)
             REQUIRE(morvatest::WaitForWindow(Pid(), title, patience) != nullptr);
-        if (loader.symbolEditor)
+        size_t open = 5;
+        for (int editor : {NODE_TYPE_EDITOR, ARC_TYPE_EDITOR})
+            if (loader.editors & editor) {
+                OpenTypeEditor(Pid(), editor);
+                open++;
+            }
+        if (loader.editors & SYMBOL_EDITOR) {
             OpenSymbolEditor(Pid());
-        CHECK(OpenHolders(Pid()).size() == (loader.symbolEditor ? 6 : 5));
+            open++;
+        }
+        CHECK(OpenHolders(Pid()).size() == open);
 
         if (loader.from) {
             HWND window = morvatest::WaitForWindow(Pid(), loader.from, 0);
@@ -146,6 +179,11 @@ TEST_CASE_FIXTURE(morvarun::Morva, "a definition list loaded from any window lea
         HWND warning = morvatest::WaitForBox(Pid(), "Warning", patience);
         REQUIRE(warning != nullptr);
         REQUIRE(morvatest::PressButton(warning, "Yes"));
+        if (loader.editors & (NODE_TYPE_EDITOR | ARC_TYPE_EDITOR)) {
+            HWND question = morvatest::WaitForBox(Pid(), "Confirm", patience);
+            REQUIRE(question != nullptr);
+            REQUIRE(morvatest::PressButton(question, "No"));
+        }
         if (loader.from)
             REQUIRE(morvarun::ChooseFile(Pid(), dir + "\\types.def"));
         CHECK(Eval("(+ 1 2)") == "3");

@@ -282,7 +282,11 @@ DWORD WINAPI Watchdog(void*)
                 Finding("crash", "the reading thread ended in the middle of a run");
             return 0;
         }
-        if (state.running && GetTickCount() - state.startTick > state.timeoutMs) {
+        // The start is read before the clock: the reading thread may begin its next run between
+        // the two reads, and a start later than the clock would wrap round to a false hang.
+        DWORD start = state.startTick;
+        DWORD now = GetTickCount();
+        if (state.running && (LONG)(now - start) > (LONG)state.timeoutMs && state.startTick == start) {
             SuspendThread(state.readingThread);
             char place[MAX_PATH + 32], detail[MAX_PATH + 64];
             ReadingThreadPlace(place, sizeof place);

@@ -179,9 +179,11 @@ struct Quitting : morvarun::Morva {
         REQUIRE(Eval("(card-set-string-attribute (card-create 900 \"Text card\" 1) \"title\" \"Added\")") == "1");
         Eval("(bind ?*mode* " + std::to_string(mode) + ")");
     }
+    // Only the execute is awaited: the timer may quit the program before a request for the
+    // value would be served.
     void PostQuit()
     {
-        CHECK(Eval("(arm-quit)") == "1");
+        CHECK(client.Execute("(arm-quit)"));
         client.Disconnect();
     }
     bool Saved() { return morvatest::ReadFile(index).find("title = \"Added\"") != std::string::npos; }

@@ -42,9 +42,22 @@
 
 QZ_IMPLEMENT_ABSTRACT_CLASS(vkCard, qzObject)
 
+namespace {
+
+char noTitle[] = "No title";
+
+// Frees the title unless it is the shared "No title".
+void FreeTitle(char*& title)
+{
+    if (title != noTitle)
+        delete[] title;
+    title = nullptr;
+}
+
+}  // namespace
+
 vkCard::vkCard()
-    : title(qzCopyString("No title")), items(new qzList), displayLinkPanel(Preferences.showLinkPanelOnCreate),
-      showToolBar(Preferences.showToolBarOnCreate)
+    : title(noTitle), displayLinkPanel(Preferences.showLinkPanelOnCreate), showToolBar(Preferences.showToolBarOnCreate)
 {
 }
 
@@ -59,14 +72,11 @@ vkCard::~vkCard()
         ClearCardTree();
     DeleteAllItems();
     ForgetLinkPanelRefresh(this);
-    delete items;
-    items = nullptr;
     CardList.DeleteObject(this);
     RemoveIndexObject((int32_t)id, -1);
-    delete[] title;
+    FreeTitle(title);
     delete[] fileName;
     delete[] statusText;
-    delete[] typeName;
 }
 
 void vkCard::SetId(long newId)
@@ -76,7 +86,7 @@ void vkCard::SetId(long newId)
 }
 
 void vkCard::SetFilename(const char* name) { ReplaceOwnedText(fileName, name); }
-void vkCard::SetTypeName(const char* name) { ReplaceOwnedText(typeName, name); }
+void vkCard::SetTypeName(const char* name) { typeName = SharedTypeName(name); }
 
 void vkCard::AddItem(vkItem* item)
 {
@@ -100,7 +110,8 @@ void vkCard::SetTitle(const char* text)
 {
     if (!text || text == title)
         return;
-    ReplaceOwnedText(title, text);
+    FreeTitle(title);
+    title = qzCopyString(text);
     if (frame)
         frame->SetTitle(title);
     RefreshLinkedPanels();
@@ -866,7 +877,10 @@ void vkCard::ReadPrologAttributes(PrologTerm* clause)
     AddIndexObject((int32_t)id, -1, this, kindCode);
     qzRegisterId(id);
     PrologTerm::ReadValue(values[1], fileName);
-    PrologTerm::ReadValue(values[2], title);
+    if (values[2] && (values[2]->Type() == PrologString || values[2]->Type() == PrologWord)) {
+        FreeTitle(title);
+        PrologTerm::ReadValue(values[2], title);
+    }
     PrologTerm::ReadValue(values[3], specialItemId);
     PrologTerm::ReadValue(values[4], displayLinkPanel);
     PrologTerm::ReadValue(values[5], showToolBar);

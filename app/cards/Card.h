@@ -4,6 +4,7 @@
 #ifndef MORVA_APP_CARDS_CARD_H
 #define MORVA_APP_CARDS_CARD_H
 
+#include "app/cards/IndexMemory.h"
 #include "app/cards/TypeMenuIds.h"
 #include "foundation/qzList.h"
 #include "foundation/qzObject.h"
@@ -28,6 +29,7 @@ class vkCard : public qzObject
 {
     QZ_DECLARE_ABSTRACT_CLASS(vkCard)
 public:
+    VK_INDEX_BLOCKS
     vkCard();
     // Deletes the items with their links, leaves CardList and the index object table.
     ~vkCard() override;
@@ -134,13 +136,15 @@ public:
 
     vkCardFrame* frame = nullptr;
     int saveMode = 0;
+    // "No title" until one is set: the text is shared, not a copy of each card's own.
     char* title;
     char* fileName = nullptr;
-    qzList* items;
+    qzList* items = &itemList;
+    qzList itemList;
     qzList orderedLinks;
     long id = 0;
     long specialItemId = 0;
-    char* typeName = nullptr;
+    const char* typeName = nullptr;  // shared (SharedTypeName)
     int kindCode = 1;
     qzObject* treeNode = nullptr;
     vkItem* specialItem = nullptr;

@@ -81,7 +81,6 @@ vkItem::~vkItem()
 {
     delete[] label;
     delete[] kind;
-    delete[] typeName;
     DeselectItem(this);
     if (listCard)
         listCard->ForgetItem(this);
@@ -100,7 +99,7 @@ void vkItem::SetId(long newId)
 
 void vkItem::SetKind(const char* text) { ReplaceOwnedText(kind, text); }
 void vkItem::SetLabel(const char* text) { ReplaceOwnedText(label, text); }
-void vkItem::SetTypeName(const char* text) { ReplaceOwnedText(typeName, text); }
+void vkItem::SetTypeName(const char* text) { typeName = SharedTypeName(text); }
 int vkItem::HasType(const char* text) const { return Same(typeName, text); }
 int vkItem::HasKind(const char* text) const { return Same(kind, text); }
 int vkItem::IsSpecialItem() const { return card && card->GetSpecialItem() == this; }
@@ -223,7 +222,6 @@ vkLink::~vkLink()
         LinkList.DeleteNode(listNode);
     delete[] name;
     delete[] kind;
-    delete[] typeName;
     RemoveIndexObject(0, (int32_t)id);
 }
 
@@ -235,7 +233,7 @@ void vkLink::SetId(long newId)
 
 void vkLink::SetName(const char* text) { ReplaceOwnedText(name, text); }
 void vkLink::SetKind(const char* text) { ReplaceOwnedText(kind, text); }
-void vkLink::SetTypeName(const char* text) { ReplaceOwnedText(typeName, text); }
+void vkLink::SetTypeName(const char* text) { typeName = SharedTypeName(text); }
 int vkLink::HasType(const char* text) const { return Same(typeName, text); }
 int vkLink::HasKind(const char* text) const { return Same(kind, text); }
 

@@ -9,6 +9,7 @@
 #ifndef MORVA_APP_CARDS_ITEMS_H
 #define MORVA_APP_CARDS_ITEMS_H
 
+#include "app/cards/IndexMemory.h"
 #include "foundation/qzList.h"
 #include "foundation/qzObject.h"
 
@@ -20,6 +21,7 @@ class vkItem : public qzObject
 {
     QZ_DECLARE_DYNAMIC_CLASS(vkItem)
 public:
+    VK_INDEX_BLOCKS
     vkItem();
     // Deselects the item, leaves its card's item list and the index object table. Its links
     // must have been deleted before.
@@ -56,7 +58,7 @@ public:
     vkCard* listCard = nullptr;
     qzNode* listNode = nullptr;
     char* kind = nullptr;
-    char* typeName = nullptr;
+    const char* typeName = nullptr;  // shared (SharedTypeName)
     int kindCode = 20;
     char* label = nullptr;
     long id = 0;
@@ -68,6 +70,7 @@ public:
 class vkLink : public qzObject
 {
 public:
+    VK_INDEX_BLOCKS
     // Enters LinkList.
     vkLink();
     // Leaves LinkList and the index object table; must have been disconnected.
@@ -100,7 +103,7 @@ public:
 
     char* name = nullptr;
     char* kind = nullptr;
-    char* typeName = nullptr;
+    const char* typeName = nullptr;  // shared (SharedTypeName)
     int kindCode = 21;
     long id = 0;
     qzNode* listNode = nullptr;

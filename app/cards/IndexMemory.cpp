@@ -1,0 +1,71 @@
+#include "app/cards/IndexMemory.h"
+
+#include "foundation/qzBlockPool.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string_view>
+#include <unordered_set>
+#include <utility>
+
+namespace {
+
+// Pools by steps of 16 bytes; larger objects (none of the kinds so far) come from the heap.
+const size_t Step = 16;
+const size_t PoolCount = 64;
+
+template <size_t... I> struct Pools {
+    qzBlockPool pool[sizeof...(I)] = {qzBlockPool((I + 1) * Step)...};
+};
+template <size_t... I> constexpr Pools<I...> MakePools(std::index_sequence<I...>) { return Pools<I...>(); }
+
+// Made at constant initialisation, usable by objects made in static constructors.
+auto pools = MakePools(std::make_index_sequence<PoolCount>());
+
+}  // namespace
+
+void* TakeIndexBlock(size_t size)
+{
+    size_t n = (size + Step - 1) / Step;
+    return n >= 1 && n <= PoolCount ? pools.pool[n - 1].Take() : malloc(size);
+}
+
+void* TakeIndexBlockOrFail(size_t size)
+{
+    void* block = TakeIndexBlock(size);
+    if (!block)
+        throw std::bad_alloc();
+    return block;
+}
+
+void GiveIndexBlock(void* block, size_t size)
+{
+    if (!block)
+        return;
+    size_t n = (size + Step - 1) / Step;
+    if (n >= 1 && n <= PoolCount)
+        pools.pool[n - 1].Give(block);
+    else
+        free(block);
+}
+
+const char* SharedTypeName(const char* name)
+{
+    if (!name)
+        return nullptr;
+    // The name asked last comes again for most objects of a file.
+    static const char* last = nullptr;
+    if (last && strcmp(last, name) == 0)
+        return last;
+    static std::unordered_set<std::string_view>* names = new std::unordered_set<std::string_view>;
+    auto found = names->find(name);
+    if (found == names->end()) {
+        size_t length = strlen(name);
+        char* copy = new char[length + 1];
+        memcpy(copy, name, length + 1);
+        found = names->insert(std::string_view(copy, length)).first;
+    }
+    last = found->data();
+    return last;
+}

@@ -38,10 +38,13 @@ public:
                 return &slots[i];
         return nullptr;
     }
-    // Stores the entry unless one with its key is there already (that one stays); null only when
-    // no memory was left for it. Should memory run out, the table fills past half, never full.
-    Entry* Add(const Entry& entry)
+    // Stores the entry unless one with its key is there already (that one stays, and added, when
+    // given, is set FALSE); null only when no memory was left for it. Should memory run out, the
+    // table fills past half, never full.
+    Entry* Add(const Entry& entry, bool* added = nullptr)
     {
+        if (added)
+            *added = false;
         if (Entry* old = Find(entry))
             return old;
         if ((used + 1) * 2 > (slots ? mask + 1 : 0) && !Rehash(slots ? (mask + 1) * 2 : 16) &&
@@ -52,6 +55,8 @@ public:
             i = (i + 1) & mask;
         slots[i] = entry;
         ++used;
+        if (added)
+            *added = true;
         return &slots[i];
     }
     // Takes out an entry Find answered.

@@ -54,47 +54,59 @@ public:
     // TRUE when the id was new: the clause keeps it.
     bool Add(long id, int state)
     {
-        bool added = !table.Find(Slot{id, nullptr, Unseen});
-        if (added)
-            table.Add(Slot{id, nullptr, state});
+        bool added = false;
+        table.Add(Slot{id, state, nullptr}, &added);
         return added;
     }
     // What the clause that keeps the id made (null for nothing).
     void SetObject(long id, void* object)
     {
-        if (Slot* found = table.Find(Slot{id, nullptr, Unseen})) {
+        if (Slot* found = table.Find(Slot{id, Unseen, nullptr})) {
             found->object = object;
             found->state = Made;
         }
     }
     int State(long id) const
     {
-        Slot* found = table.Find(Slot{id, nullptr, Unseen});
+        Slot* found = table.Find(Slot{id, Unseen, nullptr});
         return found ? found->state : Unseen;
     }
     // The object made from the clause with that id, or null.
     void* Object(long id) const
     {
-        Slot* found = table.Find(Slot{id, nullptr, Unseen});
+        Slot* found = table.Find(Slot{id, Unseen, nullptr});
         return found ? found->object : nullptr;
     }
+    void Clear() { table.Clear(); }
 
 private:
     struct Slot {
         long id;
-        void* object;
         int state;
+        void* object;
 
         bool Used() const { return state != Unseen; }
         bool SameKey(const Slot& other) const { return id == other.id; }
+        // Ids of one run of 16 stay side by side, the runs spread: the ids of a file come mostly
+        // in order, and each lookup finds the slot its neighbour brought into the cache.
         size_t Hash() const
         {
-            uint32_t h = (uint32_t)id * 2654435761u;
-            return h ^ (h >> 15);
+            uint32_t h = ((uint32_t)id >> 4) * 2654435761u;
+            h ^= h >> 15;
+            return ((size_t)h << 4) | ((uint32_t)id & 15);
         }
     };
     vkIdTable<Slot> table;
 };
+
+// The two tables of a read, kept (emptied) from read to read: a large index fills them in a few
+// megabytes, which a table made anew would take as fresh pages at every load. A read during
+// another (none is known) makes its own.
+struct ReadTables {
+    ObjectsById cards, items;
+    bool inUse = false;
+};
+ReadTables keptTables;
 
 // Makes the index's objects from its clauses in file order, each clause given back once read: the
 // cards, the items of each card, the links between items, then each card's ordered links. A file
@@ -106,9 +118,18 @@ private:
 class IndexReader
 {
 public:
-    IndexReader() : idBefore(qzGetCurrentId()) {}
+    IndexReader()
+        : idBefore(qzGetCurrentId()), own(keptTables.inUse ? new ReadTables : nullptr),
+          tables(own ? *own : keptTables), cardsById(tables.cards), itemsById(tables.items)
+    {
+        tables.inUse = true;
+        cardsById.Clear();
+        itemsById.Clear();
+    }
     ~IndexReader()
     {
+        tables.inUse = false;
+        delete own;
         for (PrologTerm* clause : kept)
             delete clause;
         for (WaitingItem& waiting : waitingItems)
@@ -350,7 +371,9 @@ private:
     bool placing = false;  // clauses are placed as they are read
     long topCardId = 0;
     std::vector<PrologTerm*> kept;  // the clauses of a file read whole
-    ObjectsById cardsById, itemsById;
+    ReadTables* own;
+    ReadTables& tables;
+    ObjectsById &cardsById, &itemsById;
     std::vector<CardRead> cards;
     std::vector<long> sortedIds;
     std::vector<vkItem*> items;

@@ -35,10 +35,10 @@ fi
 logs=$(mktemp -d)
 echo "Fuzzing the $MORVA_TEST_ARCH build: $iterations mutants of seed $seed per reader"
 # Each reader's last line (its summary or its finding) is printed as it ends.
-# MORVA_FUZZ_TIMEOUT (ms) replaces the hang bound of 10 s, for a machine busy with other work.
+# MORVA_FUZZ_TIMEOUT (ms) replaces the hang bound of 30 s.
 printf '%s\n' $readers | xargs -P "${MORVA_FUZZ_JOBS:-2}" -I{} bash -c \
   'bash "$0" "$1" run {} "$2" "$3" --timeout "$5" >"$4/{}.out" 2>"$4/{}.err"; echo "$?" >"$4/{}.status"; grep -E "^(FINDING|  input saved|fuzz )" "$4/{}.out" || tail -n 3 "$4/{}.out" "$4/{}.err"' \
-  "$RUN" "$BUILD" "$iterations" "$seed" "$logs" "${MORVA_FUZZ_TIMEOUT:-10000}"
+  "$RUN" "$BUILD" "$iterations" "$seed" "$logs" "${MORVA_FUZZ_TIMEOUT:-30000}"
 failed=0
 for r in $readers; do [ "$(cat "$logs/$r.status")" = 0 ] || failed=$((failed + 1)); done
 rm -rf "$logs"

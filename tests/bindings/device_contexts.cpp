@@ -238,13 +238,7 @@ TEST_CASE("PostScript and printer documents from a script")
     }
     CHECK(started == 1);
     CHECK(Integer("(dc-delete " + Id(printer) + ")") == 1);
-    std::string out;
-    for (int i = 0; i < 100; ++i) {
-        out = morvatest::ReadFile(printed);
-        if (out.find("%%EOF") != std::string::npos)
-            break;
-        Sleep(100);
-    }
+    std::string out = morvatest::FinishedPrinterOutput(printed);
     CHECK(out.find("%%EOF") != std::string::npos);
 }
 

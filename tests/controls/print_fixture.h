@@ -137,18 +137,7 @@ inline HWND Control(HWND dialog, const char* label)
 
 inline bool Checked(HWND button) { return button && SendMessageA(button, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
-// What the test printer wrote to its output file, once the job is complete (up to ten seconds).
-inline std::string FinishedPrinterOutput(const std::string& path)
-{
-    std::string ps;
-    for (int i = 0; i < 100; ++i) {
-        ps = morvatest::ReadFile(path);
-        if (ps.find("%%EOF") != std::string::npos)
-            break;
-        Sleep(100);
-    }
-    return ps;
-}
+using morvatest::FinishedPrinterOutput;
 
 }  // namespace printtest
 

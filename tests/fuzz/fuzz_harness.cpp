@@ -99,7 +99,9 @@ struct State {
     bool saveFindings = true;       // false while replaying saved files
     std::string findingsDir;        // Windows path
     std::string scratchDir;
-    DWORD timeoutMs = 10000;
+    // Well above the slowest sound input: an image near the size limit from a few bytes takes
+    // seconds to make, many times that on a loaded machine.
+    DWORD timeoutMs = 30000;
 
     unsigned char* guardBase = nullptr;  // committed pages, then one no-access page
     size_t guardCapacity = 0;

@@ -74,6 +74,17 @@ const char* FullDevice() { return "Z:\\dev\\full"; }
 
 std::string PrinterOutputPath() { return envOr("MORVA_PRINTER_OUT", "printer-out.ps"); }
 
+std::string FinishedPrinterOutput(const std::string& path)
+{
+    std::string ps;
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 30000; Sleep(100)) {
+        ps = ReadFile(path);
+        if (ps.find("%%EOF") != std::string::npos)
+            break;
+    }
+    return ps;
+}
+
 std::string ReadFile(const std::string& path)
 {
     std::string out;

@@ -12,6 +12,9 @@ void RemoveTree(const std::string& folder);
 std::string ScratchDir(const std::string& name);
 // The file the test printer writes its PostScript to.
 std::string PrinterOutputPath();
+// What the test printer wrote to the file once the job is complete (the spooler may hand it over
+// a while after the document ends; up to half a minute on a loaded machine).
+std::string FinishedPrinterOutput(const std::string& path);
 // Reads a whole file; empty when it cannot be read.
 std::string ReadFile(const std::string& path);
 bool WriteFile(const std::string& path, const std::string& contents);

@@ -30,11 +30,7 @@ TEST_CASE("a page printed on the default printer is written as PostScript")
     DeleteDC(dc);
 
     // The spooler may hand the job over a moment after EndDoc.
-    std::string ps;
-    for (int i = 0; i < 50 && ps.find("%%EOF") == std::string::npos; ++i) {
-        Sleep(100);
-        ps = morvatest::ReadFile(out);
-    }
+    std::string ps = morvatest::FinishedPrinterOutput(out);
     CHECK(ps.rfind("%!PS-Adobe", 0) == 0);
     CHECK(ps.find("%%Page: 1") != std::string::npos);
     CHECK(ps.find("%%EOF") != std::string::npos);

@@ -134,8 +134,9 @@ TEST_CASE_FIXTURE(Printing, "the print command sends every diagram card to the t
     qzTheApp->SetPrintMode(1);
     std::string out = morvatest::PrinterOutputPath();
     DeleteFileA(out.c_str());
-    // The spooler's port may still be busy with another job for a moment: printing fails then.
-    for (int i = 0; i < 20; ++i) {
+    // The spooler's port may still be busy with another job for a while (long on a loaded
+    // machine): printing fails then.
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 30000;) {
         seen.clear();
         PrintCards(0, -1, -1);
         if (seen.empty())
@@ -143,11 +144,7 @@ TEST_CASE_FIXTURE(Printing, "the print command sends every diagram card to the t
         Sleep(200);
     }
     CHECK(seen.empty());
-    std::string ps;
-    for (int i = 0; i < 100 && ps.find("%%EOF") == std::string::npos; ++i) {
-        Sleep(100);
-        ps = morvatest::ReadFile(out);
-    }
+    std::string ps = morvatest::FinishedPrinterOutput(out);
     CHECK(ps.rfind("%!PS-Adobe", 0) == 0);
     CHECK(Count(ps, "%%Page: ") == 3);
     CHECK(morvatest::WriteFile(ReaderFolder("print_printer") + "\\printer_3.ps", ps));

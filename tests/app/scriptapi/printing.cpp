@@ -64,7 +64,7 @@ struct Printing : Diagrams {
     // made again.
     void Print(const std::string& call, const char* beforeEach = nullptr)
     {
-        for (int i = 0; i < 20; ++i) {
+        for (DWORD start = GetTickCount(); GetTickCount() - start < 30000;) {
             boxes.clear();
             if (beforeEach)
                 EvaluateScriptCommand(beforeEach);
@@ -115,11 +115,7 @@ TEST_CASE_FIXTURE(Printing, "with prompt 0 the test printer prints the card's pa
     std::string out = morvatest::PrinterOutputPath();
     DeleteFileA(out.c_str());
     Print("(morva-print-diagram-card " + Id(card) + " 0)");
-    std::string ps;
-    for (int i = 0; i < 100 && ps.find("%%EOF") == std::string::npos; ++i) {
-        Sleep(100);
-        ps = morvatest::ReadFile(out);
-    }
+    std::string ps = morvatest::FinishedPrinterOutput(out);
     CHECK(Count(ps, "%%Page: ") == 1);
     // Wine's driver writes the page's text as glyphs; ghostscript reads it back.
     std::string copy = morvatest::ScratchDir("scriptapi_print_readers_printer") + "\\printer.ps";

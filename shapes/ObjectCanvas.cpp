@@ -1,6 +1,7 @@
 #include "shapes/ObjectCanvas.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -118,7 +119,6 @@ void ObjectCanvas::Redraw()
     if (canvasDC)
         canvasDC->BeginDrawing();
     if (shapes) {
-        qzCursor* previous = SetCursor(StockWaitCursor);
         // A redraw costs what shows, not what the canvas holds: shapes wholly outside the area
         // their context reaches (the window's visible part, scrolled and scaled) are skipped.
         // The canvas's own context gives the area; the grid gives the shapes that may show in it.
@@ -132,7 +132,19 @@ void ObjectCanvas::Redraw()
         else
             for (qzNode* node = shapes->First(); node; node = node->Next())
                 drawn.push_back((CanvasObject*)node->Data());
+        // The wait cursor shows only once the redraw has lasted long enough to be seen: asking
+        // where the pointer is costs a round trip to the window system, as much as drawing
+        // hundreds of shapes.
+        const auto start = std::chrono::steady_clock::now();
+        bool waiting = false;
+        qzCursor* previous = nullptr;
+        size_t visited = 0;
         for (CanvasObject* shape : drawn) {
+            if (!waiting && ++visited % 64 == 0 &&
+                std::chrono::steady_clock::now() - start > std::chrono::milliseconds(100)) {
+                previous = SetCursor(StockWaitCursor);
+                waiting = true;
+            }
             if (shape->GetParent())
                 continue;
             if (shape->GetDC() != areaDC || !areaDC) {
@@ -142,7 +154,8 @@ void ObjectCanvas::Redraw()
             if (!areaKnown || MayShow(shape, area))
                 shape->Draw();
         }
-        SetCursor(previous);
+        if (waiting)
+            SetCursor(previous);
     }
     if (canvasDC)
         canvasDC->EndDrawing();
@@ -410,12 +423,26 @@ void ObjectCanvas::ShapesInArea(float left, float top, float right, float bottom
         return;
     }
     FileChanged();
+    std::vector<const std::vector<CanvasObject*>*> met;
+    size_t entries = everywhere.size();
     for (long long column = columns[0]; column <= columns[1]; ++column)
         for (long long row = rows[0]; row <= rows[1]; ++row) {
             auto cell = cells.find(CellKey(column, row));
-            if (cell != cells.end())
-                found.insert(found.end(), cell->second.begin(), cell->second.end());
+            if (cell != cells.end()) {
+                met.push_back(&cell->second);
+                entries += cell->second.size();
+            }
         }
+    // Where the cells name shapes more often than the list holds shapes (long lines filed in many
+    // cells, a crowded area), the list, already in order, is read faster than they are sorted.
+    if (entries > listed.size()) {
+        for (qzNode* node = shapes->First(); node; node = node->Next())
+            found.push_back((CanvasObject*)node->Data());
+        return;
+    }
+    found.reserve(entries);
+    for (const std::vector<CanvasObject*>* cell : met)
+        found.insert(found.end(), cell->begin(), cell->end());
     found.insert(found.end(), everywhere.begin(), everywhere.end());
     SortByOrder(found, false);
 }

@@ -1,9 +1,13 @@
 #include "graphics/qzBitmap.h"
 
+#include "foundation/qzPathUtils.h"
 #include "foundation/qzSysUtils.h"
+#include "graphics/qzCanvasDC.h"
 #include "graphics/qzDIB.h"
 #include "graphics/qzGDIObject.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <new>
 
@@ -170,6 +174,20 @@ Bool qzBitmap::Create(int w, int h, int d)
     return ok;
 }
 
+Bool qzBitmap::CreateFileImage(int w, int h)
+{
+    ForgetNative();
+    width = w;
+    height = h;
+    depth = 24;
+    BITMAPINFOHEADER header;
+    InitDIBHeader(&header, w, h, 24);
+    void* bits = nullptr;
+    native = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS, &bits, nullptr, 0);
+    ok = native != nullptr;
+    return ok;
+}
+
 Bool qzBitmap::LoadFile(const char* name, long type)
 {
     ok = FALSE;
@@ -244,6 +262,55 @@ Bool qzSaveBitmap(const char* path, qzBitmap* bitmap, qzColourMap* colourMap)
     if (!bitmap)
         return FALSE;
     return WriteBitmapFile(path, bitmap->GetHBITMAP(), colourMap ? colourMap->GetHPALETTE() : nullptr);
+}
+
+Bool qzWriteBitmapInBands(const char* path, qzMemoryDC* dc, int width, int height, size_t bandBytes,
+                          const std::function<void(int top, int bottom)>& draw)
+{
+    if (!path || !*path || !dc || width <= 0 || height <= 0)
+        return FALSE;
+    const uint64_t row = DIBRowSize(width, 24), image = row * uint64_t(height);
+    if (image > 0x7FFFFFFFu)
+        return FALSE;
+    const int bandRows = (int)std::max<uint64_t>(1, std::min<uint64_t>(uint64_t(height), bandBytes / row));
+    qzBitmap band;
+    DIBSECTION section;
+    if (!band.CreateFileImage(width, bandRows) ||
+        GetObjectA(band.GetHBITMAP(), sizeof section, &section) != sizeof section || !section.dsBm.bmBits)
+        return FALSE;
+    BITMAPINFOHEADER header;
+    InitDIBHeader(&header, width, height, 24);
+    unsigned char fh[14];
+    FileHeader(fh, sizeof header, image);
+    char temp[MAX_PATH];
+    FILE* f = qzOpenReplacement(path, temp);
+    if (!f)
+        return FALSE;
+    bool ok = fwrite(fh, 1, sizeof fh, f) == sizeof fh && fwrite(&header, 1, sizeof header, f) == sizeof header;
+    dc->SelectObject(&band);
+    // The file holds the bottom row first, and so does the band's memory: a band's rows sit at
+    // the bottom of the band bitmap, and its memory from the start is the file's next stretch.
+    for (int bottom = height; ok && bottom > 0; bottom -= bandRows) {
+        const int top = std::max(0, bottom - bandRows), rows = bottom - top;
+        const int shift = bandRows - rows - top;
+        dc->SetDeviceOrigin(0, 0);
+        dc->Clear();
+        dc->SetDeviceOrigin(0, (float)shift);
+        if (HDC native = dc->AcquireHDC()) {
+            SetBrushOrgEx(native, 0, shift, nullptr);
+            dc->ReleaseAcquiredHDC(native);
+        }
+        draw(top, bottom);
+        GdiFlush();
+        ok = fwrite(section.dsBm.bmBits, 1, size_t(rows * row), f) == rows * row;
+    }
+    dc->SetDeviceOrigin(0, 0);
+    if (HDC native = dc->AcquireHDC()) {
+        SetBrushOrgEx(native, 0, 0, nullptr);
+        dc->ReleaseAcquiredHDC(native);
+    }
+    dc->SelectObject(nullptr);
+    return qzCommitReplacement(f, temp, path, ok);
 }
 
 // ---- qzIcon ----

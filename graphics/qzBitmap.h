@@ -6,6 +6,9 @@
 #include "foundation/qzList.h"
 #include "foundation/qzObject.h"
 
+#include <cstddef>
+#include <functional>
+
 class qzMemoryDC;
 
 // Bitmap type flags; a type may combine them. 1 added to a BMP type drops the file's palette.
@@ -90,6 +93,9 @@ public:
 
     // Depth 0 or less: compatible with the screen (depth = the display's).
     virtual Bool Create(int width, int height, int depth = -1);
+    // A bitmap whose pixels lie in memory as a BMP file holds them (24 bits a pixel, the bottom
+    // row first), so that they go to a file as they are.
+    Bool CreateFileImage(int width, int height);
     virtual Bool LoadFile(const char* name, long type);
     // Only qzBITMAP_TYPE_BMP; the bitmap's own colour map when none is given.
     virtual Bool SaveFile(const char* name, long type, qzColourMap* colourMap = nullptr);
@@ -132,6 +138,15 @@ Bool LoadBMPIntoBitmap(const char* path, qzBitmap* bitmap, qzColourMap** colourM
 // A new bitmap from a BMP file, or null; a colour map handed out belongs to the caller.
 qzBitmap* qzLoadBitmap(const char* path, qzColourMap** colourMap = nullptr);
 Bool qzSaveBitmap(const char* path, qzBitmap* bitmap, qzColourMap* colourMap = nullptr);
+// Writes a picture of width x height pixels as a BMP file (24 bits a pixel) drawn a band of rows
+// at a time, so that no more than about bandBytes of pixels are held and each is written as it
+// lies: the bands are drawn from the bottom up into a bitmap selected into dc, each cleared first,
+// by draw(top, bottom), which draws what meets the picture's rows top to bottom - 1; the device
+// origin puts the picture's row top at the band's row and patterned brushes stay aligned with the
+// picture, so a band shows the pixels the whole picture shows there. FALSE, and no file, when the
+// pixels pass 2 GB, the band cannot be made or the file cannot be written; dc keeps no bitmap.
+Bool qzWriteBitmapInBands(const char* path, qzMemoryDC* dc, int width, int height, size_t bandBytes,
+                          const std::function<void(int top, int bottom)>& draw);
 
 class qzIcon : public qzBitmap
 {

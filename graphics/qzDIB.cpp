@@ -448,8 +448,6 @@ HGLOBAL BitmapToDIB(HBITMAP bitmap, HPALETTE palette)
     return block;
 }
 
-namespace {
-
 // The 14-byte file header of a BMP file whose headers (info header, masks, colour table) take
 // `headers` bytes and whose pixels `image` bytes.
 void FileHeader(unsigned char fh[14], uint64_t headers, uint64_t image)
@@ -463,8 +461,6 @@ void FileHeader(unsigned char fh[14], uint64_t headers, uint64_t image)
     }
     fh[6] = fh[7] = fh[8] = fh[9] = 0;
 }
-
-}  // namespace
 
 BOOL WriteDIBFile(const char* path, HGLOBAL dib)
 {

@@ -13,6 +13,8 @@
 
 #include <windows.h>
 
+#include <cstdint>
+
 // Whole-file transfers in pieces of at most 32768 bytes; the length, or 0 on a short transfer.
 DWORD ReadChunked(HANDLE file, void* buffer, DWORD length);
 DWORD WriteChunked(HANDLE file, const void* buffer, DWORD length);
@@ -30,6 +32,9 @@ HPALETTE MakeDIBPalette(const BITMAPINFOHEADER* header);
 // The bitmap's pixels as a DIB block (depths above 8 become 24 bits), or none.
 HGLOBAL BitmapToDIB(HBITMAP bitmap, HPALETTE palette);
 void InitDIBHeader(BITMAPINFOHEADER* header, int width, int height, int bits);
+// The 14-byte file header of a BMP file whose headers (info header, masks, colour table) take
+// `headers` bytes and whose pixels `image` bytes.
+void FileHeader(unsigned char fh[14], uint64_t headers, uint64_t image);
 // Writes the DIB as a BMP file, through a temporary file that replaces the old one when complete.
 BOOL WriteDIBFile(const char* path, HGLOBAL dib);
 // Writes the bitmap as a BMP file as WriteDIBFile would write BitmapToDIB's block; above 8 bits a

@@ -189,6 +189,8 @@ public:
     // A Windows bitmap or a placeable metafile of the drawing, the file asked for when none is
     // given: 1 written, 0 not (nothing left behind).
     int SaveBitmap(const char* file);
+    // The most pixel memory a bitmap export holds at once (a band of rows; tests make it small).
+    size_t bitmapBandBytes = 16u << 20;
     int SaveMetafile(const char* file, float metafileScale);
     // Draws the top-level shapes (only those with an image record when asked) onto the context,
     // without selection handles; GiveShapesBack returns them to the canvas.

@@ -15,17 +15,21 @@
 #include "graphics/qzBitmap.h"
 #include "graphics/qzCanvasDC.h"
 #include "graphics/qzMetaFile.h"
+#include "graphics/qzPen.h"
 #include "graphics/qzPostScriptDC.h"
 #include "shapes/CanvasObject.h"
 #include "shapes/ObjectCanvas.h"
 #include "windows/qzCommonDialogs.h"
 
 #include <ctype.h>
+#include <limits.h>
 #include <string.h>
 
+#include <cmath>
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -255,18 +259,39 @@ int vkDiagramCard::SaveBitmap(const char* file)
     if (height <= 0)
         height = 5;
 
-    int written = 0;
-    qzBitmap* bitmap = new qzBitmap(width, height, -1);
-    if (bitmap->Ok()) {
-        qzMemoryDC memory;
-        memory.SetUserScale(scale, scale);
-        memory.SelectObject(bitmap);
-        memory.Clear();
-        DrawShapesOn(&memory, FALSE);
-        memory.SelectObject(nullptr);
-        written = qzSaveBitmap(path.c_str(), bitmap, nullptr) ? 1 : 0;
+    // Drawn a band of rows at a time, each band only with the shapes whose boxes reach into it
+    // (by a few rows more for rounding, and by their pen's width, which the boxes leave out): the
+    // pixels are held once, a band's worth, and written as they lie.
+    struct Rows {
+        CanvasObject* shape;
+        int top, bottom;
+    };
+    std::vector<Rows> drawnRows;
+    for (qzNode* node = GetShapes()->First(); node; node = node->Next()) {
+        CanvasObject* shape = (CanvasObject*)node->Data();
+        if (shape->GetParent())
+            continue;
+        DrawnBox box;
+        AddDrawnBox(shape, box);
+        if (box.empty) {
+            drawnRows.push_back({shape, INT_MIN, INT_MAX});
+        } else {
+            const float reach = 4 + (shape->GetPen() ? (float)shape->GetPen()->GetWidth() * scale : 0);
+            drawnRows.push_back(
+                {shape, (int)std::floor(box.top * scale - reach), (int)std::ceil(box.bottom * scale + reach)});
+        }
     }
-    delete bitmap;
+    qzMemoryDC memory;
+    memory.SetUserScale(scale, scale);
+    SetShapesDC(GetShapes(), &memory, FALSE);
+    auto drawRows = [&](int first, int end) {
+        for (const Rows& rows : drawnRows)
+            if (rows.bottom >= first && rows.top < end) {
+                rows.shape->OnDraw();
+                rows.shape->OnDrawContents();
+            }
+    };
+    const int written = qzWriteBitmapInBands(path.c_str(), &memory, width, height, bitmapBandBytes, drawRows) ? 1 : 0;
     GiveShapesBack();
     qzEndBusyCursor();
     if (!written)

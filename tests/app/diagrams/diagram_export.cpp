@@ -7,6 +7,10 @@
 #include "app/definitions/ArcDefinition.h"
 #include "app/diagrams/DiagramFile.h"
 #include "app/diagrams/ExpansionCard.h"
+#include "graphics/qzBitmap.h"
+#include "graphics/qzBrush.h"
+#include "graphics/qzCanvasDC.h"
+#include "graphics/qzPen.h"
 #include "graphics/qzPostScriptDC.h"
 #include "graphics/qzStockObjects.h"
 #include "shapes/ArrowHead.h"
@@ -253,6 +257,79 @@ TEST_CASE_FIXTURE(Exports, "a bitmap reaches 10 units past what its shapes draw:
         CHECK(Near(card->printHeight, (float)(bottom + 1 - top), 2 * k.slack + 1));
         DestroyCard(card, TRUE);
     }
+}
+
+TEST_CASE_FIXTURE(Exports, "a bitmap drawn in bands of rows holds the bytes of one drawn whole on a screen bitmap")
+{
+    // Texts, labels, arrowheads, a composite, a hatched fill and dashes, at two zooms, drawn in
+    // bands of one row, of a few rows and of the whole picture: each band's clipped shapes must
+    // give the pixels the whole drawing gives there, down to the hatching's alignment.
+    vkDiagramCard* card = NewCard();
+    std::vector<CanvasObject*> nodes;
+    for (int i = 0; i < 6; i++) {
+        CanvasObject* node = card->CreateNodeImage("Process");
+        REQUIRE(node != nullptr);
+        node->SetSize(70, 36);
+        node->Move(60.0f + 95 * (i % 3), 40.0f + 77 * (i / 3) + 9 * i, FALSE);
+        vkDiagramObject* object = diagtest::RecordOf(node)->object;
+        object->ReplaceValue("name", ("node " + std::to_string(i)).c_str());
+        object->ReplaceValue("notes", "a note too long for its box");
+        object->FormatText(FALSE);
+        nodes.push_back(node);
+    }
+    for (int i = 0; i < 5; i++) {
+        CanvasObject* from = nodes[(size_t)i];
+        LineObject* line = CreateArcImage(diagtest::RecordOf(from), from, nodes[(size_t)(5 - i)], 0, 0, "Link", nullptr);
+        REQUIRE(line != nullptr);
+        line->AddArrow(ARROW_ARROW, ARROW_POSITION_END, 12.0f);
+        if (i == 2)
+            line->SetPen(GlobalPenList->FindOrCreatePen("BLACK", 1, qzSHORT_DASH));
+    }
+    CanvasObject* holder = card->CreateNodeImage("Holder");
+    REQUIRE(holder != nullptr);
+    holder->Move(330, 230, FALSE);
+    CanvasObject* ellipse = CreateImageByKind("ellipse");
+    REQUIRE(ellipse != nullptr);
+    ellipse->SetSize(90, 61);
+    ellipse->SetBrush(GlobalBrushList->FindOrCreateBrush("BLUE", qzCROSSDIAG_HATCH));
+    card->AddShape(ellipse);
+    ellipse->Move(120, 253, FALSE);
+    ellipse->Show(TRUE);
+    nodes[4]->SetShadowMode(1);
+
+    for (float zoom : {1.0f, 0.7f}) {
+        CAPTURE(zoom);
+        card->scale = zoom;
+        card->bitmapBandBytes = 1u << 30;
+        const std::string whole = folder + "\\whole.bmp";
+        REQUIRE(card->SaveBitmap(whole.c_str()) == 1);
+        const std::pair<long, long> size = BitmapSize(whole);
+        // The same drawing on one bitmap like the screen's, converted as it is written.
+        qzBitmap screen((int)size.first, (int)size.second, -1);
+        REQUIRE(screen.Ok());
+        {
+            qzMemoryDC memory;
+            memory.SetUserScale(zoom, zoom);
+            memory.SelectObject(&screen);
+            memory.Clear();
+            card->DrawShapesOn(&memory, FALSE);
+            memory.SelectObject(nullptr);
+            card->GiveShapesBack();
+        }
+        const std::string plain = folder + "\\plain.bmp";
+        REQUIRE(qzSaveBitmap(plain.c_str(), &screen, nullptr));
+        const std::string expected = morvatest::ReadFile(plain);
+        CHECK(morvatest::ReadFile(whole) == expected);
+        const size_t row = ((size_t)size.first * 3 + 3) / 4 * 4;
+        for (size_t bandBytes : {(size_t)1, 7 * row + 5}) {
+            CAPTURE(bandBytes);
+            card->bitmapBandBytes = bandBytes;
+            const std::string banded = folder + "\\banded.bmp";
+            REQUIRE(card->SaveBitmap(banded.c_str()) == 1);
+            CHECK(morvatest::ReadFile(banded) == expected);
+        }
+    }
+    DestroyCard(card, TRUE);
 }
 
 TEST_CASE_FIXTURE(Exports, "a label wider than its box is cut at the box, and so is the bitmap")

@@ -6,6 +6,8 @@
 
 #include <tlhelp32.h>
 
+#include <io.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -238,8 +240,8 @@ inline double WarmRead(const char* path, int runs = 7)
         runs);
 }
 
-// The floor of writing a file: the bytes written by one fwrite into a new file.
-inline double PlainWrite(const char* path, const std::string& bytes, int runs = 7)
+// The bytes written by one fwrite into a new file, then committed to the disk when asked.
+inline double TimedWrite(const char* path, const std::string& bytes, bool commit, int runs)
 {
     return Seconds(
         [&] {
@@ -247,9 +249,26 @@ inline double PlainWrite(const char* path, const std::string& bytes, int runs = 
             if (!f)
                 return;
             Keep((long long)std::fwrite(bytes.data(), 1, bytes.size(), f));
+            if (commit) {
+                std::fflush(f);
+                _commit(_fileno(f));
+            }
             std::fclose(f);
         },
         runs);
+}
+
+// The floor of writing a file: the bytes written by one fwrite into a new file.
+inline double PlainWrite(const char* path, const std::string& bytes, int runs = 7)
+{
+    return TimedWrite(path, bytes, false, runs);
+}
+
+// A plain write whose bytes are then committed to the disk (the flush a safe save makes before
+// it puts its file in place): a second figure beside the plain write, splitting a save's cost.
+inline double PlainWriteFlushed(const char* path, const std::string& bytes, int runs = 7)
+{
+    return TimedWrite(path, bytes, true, runs);
 }
 
 // The bytes of a file.

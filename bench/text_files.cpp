@@ -1,7 +1,9 @@
 // The text buffer's files: loading, laying out and saving text files of 20,000 and 200,000 lines
 // (1 and 10 MB), and the same content as media stream files, each load against a fresh-buffer read
 // of the file (a buffer allocated and filled by one fread for each run) and each save against a
-// plain write of the bytes saved. Loading inserts the text in blocks at the caret and reads the
+// plain write of the bytes saved. A save writes beside the file, commits that to the disk and
+// puts it in the file's place, so a second figure holds it against a plain write followed by the
+// same commit: what the save costs beyond the disk. Loading inserts the text in blocks at the caret and reads the
 // stream snip by snip. Goals for stream files: load within 10x the fresh read, save within 3x the
 // plain write, and the cost per byte the same at both sizes.
 #include "bench/bench.h"
@@ -53,7 +55,9 @@ Figures Measure(const char* what, const char* path, const char* savedPath, int f
                                         [] {}, 5);
     int saved = 0;
     double save = morvabench::Seconds([&] { saved = buffer.SaveFile(savedPath, format); }, 5);
-    double write = morvabench::PlainWrite(savedPath, morvabench::FileText(savedPath), 5);
+    std::string bytes = morvabench::FileText(savedPath);
+    double write = morvabench::PlainWrite(savedPath, bytes, 5);
+    double flushed = morvabench::PlainWriteFlushed(savedPath, bytes, 5);
     std::printf("%s: %.2f MB, %d lines, loaded %d, saved %d\n", what, megabytes, buffer.CountLines(), loaded, saved);
     std::printf("  fresh read %.0f MB/s, load %.1f MB/s, layout %.1f MB/s, save %.1f MB/s\n", megabytes / plain,
                 megabytes / load, megabytes / layout, megabytes / save);
@@ -68,6 +72,7 @@ Figures Measure(const char* what, const char* path, const char* savedPath, int f
         morvabench::Goal((label + "save / plain write of its bytes").c_str(), save, write, 3);
     else
         morvabench::Ratio((label + "save / plain write of its bytes").c_str(), save, write);
+    morvabench::Ratio((label + "save / plain write then flushed to disk").c_str(), save, flushed);
     buffer.SetHost(nullptr);
     return {megabytes, load, save};
 }

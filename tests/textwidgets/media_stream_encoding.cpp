@@ -6,6 +6,8 @@
 
 #include <climits>
 #include <cstring>
+#include <string>
+#include <vector>
 
 using namespace mediatest;
 
@@ -416,6 +418,70 @@ TEST_CASE("files: sections longer than the sink holds at once get their lengths,
     CHECK(fixed == 77);
     CHECK(r.IsOk());
     fclose(in);
+}
+
+TEST_CASE("files and memory: a long run of values, sections and patches gives the same bytes and positions")
+{
+    MediaRun run;
+    std::string path = morvatest::ScratchDir("media_stream_files") + "\\run.bin";
+    FILE* out = fopen(path.c_str(), "wb");
+    REQUIRE(out);
+    std::string memoryBytes;
+    {
+        qzMediaFileSink fileSink(out);
+        qzMediaMemorySink memorySink;
+        qzMediaWriter f(&fileSink), m(&memorySink);
+        // Sections nest three deep and close far from where they opened, so that their lengths
+        // are patched both inside the bytes still held and in bytes gone to the file; values of
+        // every size land across the edges of what the file sink holds at once.
+        unsigned seed = 7;
+        std::vector<long> open;
+        for (int i = 0; i < 60000; i++) {
+            seed = seed * 1103515245u + 12345u;
+            unsigned pick = (seed >> 16) % 16;
+            if (pick == 0 && open.size() < 3) {
+                long at = f.BeginSection();
+                CHECK(m.BeginSection() == at);
+                open.push_back(at);
+            } else if (pick == 1 && !open.empty()) {
+                f.EndSection(open.back());
+                m.EndSection(open.back());
+                open.pop_back();
+            } else if (pick < 6) {
+                std::string bytes((size_t)((seed >> 8) % 300), (char)('a' + i % 26));
+                f.WriteBytes((int)bytes.size(), bytes.data());
+                m.WriteBytes((int)bytes.size(), bytes.data());
+            } else if (pick < 10) {
+                int value = (int)((seed >> 8) % 20000) - 200;
+                f.WriteCompact(value);
+                m.WriteCompact(value);
+            } else if (pick < 13) {
+                f.WriteFixed((int)seed);
+                m.WriteFixed((int)seed);
+            } else {
+                f.WriteDouble(seed / 3.0);
+                m.WriteDouble(seed / 3.0);
+            }
+            if (f.Tell() != m.Tell()) {
+                FAIL_CHECK("positions part at step " << i);
+                break;
+            }
+        }
+        while (!open.empty()) {
+            f.EndSection(open.back());
+            m.EndSection(open.back());
+            open.pop_back();
+        }
+        CHECK(f.IsOk());
+        CHECK(m.IsOk());
+        CHECK(f.Tell() > 4 * 65536);
+        int n = 0;
+        char* block = memorySink.GetString(n);
+        memoryBytes.assign(block, (size_t)n);
+        delete[] block;
+    }
+    fclose(out);
+    CHECK(morvatest::ReadFile(path) == memoryBytes);
 }
 
 TEST_CASE("files: written and read back; a file cut inside a value fails instead of reading zeros")

@@ -201,6 +201,9 @@ void Warn(const char* text) { qzMediaMessage(text, "Warning", qzOK | qzCENTRE); 
 // this stream is written as -1, which a reader always skips by its length.
 Bool RecordHasLength(qzSnipClass* c) { return !c || !c->required || c->streamIndex < 0; }
 
+// How many snips ahead of the one written the next is fetched.
+const int qzSNIP_FETCH_AHEAD = 8;
+
 int WriteSnips(qzMediaWriter& writer, qzStyleList* styles, SnipRun& run, qzList* dataLists, qzMediaBuffer* buffer)
 {
     styles->WriteRecord(writer);
@@ -236,11 +239,22 @@ int WriteSnips(qzMediaWriter& writer, qzStyleList* styles, SnipRun& run, qzList*
 
     writer.WriteCompact(count);
     qzNode* dataNode = dataLists ? dataLists->First() : nullptr;
+    // A second walk runs a few snips ahead, so that each snip is already fetched when its record
+    // is written: the wait on each link overlaps the writing rather than adding to it.
+    SnipRun scout = run;
+    qzSnip* ahead = scout.Start();
+    for (int i = 0; ahead && i < qzSNIP_FETCH_AHEAD; i++)
+        ahead = scout.Next();
     for (qzSnip* snip = run.Start(); snip; snip = run.Next()) {
+        if (ahead) {
+            __builtin_prefetch(ahead);
+            __builtin_prefetch((const char*)ahead + 64);
+            ahead = scout.Next();
+        }
         qzSnipClass* c = snip->snipClass;
         writer.WriteCompact(c ? (int)c->streamIndex : -1);
         long length = RecordHasLength(c) ? writer.BeginSection() : -1;
-        int position = styles->IndexOf(snip->style);
+        int position = styles->WrittenIndexOf(snip->style);
         if (position < 0) {
             Warn("Bad style discovered.");
             position = 0;

@@ -54,6 +54,7 @@ qzMediaFileSink::qzMediaFileSink(FILE* file)
     long here = ftell(file);
     windowStart = position = filePosition = here < 0 ? 0 : here;
     failed = ferror(file) ? 1 : 0;
+    OfferRoom();
 }
 
 qzMediaFileSink::~qzMediaFileSink()
@@ -62,14 +63,37 @@ qzMediaFileSink::~qzMediaFileSink()
     delete[] window;
 }
 
-void qzMediaFileSink::Seek(long to)
+void qzMediaFileSink::Settle()
 {
-    if (to >= 0)
-        position = to;
+    if (!next)
+        return;
+    position = windowStart + (long)(next - window);
+    if (position - windowStart > held)
+        held = position - windowStart;
 }
 
-// Asked before every value written: the sink's own record, which every write out of the window
-// keeps, rather than a call into the run-time library each time.
+// The window from the position to its end, when the position is inside what the window holds
+// or right after it.
+void qzMediaFileSink::OfferRoom()
+{
+    if (window && !failed && position >= windowStart && position <= windowStart + held) {
+        next = window + (position - windowStart);
+        limit = window + windowSize;
+    } else {
+        next = limit = nullptr;
+    }
+}
+
+void qzMediaFileSink::Seek(long to)
+{
+    Settle();
+    if (to >= 0)
+        position = to;
+    OfferRoom();
+}
+
+// Asked before every value written that found no room: the sink's own record, which every write
+// out of the window keeps, rather than a call into the run-time library each time.
 int qzMediaFileSink::Bad() { return failed; }
 
 // Writes count bytes at the file offset given.
@@ -86,38 +110,31 @@ static Bool qzWriteAt(FILE* file, long at, long* filePosition, const char* data,
 
 void qzMediaFileSink::Flush()
 {
+    Settle();
     if ((held > 0 && !qzWriteAt(file, windowStart, &filePosition, window, held)) || ferror(file))
         failed = 1;
     held = 0;
     windowStart = position;
+    OfferRoom();
 }
 
+// The bytes that found no room: the window goes out first, then they start it afresh, or go
+// straight to the file when it cannot hold them (or the sink failed).
 void qzMediaFileSink::Write(const char* data, long count)
 {
     if (count <= 0)
         return;
-    // Inside the window or right after what it holds the bytes join it; elsewhere it goes out first.
-    if (!window || position < windowStart || position > windowStart + held ||
-        count > windowSize - (position - windowStart)) {
-        Flush();
-        if (!window || count >= windowSize) {
-            if (!qzWriteAt(file, position, &filePosition, data, count))
-                failed = 1;
-            position += count;
-            windowStart = position;
-            return;
-        }
+    Flush();
+    if (count <= limit - next) {
+        memcpy(next, data, (size_t)count);
+        next += count;
+        return;
     }
-    // Most values are a few bytes: copied here rather than by a call into the run-time library.
-    char* to = window + (position - windowStart);
-    if (count <= 8)
-        for (long i = 0; i < count; i++)
-            to[i] = data[i];
-    else
-        memcpy(to, data, (size_t)count);
+    if (!qzWriteAt(file, position, &filePosition, data, count))
+        failed = 1;
     position += count;
-    if (position - windowStart > held)
-        held = position - windowStart;
+    windowStart = position;
+    OfferRoom();
 }
 
 // ---- Memory source and sink ----
@@ -164,18 +181,46 @@ qzMediaMemorySink::qzMediaMemorySink()
     : buffer(new char[qzMEDIA_SINK_FIRST_CAPACITY]), capacity(qzMEDIA_SINK_FIRST_CAPACITY), length(0), position(0),
       bad(0)
 {
+    OfferRoom();
 }
 
 qzMediaMemorySink::~qzMediaMemorySink() { delete[] buffer; }
 
-void qzMediaMemorySink::Seek(long to) { position = to < 0 ? 0 : (to > length ? length : to); }
+void qzMediaMemorySink::Settle()
+{
+    if (!next)
+        return;
+    position = (long)(next - buffer);
+    if (position > length)
+        length = position;
+}
+
+// The block from the position to its capacity.
+void qzMediaMemorySink::OfferRoom()
+{
+    if (bad) {
+        next = limit = nullptr;
+        return;
+    }
+    next = buffer + position;
+    limit = buffer + capacity;
+}
+
+void qzMediaMemorySink::Seek(long to)
+{
+    Settle();
+    position = to < 0 ? 0 : (to > length ? length : to);
+    OfferRoom();
+}
 
 void qzMediaMemorySink::Write(const char* data, long count)
 {
+    Settle();
     if (count <= 0 || bad)
         return;
     if (count > LONG_MAX - position) {
         bad = 1;
+        OfferRoom();
         return;
     }
     long needed = position + count;
@@ -191,6 +236,7 @@ void qzMediaMemorySink::Write(const char* data, long count)
         char* block = new (std::nothrow) char[grown];
         if (!block) {
             bad = 1;
+            OfferRoom();
             return;
         }
         memcpy(block, buffer, (size_t)length);
@@ -202,15 +248,18 @@ void qzMediaMemorySink::Write(const char* data, long count)
     position += count;
     if (position > length)
         length = position;
+    OfferRoom();
 }
 
 char* qzMediaMemorySink::GetString(int& outLength)
 {
+    Settle();
     char* block = buffer;
     outLength = (int)length;
     buffer = new char[qzMEDIA_SINK_FIRST_CAPACITY];
     capacity = qzMEDIA_SINK_FIRST_CAPACITY;
     length = position = 0;
+    OfferRoom();
     return block;
 }
 
@@ -501,16 +550,17 @@ void qzMediaReader::SeekTo(long position) { source->Seek(position); }
 
 qzMediaWriter::qzMediaWriter(qzMediaByteSink* sink) : sink(sink), failed(FALSE) {}
 
-// The bytes go to the sink whether or not the writer has failed; only IsOk tells.
+// The bytes go to the sink whether or not the writer has failed; only IsOk tells. A sink that
+// offers room is not Bad, and is not asked.
 void qzMediaWriter::CheckWrite()
 {
-    if (!failed && sink->Bad()) {
+    if (!failed && !sink->HasRoom() && sink->Bad()) {
         failed = TRUE;
         qzMediaMessage(qzMEDIA_STREAM_ERROR_TEXT, "Error", qzOK | qzCENTRE);
     }
 }
 
-void qzMediaWriter::Put(const unsigned char* data, long count) { sink->Write((const char*)data, count); }
+void qzMediaWriter::Put(const unsigned char* data, long count) { sink->Put((const char*)data, count); }
 
 static void qzMediaBigEndian(uint32_t value, unsigned char* out)
 {

@@ -15,6 +15,7 @@
 #include "foundation/qzObject.h"
 
 #include <cstdio>
+#include <cstring>
 
 // The current stream's format and version ("01", "02"): the loaders fill them from a file's
 // header before they make a reader, the clipboard reader sets "01" and "02". Empty at start.
@@ -47,6 +48,9 @@ public:
     virtual long End() = 0;
 };
 
+// A sink may offer room: memory where the bytes at its present position go directly, so that
+// a value of a few bytes costs a copy rather than a call. It offers room only while it is not Bad
+// and takes the bytes put there into account on its next call.
 class qzMediaByteSink : public qzObject
 {
     QZ_DECLARE_ABSTRACT_CLASS(qzMediaByteSink)
@@ -55,6 +59,29 @@ public:
     virtual void Seek(long position) = 0;
     virtual int Bad() = 0;
     virtual void Write(const char* data, long count) = 0;
+
+    // The bytes into the room when they fit, else through Write.
+    void Put(const char* data, long count)
+    {
+        if (count <= limit - next) {
+            // Most values are a few bytes: copied here rather than by a call into the run-time library.
+            if (count <= 8)
+                for (long i = 0; i < count; i++)
+                    next[i] = data[i];
+            else
+                memcpy(next, data, (size_t)count);
+            next += count;
+        } else {
+            Write(data, count);
+        }
+    }
+    // Whether room is offered: the sink is not Bad then.
+    Bool HasRoom() const { return next != limit; }
+
+protected:
+    // The room: where the next byte goes and the end of the room (both null when none).
+    char* next = nullptr;
+    char* limit = nullptr;
 };
 
 // Over a run-time file opened by the caller in binary mode; the caller closes it.
@@ -90,7 +117,11 @@ public:
     qzMediaFileSink(const qzMediaFileSink&) = delete;
     qzMediaFileSink& operator=(const qzMediaFileSink&) = delete;
 
-    long Tell() override { return position; }
+    long Tell() override
+    {
+        Settle();
+        return position;
+    }
     void Seek(long position) override;
     // A write into the file that failed (or the file's error indicator as the sink began or last
     // flushed).
@@ -100,6 +131,10 @@ public:
     void Flush();
 
 private:
+    // The bytes put into the room counted in; the room offered again from the position.
+    void Settle();
+    void OfferRoom();
+
     static const long windowSize = 65536;
 
     FILE* file;
@@ -149,7 +184,11 @@ public:
     qzMediaMemorySink(const qzMediaMemorySink&) = delete;
     qzMediaMemorySink& operator=(const qzMediaMemorySink&) = delete;
 
-    long Tell() override { return position; }
+    long Tell() override
+    {
+        Settle();
+        return position;
+    }
     // Stops at the start and at the highest position written.
     void Seek(long position) override;
     // Set only when the block could not grow.
@@ -161,6 +200,9 @@ public:
     char* GetString(int& length);
 
 private:
+    void Settle();
+    void OfferRoom();
+
     char* buffer;
     long capacity;
     long length;

@@ -269,6 +269,9 @@ public:
     static void EndStreamPass();
     // Writes the list's record (or, when written before in this pass, its number).
     void WriteRecord(qzMediaWriter& writer);
+    // Once the record is written in this pass: the style's place in it (as IndexOf, without a
+    // walk of the list), -1 for a style of another list.
+    int WrittenIndexOf(qzStyle* style) const { return Holds(style) ? style->position : -1; }
     // Reads a record into the list; answers the list (or one read before in this pass under
     // that number), or none when the record is bad ("Bad style index.") or the reader fails.
     static qzStyleList* ReadRecord(qzMediaReader& reader, qzStyleList* into);

@@ -1,7 +1,8 @@
 // Start-up: "morva.exe -nobanner" against a bare Win32 window (bench_bare_window.exe: a window
 // class, a shown window and a message loop, linking no library of the program), both timed by one
 // timer from CreateProcess until a visible top-level window of the new process answers a message.
-// Goal: the program within 1.5x the bare window. Best of eleven runs of each, taken in turns, each
+// Goal: the program within 1.5x the bare window. A dialog box does not count as the window: a
+// start that shows one instead is reported. Best of eleven runs of each, taken in turns, each
 // process ended once it answered. MORVA_BENCH_VERBOSE set prints every round (a loaded machine
 // gives runs of two speeds).
 #include "bench/bench.h"
@@ -15,8 +16,11 @@ namespace {
 struct Search {
     DWORD pid;
     HWND found;
+    HWND box;
 };
 
+// A dialog box is not the program's window: a start that stops at a box (a definition list not
+// found) has not shown its window, and is reported instead of timed.
 BOOL CALLBACK FindShown(HWND window, LPARAM data)
 {
     Search* s = reinterpret_cast<Search*>(data);
@@ -24,6 +28,12 @@ BOOL CALLBACK FindShown(HWND window, LPARAM data)
     GetWindowThreadProcessId(window, &pid);
     if (pid != s->pid || !IsWindowVisible(window))
         return TRUE;
+    char name[16] = "";
+    GetClassNameA(window, name, sizeof name);
+    if (std::string(name) == "#32770") {
+        s->box = window;
+        return TRUE;
+    }
     s->found = window;
     return FALSE;
 }
@@ -43,8 +53,15 @@ double TimeToFirstWindow(const std::string& commandLine)
         return -1;
     double seconds = -1;
     for (;;) {
-        Search s = {pi.dwProcessId, nullptr};
+        Search s = {pi.dwProcessId, nullptr, nullptr};
         EnumWindows(FindShown, reinterpret_cast<LPARAM>(&s));
+        if (s.box && !s.found) {
+            char caption[128] = "", text[512] = "";
+            GetWindowTextA(s.box, caption, sizeof caption);
+            GetDlgItemTextA(s.box, 0xFFFF, text, sizeof text);
+            std::printf("start-up stopped at a box \"%s\": %s\n", caption, text);
+            break;
+        }
         DWORD_PTR answer = 0;
         if (s.found && SendMessageTimeoutA(s.found, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer)) {
             QueryPerformanceCounter(&b);
@@ -87,6 +104,9 @@ int main()
     folder.erase(folder.find_last_of("\\/") + 1);
     std::string bare = "\"" + folder + "bench_bare_window.exe\"";
     std::string morva = "\"" + folder + "morva.exe\" -nobanner";
+    // The program starts as tools/run.sh starts it: "MORVA" names the folder of the user's files,
+    // seeded from the files shipped beside the program, so that it reads its definition list.
+    SetEnvironmentVariableA("MORVA", folder.substr(0, folder.size() - 1).c_str());
     // The first runs warm the file cache and Wine's server for both.
     Best(bare, 1);
     Best(morva, 1);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "foundation/qzProlog.h"
 #include "foundation/qzUtilities.h"
@@ -272,6 +273,16 @@ TEST_CASE("the hash index compares functor and value")
     CHECK(byName.HashFind("card", "y") == nullptr);
     CHECK(byName.HashFind("card", 1L) == nullptr);
 
+    // Grown far past its first size, the index still answers the clause appended first.
+    PrologDatabase grown(PrologHashInteger, "id", 1);
+    for (long n = 0; n < 1000; n++) {
+        PrologTerm* c = Clause("node", n % 50);
+        c->AddAttributeValue("n", n);
+        grown.Append(c);
+    }
+    for (long k = 0; k < 50; k++)
+        CHECK(grown.HashFind("node", k)->AttributeValue("n")->IntegerValue() == k);
+
     PrologDatabase none(2, "id", 10);
     none.Append(Clause("node", 1));
     CHECK(none.GetHashTable() == nullptr);
@@ -301,4 +312,76 @@ TEST_CASE("clearing removes clauses and templates and resets the count")
     REQUIRE(made);
     CHECK(made->IsKindOf(QZ_CLASSINFO(PrologDatabase)));
     delete made;
+}
+
+namespace {
+
+// Keeps every tenth clause handed over and deletes the others at once, as a reader that makes
+// objects from clauses does.
+struct Keeper
+{
+    std::vector<PrologTerm*> kept;
+    int seen = 0;
+    static void Take(void* keeper, PrologTerm* clause)
+    {
+        Keeper* k = (Keeper*)keeper;
+        if (k->seen++ % 10 == 0)
+            k->kept.push_back(clause);
+        else
+            delete clause;
+    }
+};
+
+std::string ManyClauses(int count, const char* tag)
+{
+    std::string text;
+    for (int n = 0; n < count; n++)
+        text += "c(id = " + std::to_string(n) + ", name = \"" + tag + " " + std::to_string(n) +
+                "\", kind = '" + tag + "', at = [" + std::to_string(n) + ", 2.5]).\n";
+    return text;
+}
+
+}  // namespace
+
+// Each read clause is owned alone: one kept past its database, edited and deleted keeps its
+// terms while every other clause of the read is deleted and the memory taken again by later reads.
+TEST_CASE("a read clause outlives its database and the reads after it")
+{
+    Keeper keeper;
+    {
+        PrologDatabase db;
+        db.SetClauseSink(Keeper::Take, &keeper);
+        CHECK(db.ReadFromString(ManyClauses(5000, "first").c_str()));
+        db.SetClauseSink(nullptr, nullptr);
+    }
+    REQUIRE(keeper.kept.size() == 500);
+    for (int round = 0; round < 3; round++) {
+        PrologDatabase later(PrologHashInteger, "id", 97);
+        CHECK(later.ReadFromString(ManyClauses(5000, "later").c_str()));
+        CHECK(later.Number() == 5000);
+        CHECK(std::string(later.HashFind("c", 4999L)->AttributeValue("name")->StringValue()) == "later 4999");
+    }
+    for (size_t i = 0; i < keeper.kept.size(); i++) {
+        PrologTerm* clause = keeper.kept[i];
+        long n = (long)i * 10;
+        CHECK(clause->AttributeValue("id")->IntegerValue() == n);
+        CHECK(std::string(clause->AttributeValue("name")->StringValue()) == "first " + std::to_string(n));
+        CHECK(std::string(clause->AttributeValue("kind")->WordValue()) == "first");
+        PrologTerm* at = clause->AttributeValue("at");
+        CHECK(at->Number() == 2);
+        CHECK(at->Nth(1)->RealValue() == 2.5f);
+        // Edited: a term of the read deleted, terms of the caller's added, in a nested list too.
+        clause->DeleteAttribute("kind");
+        clause->AddAttributeValueString("note", "added");
+        at->Append(new PrologTerm(7L));
+        CHECK(clause->AttributeValue("kind") == nullptr);
+        CHECK(at->Number() == 3);
+    }
+    PrologTerm* copy = keeper.kept[1]->Copy();
+    for (PrologTerm* clause : keeper.kept)
+        delete clause;
+    CHECK(std::string(copy->AttributeValue("name")->StringValue()) == "first 10");
+    CHECK(std::string(copy->AttributeValue("note")->StringValue()) == "added");
+
+    delete copy;
 }

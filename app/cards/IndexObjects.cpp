@@ -18,15 +18,18 @@ struct Slot {
 
     bool Used() const { return full; }
     bool SameKey(const Slot& other) const { return card == other.card && object == other.object; }
-    // The two numbers mixed, so that the ids of one card spread.
+    // The two numbers mixed, but a card (object -1) and the objects of that card whose ids follow
+    // its own, in one run of 16, stay side by side: a card and its items are made together, with
+    // ids in a row, and make one miss of the cache rather than one each.
     size_t Hash() const
     {
+        uint32_t run = object == -1 ? (uint32_t)card : (uint32_t)object;
         uint32_t h = (uint32_t)card * 2654435761u;
-        h ^= (uint32_t)object + 0x9e3779b9u + (h << 6) + (h >> 2);
+        h ^= (run >> 4) + 0x9e3779b9u + (h << 6) + (h >> 2);
         h ^= h >> 15;
         h *= 2246822519u;
         h ^= h >> 13;
-        return h;
+        return ((size_t)h << 4) | (run & 15);
     }
 };
 
@@ -52,13 +55,12 @@ void CreateIndexObjectTable()
 
 void AddIndexObject(int32_t cardId, int32_t objectId, qzObject* object, int kind)
 {
-    if (Slot* old = Lookup(cardId, objectId)) {
+    bool added = false;
+    Slot* slot = table.Add(Slot{cardId, objectId, kind, true, object}, &added);
+    if (slot && !added)
         WriteScriptOutput(qzString("Warning: hash table clash, card = %ld, item = %ld, old type = %s, new type = %s\n",
-                                   (long)cardId, (long)objectId, KindName(old->kind), KindName(kind))
+                                   (long)cardId, (long)objectId, KindName(slot->kind), KindName(kind))
                               .Chars());
-        return;
-    }
-    table.Add(Slot{cardId, objectId, kind, true, object});
 }
 
 void RemoveIndexObject(int32_t cardId, int32_t objectId)

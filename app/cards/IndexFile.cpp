@@ -99,12 +99,33 @@ private:
     vkIdTable<Slot> table;
 };
 
-// The two tables of a read, kept (emptied) from read to read: a large index fills them in a few
-// megabytes, which a table made anew would take as fresh pages at every load. A read during
-// another (none is known) makes its own.
+// A card made, where it stands in the card list and the ids of the items it orders.
+struct CardRead {
+    vkCard* card;
+    qzNode* node;
+    size_t sortedFrom, sortedTo;
+};
+
+// The tables and lists of a read, kept (emptied) from read to read: a large index fills them in
+// megabytes, which tables made anew would take as fresh pages at every load, and lists grown
+// anew would copy again and again. A read during another (none is known) makes its own.
 struct ReadTables {
-    ObjectsById cards, items;
+    ObjectsById cardsById, itemsById;
+    std::vector<CardRead> cards;
+    std::vector<long> sortedIds;
+    std::vector<vkItem*> items;
+    std::vector<vkLink*> links;
     bool inUse = false;
+
+    void Clear()
+    {
+        cardsById.Clear();
+        itemsById.Clear();
+        cards.clear();
+        sortedIds.clear();
+        items.clear();
+        links.clear();
+    }
 };
 ReadTables keptTables;
 
@@ -120,11 +141,10 @@ class IndexReader
 public:
     IndexReader()
         : idBefore(qzGetCurrentId()), own(keptTables.inUse ? new ReadTables : nullptr),
-          tables(own ? *own : keptTables), cardsById(tables.cards), itemsById(tables.items)
+          tables(own ? *own : keptTables)
     {
         tables.inUse = true;
-        cardsById.Clear();
-        itemsById.Clear();
+        tables.Clear();
     }
     ~IndexReader()
     {
@@ -352,12 +372,6 @@ private:
         delete clause;
     }
 
-    // A card made, where it stands in the card list and the ids of the items it orders.
-    struct CardRead {
-        vkCard* card;
-        qzNode* node;
-        size_t sortedFrom, sortedTo;
-    };
     struct WaitingItem {
         PrologTerm* clause;
         std::string type;
@@ -373,11 +387,12 @@ private:
     std::vector<PrologTerm*> kept;  // the clauses of a file read whole
     ReadTables* own;
     ReadTables& tables;
-    ObjectsById &cardsById, &itemsById;
-    std::vector<CardRead> cards;
-    std::vector<long> sortedIds;
-    std::vector<vkItem*> items;
-    std::vector<vkLink*> links;
+    ObjectsById& cardsById = tables.cardsById;
+    ObjectsById& itemsById = tables.itemsById;
+    std::vector<CardRead>& cards = tables.cards;
+    std::vector<long>& sortedIds = tables.sortedIds;
+    std::vector<vkItem*>& items = tables.items;
+    std::vector<vkLink*>& links = tables.links;
     std::string previousType;
     bool typeSeen = false;
     long previousCard = -1;

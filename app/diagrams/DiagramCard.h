@@ -9,6 +9,7 @@
 #include "app/cards/Items.h"
 #include "app/diagrams/DiagramCanvas.h"
 
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -76,10 +77,15 @@ public:
     void SetModified(int flag) override;
 
     // ---- The diagram file (DiagramFile.cpp) ----
-    // A new clause database of the whole hierarchy below this card: the "diagram" clause, a "card"
-    // clause per card (parents first), the node and arc objects that have images, then every
-    // image, each followed by its parts. The caller writes and deletes it.
-    virtual PrologDatabase* WriteDiagram();
+    // Where the writer hands each clause it makes, in file order; the clause is the receiver's.
+    typedef std::function<void(PrologTerm*)> ClauseReceiver;
+    // The clauses of the whole hierarchy below this card, each handed over as it is made: the
+    // "diagram" clause, a "card" clause per card (parents first), the node and arc objects that
+    // have images, then every image, each followed by its parts. A save writes and frees each in
+    // turn, so that the whole file never stands in memory as clauses.
+    virtual void WriteDiagramClauses(const ClauseReceiver& receive);
+    // The same clauses in a new database; the caller writes and deletes it.
+    PrologDatabase* WriteDiagram();
     // Writes the diagram file through a temporary file beside it, the old file kept as
     // "<name>.bak". 0 when nothing was written: a "SaveDiagram" handler refused, or a write failed
     // (reported, the old file kept, the card still modified).
@@ -105,11 +111,11 @@ public:
     virtual void ReadNodeArcOrder(PrologDatabase* database);
     virtual void AddLoadedImages(PrologDatabase* database);
 
-    void WriteCardClauses(PrologDatabase* database, vkDiagramCard* parent, int special);
+    void WriteCardClauses(const ClauseReceiver& receive, vkDiagramCard* parent, int special);
     void WriteSettings(PrologTerm* clause);
     void ReadSettings(PrologTerm* clause);
-    void WriteImageClauses(PrologDatabase* database);
-    void WriteImageClause(CanvasObject* shape, PrologDatabase* database);
+    void WriteImageClauses(const ClauseReceiver& receive);
+    void WriteImageClause(CanvasObject* shape, const ClauseReceiver& receive);
     void ReadCardClauses(PrologDatabase* database);
     vkDiagramCard* CreateLoadedExpansionCard(long fileCardId, long fileParentId);
     void ReadImageItem(vkDiagramCard* onCard, CanvasObject* shape, vkImageRecord* record, vkDiagramObject* object,

@@ -1,6 +1,7 @@
 // The diagram file: one clause file holds a whole expansion hierarchy (a "diagram" clause, a "card"
-// clause per card, the node and arc objects, then every image with its parts). Writing builds the
-// clause database; saving writes it through a replacement file; loading reads it back in passes:
+// clause per card, the node and arc objects, then every image with its parts). Writing hands each
+// clause on as it is made; saving writes and frees each in turn into a replacement file, and
+// loading reads the whole file back in passes:
 // cards, node shapes, divisions, node objects, junctions, arcs, constraints, the order of lines at
 // each node, and finally the placement of every shape on its card.
 #include "app/diagrams/DiagramFile.h"
@@ -160,27 +161,49 @@ std::vector<const PrologTerm*> ValuesOf(const PrologTerm* clause, const char* ke
     return values;
 }
 
-// A stream into an open file: the clause writer hands it whole batches of clauses, which go
-// straight to the file instead of growing a copy of the whole text in memory first.
+// A stream into an open file, through a buffer of its own: a save hands it one clause at a time,
+// and a call into the C library for each would cost more than the clause's text.
 class FileStreamBuffer : public std::streambuf
 {
 public:
-    explicit FileStreamBuffer(FILE* file) : file(file) {}
+    explicit FileStreamBuffer(FILE* file) : file(file) { setp(buffer, buffer + sizeof buffer); }
 
 protected:
     int_type overflow(int_type c) override
     {
+        if (!Drain())
+            return traits_type::eof();
         if (traits_type::eq_int_type(c, traits_type::eof()))
             return traits_type::not_eof(c);
-        return fputc(c, file) == EOF ? traits_type::eof() : c;
+        *pptr() = traits_type::to_char_type(c);
+        pbump(1);
+        return c;
     }
     std::streamsize xsputn(const char* text, std::streamsize count) override
     {
-        return (std::streamsize)fwrite(text, 1, (size_t)count, file);
+        if (count > epptr() - pptr()) {
+            if (!Drain())
+                return 0;
+            if (count >= (std::streamsize)sizeof buffer)
+                return (std::streamsize)fwrite(text, 1, (size_t)count, file);
+        }
+        memcpy(pptr(), text, (size_t)count);
+        pbump((int)count);
+        return count;
     }
+    int sync() override { return Drain() ? 0 : -1; }
 
 private:
+    // Writes out what the buffer holds; false when the file took less.
+    bool Drain()
+    {
+        size_t held = (size_t)(pptr() - pbase());
+        setp(buffer, buffer + sizeof buffer);
+        return held == 0 || fwrite(buffer, 1, held, file) == held;
+    }
+
     FILE* file;
+    char buffer[1 << 16];
 };
 
 // The old target becomes "<target>.bak" without copying its bytes: a second name for it, made
@@ -217,6 +240,7 @@ bool WriteReplacing(const std::string& target, const std::function<void(std::ost
     FileStreamBuffer buffer(out);
     std::ostream stream(&buffer);
     writer(stream);
+    stream.flush();
     if (!qzFinishReplacement(out, temporary, (bool)stream))
         return false;
     if (keepBackup && qzFileExists(target.c_str()) && !KeepBackup(target)) {
@@ -307,29 +331,34 @@ CanvasObject* CreateImageByKind(const char* kindName)
 
 // ---- Writing ----
 
-PrologDatabase* vkDiagramCard::WriteDiagram()
+void vkDiagramCard::WriteDiagramClauses(const ClauseReceiver& receive)
 {
     qzBeginBusyCursor();
     DeselectAll();
-    PrologDatabase* database = new PrologDatabase;
     PrologTerm* header = new PrologTerm("diagram");
     header->AddAttributeValueString("type", definition && definition->GetName() ? definition->GetName()
                                                                                : diagramTypeName);
     header->AddAttributeValue("morva_version", diagramFileVersion);
-    database->Append(header);
-    WriteCardClauses(database, this, 0);
+    receive(header);
+    WriteCardClauses(receive, this, 0);
     for (qzList* objects : {&nodeObjects, &arcObjects})
         for (qzNode* node = objects->First(); node; node = node->Next()) {
             vkDiagramObject* object = (vkDiagramObject*)node->Data();
             if (object->GetImages().Number() > 0)
-                database->Append(object->WriteClause());
+                receive(object->WriteClause());
         }
-    WriteImageClauses(database);
+    WriteImageClauses(receive);
     qzEndBusyCursor();
+}
+
+PrologDatabase* vkDiagramCard::WriteDiagram()
+{
+    PrologDatabase* database = new PrologDatabase;
+    WriteDiagramClauses([database](PrologTerm* clause) { database->Append(clause); });
     return database;
 }
 
-void vkDiagramCard::WriteCardClauses(PrologDatabase* database, vkDiagramCard* parent, int special)
+void vkDiagramCard::WriteCardClauses(const ClauseReceiver& receive, vkDiagramCard* parent, int special)
 {
     // Parents before children, depth first; a damaged index whose links go round is written once.
     std::unordered_set<vkDiagramCard*> written{this};
@@ -345,7 +374,7 @@ void vkDiagramCard::WriteCardClauses(PrologDatabase* database, vkDiagramCard* pa
         if (cardSpecial)
             clause->AddAttributeValueWord("special", "true");
         card->WriteSettings(clause);
-        database->Append(clause);
+        receive(clause);
         std::vector<std::pair<vkDiagramCard*, std::pair<vkDiagramCard*, int>>> children;
         ForEachExpansion(card, [&](vkItem* item, vkDiagramCard* child) {
             if (written.insert(child).second)
@@ -411,7 +440,7 @@ void vkDiagramCard::ReadSettings(PrologTerm* clause)
     }
 }
 
-void vkDiagramCard::WriteImageClauses(PrologDatabase* database)
+void vkDiagramCard::WriteImageClauses(const ClauseReceiver& receive)
 {
     std::unordered_set<vkDiagramCard*> written;
     std::vector<vkDiagramCard*> pending{this};
@@ -423,7 +452,7 @@ void vkDiagramCard::WriteImageClauses(PrologDatabase* database)
         qzList* shapes = card->GetShapes();
         for (qzNode* node = shapes ? shapes->First() : nullptr; node; node = node->Next())
             if (ShapeAt(node)->GetClientData() && !ShapeAt(node)->GetParent())
-                card->WriteImageClause(ShapeAt(node), database);
+                card->WriteImageClause(ShapeAt(node), receive);
         std::vector<vkDiagramCard*> children;
         ForEachExpansion(card, [&](vkItem*, vkDiagramCard* child) {
             children.push_back(child);
@@ -433,7 +462,7 @@ void vkDiagramCard::WriteImageClauses(PrologDatabase* database)
     }
 }
 
-void vkDiagramCard::WriteImageClause(CanvasObject* shape, PrologDatabase* database)
+void vkDiagramCard::WriteImageClause(CanvasObject* shape, const ClauseReceiver& receive)
 {
     PrologTerm* clause = new PrologTerm(shape->GetFunctor());
     shape->WritePrologAttributes(clause);
@@ -452,9 +481,9 @@ void vkDiagramCard::WriteImageClause(CanvasObject* shape, PrologDatabase* databa
         if (to && to != own->item && to->card && link->HasKind("Expansion"))
             clause->AddAttributeValue("expansion_card", to->card->GetId());
     }
-    database->Append(clause);
+    receive(clause);
     for (qzNode* node = shape->GetChildren().First(); node; node = node->Next())
-        WriteImageClause(ShapeAt(node), database);
+        WriteImageClause(ShapeAt(node), receive);
 }
 
 int vkDiagramCard::SaveDiagram(const char* file)
@@ -469,10 +498,16 @@ int vkDiagramCard::SaveDiagram(const char* file)
     std::string target = WindowsPath(file);
     qzBeginBusyCursor();
     // A temporary file beside the target: the old file and its backup change only once every
-    // byte of the new one is on disk.
-    PrologDatabase* database = WriteDiagram();
-    bool ok = database && WriteReplacing(target, [database](std::ostream& stream) { database->Write(stream); }, true);
-    delete database;
+    // byte of the new one is on disk. Each clause is written and freed as soon as it is made.
+    bool ok = WriteReplacing(
+        target,
+        [this](std::ostream& stream) {
+            WriteDiagramClauses([&stream](PrologTerm* clause) {
+                clause->WriteClause(stream);
+                delete clause;
+            });
+        },
+        true);
     qzEndBusyCursor();
     if (!ok) {
         ReportError(("Could not write diagram file " + target).c_str(), DialogParent());

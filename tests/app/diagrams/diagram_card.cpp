@@ -414,17 +414,15 @@ TEST_CASE_FIXTURE(Cards, "the canvas lists each image once, its parts after it, 
 
 namespace {
 
-// A card whose diagram is a small database.
+// A card whose diagram is one small clause.
 class SmallDiagramCard : public vkDiagramCard
 {
 public:
-    PrologDatabase* WriteDiagram() override
+    void WriteDiagramClauses(const ClauseReceiver& receive) override
     {
-        auto* database = new PrologDatabase;
         PrologTerm* clause = new PrologTerm("diagram");
         clause->AddAttributeValue("save", (long)++saves);
-        database->Append(clause);
-        return database;
+        receive(clause);
     }
     int saves = 0;
 };

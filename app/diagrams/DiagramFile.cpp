@@ -38,6 +38,7 @@
 #include "shapes/DrawnObject.h"
 #include "shapes/LineObject.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -46,15 +47,104 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
+
+// What the reading passes ask of an image clause, found in one walk over it rather than one walk
+// per name: each value is the one PrologTerm::AttributeValue gives (the first attribute of the
+// name; null when there is none, or when the first has no value).
+struct vkImageKeys {
+    const PrologTerm *id = nullptr, *type = nullptr, *parent = nullptr, *card = nullptr, *itemId = nullptr,
+                     *isJunction = nullptr, *from = nullptr, *to = nullptr, *arcs = nullptr;
+    // Whether some element names "expansion_card" as its second term (the expansions are read only then).
+    bool mayExpand = false;
+
+    explicit vkImageKeys(const PrologTerm* clause);
+};
+
+// The keys of the image clauses of a load, found by the clause's address (an open table, made
+// once for the whole load).
+class vkImageKeyTable
+{
+public:
+    void Build(const std::vector<PrologTerm*>& images)
+    {
+        size_t size = 16;
+        while (size < 2 * images.size())
+            size <<= 1;
+        slots.assign(size, std::pair<const PrologTerm*, size_t>(nullptr, 0));
+        keys.clear();
+        keys.reserve(images.size());
+        for (PrologTerm* clause : images) {
+            size_t slot = Slot(clause);
+            while (slots[slot].first && slots[slot].first != clause)
+                slot = (slot + 1) & (slots.size() - 1);
+            if (slots[slot].first)
+                continue;
+            slots[slot] = {clause, keys.size()};
+            keys.emplace_back(clause);
+        }
+    }
+    const vkImageKeys* Find(const PrologTerm* clause) const
+    {
+        if (slots.empty())
+            return nullptr;
+        for (size_t slot = Slot(clause); slots[slot].first; slot = (slot + 1) & (slots.size() - 1))
+            if (slots[slot].first == clause)
+                return &keys[slots[slot].second];
+        return nullptr;
+    }
+
+private:
+    size_t Slot(const PrologTerm* clause) const
+    {
+        return (size_t)(((uint64_t)(uintptr_t)clause >> 4) * 0x9E3779B97F4A7C15ull >> 20) & (slots.size() - 1);
+    }
+
+    std::vector<std::pair<const PrologTerm*, size_t>> slots;
+    std::vector<vkImageKeys> keys;
+};
 
 // The clauses of a diagram file by functor, in file order: each reading pass walks only its own.
 struct vkDiagramClauses {
     std::vector<PrologTerm*> cards, nodes, arcs, nodeImages;
     // Node and arc images together, as the file orders them (the order of the shapes on a card).
     std::vector<PrologTerm*> images;
+    vkImageKeyTable imageKeys;
     bool sorted = false;
 };
+
+vkImageKeys::vkImageKeys(const PrologTerm* clause)
+{
+    struct Name {
+        const char* text;
+        const PrologTerm* vkImageKeys::*value;
+    };
+    static const Name names[] = {{"id", &vkImageKeys::id},         {"type", &vkImageKeys::type},
+                                 {"parent", &vkImageKeys::parent}, {"card", &vkImageKeys::card},
+                                 {"item_id", &vkImageKeys::itemId}, {"is_junction", &vkImageKeys::isJunction},
+                                 {"from", &vkImageKeys::from},     {"to", &vkImageKeys::to},
+                                 {"arcs", &vkImageKeys::arcs}};
+    unsigned found = 0;
+    for (const PrologTerm* element = clause->GetFirst(); element; element = element->GetNext()) {
+        const PrologTerm* head = element->GetFirst();
+        const PrologTerm* second = head ? head->GetNext() : nullptr;
+        if (!second || (second->Type() != PrologWord && second->Type() != PrologString))
+            continue;
+        const char* text = second->StringValue();
+        if (second->GetNext() && strcmp(text, "expansion_card") == 0)
+            mayExpand = true;
+        // An attribute as AttributeValue takes one: "=" and a word.
+        if (head->Type() != PrologWord || head->value.text[0] != '=' || second->Type() != PrologWord)
+            continue;
+        for (unsigned i = 0; i < sizeof names / sizeof names[0]; i++)
+            if (!(found & (1u << i)) && qzSameText(text, names[i].text)) {
+                found |= 1u << i;
+                this->*names[i].value = second->GetNext();
+                break;
+            }
+    }
+}
 
 // What one load keeps besides the database: the card each card id of the file stands for, and
 // the clauses sorted once.
@@ -91,6 +181,7 @@ void SortClauses(PrologDatabase* database, vkDiagramClauses& clauses)
         else if (qzSameText(functor, "card"))
             clauses.cards.push_back(clause);
     }
+    clauses.imageKeys.Build(clauses.images);
     clauses.sorted = true;
 }
 
@@ -103,22 +194,35 @@ const vkDiagramClauses& ClausesOf(PrologDatabase* database, vkDiagramLoad* load,
     return spare;
 }
 
-long IntegerOf(const PrologTerm* clause, const char* key, long fallback)
+// An integer or real value as an integer; the fallback otherwise.
+long IntegerOf(const PrologTerm* value, long fallback)
 {
-    const PrologTerm* value = clause->AttributeValue(key);
     if (!value || (value->Type() != PrologInteger && value->Type() != PrologReal))
         return fallback;
     return value->Type() == PrologInteger ? value->IntegerValue() : (long)value->RealValue();
 }
 
-// The text of a word or string value; null otherwise.
-const char* TextOf(const PrologTerm* clause, const char* key)
+long IntegerOf(const PrologTerm* clause, const char* key, long fallback)
 {
-    const PrologTerm* value = clause->AttributeValue(key);
+    return IntegerOf(clause->AttributeValue(key), fallback);
+}
+
+// The keys of an image clause: those the load under way found, else walked for.
+vkImageKeys ImageKeysOf(const PrologTerm* clause, vkDiagramLoad* load)
+{
+    const vkImageKeys* keys = load ? load->clauses.imageKeys.Find(clause) : nullptr;
+    return keys ? *keys : vkImageKeys(clause);
+}
+
+// The text of a word or string value; null otherwise.
+const char* TextOf(const PrologTerm* value)
+{
     if (!value || (value->Type() != PrologWord && value->Type() != PrologString))
         return nullptr;
     return value->StringValue();
 }
+
+const char* TextOf(const PrologTerm* clause, const char* key) { return TextOf(clause->AttributeValue(key)); }
 
 // Both forms of the two flags: true exactly for the text "true", as word or string.
 void ReadFlag(const PrologTerm* clause, const char* key, int& flag)
@@ -136,10 +240,9 @@ void ReadReal(const PrologTerm* clause, const char* key, float& value)
         value = term->Type() == PrologReal ? term->RealValue() : (float)term->IntegerValue();
 }
 
-// Whether the key's list holds the id.
-bool ListsId(const PrologTerm* clause, const char* key, long id)
+// Whether the list holds the id.
+bool ListsId(const PrologTerm* list, long id)
 {
-    const PrologTerm* list = clause->AttributeValue(key);
     for (const PrologTerm* term = list ? list->GetFirst() : nullptr; term; term = term->GetNext())
         if (term->Type() == PrologInteger && term->IntegerValue() == id)
             return true;
@@ -687,14 +790,15 @@ void vkDiagramCard::ReadCardClauses(PrologDatabase* database)
     const long specialId = specialItem ? specialItem->GetId() : -1;
     bool specialIdTaken = false;
     for (qzNode* node = database->First(); node; node = node->Next()) {
-        long clauseId = IntegerOf(ClauseAt(node), "id", -1);
+        const vkImageKeys* keys = loading ? loading->clauses.imageKeys.Find(ClauseAt(node)) : nullptr;
+        long clauseId = keys ? IntegerOf(keys->id, -1) : IntegerOf(ClauseAt(node), "id", -1);
         if (clauseId >= 0) {
             qzRegisterId(clauseId);
             specialIdTaken = specialIdTaken || clauseId == specialId;
         }
     }
     for (PrologTerm* clause : clauses.images) {
-        long itemId = IntegerOf(clause, "item_id", -1);
+        long itemId = IntegerOf(ImageKeysOf(clause, loading).itemId, -1);
         if (itemId >= 0) {
             qzRegisterId(itemId);
             specialIdTaken = specialIdTaken || itemId == specialId;
@@ -764,14 +868,17 @@ void vkDiagramCard::ReadNodes(PrologDatabase* database)
     vkDiagramClauses spare;
     const vkDiagramClauses& clauses = ClausesOf(database, loading, spare);
     // Shapes, each in its parent when that came first.
+    bool composites = false;
     for (PrologTerm* clause : clauses.nodeImages) {
-        CanvasObject* shape = CreateImageByKind(TextOf(clause, "type"));
+        const vkImageKeys keys = ImageKeysOf(clause, loading);
+        CanvasObject* shape = CreateImageByKind(TextOf(keys.type));
         if (!shape)
             continue;
-        if (IntegerOf(clause, "is_junction", 0) != 0)
+        composites = composites || shape->IsKindOf(QZ_CLASSINFO(CompositeObject));
+        if (IntegerOf(keys.isJunction, 0) != 0)
             OwnRecordOf(shape)->kind = vkIMAGE_JUNCTION;
         shape->ReadPrologAttributes(clause);
-        long parentId = IntegerOf(clause, "parent", -1);
+        long parentId = IntegerOf(keys.parent, -1);
         PrologTerm* parentClause = parentId >= 0 ? database->HashFind("node_image", parentId) : nullptr;
         CanvasObject* parent = parentClause ? (CanvasObject*)parentClause->GetClientData() : nullptr;
         if (parent) {
@@ -783,7 +890,9 @@ void vkDiagramCard::ReadNodes(PrologDatabase* database)
         }
         clause->SetClientData(shape);
     }
-    ResolveCompositeDivisions(*database);
+    // Only a composite takes divisions.
+    if (composites)
+        ResolveCompositeDivisions(*database);
     // A damaged file may list a division of another composite, or leave one of its own out:
     // each composite's divisions become exactly its division children, and only top shapes are
     // junctions.
@@ -826,11 +935,12 @@ void vkDiagramCard::ReadNodes(PrologDatabase* database)
                 ReportError(qzString("Cannot find node image %ld.", imageId), DialogParent());
                 continue;
             }
+            const vkImageKeys keys = ImageKeysOf(imageClause, loading);
             CanvasObject* shape = (CanvasObject*)imageClause->GetClientData();
             vkImageRecord* record = shape ? OwnRecordOf(shape) : nullptr;
             if (!isRegion && record && !record->object && !IsNodeImage(shape) && TakeOutOfParent(shape))
                 ReportError(qzString("Node image %ld lay inside image %ld: it is kept on its own.", imageId,
-                                     IntegerOf(imageClause, "parent", -1)),
+                                     IntegerOf(keys.parent, -1)),
                             DialogParent());
             // A node shows on a top shape or one held in a region; a region on a division.
             bool fits = shape && (isRegion ? shape->IsKindOf(QZ_CLASSINFO(DivisionObject)) && shape->GetParent()
@@ -839,7 +949,7 @@ void vkDiagramCard::ReadNodes(PrologDatabase* database)
                 continue;
             if (object->GetNodeDefinition())
                 object->GetNodeDefinition()->RefreshImageFromSymbol(shape);
-            vkDiagramCard* onCard = LoadedCard(this, loading, IntegerOf(imageClause, "card", id));
+            vkDiagramCard* onCard = LoadedCard(this, loading, IntegerOf(keys.card, id));
             if (!onCard)
                 onCard = this;
             record->card = onCard;
@@ -851,7 +961,7 @@ void vkDiagramCard::ReadNodes(PrologDatabase* database)
             // A region is a part of its container's image: links go to the container's item.
             if (!isRegion)
                 ReadImageItem(onCard, shape, record, object, imageClause);
-            else if (imageClause->AttributeValue("item_id"))
+            else if (keys.itemId)
                 ReportError(qzString("Container region image %ld had an item: it is dropped.", imageId),
                             DialogParent());
         }
@@ -863,10 +973,11 @@ void vkDiagramCard::ReadNodes(PrologDatabase* database)
         vkImageRecord* record = shape ? OwnRecordOf(shape) : nullptr;
         if (!record || record->kind != vkIMAGE_JUNCTION)
             continue;
-        vkDiagramCard* onCard = LoadedCard(this, loading, IntegerOf(clause, "card", id));
+        const vkImageKeys keys = ImageKeysOf(clause, loading);
+        vkDiagramCard* onCard = LoadedCard(this, loading, IntegerOf(keys.card, id));
         if (!onCard)
             onCard = this;
-        AddIndexObject((int32_t)onCard->GetId(), (int32_t)IntegerOf(clause, "id", shape->GetId()), shape,
+        AddIndexObject((int32_t)onCard->GetId(), (int32_t)IntegerOf(keys.id, shape->GetId()), shape,
                        vkKIND_NODE_IMAGE);
         record->card = onCard;
         record->object = nullptr;
@@ -877,7 +988,8 @@ void vkDiagramCard::ReadNodes(PrologDatabase* database)
 void vkDiagramCard::ReadImageItem(vkDiagramCard* onCard, CanvasObject* shape, vkImageRecord* record,
                                   vkDiagramObject* object, PrologTerm* clause)
 {
-    long itemId = IntegerOf(clause, "item_id", -1);
+    const vkImageKeys keys = ImageKeysOf(clause, loading);
+    long itemId = IntegerOf(keys.itemId, -1);
     vkItem* item = nullptr;
     int kind = 0;
     qzObject* found = itemId >= 0 ? FindIndexObject((int32_t)onCard->GetId(), (int32_t)itemId, &kind) : nullptr;
@@ -899,7 +1011,8 @@ void vkDiagramCard::ReadImageItem(vkDiagramCard* onCard, CanvasObject* shape, vk
                 item->SetLabel(label.c_str());
         }
         onCard->AddItem(item);
-        for (const PrologTerm* value : ValuesOf(clause, "expansion_card")) {
+        for (const PrologTerm* value : keys.mayExpand ? ValuesOf(clause, "expansion_card")
+                                                      : std::vector<const PrologTerm*>()) {
             if (value->Type() != PrologInteger || value->IntegerValue() < 0)
                 continue;
             // A card that hangs below a parent already keeps it: the hierarchy stays a tree.
@@ -938,8 +1051,9 @@ void vkDiagramCard::ReadArcs(PrologDatabase* database)
             }
             // The ends first: a line that could not be attached would be lost at the next save
             // while its arc still listed it.
-            long toId = IntegerOf(imageClause, "to", -1);
-            long fromId = IntegerOf(imageClause, "from", -1);
+            const vkImageKeys keys = ImageKeysOf(imageClause, loading);
+            long toId = IntegerOf(keys.to, -1);
+            long fromId = IntegerOf(keys.from, -1);
             PrologTerm* toClause = database->HashFind("node_image", toId);
             PrologTerm* fromClause = database->HashFind("node_image", fromId);
             if (!toClause)
@@ -960,10 +1074,10 @@ void vkDiagramCard::ReadArcs(PrologDatabase* database)
                     arcType->RefreshJunctionImage(fromShape);
                 // The node at the far end of the junction's stem.
                 fromObject = nullptr;
-                const PrologTerm* stemIds = fromClause->AttributeValue("arcs");
+                const PrologTerm* stemIds = ImageKeysOf(fromClause, loading).arcs;
                 for (const PrologTerm* term = stemIds ? stemIds->GetFirst() : nullptr; term; term = term->GetNext()) {
                     PrologTerm* stem = database->HashFind("arc_image", term->IntegerValue());
-                    long stemFrom = stem ? IntegerOf(stem, "from", -1) : -1;
+                    long stemFrom = stem ? IntegerOf(ImageKeysOf(stem, loading).from, -1) : -1;
                     if (!stem || stemFrom == fromId)
                         continue;
                     PrologTerm* stemNode = database->HashFind("node_image", stemFrom);
@@ -975,7 +1089,7 @@ void vkDiagramCard::ReadArcs(PrologDatabase* database)
             if (!fromShape || !toShape || !fromObject || !(toObject || toJunction))
                 continue;
 
-            vkDiagramCard* onCard = LoadedCard(this, loading, IntegerOf(imageClause, "card", id));
+            vkDiagramCard* onCard = LoadedCard(this, loading, IntegerOf(keys.card, id));
             if (!onCard)
                 onCard = this;
             LineObject* line = arc->MakeLineShape(onCard, nullptr, 0);
@@ -1003,11 +1117,13 @@ void vkDiagramCard::ReadArcs(PrologDatabase* database)
             fromShape->AddLine(line, toShape, line->GetAttachmentFrom(), line->GetAttachmentTo());
             imageClause->SetClientData(line);
             // The line's ends decide; an end that does not list it takes it after the lines it lists.
-            for (PrologTerm* end : {fromClause, toClause})
-                if (!ListsId(end, "arcs", imageId))
+            for (PrologTerm* end : {fromClause, toClause}) {
+                const vkImageKeys endKeys = ImageKeysOf(end, loading);
+                if (!ListsId(endKeys.arcs, imageId))
                     ReportError(qzString("Arc image %ld is not listed at node image %ld: joined by its ends.", imageId,
-                                         IntegerOf(end, "id", -1)),
+                                         IntegerOf(endKeys.id, -1)),
                                 DialogParent());
+            }
         }
         if (arc->GetImages().Number() == 0) {
             // Nothing of it could be shown: it would not be saved again either.
@@ -1050,7 +1166,7 @@ void vkDiagramCard::ReadNodeArcOrder(PrologDatabase* database)
     vkDiagramClauses spare;
     for (PrologTerm* clause : ClausesOf(database, loading, spare).nodeImages) {
         CanvasObject* shape = (CanvasObject*)clause->GetClientData();
-        const PrologTerm* lineIds = shape ? clause->AttributeValue("arcs") : nullptr;
+        const PrologTerm* lineIds = shape ? ImageKeysOf(clause, loading).arcs : nullptr;
         if (!lineIds)
             continue;
         // Only lines that really end at the shape are listed again; attached lines the list leaves

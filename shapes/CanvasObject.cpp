@@ -19,7 +19,17 @@ float CanvasObject::dragOffsetX = 0;
 float CanvasObject::dragOffsetY = 0;
 Bool CanvasObject::formatResizing = FALSE;
 
-CanvasObject::CanvasObject(ObjectCanvas* theCanvas)
+CanvasObject::CanvasObject(ObjectCanvas* theCanvas) : CanvasObject(theCanvas, WithoutDefaultRegion())
+{
+    ObjectRegion* region = new ObjectRegion;
+    region->SetName("0");
+    region->SetFont(NormalFont);
+    region->SetFormatMode(3);
+    region->SetColour("BLACK");
+    regions.Append(region);
+}
+
+CanvasObject::CanvasObject(ObjectCanvas* theCanvas, WithoutDefaultRegion)
     : clientData(nullptr), textFormatted(FALSE), xpos(0), ypos(0), pen(BlackPen), brush(WhiteBrush),
       font(NormalFont), textColourName(qzCopyString("BLACK")), canvas(theCanvas), dc(nullptr), shown(FALSE),
       textSuppressed(FALSE), id(0), selected(FALSE), highlight(FALSE), rotation(0), sensitivity(OP_ALL),
@@ -30,12 +40,6 @@ CanvasObject::CanvasObject(ObjectCanvas* theCanvas)
 {
     if (StockBlackColour)
         textColour = *StockBlackColour;
-    ObjectRegion* region = new ObjectRegion;
-    region->SetName("0");
-    region->SetFont(NormalFont);
-    region->SetFormatMode(3);
-    region->SetColour("BLACK");
-    regions.Append(region);
 }
 
 CanvasObject::~CanvasObject()

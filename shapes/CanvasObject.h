@@ -54,6 +54,10 @@ class CanvasObject : public qzObject
     QZ_DECLARE_ABSTRACT_CLASS(CanvasObject)
 public:
     explicit CanvasObject(ObjectCanvas* canvas = nullptr);
+    // A shape that sets up regions of its own (a line's three labels) is made without the default
+    // region, which it would only free again.
+    struct WithoutDefaultRegion {};
+    CanvasObject(ObjectCanvas* canvas, WithoutDefaultRegion);
     // Leaves the parent and the canvas and frees the regions, attachment points and any handles
     // left by a shape deleted while selected. Children and lines are their owners' to delete.
     ~CanvasObject() override;

@@ -24,13 +24,12 @@ static qzPoint* PointAt(qzNode* node)
 }
 
 LineObject::LineObject()
-    : erasing(FALSE), ignoreArrowOffsets(FALSE), spline(FALSE), keepLinesStraight(FALSE), labelShapes(),
+    : CanvasObject(nullptr, WithoutDefaultRegion()), erasing(FALSE), ignoreArrowOffsets(FALSE), spline(FALSE), keepLinesStraight(FALSE), labelShapes(),
       points(nullptr), to(nullptr), from(nullptr), attachmentTo(0), attachmentFrom(0), alignStart(0), alignEnd(0),
       places()
 {
     SetSensitivityFilter(OP_CLICK_LEFT | OP_CLICK_RIGHT);
     SetDraggable(FALSE);
-    ClearRegions();
     AddLabelRegions();
 }
 

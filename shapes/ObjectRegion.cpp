@@ -78,8 +78,18 @@ ObjectRegion::~ObjectRegion()
     ClearText();
 }
 
+namespace {
+
+// Whether a text setter would only copy what it holds already (files and new regions mostly name
+// the colour a region starts with).
+bool Holds(const char* held, const char* text) { return held && text && std::strcmp(held, text) == 0; }
+
+}  // namespace
+
 void ObjectRegion::SetText(const char* newText)
 {
+    if (Holds(text, newText))
+        return;
     char* copy = CopyOrNull(newText);
     delete[] text;
     text = copy;
@@ -87,6 +97,8 @@ void ObjectRegion::SetText(const char* newText)
 
 void ObjectRegion::SetName(const char* name)
 {
+    if (Holds(regionName, name))
+        return;
     char* copy = CopyOrNull(name);
     delete[] regionName;
     regionName = copy;
@@ -94,10 +106,12 @@ void ObjectRegion::SetName(const char* name)
 
 void ObjectRegion::SetColour(const char* name)
 {
+    colourCached = FALSE;
+    if (Holds(colourName, name))
+        return;
     char* copy = CopyOrNull(name);
     delete[] colourName;
     colourName = copy;
-    colourCached = FALSE;
 }
 
 qzColour* ObjectRegion::GetColourObject()
@@ -117,10 +131,12 @@ qzColour* ObjectRegion::GetColourObject()
 
 void ObjectRegion::SetPenColour(const char* name)
 {
+    pen = nullptr;
+    if (Holds(penColourName, name))
+        return;
     char* copy = CopyOrNull(name);
     delete[] penColourName;
     penColourName = copy;
-    pen = nullptr;
 }
 
 void ObjectRegion::SetPenStyle(int style)

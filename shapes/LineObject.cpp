@@ -24,9 +24,9 @@ static qzPoint* PointAt(qzNode* node)
 }
 
 LineObject::LineObject()
-    : CanvasObject(nullptr, WithoutDefaultRegion()), erasing(FALSE), ignoreArrowOffsets(FALSE), spline(FALSE), keepLinesStraight(FALSE), labelShapes(),
-      points(nullptr), to(nullptr), from(nullptr), attachmentTo(0), attachmentFrom(0), alignStart(0), alignEnd(0),
-      places()
+    : CanvasObject(nullptr, WithoutDefaultRegion()), erasing(FALSE), ignoreArrowOffsets(FALSE), spline(FALSE),
+      keepLinesStraight(FALSE), labelShapes(), points(nullptr), to(nullptr), from(nullptr), attachmentTo(0),
+      attachmentFrom(0), alignStart(0), alignEnd(0), places()
 {
     SetSensitivityFilter(OP_CLICK_LEFT | OP_CLICK_RIGHT);
     SetDraggable(FALSE);

@@ -1,4 +1,4 @@
-// A table of entries keyed by numbers (ids), for the index's lookups of many thousands of entries.
+// A table of entries keyed by numbers (ids, addresses), for lookups among many thousands of entries.
 #ifndef MORVA_APP_CARDS_ID_TABLE_H
 #define MORVA_APP_CARDS_ID_TABLE_H
 

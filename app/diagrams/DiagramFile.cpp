@@ -11,6 +11,7 @@
 #include "app/cards/Card.h"
 #include "app/cards/CardLifecycle.h"
 #include "app/cards/CardTree.h"
+#include "app/cards/IdTable.h"
 #include "app/cards/IndexObjects.h"
 #include "app/cards/Items.h"
 #include "app/cards/MorvaGlobals.h"
@@ -62,46 +63,40 @@ struct vkImageKeys {
     explicit vkImageKeys(const PrologTerm* clause);
 };
 
-// The keys of the image clauses of a load, found by the clause's address (an open table, made
-// once for the whole load).
+// The keys of the image clauses of a load, found by the clause's address (made once for the
+// whole load).
 class vkImageKeyTable
 {
 public:
     void Build(const std::vector<PrologTerm*>& images)
     {
-        size_t size = 16;
-        while (size < 2 * images.size())
-            size <<= 1;
-        slots.assign(size, std::pair<const PrologTerm*, size_t>(nullptr, 0));
         keys.clear();
         keys.reserve(images.size());
+        table.Reserve(images.size());
         for (PrologTerm* clause : images) {
-            size_t slot = Slot(clause);
-            while (slots[slot].first && slots[slot].first != clause)
-                slot = (slot + 1) & (slots.size() - 1);
-            if (slots[slot].first)
-                continue;
-            slots[slot] = {clause, keys.size()};
-            keys.emplace_back(clause);
+            bool added = false;
+            table.Add(Slot{clause, keys.size()}, &added);
+            if (added)
+                keys.emplace_back(clause);
         }
     }
+    // Null for a clause the load did not find (its keys are then walked for).
     const vkImageKeys* Find(const PrologTerm* clause) const
     {
-        if (slots.empty())
-            return nullptr;
-        for (size_t slot = Slot(clause); slots[slot].first; slot = (slot + 1) & (slots.size() - 1))
-            if (slots[slot].first == clause)
-                return &keys[slots[slot].second];
-        return nullptr;
+        const Slot* found = table.Find(Slot{clause, 0});
+        return found ? &keys[found->index] : nullptr;
     }
 
 private:
-    size_t Slot(const PrologTerm* clause) const
-    {
-        return (size_t)(((uint64_t)(uintptr_t)clause >> 4) * 0x9E3779B97F4A7C15ull >> 20) & (slots.size() - 1);
-    }
+    struct Slot {
+        const PrologTerm* clause = nullptr;
+        size_t index = 0;
 
-    std::vector<std::pair<const PrologTerm*, size_t>> slots;
+        bool Used() const { return clause != nullptr; }
+        bool SameKey(const Slot& other) const { return clause == other.clause; }
+        size_t Hash() const { return (size_t)(((uint64_t)(uintptr_t)clause >> 4) * 0x9E3779B97F4A7C15ull >> 20); }
+    };
+    vkIdTable<Slot> table;
     std::vector<vkImageKeys> keys;
 };
 

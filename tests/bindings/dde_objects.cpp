@@ -58,13 +58,16 @@ TEST_CASE("dde script child: server" * doctest::skip(Env(logVariable).empty()))
 {
     Running run;
     EvaluateScriptCommand(("(start-servers \"" + Env(suffixVariable) + "\")").c_str());
+    std::string log = Env(logVariable);
+    // The parent connects once this file is there: before, its attempts only tell that the
+    // servers are not up yet, and a loaded machine can take long to start this process.
+    REQUIRE(morvatest::WriteFile(log + ".ready", ""));
     // Read without "return-result", which would overwrite the result record between transactions.
     ddetest::PumpUntil([&] {
         DATA_OBJECT quit;
         EnvEval(run.engine.env, "?*quit*", &quit);
         return GetType(quit) == INTEGER && DOToLong(quit) == 1;
-    }, 60000);
-    std::string log = Env(logVariable);
+    }, 120000);
     REQUIRE(morvatest::WriteFile(log, Text("?*log*")));
     REQUIRE(morvatest::WriteFile(log + ".errors", scriptErrors));
 }
@@ -75,6 +78,7 @@ TEST_CASE("dde scripts: a client script and a server script in another process")
     std::string dir = morvatest::ScratchDir("dde_objects");
     std::string log = dir + "\\server.log";
     DeleteFileA(log.c_str());
+    DeleteFileA((log + ".ready").c_str());
     std::string suffix = std::to_string(GetCurrentProcessId());
     SetEnvironmentVariableA(logVariable, log.c_str());
     SetEnvironmentVariableA(suffixVariable, suffix.c_str());
@@ -87,8 +91,12 @@ TEST_CASE("dde scripts: a client script and a server script in another process")
     };
     EvaluateScriptCommand("(defglobal ?*client* = (client-create) ?*k* = 0)");
     REQUIRE(Integer("?*client*") != 0);
+    // The bounds only guard against hanging: starting a process and a conversation can take many
+    // seconds while other programs keep the machine busy.
+    REQUIRE(ddetest::PumpUntil([&] { return ddetest::FileExists(log + ".ready") || child.Ended(); }, 120000));
+    REQUIRE_FALSE(child.Ended());
     long k = 0;
-    ddetest::PumpUntil([&] { return (k = connect("P5SVC")) != 0 || child.Ended(); }, 30000);
+    ddetest::PumpUntil([&] { return (k = connect("P5SVC")) != 0 || child.Ended(); }, 60000);
     REQUIRE(k != 0);
     EvaluateScriptCommand(("(bind ?*k* " + std::to_string(k) + ")").c_str());
 

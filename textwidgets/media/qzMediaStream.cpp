@@ -79,6 +79,8 @@ void qzMediaFileSink::OfferRoom()
     if (window && !failed && position >= windowStart && position <= windowStart + held) {
         next = window + (position - windowStart);
         limit = window + windowSize;
+        base = window;
+        basePosition = windowStart;
     } else {
         next = limit = nullptr;
     }
@@ -204,6 +206,8 @@ void qzMediaMemorySink::OfferRoom()
     }
     next = buffer + position;
     limit = buffer + capacity;
+    base = buffer;
+    basePosition = 0;
 }
 
 void qzMediaMemorySink::Seek(long to)
@@ -562,45 +566,20 @@ void qzMediaWriter::CheckWrite()
 
 void qzMediaWriter::Put(const unsigned char* data, long count) { sink->Put((const char*)data, count); }
 
-static void qzMediaBigEndian(uint32_t value, unsigned char* out)
-{
-    out[0] = (unsigned char)(value >> 24);
-    out[1] = (unsigned char)(value >> 16);
-    out[2] = (unsigned char)(value >> 8);
-    out[3] = (unsigned char)value;
-}
-
-qzMediaWriter& qzMediaWriter::WriteFixed(int value)
+qzMediaWriter& qzMediaWriter::WriteFixedOut(int value)
 {
     CheckWrite();
     unsigned char b[4];
-    qzMediaBigEndian((uint32_t)value, b);
+    Encode((uint32_t)value, b);
     Put(b, 4);
     return *this;
 }
 
-qzMediaWriter& qzMediaWriter::WriteCompact(int value)
+qzMediaWriter& qzMediaWriter::WriteCompactOut(int value)
 {
     CheckWrite();
     unsigned char b[5];
-    if (value >= 0 && value <= 127) {
-        b[0] = (unsigned char)value;
-        Put(b, 1);
-    } else if (value >= 128 && value <= 0x1FFF) {
-        b[0] = (unsigned char)((value >> 8) | 0x80);
-        b[1] = (unsigned char)(value & 0xFF);
-        Put(b, 2);
-    } else if (value >= -127 && value <= -1) {
-        b[0] = 0xC1;
-        b[1] = (unsigned char)(value & 0xFF);
-        Put(b, 2);
-    } else {
-        // 8192 and above, and -128 and below (which the one-byte signed form could have held,
-        // but the stored files have always had five bytes here).
-        b[0] = 0xC0;
-        qzMediaBigEndian((uint32_t)value, b + 1);
-        Put(b, 5);
-    }
+    Put(b, EncodeCompact(value, b));
     return *this;
 }
 
@@ -633,19 +612,10 @@ qzMediaWriter& qzMediaWriter::WriteString(const char* text)
     return WriteBytes((int)strlen(text) + 1, text);
 }
 
-long qzMediaWriter::Tell() { return sink->Tell(); }
 void qzMediaWriter::SeekTo(long position) { sink->Seek(position); }
 
-long qzMediaWriter::BeginSection()
+void qzMediaWriter::EndSectionOut(long start, long end)
 {
-    long start = Tell();
-    WriteFixed(0);
-    return start;
-}
-
-void qzMediaWriter::EndSection(long start)
-{
-    long end = Tell();
     SeekTo(start);
     WriteFixed((int)(end - start - 4));
     SeekTo(end);

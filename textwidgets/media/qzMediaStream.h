@@ -14,6 +14,7 @@
 
 #include "foundation/qzObject.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -77,11 +78,30 @@ public:
     }
     // Whether room is offered: the sink is not Bad then.
     Bool HasRoom() const { return next != limit; }
+    // Where count bytes at the present position go when the room holds them (the caller then
+    // moves on with Took), else null.
+    char* Room(long count) const { return limit - next >= count ? next : nullptr; }
+    void Took(long count) { next += count; }
+    // The present position, known without a call while room is offered (-1 when not).
+    long RoomPosition() const { return next ? basePosition + (long)(next - base) : -1; }
+    // Puts the four bytes over ones already written at that position when they lie in the room's
+    // memory before its present position: a section's length is patched in without moving there
+    // and back. FALSE when they do not (nothing is written then).
+    Bool Patch(long at, const unsigned char* bytes)
+    {
+        if (!next || at < basePosition || at + 4 > basePosition + (long)(next - base))
+            return FALSE;
+        memcpy(base + (at - basePosition), bytes, 4);
+        return TRUE;
+    }
 
 protected:
-    // The room: where the next byte goes and the end of the room (both null when none).
+    // The room: where the next byte goes and the end of the room (both null when none), and the
+    // memory that holds the stream from position basePosition on, up to the room's next byte.
     char* next = nullptr;
     char* limit = nullptr;
+    char* base = nullptr;
+    long basePosition = 0;
 };
 
 // Over a run-time file opened by the caller in binary mode; the caller closes it.
@@ -286,8 +306,24 @@ class qzMediaWriter : public qzObject
 public:
     explicit qzMediaWriter(qzMediaByteSink* sink);
 
-    qzMediaWriter& WriteFixed(int value);
-    qzMediaWriter& WriteCompact(int value);
+    qzMediaWriter& WriteFixed(int value)
+    {
+        if (char* room = sink->Room(4)) {
+            Encode((uint32_t)value, (unsigned char*)room);
+            sink->Took(4);
+            return *this;
+        }
+        return WriteFixedOut(value);
+    }
+    qzMediaWriter& WriteCompact(int value)
+    {
+        // A value goes straight into the room: most records are a run of small numbers.
+        if (char* room = sink->Room(5)) {
+            sink->Took(EncodeCompact(value, (unsigned char*)room));
+            return *this;
+        }
+        return WriteCompactOut(value);
+    }
     qzMediaWriter& WriteCompact(long value) { return WriteCompact((int)value); }
     qzMediaWriter& WriteCompact(short value) { return WriteCompact((int)value); }
     qzMediaWriter& WriteCompact(char value) { return WriteCompact((int)(signed char)value); }
@@ -306,18 +342,70 @@ public:
     qzMediaWriter& operator<<(double value) { return WriteDouble(value); }
     qzMediaWriter& operator<<(const char* text) { return WriteString(text); }
 
-    long Tell();
+    long Tell()
+    {
+        long at = sink->RoomPosition();
+        return at >= 0 ? at : sink->Tell();
+    }
     void SeekTo(long position);
 
     // A section whose fixed length is written before it: BeginSection writes a fixed 0 and
     // answers its position; EndSection patches in the bytes written after it and returns to the
     // end.
-    long BeginSection();
-    void EndSection(long start);
+    long BeginSection()
+    {
+        long start = Tell();
+        WriteFixed(0);
+        return start;
+    }
+    void EndSection(long start)
+    {
+        long end = Tell();
+        unsigned char b[4];
+        Encode((uint32_t)(end - start - 4), b);
+        if (!sink->Patch(start, b))
+            EndSectionOut(start, end);
+    }
 
     Bool IsOk() const { return !failed; }
 
+    // A fixed value, most significant byte first.
+    static void Encode(uint32_t value, unsigned char* out)
+    {
+        out[0] = (unsigned char)(value >> 24);
+        out[1] = (unsigned char)(value >> 16);
+        out[2] = (unsigned char)(value >> 8);
+        out[3] = (unsigned char)value;
+    }
+    // A compact value into five bytes of room; answers the bytes it takes.
+    static long EncodeCompact(int value, unsigned char* b)
+    {
+        if (value >= 0 && value <= 127) {
+            b[0] = (unsigned char)value;
+            return 1;
+        }
+        if (value >= 128 && value <= 0x1FFF) {
+            b[0] = (unsigned char)((value >> 8) | 0x80);
+            b[1] = (unsigned char)(value & 0xFF);
+            return 2;
+        }
+        if (value >= -127 && value <= -1) {
+            b[0] = 0xC1;
+            b[1] = (unsigned char)(value & 0xFF);
+            return 2;
+        }
+        // 8192 and above, and -128 and below (which the one-byte signed form could have held,
+        // but the stored files have always had five bytes here).
+        b[0] = 0xC0;
+        Encode((uint32_t)value, b + 1);
+        return 5;
+    }
+
 private:
+    // The values that found no room, through the sink's Write.
+    qzMediaWriter& WriteFixedOut(int value);
+    qzMediaWriter& WriteCompactOut(int value);
+    void EndSectionOut(long start, long end);
     void CheckWrite();
     void Put(const unsigned char* data, long count);
 

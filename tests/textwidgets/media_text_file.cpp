@@ -659,6 +659,79 @@ TEST_CASE("a file of every snip kind loads to the same snips and styles and save
     b.SetHost(nullptr);
 }
 
+TEST_CASE("a whole buffer writes the bytes of a walk over all its snips, whatever classes came and went")
+{
+    MediaRun run;
+    struct Row {
+        const char* what;
+        std::function<void(TextBuffer&)> edit;
+        Bool tab;
+        int warnings;
+    } rows[] = {
+        // Both classes met at once: the count of the snips after them is the buffer's.
+        {"a tab before long text",
+         [](TextBuffer& b) {
+             b.InsertText("\t", 0);
+             for (int i = 0; i < 20; i++)
+                 b.InsertText("line of text\n");
+         },
+         TRUE, 0},
+        // The tab's class is met only at the last snip: its class header still comes.
+        {"a tab after long text",
+         [](TextBuffer& b) {
+             for (int i = 0; i < 20; i++)
+                 b.InsertText("line of text\n");
+             b.InsertText("\t", b.GetLength());
+         },
+         TRUE, 0},
+        // A class that was in the buffer and left: no header for it.
+        {"a tab put in and taken out",
+         [](TextBuffer& b) {
+             b.InsertText("one two\nthree");
+             b.InsertText("\t", 3);
+             b.Delete(3, 4);
+         },
+         FALSE, 0},
+        // Snips without a class are each warned about, the last one too.
+        {"two snips without a class",
+         [](TextBuffer& b) {
+             b.InsertText("one\ntwo\nthree");
+             Boxes([&] {
+                 b.InsertSnip(new qzSnip, 1);
+                 b.InsertSnip(new qzSnip, b.GetLength());
+             });
+         },
+         FALSE, 2},
+    };
+    for (const Row& r : rows) {
+        std::string what = r.what;
+        CAPTURE(what);
+        TextBuffer b;
+        r.edit(b);
+        REQUIRE(ModelFault(b) == "");
+        REQUIRE((Text(b).find('\t') != std::string::npos) == (r.tab != FALSE));
+        std::string whole, walked;
+        std::vector<SeenBox> boxes = Boxes([&] {
+            whole = Written([&](qzMediaWriter& w) {
+                WriteStreamHeader(w);
+                CHECK(b.WriteContent(w) == 1);
+                EndStreamWrite();
+            });
+        });
+        CHECK(boxes.size() == (size_t)r.warnings);
+        Boxes([&] {
+            walked = Written([&](qzMediaWriter& w) {
+                WriteStreamHeader(w);
+                CHECK(b.WriteSpecialSections(w, TRUE) == 1);
+                CHECK(qzMediaBuffer::WriteSnipsToStream(w, b.GetStyleList(), b.FirstSnip(), nullptr, nullptr, &b) == 1);
+                CHECK(b.WriteSpecialSections(w, FALSE) == 1);
+                EndStreamWrite();
+            });
+        });
+        CHECK(Hex(whole) == Hex(walked));
+    }
+}
+
 TEST_CASE("snips read from a file grow, split and go as other snips do, and undo brings them back")
 {
     MediaRun run;

@@ -24,10 +24,20 @@ class qzMemoryDC;
 class qzMenu;
 class qzMouseEvent;
 class qzSnip;
+class qzSnipClass;
 class qzSnipData;
 class qzStyle;
 class qzStyleAdjustment;
 class qzStyleList;
+
+// What a buffer knows of its whole chain of snips without walking it: how many there are and
+// every class any of them may have (a class listed may have no snip left; none is missing). A
+// write of the chain then looks only as far as the first snip of each class listed.
+struct qzSnipCensus {
+    int count;
+    int classCount;
+    qzSnipClass* const* classes;
+};
 
 // What shows a buffer: a canvas's host, or the snip host of an embedded buffer.
 class qzBufferHost : public qzObject
@@ -311,7 +321,7 @@ public:
     // to the end of the chain), or those of a list of snips. Data lists come from the parallel
     // list when given, else from the buffer's SnipExtraData.
     static int WriteSnipsToStream(qzMediaWriter& writer, qzStyleList* styles, qzSnip* first, qzSnip* last,
-                                  qzList* dataLists, qzMediaBuffer* buffer);
+                                  qzList* dataLists, qzMediaBuffer* buffer, const qzSnipCensus* census = nullptr);
     static int WriteSnipsToStream(qzMediaWriter& writer, qzStyleList* styles, qzList* snips, qzList* dataLists,
                                   qzMediaBuffer* buffer);
     // A whole body into the buffer (ReadInsertSnip takes the snips).

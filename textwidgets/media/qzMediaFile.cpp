@@ -204,18 +204,42 @@ Bool RecordHasLength(qzSnipClass* c) { return !c || !c->required || c->streamInd
 // How many snips ahead of the one written the next is fetched.
 const int qzSNIP_FETCH_AHEAD = 8;
 
-int WriteSnips(qzMediaWriter& writer, qzStyleList* styles, SnipRun& run, qzList* dataLists, qzMediaBuffer* buffer)
+// The census's classes met so far, one bit each: FALSE when the class is not listed, so that the
+// census cannot be trusted.
+Bool MeetClass(const qzSnipCensus* census, qzSnipClass* c, unsigned* met)
+{
+    // A snip without a class is warned about each time: the walk must see them all.
+    if (!c)
+        return FALSE;
+    for (int i = 0; i < census->classCount; i++)
+        if (census->classes[i] == c) {
+            *met |= 1u << i;
+            return TRUE;
+        }
+    return FALSE;
+}
+
+int WriteSnips(qzMediaWriter& writer, qzStyleList* styles, SnipRun& run, qzList* dataLists, qzMediaBuffer* buffer,
+               const qzSnipCensus* census)
 {
     styles->WriteRecord(writer);
 
     long at = writer.Tell();
     writer.WriteFixed(0);
     int headers = 0;
-    // The snips are counted on the way: each walk over a long chain costs a visit to every snip.
+    // The class headers come in the order the classes first appear. With a census the walk ends
+    // once every class it lists has appeared: the snips after can only repeat them. Without one
+    // the snips are counted on the way, since each walk over a long chain costs a visit to every
+    // snip.
+    if (census && (census->classCount <= 0 || census->classCount > 32))
+        census = nullptr;
+    unsigned met = 0, all = census ? (census->classCount == 32 ? ~0u : (1u << census->classCount) - 1) : 0;
     int count = 0;
-    for (qzSnip* snip = run.Start(); snip; snip = run.Next()) {
+    for (qzSnip* snip = run.Start(); snip && (!census || met != all); snip = run.Next()) {
         count++;
         qzSnipClass* c = snip->snipClass;
+        if (census && !MeetClass(census, c, &met))
+            census = nullptr;
         if (!c) {
             Warn("There's a snip without a class. Data will be lost.");
             continue;
@@ -237,7 +261,7 @@ int WriteSnips(qzMediaWriter& writer, qzStyleList* styles, SnipRun& run, qzList*
     writer.WriteFixed(headers);
     writer.SeekTo(end);
 
-    writer.WriteCompact(count);
+    writer.WriteCompact(census ? census->count : count);
     qzNode* dataNode = dataLists ? dataLists->First() : nullptr;
     // A second walk runs a few snips ahead, so that each snip is already fetched when its record
     // is written: the wait on each link overlaps the writing rather than adding to it.
@@ -280,17 +304,17 @@ int WriteSnips(qzMediaWriter& writer, qzStyleList* styles, SnipRun& run, qzList*
 }  // namespace
 
 int qzMediaBuffer::WriteSnipsToStream(qzMediaWriter& writer, qzStyleList* styles, qzSnip* first, qzSnip* last,
-                                      qzList* dataLists, qzMediaBuffer* buffer)
+                                      qzList* dataLists, qzMediaBuffer* buffer, const qzSnipCensus* census)
 {
     SnipRun run(first, last);
-    return WriteSnips(writer, styles, run, dataLists, buffer);
+    return WriteSnips(writer, styles, run, dataLists, buffer, census);
 }
 
 int qzMediaBuffer::WriteSnipsToStream(qzMediaWriter& writer, qzStyleList* styles, qzList* snips, qzList* dataLists,
                                       qzMediaBuffer* buffer)
 {
     SnipRun run(snips);
-    return WriteSnips(writer, styles, run, dataLists, buffer);
+    return WriteSnips(writer, styles, run, dataLists, buffer, nullptr);
 }
 
 int qzMediaBuffer::WriteSnipDataList(qzMediaWriter& writer, qzSnipData* first)

@@ -38,7 +38,7 @@ qzMediaTextBuffer::qzMediaTextBuffer(float spacing, float* tabs, int tabN)
       selectionVisible(TRUE), batchDepth(0), changedSinceNotice(FALSE), length(0), selStart(0), selEnd(0),
       caretAtLineEnd(FALSE), motionX(0), motionEndX(0), tempOn(FALSE), tempAutoEnd(0), tempTimer(nullptr),
       tempStart(0), tempEnd(0), tempAtLineEnd(FALSE), tempScroll(FALSE), firstSnip(nullptr), lastSnip(nullptr),
-      snipCount(0), lineRoot(qzLineRecord::Sentinel()), firstLine(nullptr), lastLine(nullptr), lineCount(0),
+      snipCount(0), linkedClassCount(0), lineRoot(qzLineRecord::Sentinel()), firstLine(nullptr), lastLine(nullptr), lineCount(0),
       recalcAll(FALSE), reflowAll(FALSE), snipSizesInvalid(FALSE), layoutInvalid(1), extraLine(FALSE),
       extraLineHeight(0), totalHeight(0), totalWidth(0), lastDescent(0), lastTopSpace(0), caretStyle(nullptr),
       typingRun(FALSE), deletingRun(FALSE), batchContinues(FALSE), verticalRun(FALSE), killRun(FALSE),
@@ -93,6 +93,7 @@ void qzMediaTextBuffer::DeleteAllSnips()
     }
     firstSnip = lastSnip = nullptr;
     snipCount = 0;
+    linkedClassCount = 0;
     scrollSnip = nullptr;
     snipScrollPending = FALSE;
     qzLineRecord::DeleteTree(lineRoot);
@@ -108,6 +109,7 @@ void qzMediaTextBuffer::MakeInitialSnip()
     DeleteAllSnips();
     firstSnip = lastSnip = snip;
     snipCount = 1;
+    NoteLinkedClass(snip->snipClass);
     qzLineRecord* line = qzLineRecord::InsertLine(qzLineRecord::Sentinel(), lineRoot, FALSE);
     line->firstSnip = line->lastSnip = snip;
     snip->line = line;
@@ -268,6 +270,7 @@ qzSnip* qzMediaTextBuffer::SplitAt(int position)
         line->firstSnip = before;
     before->SetHost(GetSnipHost());
     snipCount++;
+    NoteLinkedClass(before->snipClass);
     return s;
 }
 
@@ -286,6 +289,7 @@ void qzMediaTextBuffer::LinkSnipAt(qzSnip* snip, int position, Bool atEnd)
         firstSnip = lastSnip = snip;
         snip->previous = snip->next = nullptr;
         snipCount = 1;
+        NoteLinkedClass(snip->snipClass);
         qzLineRecord* line = qzLineRecord::InsertLine(qzLineRecord::Sentinel(), lineRoot, FALSE);
         line->firstSnip = line->lastSnip = snip;
         snip->line = line;
@@ -346,7 +350,22 @@ void qzMediaTextBuffer::LinkSnipAt(qzSnip* snip, int position, Bool atEnd)
     // The line ends and the count follow the one line made, if any: finding them in the tree
     // again would cost three walks down it for every snip a load reads.
     snipCount++;
+    NoteLinkedClass(snip->snipClass);
     GiveHostToLinkedSnip(snip);
+}
+
+void qzMediaTextBuffer::NoteLinkedClass(qzSnipClass* c)
+{
+    if (linkedClassCount < 0)
+        return;
+    for (int i = 0; i < linkedClassCount; i++)
+        if (linkedClasses[i] == c)
+            return;
+    const int room = (int)(sizeof linkedClasses / sizeof linkedClasses[0]);
+    if (!c || linkedClassCount == room)
+        linkedClassCount = -1;
+    else
+        linkedClasses[linkedClassCount++] = c;
 }
 
 void qzMediaTextBuffer::GiveHostToLinkedSnip(qzSnip* snip)

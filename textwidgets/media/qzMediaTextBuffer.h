@@ -382,6 +382,8 @@ protected:
     // The initial state: one empty "Standard" text snip in one line.
     void MakeInitialSnip();
     void DeleteAllSnips();
+    // The class of a snip just linked into the chain, for linkedClasses.
+    void NoteLinkedClass(qzSnipClass* c);
     // First and last line and the line count from the tree.
     void ReloadLineEnds();
     // The extra empty line after a final line end.
@@ -458,6 +460,10 @@ protected:
     qzSnip* firstSnip;
     qzSnip* lastSnip;
     int snipCount;
+    // The classes of the snips linked since the chain last began afresh; -1 when a snip had no
+    // class or there were more classes than this holds. A write of the whole chain trusts them.
+    qzSnipClass* linkedClasses[8];
+    int linkedClassCount;
     qzLineRecord* lineRoot;
     qzLineRecord* firstLine;
     qzLineRecord* lastLine;

@@ -179,7 +179,11 @@ int qzMediaTextBuffer::WriteContent(qzMediaWriter& writer, int start, int end)
         return 0;
     int ok;
     if (first && first != stop) {
-        ok = WriteSnipsToStream(writer, styleList, first, stop ? stop->previous : nullptr, nullptr, this);
+        // The whole chain: the buffer's count and classes spare a walk over every snip.
+        qzSnipCensus census = {snipCount, linkedClassCount, linkedClasses};
+        Bool whole = first == firstSnip && !stop && linkedClassCount > 0;
+        ok = WriteSnipsToStream(writer, styleList, first, stop ? stop->previous : nullptr, nullptr, this,
+                                whole ? &census : nullptr);
     } else {
         qzList none;
         ok = WriteSnipsToStream(writer, styleList, &none, nullptr, this);

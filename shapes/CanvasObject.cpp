@@ -63,6 +63,9 @@ CanvasObject::~CanvasObject()
         canvas->RemoveShape(this);
         canvas->ShapeDeleted(this);
     }
+    // A canvas that lists the shape but is not its own must not keep a listing inside it.
+    if (listedOn)
+        listedOn->RemoveShape(this);
 }
 
 // ---------------------------------------------------------------------------------------------

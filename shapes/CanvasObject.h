@@ -49,6 +49,17 @@ public:
     float x, y;
 };
 
+// What the canvas listing a shape knows of it. The shape carries it, so that the canvas, which
+// looks a shape up several times for each move and redraw, finds it without a search.
+struct CanvasListing {
+    qzNode* node = nullptr;
+    double order = 0;      // rises along the list
+    bool changed = false;  // to be filed again before the next search
+    int filed = 0;         // 0 not filed, 1 in the cells below, 2 tried everywhere
+    int cells[4] = {0, 0, 0, 0};  // first column, first row, last column, last row
+    unsigned filing = 0;   // the canvas's filing that last filed it as changed
+};
+
 class CanvasObject : public qzObject
 {
     QZ_DECLARE_ABSTRACT_CLASS(CanvasObject)
@@ -336,6 +347,12 @@ protected:
     float shadowOffsetX, shadowOffsetY;
     float textMarginX, textMarginY;
     char* legacyRegionName;
+
+private:
+    friend class ObjectCanvas;
+    // The canvas whose listing the shape carries (one listing it too keeps its own in a table).
+    ObjectCanvas* listedOn = nullptr;
+    CanvasListing listing;
 };
 
 // While one copy is made: each shape being copied (keyed by its address) to its copy. Composites

@@ -285,14 +285,24 @@ int LineObject::FindNth(CanvasObject* shape, int* nth, int* count, Bool incoming
 
 void LineObject::CountPlacesAt(CanvasObject* shape)
 {
-    // Running counts per attachment; a shape has few distinct attachments in use.
-    std::vector<std::pair<int, int>> counts;
-    auto counter = [&counts](int attachment) -> int& {
-        for (auto& entry : counts)
+    // Running counts per attachment; a shape has few distinct attachments in use, so they are
+    // kept on the stack (a layout counts at every shape it moves) unless there are many.
+    std::pair<int, int> nearby[8];
+    std::vector<std::pair<int, int>> more;
+    int used = 0;
+    auto counter = [&](int attachment) -> int& {
+        for (int i = 0; i < used && i < 8; i++)
+            if (nearby[i].first == attachment)
+                return nearby[i].second;
+        for (auto& entry : more)
             if (entry.first == attachment)
                 return entry.second;
-        counts.emplace_back(attachment, 0);
-        return counts.back().second;
+        if (used < 8) {
+            nearby[used++] = {attachment, 0};
+            return nearby[used - 1].second;
+        }
+        more.emplace_back(attachment, 0);
+        return more.back().second;
     };
     qzList& lines = shape->GetLines();
     for (qzNode* node = lines.First(); node; node = node->Next()) {

@@ -23,7 +23,7 @@ ObjectCanvas::ObjectCanvas(qzWindow* parent, int x, int y, int width, int height
     : qzCanvas(parent, x, y, width, height, style, "canvas"), quickEditMode(FALSE), snapToGrid(TRUE),
       gridSpacing(5.0f), dragTolerance(3), shapes(new qzList), dragState(DRAG_IDLE), lastDragX(0), lastDragY(0),
       pressX(0), pressY(0), checkTolerance(TRUE), draggedShape(nullptr), draggedAttachment(0),
-      spatialIndex(TRUE)
+      listedCount(0), filings(0), drawnFiling(0), spatialIndex(TRUE)
 {
 }
 
@@ -43,7 +43,7 @@ ObjectCanvas::~ObjectCanvas()
     // not reach back into this canvas or its device context once both are gone.
     qzList* list = shapes;
     shapes = nullptr;
-    ClearListings();
+    ClearListings(list);
     for (qzNode* node = list->First(); node; node = node->Next())
         ForgetCanvas((CanvasObject*)node->Data(), this);
     delete list;
@@ -126,12 +126,17 @@ void ObjectCanvas::Redraw()
         bool areaKnown = false;
         float area[4];
         std::vector<CanvasObject*> drawn;
+        const unsigned filed = filings;
         if (canvasDC && canvasDC->GetVisibleArea(&area[0], &area[1], &area[2], &area[3]))
             ShapesInArea(area[0] - visibleMargin, area[1] - visibleMargin, area[2] + visibleMargin,
                          area[3] + visibleMargin, drawn);
         else
             for (qzNode* node = shapes->First(); node; node = node->Next())
                 drawn.push_back((CanvasObject*)node->Data());
+        // The shapes filed just now, as the search began, stand where they were filed.
+        const unsigned previousFiling = drawnFiling;
+        if (filings != filed)
+            drawnFiling = filings;
         // The wait cursor shows only once the redraw has lasted long enough to be seen: asking
         // where the pointer is costs a round trip to the window system, as much as drawing
         // hundreds of shapes.
@@ -156,6 +161,7 @@ void ObjectCanvas::Redraw()
         }
         if (waiting)
             SetCursor(previous);
+        drawnFiling = previousFiling;
     }
     if (canvasDC)
         canvasDC->EndDrawing();
@@ -214,23 +220,24 @@ void ObjectCanvas::Link(CanvasObject* shape, qzNode* before)
     qzNode* node = before ? shapes->Insert(before, shape) : shapes->Append(shape);
     qzNode* previous = node->Previous();
     qzNode* next = node->Next();
+    const Listing* low = previous ? ListingOf((CanvasObject*)previous->Data()) : nullptr;
+    const Listing* high = next ? ListingOf((CanvasObject*)next->Data()) : nullptr;
     double order = 0;
-    if (previous && next) {
-        const double low = listed.find((CanvasObject*)previous->Data())->second.order;
-        const double high = listed.find((CanvasObject*)next->Data())->second.order;
-        order = low + (high - low) / 2;
-    } else if (previous) {
-        order = listed.find((CanvasObject*)previous->Data())->second.order + 1;
-    } else if (next) {
-        order = listed.find((CanvasObject*)next->Data())->second.order - 1;
-    }
-    listed[shape] = Listing{node, order, true, 0, {0, 0, 0, 0}};
+    if (low && high)
+        order = low->order + (high->order - low->order) / 2;
+    else if (low)
+        order = low->order + 1;
+    else if (high)
+        order = high->order - 1;
+    Listing listing;
+    listing.node = node;
+    listing.order = order;
+    listing.changed = true;
+    AddListing(shape, listing);
     changed.push_back(shape);
     if (shape->Selected())
         selection.insert(shape);
-    if (previous && next &&
-        !(order > listed.find((CanvasObject*)previous->Data())->second.order &&
-          order < listed.find((CanvasObject*)next->Data())->second.order))
+    if (low && high && !(order > low->order && order < high->order))
         Renumber();  // no room left between the two
 }
 
@@ -238,23 +245,58 @@ void ObjectCanvas::Renumber()
 {
     double order = 0;
     for (qzNode* node = shapes->First(); node; node = node->Next())
-        listed.find((CanvasObject*)node->Data())->second.order = order++;
+        ListingOf((CanvasObject*)node->Data())->order = order++;
 }
 
 void ObjectCanvas::Unlink(CanvasObject* shape)
 {
-    auto entry = listed.find(shape);
-    if (entry == listed.end())
+    Listing* listing = ListingOf(shape);
+    if (!listing)
         return;
-    Unfile(shape, entry->second);
-    shapes->DeleteNode(entry->second.node);
-    listed.erase(entry);
+    Unfile(shape, *listing);
+    shapes->DeleteNode(listing->node);
+    DropListing(shape);
     selection.erase(shape);
 }
 
-void ObjectCanvas::ClearListings()
+ObjectCanvas::Listing* ObjectCanvas::OtherListingOf(CanvasObject* shape) const
 {
-    listed.clear();
+    if (others.empty())
+        return nullptr;
+    auto entry = others.find(shape);
+    return entry == others.end() ? nullptr : const_cast<Listing*>(&entry->second);
+}
+
+ObjectCanvas::Listing& ObjectCanvas::AddListing(CanvasObject* shape, const Listing& listing)
+{
+    ++listedCount;
+    if (!shape->listedOn) {
+        shape->listedOn = this;
+        shape->listing = listing;
+        return shape->listing;
+    }
+    return others[shape] = listing;
+}
+
+void ObjectCanvas::DropListing(CanvasObject* shape)
+{
+    --listedCount;
+    if (shape->listedOn == this)
+        shape->listedOn = nullptr;
+    else
+        others.erase(shape);
+}
+
+void ObjectCanvas::ClearListings(qzList* list)
+{
+    if (list)
+        for (qzNode* node = list->First(); node; node = node->Next()) {
+            CanvasObject* shape = (CanvasObject*)node->Data();
+            if (shape->listedOn == this)
+                shape->listedOn = nullptr;
+        }
+    others.clear();
+    listedCount = 0;
     cells.clear();
     everywhere.clear();
     changed.clear();
@@ -323,23 +365,23 @@ void ObjectCanvas::Unfile(CanvasObject* shape, Listing& listing)
 
 void ObjectCanvas::ShapeChanged(CanvasObject* shape)
 {
-    auto entry = listed.find(shape);
-    if (entry == listed.end() || entry->second.changed)
+    Listing* listing = ListingOf(shape);
+    if (!listing || listing->changed)
         return;
-    entry->second.changed = true;
+    listing->changed = true;
     changed.push_back(shape);
 }
 
 void ObjectCanvas::ShapeDrawn(CanvasObject* shape)
 {
-    auto entry = listed.find(shape);
-    if (entry != listed.end() && !entry->second.changed)
-        File(shape, entry->second);
+    Listing* listing = ListingOf(shape);
+    if (listing && !listing->changed && !(drawnFiling && listing->filing == drawnFiling))
+        File(shape, *listing);
 }
 
 void ObjectCanvas::ShapeSelected(CanvasObject* shape, Bool selected)
 {
-    if (selected && listed.count(shape))
+    if (selected && ListingOf(shape))
         selection.insert(shape);
     else if (!selected)
         selection.erase(shape);
@@ -363,12 +405,17 @@ void ObjectCanvas::GetSelectedShapes(std::vector<CanvasObject*>& found)
 void ObjectCanvas::FileChanged()
 {
     // A shape taken off the canvas since it changed is no longer listed and is passed over.
+    if (changed.empty())
+        return;
+    if (++filings == 0)
+        filings = 1;
     for (CanvasObject* shape : changed) {
-        auto entry = listed.find(shape);
-        if (entry == listed.end() || !entry->second.changed)
+        Listing* listing = ListingOf(shape);
+        if (!listing || !listing->changed)
             continue;
-        entry->second.changed = false;
-        File(shape, entry->second);
+        listing->changed = false;
+        listing->filing = filings;
+        File(shape, *listing);
     }
     changed.clear();
 }
@@ -378,7 +425,7 @@ void ObjectCanvas::SortByOrder(std::vector<CanvasObject*>& found, bool reversed)
     std::vector<std::pair<double, CanvasObject*>> ordered;
     ordered.reserve(found.size());
     for (CanvasObject* shape : found)
-        ordered.emplace_back(listed.find(shape)->second.order, shape);
+        ordered.emplace_back(ListingOf(shape)->order, shape);
     std::sort(ordered.begin(), ordered.end());
     ordered.erase(std::unique(ordered.begin(), ordered.end()), ordered.end());
     if (reversed)
@@ -417,7 +464,7 @@ void ObjectCanvas::ShapesInArea(float left, float top, float right, float bottom
                         CellOf(std::fmax(left, right), &columns[1]) && CellOf(std::fmin(top, bottom), &rows[0]) &&
                         CellOf(std::fmax(top, bottom), &rows[1]);
     // An area of more cells than the canvas has shapes is read faster from the list.
-    if (!inGrid || (columns[1] - columns[0] + 1) * (rows[1] - rows[0] + 1) > (long long)listed.size()) {
+    if (!inGrid || (columns[1] - columns[0] + 1) * (rows[1] - rows[0] + 1) > (long long)listedCount) {
         for (qzNode* node = shapes->First(); node; node = node->Next())
             found.push_back((CanvasObject*)node->Data());
         return;
@@ -435,7 +482,7 @@ void ObjectCanvas::ShapesInArea(float left, float top, float right, float bottom
         }
     // Where the cells name shapes more often than the list holds shapes (long lines filed in many
     // cells, a crowded area), the list, already in order, is read faster than they are sorted.
-    if (entries > listed.size()) {
+    if (entries > listedCount) {
         for (qzNode* node = shapes->First(); node; node = node->Next())
             found.push_back((CanvasObject*)node->Data());
         return;
@@ -449,7 +496,7 @@ void ObjectCanvas::ShapesInArea(float left, float top, float right, float bottom
 
 void ObjectCanvas::AddShape(CanvasObject* shape, CanvasObject* after)
 {
-    if (!shapes || listed.count(shape))
+    if (!shapes || ListingOf(shape))
         return;
     qzNode* afterNode = after ? FindShapeNode(after) : nullptr;
     Link(shape, afterNode ? afterNode->Next() : nullptr);
@@ -485,15 +532,15 @@ void ObjectCanvas::AppendNewShape(CanvasObject* shape)
 
 qzNode* ObjectCanvas::FindShapeNode(CanvasObject* shape) const
 {
-    auto entry = listed.find(shape);
-    return entry == listed.end() ? nullptr : entry->second.node;
+    const Listing* listing = ListingOf(shape);
+    return listing ? listing->node : nullptr;
 }
 
 qzList* ObjectCanvas::TakeShapes()
 {
     qzList* list = shapes;
+    ClearListings(list);
     shapes = new qzList;
-    ClearListings();
     dragState = DRAG_IDLE;
     draggedShape = nullptr;
     return list;
@@ -501,15 +548,19 @@ qzList* ObjectCanvas::TakeShapes()
 
 void ObjectCanvas::PutShapes(qzList* list)
 {
+    ClearListings(shapes);
     delete shapes;
     shapes = list ? list : new qzList;
-    ClearListings();
-    listed.reserve((size_t)shapes->Number());
     double order = 0;
     for (qzNode* node = shapes->First(); node;) {
         qzNode* next = node->Next();
         CanvasObject* shape = (CanvasObject*)node->Data();
-        if (listed.emplace(shape, Listing{node, order++, true, 0, {0, 0, 0, 0}}).second) {
+        if (!ListingOf(shape)) {
+            Listing listing;
+            listing.node = node;
+            listing.order = order++;
+            listing.changed = true;
+            AddListing(shape, listing);
             changed.push_back(shape);
             if (shape->Selected())
                 selection.insert(shape);
@@ -533,9 +584,9 @@ void ObjectCanvas::ShapeDeleted(CanvasObject* shape)
 
 void ObjectCanvas::RemoveAllShapes()
 {
+    ClearListings(shapes);
     if (shapes)
         shapes->Clear();
-    ClearListings();
 }
 
 void ObjectCanvas::ShowAll(Bool show)

@@ -18,6 +18,7 @@
 #ifndef MORVA_SHAPES_OBJECTCANVAS_H
 #define MORVA_SHAPES_OBJECTCANVAS_H
 
+#include "shapes/CanvasObject.h"
 #include "windows/qzCanvas.h"
 
 #include <unordered_map>
@@ -152,14 +153,16 @@ protected:
     int draggedAttachment;
 
 private:
-    // What the canvas knows of a listed shape.
-    struct Listing {
-        qzNode* node;
-        double order;    // rises along the list
-        bool changed;    // to be filed again before the next search
-        int filed;       // 0 not filed, 1 in the cells below, 2 tried everywhere
-        int cells[4];    // first column, first row, last column, last row
-    };
+    using Listing = CanvasListing;
+    // The canvas's listing of the shape; null when it does not list it.
+    Listing* ListingOf(CanvasObject* shape) const
+    {
+        return shape->listedOn == this ? &shape->listing : OtherListingOf(shape);
+    }
+    Listing* OtherListingOf(CanvasObject* shape) const;
+    // Lists the shape, in the shape itself unless another canvas's listing is there.
+    Listing& AddListing(CanvasObject* shape, const Listing& listing);
+    void DropListing(CanvasObject* shape);
     // Appends the shape, or inserts it before the node, and records its node and order.
     void Link(CanvasObject* shape, qzNode* before);
     void Unlink(CanvasObject* shape);
@@ -168,13 +171,19 @@ private:
     void File(CanvasObject* shape, Listing& listing);
     void Unfile(CanvasObject* shape, Listing& listing);
     void FileChanged();
-    void ClearListings();
+    // Forgets every listing, of the shapes of the list given (the canvas's list, or the one it had).
+    void ClearListings(qzList* list);
     // The shapes that may be hit at the point, topmost first.
     void Candidates(float x, float y, std::vector<CanvasObject*>& found);
     // Sorts shapes by their place in the list, dropping repeats; last first when reversed.
     void SortByOrder(std::vector<CanvasObject*>& found, bool reversed);
 
-    std::unordered_map<CanvasObject*, Listing> listed;
+    std::unordered_map<CanvasObject*, Listing> others;  // listings of shapes that carry another canvas's
+    size_t listedCount;
+    // Each filing of the changed shapes has a number; a redraw that follows one files none of the
+    // shapes it filed again as it draws them.
+    unsigned filings;
+    unsigned drawnFiling;
     std::unordered_map<long long, std::vector<CanvasObject*>> cells;
     std::unordered_set<CanvasObject*> everywhere;  // shapes with no box or a very large one
     std::vector<CanvasObject*> changed;

@@ -292,7 +292,11 @@ int WriteSnips(qzMediaWriter& writer, qzStyleList* styles, SnipRun& run, qzList*
         } else if (buffer) {
             data = buffer->SnipExtraData(snip);
         }
-        qzMediaBuffer::WriteSnipDataList(writer, data);
+        // Most snips carry no data: their list is its end mark alone.
+        if (data)
+            qzMediaBuffer::WriteSnipDataList(writer, data);
+        else
+            writer.WriteCompact(0);
         if (length >= 0)
             writer.EndSection(length);
         if (!writer.IsOk())

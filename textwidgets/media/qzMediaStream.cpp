@@ -595,7 +595,7 @@ qzMediaWriter& qzMediaWriter::WriteDouble(double value)
     return *this;
 }
 
-qzMediaWriter& qzMediaWriter::WriteBytes(int count, const char* data)
+qzMediaWriter& qzMediaWriter::WriteBytesOut(int count, const char* data)
 {
     if (count < 0)
         count = 0;

@@ -330,7 +330,18 @@ public:
     qzMediaWriter& WriteDouble(double value);
     qzMediaWriter& WriteFloat(float value) { return WriteDouble(value); }
     // The compact count, then the bytes.
-    qzMediaWriter& WriteBytes(int count, const char* data);
+    qzMediaWriter& WriteBytes(int count, const char* data)
+    {
+        // The count and the bytes at once into the room when both fit (a snip's text mostly does).
+        if (count > 0)
+            if (char* room = sink->Room(5 + (long)count)) {
+                long n = EncodeCompact(count, (unsigned char*)room);
+                memcpy(room + n, data, (size_t)count);
+                sink->Took(n + count);
+                return *this;
+            }
+        return WriteBytesOut(count, data);
+    }
     // The text with its terminating NUL (a null text as "").
     qzMediaWriter& WriteString(const char* text);
 
@@ -405,6 +416,7 @@ private:
     // The values that found no room, through the sink's Write.
     qzMediaWriter& WriteFixedOut(int value);
     qzMediaWriter& WriteCompactOut(int value);
+    qzMediaWriter& WriteBytesOut(int count, const char* data);
     void EndSectionOut(long start, long end);
     void CheckWrite();
     void Put(const unsigned char* data, long count);

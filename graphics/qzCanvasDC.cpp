@@ -63,6 +63,7 @@ static const char* const qzNotSelectableText =
 
 void qzMemoryDC::SelectObject(qzBitmap* bitmap)
 {
+    DrawWaitingLines();
     if (initialBitmap && nativeDC)
         ::SelectObject(nativeDC, initialBitmap);
     if (selectedBitmap) {

@@ -143,7 +143,8 @@ qzDC::qzDC()
       selectedBitmap(nullptr), outputFile(nullptr), nativeDC(nullptr), lastBackgroundTarget(nullptr),
       lastBackgroundColour(0), initialBitmap(nullptr), initialPen(nullptr), initialBrush(nullptr),
       initialFont(nullptr), initialPalette(nullptr), known(), textBound(), ownContextWindow(nullptr), ownContext(FALSE),
-      pointRoom(nullptr), pointRoomSize(0), fontWidths(nullptr), fontWidthsNext(0)
+      pointRoom(nullptr), pointRoomSize(0), fontWidths(nullptr), fontWidthsNext(0), waitingDC(nullptr),
+      drawingDepth(0), linesMayWait(FALSE)
 {
     RefreshNativeState();
     ok = TRUE;
@@ -182,6 +183,10 @@ void Claim(HDC dc, const qzDC* owner)
 {
     for (NativeClaim& c : claims)
         if (c.dc == dc) {
+            // Lines another context left waiting on this native context come before what this
+            // one draws there.
+            if (c.owner && c.owner != owner)
+                const_cast<qzDC*>(c.owner)->DrawWaitingLines();
             c.owner = owner;
             return;
         }
@@ -199,6 +204,7 @@ void DropClaims(const qzDC* owner)
 
 qzDC::~qzDC()
 {
+    DrawWaitingLines();
     delete[] outputFile;
     outputFile = nullptr;
     if (nativeDC) {
@@ -221,12 +227,15 @@ void qzDC::RefreshNativeState()
     lastBackgroundTarget = nullptr;
 }
 
-HDC qzDC::TakeNative()
+HDC qzDC::TakeNative(Bool keepLines)
 {
+    if (!keepLines)
+        DrawWaitingLines();
     HDC dc = nativeDC;
     if (!dc && window && qzDCWindow.getHDC)
         dc = qzDCWindow.getHDC(window);
     if (dc && (known.dc != dc || !HasClaim(dc, this))) {
+        DrawWaitingLines();
         RefreshNativeState();
         known.dc = dc;
         Claim(dc, this);
@@ -271,7 +280,7 @@ void qzDC::ReleaseAcquiredHDC(HDC dc)
 // before it draws borrows a window's context once.
 class qzDC::NativeHold {
 public:
-    explicit NativeHold(qzDC* dc) : dc_(dc), hdc_(dc->TakeNative()) {}
+    explicit NativeHold(qzDC* dc, Bool keepLines = FALSE) : dc_(dc), hdc_(dc->TakeNative(keepLines)) {}
     ~NativeHold() { dc_->GiveBackNative(hdc_); }
     NativeHold(const NativeHold&) = delete;
     NativeHold& operator=(const NativeHold&) = delete;
@@ -304,6 +313,8 @@ void qzDC::ScrollOffset(int* dx, int* dy)
 
 void qzDC::BeginDrawing()
 {
+    DrawWaitingLines();
+    ++drawingDepth;
     if (window && qzDCWindow.getHDC) {
         nativeDC = qzDCWindow.getHDC(window);
         RefreshNativeState();
@@ -312,6 +323,9 @@ void qzDC::BeginDrawing()
 
 void qzDC::EndDrawing()
 {
+    DrawWaitingLines();
+    if (drawingDepth > 0)
+        --drawingDepth;
     if (window && qzDCWindow.releaseHDC) {
         qzDCWindow.releaseHDC(window);
         if (!qzDCWindow.hdcCount || qzDCWindow.hdcCount(window) == 0) {
@@ -330,6 +344,7 @@ template <class Handle> void qzDC::PutIntoNative(HDC dc, HGDIOBJ native, Handle&
 {
     if (!dc || !native || native == known)
         return;
+    DrawWaitingLines();
     HGDIOBJ old = SelectObject(dc, native);
     if (!initial)
         initial = (Handle)old;
@@ -340,9 +355,11 @@ template <class Handle> void qzDC::PutIntoNative(HDC dc, HGDIOBJ native, Handle&
 // object first replaced is remembered so that selecting nothing puts it back.
 template <class Handle> void qzDC::SelectDrawingObject(qzGDIObject* object, Handle& initial, HGDIOBJ& known)
 {
-    NativeHold dc(this);
+    // Selecting what is in place already changes nothing: waiting lines go on waiting.
+    NativeHold dc(this, TRUE);
     if (!object) {
         if (initial) {
+            DrawWaitingLines();
             if (dc)
                 SelectObject(dc, initial);
             known = dc ? (HGDIOBJ)initial : nullptr;
@@ -512,6 +529,7 @@ void qzDC::SetLogicalFunction(int function)
 
 void qzDC::SelectOldObjects(HDC dc)
 {
+    DrawWaitingLines();
     if (dc) {
         if (initialBitmap) {
             SelectObject(dc, initialBitmap);
@@ -879,18 +897,47 @@ static void FloorPoints(POINT* native, int n, qzPoint points[], float dx, float 
     }
 }
 
+Bool qzDC::CanWaitLines(HDC dc)
+{
+    // Copy mode and a solid pen: drawing the lines together or one by one sets the same pixels
+    // (a dashed pen would start its dashes, or a raster operation mix, differently where they
+    // cross).
+    return dc && dc == nativeDC && drawingDepth > 0 && (window || linesMayWait) &&
+           (logicalFunction == qzCOPY || logicalFunction < 0) && pen && pen->GetStyle() == qzSOLID &&
+           (HGDIOBJ)pen->GetNativeHandle() == known.pen;
+}
+
+void qzDC::DrawWaitingLines()
+{
+    if (waitingCounts.empty())
+        return;
+    PolyPolyline(waitingDC, waitingPoints.data(), waitingCounts.data(), (DWORD)waitingCounts.size());
+    waitingPoints.clear();
+    waitingCounts.clear();
+    waitingDC = nullptr;
+}
+
 void qzDC::DrawLines(int n, qzPoint points[], float xoffset, float yoffset)
 {
     if (n <= 0)
         return;
-    NativeHold dc(this);
+    NativeHold dc(this, TRUE);
     ReselectPen(this);
     int sx, sy;
     ScrollOffset(&sx, &sy);
     float dx = (float)(sx + Trunc(xoffset)), dy = (float)(sy + Trunc(yoffset));
-    POINT* native = PointRoom(n);
-    FloorPoints(native, n, points, dx, dy);
-    Polyline(dc, native, n);
+    if (CanWaitLines(dc) && (waitingDC == dc || !waitingDC) && waitingPoints.size() < 8192) {
+        waitingDC = dc;
+        const size_t start = waitingPoints.size();
+        waitingPoints.resize(start + (size_t)n);
+        FloorPoints(waitingPoints.data() + start, n, points, dx, dy);
+        waitingCounts.push_back((DWORD)n);
+    } else {
+        DrawWaitingLines();
+        POINT* native = PointRoom(n);
+        FloorPoints(native, n, points, dx, dy);
+        Polyline(dc, native, n);
+    }
     for (int i = 0; i < n; ++i)
         CalcBoundingBox(points[i].x + dx, points[i].y + dy);
 }
@@ -1157,6 +1204,7 @@ Bool qzDC::Blit(float xdest, float ydest, float width, float height, qzDCBase* s
     HDC sourceDC = nullptr;
     HWND sourceWindow = nullptr;
     if (src) {
+        src->DrawWaitingLines();
         sourceDC = src->nativeDC;
         if (!sourceDC && src->window && qzDCWindow.getHWND) {
             sourceWindow = qzDCWindow.getHWND(src->window);

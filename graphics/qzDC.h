@@ -10,6 +10,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "graphics/qzColour.h"
 
 // Win32 maps these names to its A/W functions; the library uses them as operation names.
@@ -303,8 +305,9 @@ protected:
     };
 
     // The native context of one operation, with what is known of it checked; GiveBackNative
-    // returns a borrowed one.
-    HDC TakeNative();
+    // returns a borrowed one. Lines waiting to be drawn are drawn first unless the operation
+    // keeps them waiting (a selection that may change nothing, or another line).
+    HDC TakeNative(Bool keepLines = FALSE);
     void GiveBackNative(HDC dc);
     Bool WindowKeepsItsContext();
     void ApplyClipping(HDC dc);
@@ -351,6 +354,26 @@ protected:
     // The widths of the font, made when missing; null where a sum of widths would not give what
     // the system measures (scaled or printing contexts, fonts of double-byte character sets).
     const FontWidths* WidthsOf(HDC dc, qzFont* font);
+
+public:
+    // Draws the polylines that wait (see below).
+    void DrawWaitingLines();
+    // Lines wait on a window's context; on the context's own native context (a bitmap's) only
+    // when the drawer says so, as one who reads the bitmap itself must first end the drawing.
+    void SetLinesWait(Bool wait) { linesMayWait = wait; }
+    int WaitingLines() const { return (int)waitingCounts.size(); }
+
+protected:
+    // Polylines of a window's context held from BeginDrawing to EndDrawing, drawn with one solid
+    // pen in copy mode, wait to be drawn together in one native call, which costs far less than
+    // one call each and leaves the same pixels; anything else done on the native context draws
+    // them first (TakeNative, and a selection that changes the pen).
+    HDC waitingDC;
+    int drawingDepth;    // BeginDrawing calls not yet ended
+    Bool linesMayWait;   // on a context of its own (see SetLinesWait)
+    std::vector<POINT> waitingPoints;
+    std::vector<DWORD> waitingCounts;
+    Bool CanWaitLines(HDC dc);
 };
 
 // Native raster operations for a logical function: the binary one for drawing, the ternary one

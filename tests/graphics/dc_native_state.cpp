@@ -9,6 +9,7 @@
 
 #include "dc_fixture.h"
 #include "graphics/qzMetaFile.h"
+#include "graphics/qzPoint.h"
 
 using dctest::Canvas;
 using dctest::kRed;
@@ -316,4 +317,109 @@ TEST_CASE("measured text has the extent the system measures, in every font and s
         }
     }
     dc.SetUserScale(1, 1);
+}
+
+namespace {
+
+// Lines of several pens among a box, texts in two fonts, a line in XOR mode, a dashed and a wide
+// line, a clipped line and lines at fractional places: each tool change between the lines.
+struct MixedTools {
+    qzPen black{"BLACK", 1, qzSOLID}, red{"RED", 1, qzSOLID}, blue{"BLUE", 1, qzSOLID}, wide{"BLUE", 3, qzSOLID},
+        dashed{"BLACK", 1, qzSHORT_DASH};
+    qzBrush yellow{"YELLOW", qzSOLID};
+    qzColour ink{0, 128, 0};
+};
+
+void DrawMixed(qzDC& dc, MixedTools& t, int* waited)
+{
+    qzPoint across[2] = {{0, 5}, {119, 75}}, back[3] = {{119, 5}, {60, 40}, {0, 78}};
+    qzPoint flat[2] = {{5, 40.6f}, {115, 40.2f}};
+    dc.SetPen(&t.black);
+    dc.DrawLines(2, across);
+    dc.DrawLines(3, back);
+    *waited = dc.WaitingLines();
+    dc.SetPen(&t.red);
+    dc.DrawLines(2, flat, 0.5f, 3);
+    dc.DrawLines(2, across, 4, 0);
+    dc.SetBrush(&t.yellow);
+    dc.DrawRectangle(30, 20, 40, 30);
+    dc.SetPen(&t.red);
+    dc.DrawLines(3, back, 2, 2);
+    dc.SetFont(StockSwiss12Font);
+    dc.SetTextForeground(&t.ink);
+    dc.SetBackgroundMode(qzTRANSPARENT);
+    dc.DrawText("Mw", 40, 30);
+    dc.SetPen(&t.blue);
+    dc.DrawLines(2, flat, 0, -6);
+    dc.SetFont(StockSwiss10Font);
+    dc.DrawText("Mw", 10, 50);
+    dc.SetPen(&t.wide);
+    dc.DrawLines(2, across, 0, 8);
+    dc.DrawLines(3, back, 0, -8);
+    dc.SetLogicalFunction(qzXOR);
+    dc.SetPen(&t.black);
+    dc.DrawLines(2, across, 0, 2);
+    dc.DrawLines(2, flat);
+    dc.SetLogicalFunction(qzCOPY);
+    dc.SetPen(&t.dashed);
+    dc.DrawLines(3, back, 3, 0);
+    dc.DrawLines(2, flat, 0, 10);
+    dc.SetPen(&t.black);
+    dc.SetClippingRegion(20, 10, 50, 40);
+    dc.DrawLines(3, back, -4, 0);
+    dc.DestroyClippingRegion();
+    dc.DrawLines(2, across, -6, 0);
+    dc.SetPen(StockBlackPen);
+    dc.SetBrush(StockWhiteBrush);
+}
+
+}  // namespace
+
+TEST_CASE("lines that wait to be drawn together leave the pixels and box of lines drawn one by one")
+{
+    dctest::EnsureStockObjects();
+    MixedTools tools;
+    Canvas plain(120, 80), together(120, 80);
+    int waited = -1;
+    DrawMixed(plain.dc, tools, &waited);
+    CHECK(waited == 0);  // not between BeginDrawing and EndDrawing
+    together.dc.SetLinesWait(TRUE);
+    together.dc.BeginDrawing();
+    DrawMixed(together.dc, tools, &waited);
+    CHECK(waited == 2);
+    together.dc.EndDrawing();
+    CHECK(together.dc.WaitingLines() == 0);
+    const morvatest::Pixels a = plain.Read(), b = together.Read();
+    CHECK(a.rgb == b.rgb);
+    CHECK(plain.dc.GetMinX() == together.dc.GetMinX());
+    CHECK(plain.dc.GetMaxX() == together.dc.GetMaxX());
+    CHECK(plain.dc.GetMinY() == together.dc.GetMinY());
+    CHECK(plain.dc.GetMaxY() == together.dc.GetMaxY());
+    together.dc.SetLinesWait(FALSE);
+}
+
+TEST_CASE("waiting lines are drawn before another context draws on the same native context")
+{
+    Canvas c(40, 20);
+    qzCanvasDC second;
+    second.nativeDC = c.dc.nativeDC;
+    qzPen black("BLACK", 1, qzSOLID), red("RED", 1, qzSOLID);
+    c.dc.SetLinesWait(TRUE);
+    c.dc.BeginDrawing();
+    c.dc.SetPen(&black);
+    qzPoint line[2] = {{0, 10}, {40, 10}};
+    c.dc.DrawLines(2, line);
+    CHECK(c.dc.WaitingLines() == 1);
+    second.SetPen(&red);
+    second.DrawLine(20, 0, 20, 20);
+    second.DrawLine(0, 10, 10, 10);
+    c.dc.EndDrawing();
+    morvatest::Pixels p = c.Read();
+    CHECK(p.At(5, 10) == kRed);   // drawn by the second after the first's line
+    CHECK(p.At(30, 10) == 0);     // the first's line, black
+    CHECK(p.At(20, 10) == kRed);
+    second.SelectOldObjects(nullptr);
+    second.nativeDC = nullptr;
+    c.dc.SetPen(StockBlackPen);
+    c.dc.SetLinesWait(FALSE);
 }

@@ -36,12 +36,6 @@ static Bool qzIsFrameContent(qzWindow* child)
            qzIsKindOfClass(child, "qzCanvas");
 }
 
-static Bool qzIsPlainPanel(qzWindow* child)
-{
-    return qzIsKindOfClass(child, "qzPanel") && !qzIsKindOfClass(child, "qzDialogBox") &&
-           !qzIsKindOfClass(child, "qzTextWindow") && !qzIsKindOfClass(child, "qzCanvas");
-}
-
 // ---------------------------------------------------------------------------------------------
 // qzFrameBase
 

@@ -94,7 +94,7 @@ void HideDialogCallback(qzWindow& item, qzCommandEvent&)
 
 vkDeveloperToolBar::vkDeveloperToolBar(qzFrame* frame) : qzButtonBar(frame, 0, 0, -1, -1, 0, 2, 1, "buttonbar")
 {
-    // The pictures are loaded at start-up; a window shown before it loads them itself.
+    // The pictures are loaded when the first development window opens, and kept until exit.
     LoadDeveloperToolBitmaps();
     SetMargins(2.0f, 2.0f);
     if (qzDC* dc = GetDC())

@@ -118,7 +118,7 @@ void ShowDeveloperOutput();
 void ClearDeveloperConsole();
 // Forgets a pending partial line (the window closed).
 void DropDeveloperOutput();
-// The seven toolbar pictures, loaded at start-up and deleted at exit.
+// The seven toolbar pictures, loaded by the first development window (once) and deleted at exit.
 void LoadDeveloperToolBitmaps();
 void DeleteDeveloperToolBitmaps();
 

@@ -424,7 +424,7 @@ long AskKeyInvoker(qzClassRecord* classRecord, qzObject* object, qzKeyEvent* eve
 
 }  // namespace
 
-void RegisterEventInvokers()
+void AddStandardEventInvokers()
 {
     static Bool registered = FALSE;
     if (!registered) {
@@ -462,6 +462,11 @@ void RegisterEventInvokers()
         AddEventInvoker("qzHtml", "OnOpenURL", InvokeOpenURL);
         AddEventInvoker("qzHtml", "OnSetStatusText", InvokeStatusText);
     }
+}
+
+void RegisterEventInvokers()
+{
+    AddStandardEventInvokers();
     StartScriptEngine();
 }
 

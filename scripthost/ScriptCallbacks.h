@@ -69,7 +69,9 @@ void AddEventInvoker(const char* className, const char* eventName, ScriptEventIn
 // The invoker of the last registration whose class the given class is a kind of, or null.
 ScriptEventInvoker FindEventInvoker(const qzClassRecord* classRecord, const char* eventName);
 
-// Fills the invoker table (once), then starts the engine, which registers every script function.
+// Fills the invoker table (once).
+void AddStandardEventInvokers();
+// AddStandardEventInvokers, then starts the engine, which registers every script function.
 void RegisterEventInvokers();
 
 // The routing step of an event operation: with an invoker for the object's class, clears

@@ -14,6 +14,9 @@
 namespace {
 
 void* scriptEnvironment = nullptr;
+// Set by StartScriptEngineOnFirstUse until the engine starts: then called with it once.
+Bool startOnFirstUse = FALSE;
+void (*whenStarted)(void* environment) = nullptr;
 
 std::vector<const char*>& ReplacedNames()
 {
@@ -47,11 +50,34 @@ Bool StartScriptEngine()
     if (!scriptEnvironment) {
         scriptEnvironment = CreateEnvironment();
         InstallScriptStackGuard(scriptEnvironment);
+        void (*started)(void*) = whenStarted;
+        startOnFirstUse = FALSE;
+        whenStarted = nullptr;
+        if (scriptEnvironment && started)
+            started(scriptEnvironment);
     }
     return scriptEnvironment != nullptr;
 }
 
+void StartScriptEngineOnFirstUse(void (*started)(void* environment))
+{
+    if (scriptEnvironment) {
+        if (started)
+            started(scriptEnvironment);
+        return;
+    }
+    startOnFirstUse = started != nullptr;
+    whenStarted = started;
+}
+
 void* ScriptEnvironment()
+{
+    if (!scriptEnvironment && startOnFirstUse)
+        StartScriptEngine();
+    return scriptEnvironment;
+}
+
+void* StartedScriptEnvironment()
 {
     return scriptEnvironment;
 }

@@ -12,8 +12,16 @@
 
 // Creates and initialises the engine once (later calls do nothing); TRUE when it runs.
 Bool StartScriptEngine();
-// The engine's environment; null before StartScriptEngine.
+// Leaves the start to the first ScriptEnvironment call (a program that runs no script never pays
+// for the engine), and calls started with the new environment then; at once when the engine runs
+// already. A null started cancels a start still waiting.
+void StartScriptEngineOnFirstUse(void (*started)(void* environment));
+// The engine's environment, started now if its start waits for the first use; null before
+// StartScriptEngine otherwise.
 void* ScriptEnvironment();
+// The environment if the engine has started, else null: for work that has nothing to do in an
+// engine that never ran (clearing its garbage, halting it).
+void* StartedScriptEnvironment();
 
 // The engine's user-function hook: every script function of the program is registered here.
 // By default RegisterGuiScriptFunctions (GuiScriptFunctions.h).

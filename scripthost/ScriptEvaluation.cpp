@@ -432,7 +432,7 @@ void AddScriptYield()
 
 void CleanScriptGarbage()
 {
-    void* env = ScriptEnvironment();
+    void* env = StartedScriptEnvironment();
     if (!env)
         return;
     if (UtilityData(env)->CurrentGarbageFrame->topLevel && !CommandLineData(env)->EvaluatingTopLevelCommand &&

@@ -69,6 +69,15 @@ long HostScriptOutput(const char* text)
 const char* const startWatches[] = {"compilations", "facts", "rules", "activations", "statistics", "globals", "all",
                                     "compilations"};
 
+// The host's part of a started engine: the periodic yield, its output router and every watch.
+void SetUpEngine(void* env)
+{
+    AddScriptYield();
+    EnvAddRouter(env, "qzrouter", 10, RouterQuery, RouterPrint, RouterGetc, RouterUngetc, RouterExit);
+    for (const char* item : startWatches)
+        EnvWatch(env, item);
+}
+
 // The pending characters as one text, the buffer emptied first: writing to the console may
 // dispatch messages whose handlers print again.
 void AppendPending()
@@ -95,15 +104,11 @@ void InitScriptHost()
     ScriptOutputSink = HostScriptOutput;
     if (scriptHostSettings->devServer)
         StartDeveloperServer();
-    RegisterEventInvokers();
-    AddScriptYield();
-    LoadDeveloperToolBitmaps();
-    void* env = ScriptEnvironment();
-    if (!env)
-        return;
-    EnvAddRouter(env, "qzrouter", 10, RouterQuery, RouterPrint, RouterGetc, RouterUngetc, RouterExit);
-    for (const char* item : startWatches)
-        EnvWatch(env, item);
+    AddStandardEventInvokers();
+    // The engine and its script functions are made when something first needs them (a script
+    // to run, an event a script handles, the development window); the developer's toolbar
+    // pictures when that window first opens.
+    StartScriptEngineOnFirstUse(SetUpEngine);
 }
 
 void ExitScriptHost()
@@ -113,7 +118,10 @@ void ExitScriptHost()
     exiting = TRUE;
     // Normally closed by the application already; a window left open goes without a say.
     CloseDeveloperWindow();
-    HaltScriptEngine();
+    // An engine that never started has nothing to halt, and is not made for it.
+    StartScriptEngineOnFirstUse(nullptr);
+    if (StartedScriptEnvironment())
+        HaltScriptEngine();
     delete[] lineBuffer;
     lineBuffer = nullptr;
     pendingLength = 0;

@@ -60,13 +60,14 @@ struct ScriptHostApplicationHooks {
 extern ScriptHostApplicationHooks scriptHostApplication;
 
 // Starts the script host once: the output line buffer, the development DDE server when the
-// setting "devServer" is on, the event invokers and the engine with every script function, the
-// periodic yield, the toolbar pictures, the output router "qzrouter" and every watch item.
+// setting "devServer" is on and the event invokers. The engine with every script function, the
+// periodic yield, the output router "qzrouter" and every watch item follow on the engine's first
+// use (ScriptEnvironment), the toolbar pictures with the first development window.
 // Script output (WriteScriptOutput) then opens the development window and appears there.
 void InitScriptHost();
-// Ends it: output made from here on is dropped; the engine is halted, the line buffer freed, the
-// DDE server deleted and the script host's tables emptied. The development window must be
-// closed first (CloseDeveloperWindow).
+// Ends it: output made from here on is dropped; the engine (if it started) is halted, the line
+// buffer freed, the DDE server deleted and the script host's tables emptied. The development
+// window must be closed first (CloseDeveloperWindow).
 void ExitScriptHost();
 // TRUE between InitScriptHost and ExitScriptHost.
 Bool ScriptHostRunning();

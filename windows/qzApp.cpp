@@ -23,8 +23,6 @@
 qzApp* qzTheApp = nullptr;
 HINSTANCE qzhInstance = nullptr;
 long qzLastMessageTime = 0;
-HICON qzSTD_FRAME_ICON = nullptr, qzSTD_MDIPARENTFRAME_ICON = nullptr, qzSTD_MDICHILDFRAME_ICON = nullptr;
-HICON qzDEFAULT_FRAME_ICON = nullptr, qzDEFAULT_MDIPARENTFRAME_ICON = nullptr, qzDEFAULT_MDICHILDFRAME_ICON = nullptr;
 HFONT qzStatusLineFont = nullptr;
 HHOOK qzKeyboardHook = nullptr;
 
@@ -312,12 +310,6 @@ void qzInitialize(HINSTANCE instance)
         qzControlLayer.fafaInitialize(instance);
     if (qzControlLayer.gaugeInitialize && !qzControlLayer.gaugeInitialize(instance))
         qzFatalError("Cannot initalize Gauge library", qzFATAL_ERROR_TITLE);
-    qzSTD_FRAME_ICON = LoadIconA(instance, "qzSTD_FRAME");
-    qzSTD_MDIPARENTFRAME_ICON = LoadIconA(instance, "qzSTD_MDIPARENTFRAME");
-    qzSTD_MDICHILDFRAME_ICON = LoadIconA(instance, "qzSTD_MDICHILDFRAME");
-    qzDEFAULT_FRAME_ICON = LoadIconA(instance, "qzDEFAULT_FRAME");
-    qzDEFAULT_MDIPARENTFRAME_ICON = LoadIconA(instance, "qzDEFAULT_MDIPARENTFRAME");
-    qzDEFAULT_MDICHILDFRAME_ICON = LoadIconA(instance, "qzDEFAULT_MDICHILDFRAME");
     qzStatusLineFont = CreateFontA(16, 0, 0, 0, 400, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
                                    CLIP_DEFAULT_PRECIS, PROOF_QUALITY, FF_SWISS, "Arial");
     qzRegisterWindowClasses(instance);
@@ -341,23 +333,37 @@ void qzCleanUpModules()
     qzOwnTextBuffer = nullptr;
 }
 
-static void qzDestroyIcon(HICON* icon)
+namespace {
+
+const char* const frameIconNames[qzFRAME_ICON_KINDS] = {"qzSTD_FRAME",     "qzSTD_MDIPARENTFRAME",     "qzSTD_MDICHILDFRAME",
+                                                       "qzDEFAULT_FRAME", "qzDEFAULT_MDIPARENTFRAME", "qzDEFAULT_MDICHILDFRAME"};
+HICON frameIcons[qzFRAME_ICON_KINDS] = {};
+// Whether the kind's resource was looked for: one that is missing is not looked for again.
+Bool frameIconsSought[qzFRAME_ICON_KINDS] = {};
+
+}  // namespace
+
+HICON qzFrameIcon(int kind)
 {
-    if (*icon)
-        DestroyIcon(*icon);
-    *icon = nullptr;
+    if (kind < 0 || kind >= qzFRAME_ICON_KINDS)
+        return nullptr;
+    if (!frameIconsSought[kind]) {
+        frameIconsSought[kind] = TRUE;
+        frameIcons[kind] = LoadIconA(qzGetInstance(), frameIconNames[kind]);
+    }
+    return frameIcons[kind];
 }
 
 void qzCleanUp()
 {
     qzSetKeyboardHook(FALSE);
     qzCleanUpModules();
-    qzDestroyIcon(&qzSTD_FRAME_ICON);
-    qzDestroyIcon(&qzSTD_MDIPARENTFRAME_ICON);
-    qzDestroyIcon(&qzSTD_MDICHILDFRAME_ICON);
-    qzDestroyIcon(&qzDEFAULT_FRAME_ICON);
-    qzDestroyIcon(&qzDEFAULT_MDIPARENTFRAME_ICON);
-    qzDestroyIcon(&qzDEFAULT_MDICHILDFRAME_ICON);
+    for (int kind = 0; kind < qzFRAME_ICON_KINDS; kind++) {
+        if (frameIcons[kind])
+            DestroyIcon(frameIcons[kind]);
+        frameIcons[kind] = nullptr;
+        frameIconsSought[kind] = FALSE;
+    }
     if (qzStatusLineFont)
         DeleteObject(qzStatusLineFont);
     qzStatusLineFont = nullptr;

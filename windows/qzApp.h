@@ -108,8 +108,19 @@ extern qzApp* qzTheApp;
 extern HINSTANCE qzhInstance;
 // The time of the message being dispatched; every mouse, key and hook event takes it.
 extern long qzLastMessageTime;
-extern HICON qzSTD_FRAME_ICON, qzSTD_MDIPARENTFRAME_ICON, qzSTD_MDICHILDFRAME_ICON;
-extern HICON qzDEFAULT_FRAME_ICON, qzDEFAULT_MDIPARENTFRAME_ICON, qzDEFAULT_MDICHILDFRAME_ICON;
+// The frames' icons from the program's resources: the program's own ("qzSTD_FRAME", ...) and the
+// library's defaults ("qzDEFAULT_FRAME", ...), each loaded on its first use (null when the
+// resources hold none) and destroyed when the library cleans up.
+enum qzFrameIconKind {
+    qzSTD_FRAME_ICON,
+    qzSTD_MDIPARENTFRAME_ICON,
+    qzSTD_MDICHILDFRAME_ICON,
+    qzDEFAULT_FRAME_ICON,
+    qzDEFAULT_MDIPARENTFRAME_ICON,
+    qzDEFAULT_MDICHILDFRAME_ICON,
+    qzFRAME_ICON_KINDS
+};
+HICON qzFrameIcon(int kind);
 // The font the frames' status lines paint with.
 extern HFONT qzStatusLineFont;
 extern HHOOK qzKeyboardHook;

@@ -592,7 +592,12 @@ void qzFrame::SetStatusText(const char* text, int field)
 
 qzFramePeer::qzFramePeer() : iconic(FALSE), icon(nullptr), defaultIcon(nullptr) {}
 
-void qzFramePeer::ChooseDefaultIcon(HICON own, HICON library) { defaultIcon = own ? own : library; }
+void qzFramePeer::ChooseDefaultIcon(int ownKind, int libraryKind)
+{
+    // The library's icon is loaded only for a program without its own.
+    HICON own = qzFrameIcon(ownKind);
+    defaultIcon = own ? own : qzFrameIcon(libraryKind);
+}
 
 static DWORD qzFrameNativeStyle(long style)
 {

@@ -168,8 +168,9 @@ protected:
     Bool FollowSizeType(WPARAM sizeType);
     // A command of a control that the control table knows goes to the control: TRUE, with its answer.
     Bool ControlCommandOf(HWND control, WORD id, WORD notificationCode, Bool* answer);
-    // The icon of the frame kind: the program's own (qzSTD_...) when it has one, else the library's.
-    void ChooseDefaultIcon(HICON own, HICON library);
+    // The icon of the frame kind (qzFrameIconKind): the program's own (qzSTD_...) when it has one,
+    // else the library's.
+    void ChooseDefaultIcon(int ownKind, int libraryKind);
 };
 
 // One field of a frame's status line: a child window that paints a sunk box with its text.

@@ -74,12 +74,15 @@ TEST_CASE("start-up builds the library and the argument list, clean-up takes it 
     CHECK(qzKeyboardHook != nullptr);
     CHECK(qzStatusLineFont != nullptr);
     CHECK(qzSharedTextBuffer != nullptr);
-    CHECK(qzSTD_FRAME_ICON == nullptr);  // the library's resources hold all icons but this one
-    CHECK(qzSTD_MDIPARENTFRAME_ICON != nullptr);
-    CHECK(qzSTD_MDICHILDFRAME_ICON != nullptr);
-    CHECK(qzDEFAULT_FRAME_ICON != nullptr);
-    CHECK(qzDEFAULT_MDIPARENTFRAME_ICON != nullptr);
-    CHECK(qzDEFAULT_MDICHILDFRAME_ICON != nullptr);
+    // The frame icons load on first use: the library's resources hold all but this one.
+    CHECK(qzFrameIcon(qzSTD_FRAME_ICON) == nullptr);
+    for (int kind : {qzSTD_MDIPARENTFRAME_ICON, qzSTD_MDICHILDFRAME_ICON, qzDEFAULT_FRAME_ICON,
+                     qzDEFAULT_MDIPARENTFRAME_ICON, qzDEFAULT_MDICHILDFRAME_ICON}) {
+        CAPTURE(kind);
+        CHECK(qzFrameIcon(kind) != nullptr);
+        CHECK(qzFrameIcon(kind) == qzFrameIcon(kind));
+    }
+    CHECK(qzFrameIcon(qzFRAME_ICON_KINDS) == nullptr);
     struct ClassCase {
         const char* name;
         UINT style;

@@ -265,8 +265,8 @@ TEST_CASE("frame icons: the library's default icon until one is set; styles beco
     RecordingFrame* frame = new RecordingFrame(nullptr, "Icons", 0, 0, 300, 200,
                                                qzDEFAULT_FRAME | qzSTAY_ON_TOP);
     HWND h = frame->GetHWND();
-    REQUIRE(qzDEFAULT_FRAME_ICON);
-    CHECK((HICON)SendMessageA(h, WM_QUERYDRAGICON, 0, 0) == qzDEFAULT_FRAME_ICON);
+    REQUIRE(qzFrameIcon(qzDEFAULT_FRAME_ICON));
+    CHECK((HICON)SendMessageA(h, WM_QUERYDRAGICON, 0, 0) == qzFrameIcon(qzDEFAULT_FRAME_ICON));
     qzIcon* icon = new qzIcon("qzDEFAULT_MDICHILDFRAME", qzBITMAP_TYPE_ICO_RESOURCE);
     frame->SetIcon(icon);
     if (icon->GetHICON())

@@ -61,7 +61,7 @@ TEST_CASE("an MDI parent makes its client window and shows the Window menu befor
     GetClassNameA(Client(parent), className, sizeof className);
     CHECK(std::string(className) == "MDIClient");
     CHECK(GetParent(Client(parent)) == parent->GetHWND());
-    CHECK((HICON)SendMessageA(parent->GetHWND(), WM_QUERYDRAGICON, 0, 0) == qzSTD_MDIPARENTFRAME_ICON);
+    CHECK((HICON)SendMessageA(parent->GetHWND(), WM_QUERYDRAGICON, 0, 0) == qzFrameIcon(qzSTD_MDIPARENTFRAME_ICON));
     CHECK((GetWindowLongPtrA(parent->GetHWND(), GWL_STYLE) & WS_POPUP) == 0);
 
     parent->SetMenuBar(MakeBar());

@@ -694,6 +694,8 @@ Bool qzServer::Create(const char* service)
 {
     if (!service)
         return FALSE;
+    // The program's DDE instance starts with its first server or connection.
+    qzIPCInitialize();
     delete[] serviceName;
     serviceName = qzCopyString(service);
     registered = FALSE;
@@ -727,6 +729,8 @@ Bool qzClient::ValidHost(const char*)
 
 qzConnectionBase* qzClient::MakeConnection(const char*, const char* service, const char* topic)
 {
+    if (service && topic)
+        qzIPCInitialize();
     if (!ddeInstance || !service || !topic)
         return nullptr;
     HSZ serviceHandle = stringHandle(service);

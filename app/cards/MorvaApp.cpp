@@ -107,7 +107,6 @@ qzWindow* vkApp::OnInit()
     InstallMediaTypeManager();
     CreateSymbolLibrarian();
     CreateContainerRegionDefinition();
-    qzIPCInitialize();
     StartApplicationScriptHost();
     CreateImagePopupMenus();
 

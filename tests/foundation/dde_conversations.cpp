@@ -374,6 +374,24 @@ TEST_CASE("dde: a client here talks to a server in another process")
     CHECK(qzIPCGetInstance() == 0);
 }
 
+TEST_CASE("dde: the first server or connection starts the instance a program has not started")
+{
+    qzIPCCleanUp();
+    REQUIRE(qzIPCGetInstance() == 0);
+    qzServer* server = new qzServer;
+    CHECK(server->Create(uniqueService("MorvaDdeFirst").c_str()));
+    CHECK(server->IsRegistered());
+    CHECK(qzIPCGetInstance() != 0);
+    delete server;
+    qzIPCCleanUp();
+
+    RecordingClient* client = new RecordingClient;
+    CHECK(client->MakeConnection("", "MorvaNoSuchService", "T") == nullptr);
+    CHECK(qzIPCGetInstance() != 0);
+    delete client;
+    qzIPCCleanUp();
+}
+
 TEST_CASE("dde: deleting a client with open connections deletes each once and ends them")
 {
     clientEvents.clear();

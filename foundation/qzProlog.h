@@ -6,6 +6,8 @@
 #define QZ_FOUNDATION_QZPROLOG_H
 
 #include <iosfwd>
+#include <string>
+#include <vector>
 
 #include "foundation/qzList.h"
 
@@ -159,6 +161,127 @@ public:
 
 // TRUE when the term exists and is a clause headed by that functor.
 Bool IsFunctor(const PrologTerm* term, const char* name);
+
+// Where clauses go as they are made, attribute by attribute: into terms (PrologTermWriter) or
+// straight into the clause file's text (PrologTextWriter), which makes no terms, so that a large
+// file is written without a term tree for each clause. The attribute calls are PrologTerm's own,
+// and skip null names, texts and terms alike.
+class PrologClauseWriter
+{
+public:
+    virtual ~PrologClauseWriter() {}
+
+    // A clause: Begin, its attributes and elements, End. A clause made as terms goes whole (taken
+    // over).
+    virtual void Begin(const char* functor) = 0;
+    virtual void End() = 0;
+    virtual void AddClause(PrologTerm* clause) = 0;
+
+    // Attributes, while no list is open. A term is taken over.
+    virtual void AddAttributeValue(const char* name, long number) = 0;
+    void AddAttributeValue(const char* name, int number) { AddAttributeValue(name, (long)number); }
+    virtual void AddAttributeValue(const char* name, float number) = 0;
+    void AddAttributeValue(const char* name, double number) { AddAttributeValue(name, (float)number); }
+    virtual void AddAttributeValue(const char* name, PrologTerm* term) = 0;
+    virtual void AddAttributeValueString(const char* name, const char* text) = 0;
+    virtual void AddAttributeValueWord(const char* name, const char* text) = 0;
+    void AddAttributeValueStringList(const char* name, qzList* texts);
+    // An element of the clause made beforehand (copied), while no list is open.
+    virtual void AddElement(const PrologTerm* element) = 0;
+
+    // A list value made element by element: BeginList(name) opens the attribute's list,
+    // BeginList() a list inside the open one; each ends with EndList.
+    virtual void BeginList(const char* name = nullptr) = 0;
+    virtual void EndList() = 0;
+    virtual void Append(long number) = 0;
+    void Append(int number) { Append((long)number); }
+    virtual void Append(float number) = 0;
+    void Append(double number) { Append((float)number); }
+    virtual void AppendString(const char* text) = 0;
+};
+
+// Clause writing into terms: the attributes of one clause made elsewhere, or whole clauses
+// appended to a database.
+class PrologTermWriter : public PrologClauseWriter
+{
+public:
+    explicit PrologTermWriter(PrologTerm* clause) : clause(clause), database(nullptr) {}
+    explicit PrologTermWriter(PrologDatabase* database) : clause(nullptr), database(database) {}
+    ~PrologTermWriter() override;
+
+    void Begin(const char* functor) override;
+    void End() override;
+    void AddClause(PrologTerm* made) override;
+    using PrologClauseWriter::AddAttributeValue;
+    void AddAttributeValue(const char* name, long number) override;
+    void AddAttributeValue(const char* name, float number) override;
+    void AddAttributeValue(const char* name, PrologTerm* term) override;
+    void AddAttributeValueString(const char* name, const char* text) override;
+    void AddAttributeValueWord(const char* name, const char* text) override;
+    void AddElement(const PrologTerm* element) override;
+    void BeginList(const char* name = nullptr) override;
+    void EndList() override;
+    using PrologClauseWriter::Append;
+    void Append(long number) override;
+    void Append(float number) override;
+    void AppendString(const char* text) override;
+
+private:
+    // Attributes and elements go to the clause while no list is open.
+    bool Attributable() const { return clause && open.empty(); }
+    void AddToList(PrologTerm* term);
+
+    PrologTerm* clause;
+    PrologDatabase* database;
+    // The open lists, innermost last; a list made for no attribute (a null name) is deleted when it
+    // ends.
+    struct Open
+    {
+        PrologTerm* list;
+        bool owned;
+    };
+    std::vector<Open> open;
+};
+
+// Clause writing as text, byte for byte what PrologTerm::WriteClause writes for the same terms,
+// handed to the stream some 64 KB at a time and at Flush (and when the writer goes).
+class PrologTextWriter : public PrologClauseWriter
+{
+public:
+    explicit PrologTextWriter(std::ostream& stream);
+    ~PrologTextWriter() override;
+    void Flush();
+
+    void Begin(const char* functor) override;
+    void End() override;
+    void AddClause(PrologTerm* made) override;
+    using PrologClauseWriter::AddAttributeValue;
+    void AddAttributeValue(const char* name, long number) override;
+    void AddAttributeValue(const char* name, float number) override;
+    void AddAttributeValue(const char* name, PrologTerm* term) override;
+    void AddAttributeValueString(const char* name, const char* text) override;
+    void AddAttributeValueWord(const char* name, const char* text) override;
+    void AddElement(const PrologTerm* element) override;
+    void BeginList(const char* name = nullptr) override;
+    void EndList() override;
+    using PrologClauseWriter::Append;
+    void Append(long number) override;
+    void Append(float number) override;
+    void AppendString(const char* text) override;
+
+private:
+    // Starts an element of the clause or of the open list: the separator before all but the first.
+    void NextElement();
+    // Starts "name = ", an attribute of the clause; false when none can start (no name, or a list open).
+    bool StartAttribute(const char* name);
+
+    std::ostream& stream;
+    std::string text;
+    // Per open level (the clause, then each open list): whether an element was written in it.
+    std::vector<bool> started;
+    // The open lists from the first made for no attribute (a null name), which write nothing.
+    int skipped = 0;
+};
 
 class FactTemplateSlot : public qzObject
 {

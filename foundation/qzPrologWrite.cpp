@@ -585,3 +585,284 @@ Bool PrologDatabase::WriteToFile(const char* path)
     std::string bytes = text.str();
     return qzWriteFileReplacing(path, bytes.data(), bytes.size(), TRUE);
 }
+
+// ---------------------------------------------------------------- clause writers
+
+void PrologClauseWriter::AddAttributeValueStringList(const char* name, qzList* texts)
+{
+    if (!name || !texts)
+        return;
+    BeginList(name);
+    for (qzNode* node = texts->First(); node; node = node->Next())
+        AppendString((const char*)node->Data());
+    EndList();
+}
+
+PrologTermWriter::~PrologTermWriter()
+{
+    while (!open.empty())
+        EndList();
+}
+
+void PrologTermWriter::Begin(const char* functor)
+{
+    if (database)
+        clause = new PrologTerm(functor);
+}
+
+void PrologTermWriter::End()
+{
+    while (!open.empty())
+        EndList();
+    if (database && clause)
+        database->Append(clause);
+    if (database)
+        clause = nullptr;
+}
+
+void PrologTermWriter::AddClause(PrologTerm* made)
+{
+    if (database && made)
+        database->Append(made);
+    else
+        delete made;
+}
+
+void PrologTermWriter::AddAttributeValue(const char* name, long number)
+{
+    if (Attributable())
+        clause->AddAttributeValue(name, number);
+}
+
+void PrologTermWriter::AddAttributeValue(const char* name, float number)
+{
+    if (Attributable())
+        clause->AddAttributeValue(name, number);
+}
+
+void PrologTermWriter::AddAttributeValue(const char* name, PrologTerm* term)
+{
+    if (Attributable() && name)
+        clause->AddAttributeValue(name, term);
+    else
+        delete term;
+}
+
+void PrologTermWriter::AddAttributeValueString(const char* name, const char* text)
+{
+    if (Attributable())
+        clause->AddAttributeValueString(name, text);
+}
+
+void PrologTermWriter::AddAttributeValueWord(const char* name, const char* text)
+{
+    if (Attributable())
+        clause->AddAttributeValueWord(name, text);
+}
+
+void PrologTermWriter::AddElement(const PrologTerm* element)
+{
+    if (Attributable() && element)
+        clause->Append(element->Copy());
+}
+
+void PrologTermWriter::BeginList(const char* name)
+{
+    PrologTerm* list = new PrologTerm(PrologList, nullptr, FALSE);
+    bool attached = false;
+    if (!open.empty()) {
+        open.back().list->Append(list);
+        attached = true;
+    } else if (clause && name) {
+        clause->AddAttributeValue(name, list);
+        attached = true;
+    }
+    open.push_back(Open{list, !attached});
+}
+
+void PrologTermWriter::EndList()
+{
+    if (open.empty())
+        return;
+    if (open.back().owned)
+        delete open.back().list;
+    open.pop_back();
+}
+
+void PrologTermWriter::AddToList(PrologTerm* term)
+{
+    if (open.empty())
+        delete term;
+    else
+        open.back().list->Append(term);
+}
+
+void PrologTermWriter::Append(long number)
+{
+    AddToList(new PrologTerm(number));
+}
+
+void PrologTermWriter::Append(float number)
+{
+    AddToList(new PrologTerm(number));
+}
+
+void PrologTermWriter::AppendString(const char* text)
+{
+    AddToList(new PrologTerm(PrologString, text));
+}
+
+PrologTextWriter::PrologTextWriter(std::ostream& stream) : stream(stream)
+{
+    text.reserve(WriteBatch * 2);
+}
+
+PrologTextWriter::~PrologTextWriter()
+{
+    Flush();
+}
+
+void PrologTextWriter::Flush()
+{
+    ::Flush(stream, text);
+    text.clear();
+}
+
+// The layout is AppendClause's: "functor(" and the elements one to a line after the first.
+void PrologTextWriter::Begin(const char* functor)
+{
+    started.clear();
+    skipped = 0;
+    AppendWord(text, functor ? functor : "");
+    text += '(';
+    started.push_back(false);
+}
+
+void PrologTextWriter::End()
+{
+    if (started.empty())
+        return;
+    while (started.size() > 1)
+        EndList();
+    started.clear();
+    text += ").\n\n";
+    FlushBatch(stream, text);
+}
+
+void PrologTextWriter::AddClause(PrologTerm* made)
+{
+    if (made)
+        AppendClause(text, made);
+    delete made;
+    FlushBatch(stream, text);
+}
+
+void PrologTextWriter::NextElement()
+{
+    if (started.back())
+        text += started.size() == 1 ? ",\n  " : ", ";
+    else
+        started.back() = true;
+}
+
+// Attributes and elements come while no list is open (and only after Begin).
+bool PrologTextWriter::StartAttribute(const char* name)
+{
+    if (!name || started.size() != 1)
+        return false;
+    NextElement();
+    AppendWord(text, name);
+    text += " = ";
+    return true;
+}
+
+void PrologTextWriter::AddAttributeValue(const char* name, long number)
+{
+    if (!StartAttribute(name))
+        return;
+    AppendInteger(text, number);
+}
+
+void PrologTextWriter::AddAttributeValue(const char* name, float number)
+{
+    if (!StartAttribute(name))
+        return;
+    AppendReal(text, number);
+}
+
+void PrologTextWriter::AddAttributeValue(const char* name, PrologTerm* term)
+{
+    if (term && StartAttribute(name))
+        AppendValue(text, term, false);
+    delete term;
+}
+
+void PrologTextWriter::AddAttributeValueString(const char* name, const char* value)
+{
+    if (!value || !StartAttribute(name))
+        return;
+    AppendQuoted(text, value, '"');
+}
+
+void PrologTextWriter::AddAttributeValueWord(const char* name, const char* value)
+{
+    if (!value || !StartAttribute(name))
+        return;
+    AppendWord(text, value);
+}
+
+void PrologTextWriter::AddElement(const PrologTerm* element)
+{
+    if (!element || started.size() != 1)
+        return;
+    NextElement();
+    AppendValue(text, element);
+}
+
+void PrologTextWriter::BeginList(const char* name)
+{
+    if (skipped || started.empty() || (started.size() == 1 && !StartAttribute(name))) {
+        ++skipped;
+        return;
+    }
+    if (started.size() > 1)
+        NextElement();
+    text += '[';
+    started.push_back(false);
+}
+
+void PrologTextWriter::EndList()
+{
+    if (skipped) {
+        --skipped;
+        return;
+    }
+    if (started.size() <= 1)
+        return;
+    text += ']';
+    started.pop_back();
+}
+
+void PrologTextWriter::Append(long number)
+{
+    if (skipped || started.size() < 2)
+        return;
+    NextElement();
+    AppendInteger(text, number);
+}
+
+void PrologTextWriter::Append(float number)
+{
+    if (skipped || started.size() < 2)
+        return;
+    NextElement();
+    AppendReal(text, number);
+}
+
+void PrologTextWriter::AppendString(const char* value)
+{
+    if (skipped || started.size() < 2)
+        return;
+    NextElement();
+    AppendQuoted(text, value ? value : "", '"');
+}

@@ -352,25 +352,25 @@ void ArrowHead::SetMetaFile(DrawnMetaFile* picture)
 
 // ---- files ----
 
-void LineObject::WriteArrows(PrologTerm* clause)
+void LineObject::WriteArrows(PrologClauseWriter* clause)
 {
     if (arrowHeads.Number() == 0)
         return;
-    PrologTerm* all = new PrologTerm(PrologList, nullptr, FALSE);
+    clause->BeginList("arrows");
     for (qzNode* node = arrowHeads.First(); node; node = node->Next()) {
         ArrowHead* arrow = ArrowAt(node);
-        PrologTerm* one = new PrologTerm(PrologList, nullptr, FALSE);
-        one->Append(new PrologTerm(long(arrow->GetArrowType())));
-        one->Append(new PrologTerm(long(arrow->GetPosition())));
-        one->Append(new PrologTerm(arrow->GetXOffset()));
-        one->Append(new PrologTerm(arrow->GetSize()));
-        one->Append(new PrologTerm(PrologString, arrow->GetName() ? arrow->GetName() : ""));
-        one->Append(new PrologTerm(arrow->GetId()));
-        one->Append(new PrologTerm(arrow->GetYOffset()));
-        one->Append(new PrologTerm(arrow->GetSpacing()));
-        all->Append(one);
+        clause->BeginList();
+        clause->Append(long(arrow->GetArrowType()));
+        clause->Append(long(arrow->GetPosition()));
+        clause->Append(arrow->GetXOffset());
+        clause->Append(arrow->GetSize());
+        clause->AppendString(arrow->GetName() ? arrow->GetName() : "");
+        clause->Append(arrow->GetId());
+        clause->Append(arrow->GetYOffset());
+        clause->Append(arrow->GetSpacing());
+        clause->EndList();
     }
-    clause->AddAttributeValue("arrows", all);
+    clause->EndList();
 }
 
 void LineObject::ReadArrows(PrologTerm* clause)

@@ -56,7 +56,7 @@ void BitmapObject::SetFilename(const char* name)
     filename = name ? qzCopyString(name) : nullptr;
 }
 
-void BitmapObject::WritePrologAttributes(PrologTerm* clause)
+void BitmapObject::WritePrologAttributes(PrologClauseWriter* clause)
 {
     RectangleObject::WritePrologAttributes(clause);
     if (deleteBitmap)

@@ -20,7 +20,7 @@ public:
     void OnDraw() override;
     // While a bitmap is held, the shape keeps the bitmap's size whatever it is given.
     void SetSize(float w, float h, Bool recursive = TRUE) override;
-    void WritePrologAttributes(PrologTerm* clause) override;
+    void WritePrologAttributes(PrologClauseWriter* clause) override;
     // Reads the name and the flag; the bitmap is the caller's to load.
     void ReadPrologAttributes(PrologTerm* clause) override;
     CanvasObject* Clone() override;

@@ -24,6 +24,7 @@ class ObjectCanvas;
 class ObjectRegion;
 class LineObject;
 class PrologTerm;
+class PrologClauseWriter;
 class PrologDatabase;
 
 // Sensitivity filter bits: the mouse operations a shape takes itself.
@@ -174,11 +175,11 @@ public:
     virtual void ClearText(int regionId = 0);
     // Files (CanvasObjectFile.cpp). A shape writes its common attributes and then its regions;
     // each class adds its own keys after the base's.
-    virtual void WriteRegions(PrologTerm* clause);
+    virtual void WriteRegions(PrologClauseWriter* clause);
     virtual void ReadRegions(PrologTerm* clause);
     // The functor of the shape's clause in files.
     virtual const char* GetFunctor() { return "node_image"; }
-    virtual void WritePrologAttributes(PrologTerm* clause);
+    virtual void WritePrologAttributes(PrologClauseWriter* clause);
     virtual void ReadPrologAttributes(PrologTerm* clause);
     // The second reading pass, once every shape of the file exists.
     virtual void ReadConstraints(PrologTerm*, PrologDatabase*) {}

@@ -27,16 +27,6 @@ qzList ShapeCopyMap(qzListKeyInteger);
 
 namespace {
 
-PrologTerm* NewList()
-{
-    return new PrologTerm(PrologList, nullptr, FALSE);
-}
-
-PrologTerm* NewString(const char* text)
-{
-    return new PrologTerm(PrologString, text ? text : "");
-}
-
 // The name of a colour in the colour database, or null.
 const char* ColourName(const qzColour& colour)
 {
@@ -103,7 +93,7 @@ Bool KeepsOwnRegions(const CanvasObject* shape)
 // ---------------------------------------------------------------------------------------------
 // Writing
 
-void CanvasObject::WritePrologAttributes(PrologTerm* clause)
+void CanvasObject::WritePrologAttributes(PrologClauseWriter* clause)
 {
     clause->AddAttributeValue("id", id);
     if (pen) {
@@ -123,10 +113,10 @@ void CanvasObject::WritePrologAttributes(PrologTerm* clause)
             clause->AddAttributeValue("brush_style", brush->GetStyle());
     }
     if (lines.Number() > 0) {
-        PrologTerm* arcs = NewList();
+        clause->BeginList("arcs");
         for (qzNode* node = lines.First(); node; node = node->Next())
-            arcs->Append(new PrologTerm(((CanvasObject*)node->Data())->GetId()));
-        clause->AddAttributeValue("arcs", arcs);
+            clause->Append(((CanvasObject*)node->Data())->GetId());
+        clause->EndList();
     }
     if (attachmentMode)
         clause->AddAttributeValue("use_attachments", 1);
@@ -149,21 +139,21 @@ void CanvasObject::WritePrologAttributes(PrologTerm* clause)
     if (rotation != 0.0f)
         clause->AddAttributeValue("rotation", rotation);
     if (attachmentPoints.Number() > 0) {
-        PrologTerm* points = NewList();
+        clause->BeginList("user_attachments");
         for (qzNode* node = attachmentPoints.First(); node; node = node->Next()) {
             const AttachmentPoint* point = (const AttachmentPoint*)node->Data();
-            PrologTerm* entry = NewList();
-            entry->Append(new PrologTerm(point->id));
-            entry->Append(new PrologTerm(point->x));
-            entry->Append(new PrologTerm(point->y));
-            points->Append(entry);
+            clause->BeginList();
+            clause->Append(point->id);
+            clause->Append(point->x);
+            clause->Append(point->y);
+            clause->EndList();
         }
-        clause->AddAttributeValue("user_attachments", points);
+        clause->EndList();
     }
     WriteRegions(clause);
 }
 
-void CanvasObject::WriteRegions(PrologTerm* clause)
+void CanvasObject::WriteRegions(PrologClauseWriter* clause)
 {
     int i = 1;
     for (qzNode* node = regions.First(); node; node = node->Next(), ++i) {
@@ -175,34 +165,34 @@ void CanvasObject::WriteRegions(PrologTerm* clause)
         region->GetProportions(&px, &py);
         qzFont* regionFont = region->GetFont();
 
-        PrologTerm* values = NewList();
-        values->Append(NewString(region->GetName()));
-        values->Append(NewString(region->GetText()));
-        for (float value : {x, y, w, h, minW, minH, px, py})
-            values->Append(new PrologTerm(value));
-        values->Append(new PrologTerm(region->GetFormatMode()));
-        values->Append(new PrologTerm(regionFont ? regionFont->GetPointSize() : 10));
-        values->Append(new PrologTerm(regionFont ? regionFont->GetFamily() : qzDEFAULT));
-        values->Append(new PrologTerm(regionFont ? regionFont->GetStyle() : qzDEFAULT));
-        values->Append(new PrologTerm(regionFont ? regionFont->GetWeight() : qzNORMAL));
-        values->Append(NewString(region->GetColour() ? region->GetColour() : "BLACK"));
-        values->Append(NewString(region->GetPenColour() ? region->GetPenColour() : "BLACK"));
-        values->Append(new PrologTerm(region->GetPenStyle()));
         char key[32];
         std::snprintf(key, sizeof key, "region%d", i);
-        clause->AddAttributeValue(key, values);
+        clause->BeginList(key);
+        clause->AppendString(region->GetName());
+        clause->AppendString(region->GetText());
+        for (float value : {x, y, w, h, minW, minH, px, py})
+            clause->Append(value);
+        clause->Append(region->GetFormatMode());
+        clause->Append(regionFont ? regionFont->GetPointSize() : 10);
+        clause->Append(regionFont ? regionFont->GetFamily() : qzDEFAULT);
+        clause->Append(regionFont ? regionFont->GetStyle() : qzDEFAULT);
+        clause->Append(regionFont ? regionFont->GetWeight() : qzNORMAL);
+        clause->AppendString(region->GetColour() ? region->GetColour() : "BLACK");
+        clause->AppendString(region->GetPenColour() ? region->GetPenColour() : "BLACK");
+        clause->Append(region->GetPenStyle());
+        clause->EndList();
 
-        PrologTerm* text = NewList();
+        std::snprintf(key, sizeof key, "text%d", i);
+        clause->BeginList(key);
         for (qzNode* lineNode = region->GetFormattedText().First(); lineNode; lineNode = lineNode->Next()) {
             const ObjectTextLine* line = (const ObjectTextLine*)lineNode->Data();
-            PrologTerm* entry = NewList();
-            entry->Append(new PrologTerm(line->x));
-            entry->Append(new PrologTerm(line->y));
-            entry->Append(NewString(line->line));
-            text->Append(entry);
+            clause->BeginList();
+            clause->Append(line->x);
+            clause->Append(line->y);
+            clause->AppendString(line->line);
+            clause->EndList();
         }
-        std::snprintf(key, sizeof key, "text%d", i);
-        clause->AddAttributeValue(key, text);
+        clause->EndList();
     }
 }
 

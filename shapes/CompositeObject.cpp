@@ -409,7 +409,7 @@ CanvasObject* CompositeObject::Clone()
 // ---------------------------------------------------------------------------------------------
 // Files
 
-void CompositeObject::WritePrologAttributes(PrologTerm* clause)
+void CompositeObject::WritePrologAttributes(PrologClauseWriter* clause)
 {
     RectangleObject::WritePrologAttributes(clause);
     clause->AddAttributeValue("selectable", (long)selectable);

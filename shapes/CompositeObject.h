@@ -39,7 +39,7 @@ public:
     void SetDC(qzDC* dc) override;
     // One pass: own size, the children's passes, then the constraints; whether anything moved.
     Bool Constrain() override;
-    void WritePrologAttributes(PrologTerm* clause) override;
+    void WritePrologAttributes(PrologClauseWriter* clause) override;
     void ReadPrologAttributes(PrologTerm* clause) override;
     // The "constraint%d" attributes, once every shape of the file exists.
     void ReadConstraints(PrologTerm* clause, PrologDatabase* database) override;

@@ -447,7 +447,7 @@ CanvasObject* DivisionObject::Clone()
     return copy;
 }
 
-void DivisionObject::WritePrologAttributes(PrologTerm* clause)
+void DivisionObject::WritePrologAttributes(PrologClauseWriter* clause)
 {
     CompositeObject::WritePrologAttributes(clause);
     if (leftSide)

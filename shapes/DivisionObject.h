@@ -49,7 +49,7 @@ public:
     void CalculateSize() override {}
     // Stores the size; children are neither moved nor scaled.
     void SetSize(float w, float h, Bool recursive = TRUE) override;
-    void WritePrologAttributes(PrologTerm* clause) override;
+    void WritePrologAttributes(PrologClauseWriter* clause) override;
     // The edge names and handle side; the edge pens are made again from the names (width 1).
     void ReadPrologAttributes(PrologTerm* clause) override;
     CanvasObject* Clone() override;

@@ -166,7 +166,7 @@ static PrologTerm* IndexList(const std::vector<long>& indices)
     return list;
 }
 
-void DrawnMetaFile::WritePrologAttributes(PrologTerm* clause)
+void DrawnMetaFile::WritePrologAttributes(PrologClauseWriter* clause)
 {
     clause->AddAttributeValue("meta_width", width);
     clause->AddAttributeValue("meta_height", height);
@@ -352,7 +352,7 @@ void DrawnObject::Rotate(float x, float y, float theta)
     rotation = theta;
 }
 
-void DrawnObject::WritePrologAttributes(PrologTerm* clause)
+void DrawnObject::WritePrologAttributes(PrologClauseWriter* clause)
 {
     RectangleObject::WritePrologAttributes(clause);
     clause->AddAttributeValue("save_metafile", long(saveMetafile));

@@ -21,6 +21,7 @@ class qzDC;
 class qzPen;
 class qzBrush;
 class PrologTerm;
+class PrologClauseWriter;
 class MetaFileReader;
 
 class DrawnMetaFile : public qzObject
@@ -64,7 +65,7 @@ public:
     Bool LoadFromMetaFile(const char* file, float* width, float* height);
     // The same from a reader that read its file: replaces the picture by the reader's records.
     void ConvertMetaFile(MetaFileReader& reader, float* width, float* height);
-    void WritePrologAttributes(PrologTerm* clause);
+    void WritePrologAttributes(PrologClauseWriter* clause);
     void ReadPrologAttributes(PrologTerm* clause);
 
     // Takes the operation over.
@@ -109,7 +110,7 @@ public:
     // Scales the attachment points and the picture with the new size.
     void SetSize(float width, float height, Bool recursive = TRUE) override;
     const char* GetFunctor() override { return "node_image"; }
-    void WritePrologAttributes(PrologTerm* clause) override;
+    void WritePrologAttributes(PrologClauseWriter* clause) override;
     void ReadPrologAttributes(PrologTerm* clause) override;
     CanvasObject* Clone() override;
     void CopyInto(CanvasObject& copy) override;

@@ -46,7 +46,7 @@ void EllipseObject::SetSize(float w, float h, Bool)
     SizeDefaultRegion();
 }
 
-void EllipseObject::WritePrologAttributes(PrologTerm* clause)
+void EllipseObject::WritePrologAttributes(PrologClauseWriter* clause)
 {
     CanvasObject::WritePrologAttributes(clause);
     WriteBoxKeys(this, clause, width, height);

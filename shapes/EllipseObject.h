@@ -20,7 +20,7 @@ public:
     void OnDraw() override;
     // Takes the sizes exactly as given.
     void SetSize(float w, float h, Bool recursive = TRUE) override;
-    void WritePrologAttributes(PrologTerm* clause) override;
+    void WritePrologAttributes(PrologClauseWriter* clause) override;
     void ReadPrologAttributes(PrologTerm* clause) override;
     Bool GetAttachmentPosition(int attachment, float* x, float* y, int nth = 0, int lineCount = 1,
                                LineObject* line = nullptr) override;

@@ -664,7 +664,7 @@ Bool LineObject::HitTest(float x, float y, int* attachment, float* distance)
 // ---------------------------------------------------------------------------------------------
 // Files and copies
 
-void LineObject::WritePrologAttributes(PrologTerm* clause)
+void LineObject::WritePrologAttributes(PrologClauseWriter* clause)
 {
     CanvasObject::WritePrologAttributes(clause);
     if (from)
@@ -682,15 +682,15 @@ void LineObject::WritePrologAttributes(PrologTerm* clause)
     clause->AddAttributeValue("is_spline", spline ? 1 : 0);
     if (keepLinesStraight != 0)
         clause->AddAttributeValue("keep_lines_straight", (int)keepLinesStraight);
-    PrologTerm* controls = new PrologTerm(PrologList, nullptr, FALSE);
+    clause->BeginList("controls");
     if (points)
         for (qzNode* node = points->First(); node; node = node->Next()) {
-            PrologTerm* pair = new PrologTerm(PrologList, nullptr, FALSE);
-            pair->Append(new PrologTerm(PointAt(node)->x));
-            pair->Append(new PrologTerm(PointAt(node)->y));
-            controls->Append(pair);
+            clause->BeginList();
+            clause->Append(PointAt(node)->x);
+            clause->Append(PointAt(node)->y);
+            clause->EndList();
         }
-    clause->AddAttributeValue("controls", controls);
+    clause->EndList();
     WriteArrows(clause);
 }
 

@@ -68,7 +68,7 @@ public:
     // and format bit 4 fits the region (and its label shape) to the text. Draws nothing.
     void FormatText(const char* text, int regionId = 0) override;
     const char* GetFunctor() override { return "arc_image"; }
-    void WritePrologAttributes(PrologTerm* clause) override;
+    void WritePrologAttributes(PrologClauseWriter* clause) override;
     void ReadPrologAttributes(PrologTerm* clause) override;
     Bool Draggable() override { return FALSE; }
     CanvasObject* Clone() override;
@@ -181,7 +181,7 @@ protected:
     // The box around the points; FALSE (and nothing set) for a line without points.
     Bool GetPointsBox(float* left, float* top, float* right, float* bottom);
     // The arrowheads in the clause's "arrows", and copies of them with fresh ids (ArrowHead.cpp).
-    void WriteArrows(PrologTerm* clause);
+    void WriteArrows(PrologClauseWriter* clause);
     void ReadArrows(PrologTerm* clause);
     void CopyArrowsInto(LineObject& line);
     // "Middle", "Start" and "End", 150 x 50 each.

@@ -374,7 +374,7 @@ static qzList* DefaultDiamond()
     return list;
 }
 
-void PolygonObject::WritePrologAttributes(PrologTerm* clause)
+void PolygonObject::WritePrologAttributes(PrologClauseWriter* clause)
 {
     CanvasObject::WritePrologAttributes(clause);
     clause->AddAttributeValue("x", xpos);

@@ -29,7 +29,7 @@ public:
     Bool GetHitBox(float* left, float* top, float* right, float* bottom) override;
     // Scales the original points; a negative size gives the same polygon as the positive one.
     void SetSize(float w, float h, Bool recursive = TRUE) override;
-    void WritePrologAttributes(PrologTerm* clause) override;
+    void WritePrologAttributes(PrologClauseWriter* clause) override;
     void ReadPrologAttributes(PrologTerm* clause) override;
     Bool GetAttachmentPosition(int attachment, float* x, float* y, int nth = 0, int lineCount = 1,
                                LineObject* line = nullptr) override;

@@ -55,7 +55,7 @@ void RectangleObject::SetSize(float w, float h, Bool)
     SizeDefaultRegion();
 }
 
-void WriteBoxKeys(CanvasObject* shape, PrologTerm* clause, float width, float height)
+void WriteBoxKeys(CanvasObject* shape, PrologClauseWriter* clause, float width, float height)
 {
     clause->AddAttributeValue("x", shape->GetX());
     clause->AddAttributeValue("y", shape->GetY());
@@ -71,7 +71,7 @@ void ReadBoxKeys(CanvasObject* shape, PrologTerm* clause, float* width, float* h
         ((ObjectRegion*)shape->GetRegions().First()->Data())->SetSize(*width, *height);
 }
 
-void RectangleObject::WritePrologAttributes(PrologTerm* clause)
+void RectangleObject::WritePrologAttributes(PrologClauseWriter* clause)
 {
     CanvasObject::WritePrologAttributes(clause);
     WriteBoxKeys(this, clause, width, height);

@@ -22,7 +22,7 @@ public:
     void OnDraw() override;
     // Sizes below 1 become 1.
     void SetSize(float w, float h, Bool recursive = TRUE) override;
-    void WritePrologAttributes(PrologTerm* clause) override;
+    void WritePrologAttributes(PrologClauseWriter* clause) override;
     void ReadPrologAttributes(PrologTerm* clause) override;
     Bool GetAttachmentPosition(int attachment, float* x, float* y, int nth = 0, int lineCount = 1,
                                LineObject* line = nullptr) override;
@@ -56,7 +56,7 @@ public:
 // The keys of the box-shaped classes after the base's: "x", "y", "width" and "height"; reading
 // takes the last two (a missing key keeps the value), and a shape with one region gives it the
 // size.
-void WriteBoxKeys(CanvasObject* shape, PrologTerm* clause, float width, float height);
+void WriteBoxKeys(CanvasObject* shape, PrologClauseWriter* clause, float width, float height);
 void ReadBoxKeys(CanvasObject* shape, PrologTerm* clause, float* width, float* height);
 
 // The coordinate of the nth of count lines along a side from low to high (rectangles and ellipses

@@ -35,7 +35,7 @@ void ReadName(PrologTerm* clause, const char* attribute, vkImageRecord* record,
 
 }  // namespace
 
-void WriteImageKeys(CanvasObject* shape, PrologTerm* clause, const char* typeName, Bool withDropName)
+void WriteImageKeys(CanvasObject* shape, PrologClauseWriter* clause, const char* typeName, Bool withDropName)
 {
     clause->AddAttributeValueString("type", typeName);
     vkImageRecord* record = OwnRecord(shape);
@@ -191,7 +191,7 @@ template class vkNodeShape<CircleObject>;
 
 // ---- The classes ----
 
-void vkRectangleShape::WritePrologAttributes(PrologTerm* clause)
+void vkRectangleShape::WritePrologAttributes(PrologClauseWriter* clause)
 {
     WriteImageKeys(this, clause, "rectangle", TRUE);
     RectangleObject::WritePrologAttributes(clause);
@@ -202,7 +202,7 @@ CanvasObject* vkRectangleShape::Clone()
     return FinishClone(new vkRectangleShape(width, height));
 }
 
-void vkDrawnShape::WritePrologAttributes(PrologTerm* clause)
+void vkDrawnShape::WritePrologAttributes(PrologClauseWriter* clause)
 {
     WriteImageKeys(this, clause, "drawn", TRUE);
     DrawnObject::WritePrologAttributes(clause);
@@ -213,7 +213,7 @@ CanvasObject* vkDrawnShape::Clone()
     return FinishClone(new vkDrawnShape);
 }
 
-void vkBitmapShape::WritePrologAttributes(PrologTerm* clause)
+void vkBitmapShape::WritePrologAttributes(PrologClauseWriter* clause)
 {
     WriteImageKeys(this, clause, "bitmap", TRUE);
     BitmapObject::WritePrologAttributes(clause);
@@ -224,7 +224,7 @@ CanvasObject* vkBitmapShape::Clone()
     return FinishClone(new vkBitmapShape);
 }
 
-void vkCompositeShape::WritePrologAttributes(PrologTerm* clause)
+void vkCompositeShape::WritePrologAttributes(PrologClauseWriter* clause)
 {
     WriteImageKeys(this, clause, "composite", TRUE);
     CompositeObject::WritePrologAttributes(clause);
@@ -265,7 +265,7 @@ void vkDivisionShape::OnRightClick(float x, float y, int keys, int attachment)
         vkNodeShape::OnRightClick(x, y, keys, attachment);
 }
 
-void vkDivisionShape::WritePrologAttributes(PrologTerm* clause)
+void vkDivisionShape::WritePrologAttributes(PrologClauseWriter* clause)
 {
     WriteImageKeys(this, clause, "division", TRUE);
     DivisionObject::WritePrologAttributes(clause);
@@ -276,7 +276,7 @@ CanvasObject* vkDivisionShape::Clone()
     return FinishClone(new vkDivisionShape);
 }
 
-void vkDividedShape::WritePrologAttributes(PrologTerm* clause)
+void vkDividedShape::WritePrologAttributes(PrologClauseWriter* clause)
 {
     WriteImageKeys(this, clause, "divided", TRUE);
     DividedObject::WritePrologAttributes(clause);
@@ -287,7 +287,7 @@ CanvasObject* vkDividedShape::Clone()
     return FinishClone(new vkDividedShape(width, height));
 }
 
-void vkTextShape::WritePrologAttributes(PrologTerm* clause)
+void vkTextShape::WritePrologAttributes(PrologClauseWriter* clause)
 {
     WriteImageKeys(this, clause, "text", TRUE);
     TextObject::WritePrologAttributes(clause);
@@ -298,7 +298,7 @@ CanvasObject* vkTextShape::Clone()
     return FinishClone(new vkTextShape(width, height));
 }
 
-void vkPolygonShape::WritePrologAttributes(PrologTerm* clause)
+void vkPolygonShape::WritePrologAttributes(PrologClauseWriter* clause)
 {
     WriteImageKeys(this, clause, "polygon", TRUE);
     PolygonObject::WritePrologAttributes(clause);
@@ -319,7 +319,7 @@ vkDiamondShape::vkDiamondShape(float width, float height)
     Create(points);
 }
 
-void vkDiamondShape::WritePrologAttributes(PrologTerm* clause)
+void vkDiamondShape::WritePrologAttributes(PrologClauseWriter* clause)
 {
     WriteImageKeys(this, clause, "diamond", TRUE);
     vkPolygonShape::WritePrologAttributes(clause);
@@ -330,7 +330,7 @@ CanvasObject* vkDiamondShape::Clone()
     return FinishClone(new vkDiamondShape);
 }
 
-void vkEllipseShape::WritePrologAttributes(PrologTerm* clause)
+void vkEllipseShape::WritePrologAttributes(PrologClauseWriter* clause)
 {
     WriteImageKeys(this, clause, "ellipse", TRUE);
     EllipseObject::WritePrologAttributes(clause);
@@ -341,7 +341,7 @@ CanvasObject* vkEllipseShape::Clone()
     return FinishClone(new vkEllipseShape(width, height));
 }
 
-void vkCircleShape::WritePrologAttributes(PrologTerm* clause)
+void vkCircleShape::WritePrologAttributes(PrologClauseWriter* clause)
 {
     WriteImageKeys(this, clause, "circle", TRUE);
     CircleObject::WritePrologAttributes(clause);
@@ -380,7 +380,7 @@ void vkLineShape::Select(Bool select)
     LineObject::Select(select);
 }
 
-void vkLineShape::WritePrologAttributes(PrologTerm* clause)
+void vkLineShape::WritePrologAttributes(PrologClauseWriter* clause)
 {
     WriteImageKeys(this, clause, "line", FALSE);
     LineObject::WritePrologAttributes(clause);

@@ -62,7 +62,7 @@ class vkRectangleShape : public vkNodeShape<RectangleObject>
 {
 public:
     vkRectangleShape(float width, float height) : vkNodeShape(width, height) {}
-    void WritePrologAttributes(PrologTerm* clause) override;
+    void WritePrologAttributes(PrologClauseWriter* clause) override;
     CanvasObject* Clone() override;
 };
 
@@ -70,7 +70,7 @@ class vkDrawnShape : public vkNodeShape<DrawnObject>
 {
 public:
     vkDrawnShape() {}
-    void WritePrologAttributes(PrologTerm* clause) override;
+    void WritePrologAttributes(PrologClauseWriter* clause) override;
     CanvasObject* Clone() override;
 };
 
@@ -78,7 +78,7 @@ class vkBitmapShape : public vkNodeShape<BitmapObject>
 {
 public:
     vkBitmapShape() {}
-    void WritePrologAttributes(PrologTerm* clause) override;
+    void WritePrologAttributes(PrologClauseWriter* clause) override;
     CanvasObject* Clone() override;
 };
 
@@ -86,7 +86,7 @@ class vkCompositeShape : public vkNodeShape<CompositeObject>
 {
 public:
     vkCompositeShape() {}
-    void WritePrologAttributes(PrologTerm* clause) override;
+    void WritePrologAttributes(PrologClauseWriter* clause) override;
     CanvasObject* Clone() override;
     // A division with a record of its own and a new id; on a card it becomes the image of a new
     // "Container region" object (DiagramObjectLinks.adoptContainerRegion).
@@ -102,7 +102,7 @@ public:
     void OnMovePost(float x, float y, float oldX, float oldY, Bool display = TRUE) override;
     // With shift or control, the division's own menu; otherwise the record's.
     void OnRightClick(float x, float y, int keys = 0, int attachment = 0) override;
-    void WritePrologAttributes(PrologTerm* clause) override;
+    void WritePrologAttributes(PrologClauseWriter* clause) override;
     CanvasObject* Clone() override;
 };
 
@@ -110,7 +110,7 @@ class vkDividedShape : public vkNodeShape<DividedObject>
 {
 public:
     vkDividedShape(float width, float height) : vkNodeShape(width, height) {}
-    void WritePrologAttributes(PrologTerm* clause) override;
+    void WritePrologAttributes(PrologClauseWriter* clause) override;
     CanvasObject* Clone() override;
 };
 
@@ -118,7 +118,7 @@ class vkTextShape : public vkNodeShape<TextObject>
 {
 public:
     vkTextShape(float width, float height) : vkNodeShape(width, height) {}
-    void WritePrologAttributes(PrologTerm* clause) override;
+    void WritePrologAttributes(PrologClauseWriter* clause) override;
     CanvasObject* Clone() override;
 };
 
@@ -126,7 +126,7 @@ class vkPolygonShape : public vkNodeShape<PolygonObject>
 {
 public:
     vkPolygonShape() {}
-    void WritePrologAttributes(PrologTerm* clause) override;
+    void WritePrologAttributes(PrologClauseWriter* clause) override;
     CanvasObject* Clone() override;
 };
 
@@ -137,7 +137,7 @@ class vkDiamondShape : public vkPolygonShape
 public:
     vkDiamondShape() {}
     vkDiamondShape(float width, float height);
-    void WritePrologAttributes(PrologTerm* clause) override;
+    void WritePrologAttributes(PrologClauseWriter* clause) override;
     CanvasObject* Clone() override;
 };
 
@@ -145,7 +145,7 @@ class vkEllipseShape : public vkNodeShape<EllipseObject>
 {
 public:
     vkEllipseShape(float width, float height) : vkNodeShape(width, height) {}
-    void WritePrologAttributes(PrologTerm* clause) override;
+    void WritePrologAttributes(PrologClauseWriter* clause) override;
     CanvasObject* Clone() override;
 };
 
@@ -153,7 +153,7 @@ class vkCircleShape : public vkNodeShape<CircleObject>
 {
 public:
     explicit vkCircleShape(float diameter) : vkNodeShape(diameter) {}
-    void WritePrologAttributes(PrologTerm* clause) override;
+    void WritePrologAttributes(PrologClauseWriter* clause) override;
     CanvasObject* Clone() override;
 };
 
@@ -168,7 +168,7 @@ public:
     void OnRightClick(float x, float y, int keys = 0, int attachment = 0) override;
     void Select(Bool select = TRUE) override;
     // "type", "item_id" and "image_name" (never "drop_name"), then the line's keys.
-    void WritePrologAttributes(PrologTerm* clause) override;
+    void WritePrologAttributes(PrologClauseWriter* clause) override;
     void ReadPrologAttributes(PrologTerm* clause) override;
     CanvasObject* Clone() override;
     // Point index from 1 (the "from" end) to the number of points (the "to" end).
@@ -177,7 +177,7 @@ public:
 
 // The keys the application writes before the library's: "type", then from the shape's own record
 // "item_id" (with an item), "image_name" and, for nodes, "drop_name" (when set).
-void WriteImageKeys(CanvasObject* shape, PrologTerm* clause, const char* typeName, Bool withDropName);
+void WriteImageKeys(CanvasObject* shape, PrologClauseWriter* clause, const char* typeName, Bool withDropName);
 // Reads "image_name" and, for nodes, "drop_name" into the shape's own record, each when present.
 void ReadImageKeys(CanvasObject* shape, PrologTerm* clause, Bool withDropName);
 

@@ -276,7 +276,8 @@ void vkSymbolLibrary::WriteShape(CanvasObject* shape, PrologDatabase& database)
     // names its children and constraints by id.
     shape->AssignNewIds();
     PrologTerm* clause = new PrologTerm(shape->GetFunctor());
-    shape->WritePrologAttributes(clause);
+    PrologTermWriter writer(clause);
+    shape->WritePrologAttributes(&writer);
     vkImageRecord* record = OwnRecord(shape);
     if (record && record->symbol && record->symbol->GetShape() == shape)
         clause->AddAttributeValueString("symbol_name", record->symbol->GetName());
@@ -300,8 +301,9 @@ int vkSymbolLibrary::WriteDefinition(std::ostream& stream)
         for (ArrowHead* arrow : arrows) {
             PrologTerm* clause = new PrologTerm("metafile");
             clause->AddAttributeValue("id", arrow->GetId());
+            PrologTermWriter writer(clause);
             if (arrow->GetMetaFile())
-                arrow->GetMetaFile()->WritePrologAttributes(clause);
+                arrow->GetMetaFile()->WritePrologAttributes(&writer);
             database.Append(clause);
         }
     }

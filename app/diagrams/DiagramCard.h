@@ -15,6 +15,7 @@
 
 class CanvasObject;
 class qzDC;
+class PrologClauseWriter;
 class PrologDatabase;
 class vkArcObject;
 class vkDiagramCard;
@@ -77,13 +78,11 @@ public:
     void SetModified(int flag) override;
 
     // ---- The diagram file (DiagramFile.cpp) ----
-    // Where the writer hands each clause it makes, in file order; the clause is the receiver's.
-    typedef std::function<void(PrologTerm*)> ClauseReceiver;
-    // The clauses of the whole hierarchy below this card, each handed over as it is made: the
+    // The clauses of the whole hierarchy below this card, each written out as it is made: the
     // "diagram" clause, a "card" clause per card (parents first), the node and arc objects that
-    // have images, then every image, each followed by its parts. A save writes and frees each in
-    // turn, so that the whole file never stands in memory as clauses.
-    virtual void WriteDiagramClauses(const ClauseReceiver& receive);
+    // have images, then every image, each followed by its parts. A save writes them as text
+    // straight away, so that neither the file nor a clause of it stands in memory as terms.
+    virtual void WriteDiagramClauses(PrologClauseWriter& out);
     // The same clauses in a new database; the caller writes and deletes it.
     PrologDatabase* WriteDiagram();
     // Writes the diagram file through a temporary file beside it, the old file kept as
@@ -111,11 +110,11 @@ public:
     virtual void ReadNodeArcOrder(PrologDatabase* database);
     virtual void AddLoadedImages(PrologDatabase* database);
 
-    void WriteCardClauses(const ClauseReceiver& receive, vkDiagramCard* parent, int special);
-    void WriteSettings(PrologTerm* clause);
+    void WriteCardClauses(PrologClauseWriter& out, vkDiagramCard* parent, int special);
+    void WriteSettings(PrologClauseWriter& clause);
     void ReadSettings(PrologTerm* clause);
-    void WriteImageClauses(const ClauseReceiver& receive);
-    void WriteImageClause(CanvasObject* shape, const ClauseReceiver& receive);
+    void WriteImageClauses(PrologClauseWriter& out);
+    void WriteImageClause(CanvasObject* shape, PrologClauseWriter& out);
     void ReadCardClauses(PrologDatabase* database);
     vkDiagramCard* CreateLoadedExpansionCard(long fileCardId, long fileParentId);
     void ReadImageItem(vkDiagramCard* onCard, CanvasObject* shape, vkImageRecord* record, vkDiagramObject* object,

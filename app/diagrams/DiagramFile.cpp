@@ -39,6 +39,7 @@
 #include "shapes/DrawnObject.h"
 #include "shapes/LineObject.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -259,8 +260,10 @@ std::vector<const PrologTerm*> ValuesOf(const PrologTerm* clause, const char* ke
     return values;
 }
 
-// A stream into an open file, through a buffer of its own: a save hands it one clause at a time,
-// and a call into the C library for each would cost more than the clause's text.
+// A stream into a file open in binary mode, through a buffer of its own: a save hands it a
+// clause or a batch of clauses at a time, and a call into the C library for each would cost more
+// than the text. Each line end goes out as CR LF, as the C library's text mode writes it: done
+// here, as the bytes are copied anyway, it costs a fraction of text mode's own conversion.
 class FileStreamBuffer : public std::streambuf
 {
 public:
@@ -269,24 +272,34 @@ public:
 protected:
     int_type overflow(int_type c) override
     {
-        if (!Drain())
-            return traits_type::eof();
         if (traits_type::eq_int_type(c, traits_type::eof()))
-            return traits_type::not_eof(c);
-        *pptr() = traits_type::to_char_type(c);
-        pbump(1);
-        return c;
+            return Drain() ? traits_type::not_eof(c) : traits_type::eof();
+        char ch = traits_type::to_char_type(c);
+        return xsputn(&ch, 1) == 1 ? c : traits_type::eof();
     }
     std::streamsize xsputn(const char* text, std::streamsize count) override
     {
-        if (count > epptr() - pptr()) {
-            if (!Drain())
-                return 0;
-            if (count >= (std::streamsize)sizeof buffer)
-                return (std::streamsize)fwrite(text, 1, (size_t)count, file);
+        const char* end = text + count;
+        for (const char* run = text; run < end;) {
+            const char* lineEnd = (const char*)memchr(run, '\n', (size_t)(end - run));
+            const char* runEnd = lineEnd ? lineEnd : end;
+            while (run < runEnd) {
+                if (pptr() == epptr() && !Drain())
+                    return run - text;
+                size_t n = std::min((size_t)(runEnd - run), (size_t)(epptr() - pptr()));
+                memcpy(pptr(), run, n);
+                pbump((int)n);
+                run += n;
+            }
+            if (lineEnd) {
+                if (epptr() - pptr() < 2 && !Drain())
+                    return run - text;
+                pptr()[0] = '\r';
+                pptr()[1] = '\n';
+                pbump(2);
+                run = lineEnd + 1;
+            }
         }
-        memcpy(pptr(), text, (size_t)count);
-        pbump((int)count);
         return count;
     }
     int sync() override { return Drain() ? 0 : -1; }
@@ -331,7 +344,7 @@ bool KeepBackup(const std::string& target)
 bool WriteReplacing(const std::string& target, const std::function<void(std::ostream&)>& writer, bool keepBackup)
 {
     char temporary[MAX_PATH] = "";
-    FILE* out = qzOpenReplacement(target.c_str(), temporary, TRUE);
+    FILE* out = qzOpenReplacement(target.c_str(), temporary, FALSE);
     if (!out)
         return false;
     setvbuf(out, nullptr, _IOFBF, 1 << 16);
@@ -429,34 +442,34 @@ CanvasObject* CreateImageByKind(const char* kindName)
 
 // ---- Writing ----
 
-void vkDiagramCard::WriteDiagramClauses(const ClauseReceiver& receive)
+void vkDiagramCard::WriteDiagramClauses(PrologClauseWriter& out)
 {
     qzBeginBusyCursor();
     DeselectAll();
-    PrologTerm* header = new PrologTerm("diagram");
-    header->AddAttributeValueString("type", definition && definition->GetName() ? definition->GetName()
-                                                                               : diagramTypeName);
-    header->AddAttributeValue("morva_version", diagramFileVersion);
-    receive(header);
-    WriteCardClauses(receive, this, 0);
+    out.Begin("diagram");
+    out.AddAttributeValueString("type", definition && definition->GetName() ? definition->GetName() : diagramTypeName);
+    out.AddAttributeValue("morva_version", diagramFileVersion);
+    out.End();
+    WriteCardClauses(out, this, 0);
     for (qzList* objects : {&nodeObjects, &arcObjects})
         for (qzNode* node = objects->First(); node; node = node->Next()) {
             vkDiagramObject* object = (vkDiagramObject*)node->Data();
             if (object->GetImages().Number() > 0)
-                receive(object->WriteClause());
+                object->WriteClause(out);
         }
-    WriteImageClauses(receive);
+    WriteImageClauses(out);
     qzEndBusyCursor();
 }
 
 PrologDatabase* vkDiagramCard::WriteDiagram()
 {
     PrologDatabase* database = new PrologDatabase;
-    WriteDiagramClauses([database](PrologTerm* clause) { database->Append(clause); });
+    PrologTermWriter writer(database);
+    WriteDiagramClauses(writer);
     return database;
 }
 
-void vkDiagramCard::WriteCardClauses(const ClauseReceiver& receive, vkDiagramCard* parent, int special)
+void vkDiagramCard::WriteCardClauses(PrologClauseWriter& out, vkDiagramCard* parent, int special)
 {
     // Parents before children, depth first; a damaged index whose links go round is written once.
     std::unordered_set<vkDiagramCard*> written{this};
@@ -466,13 +479,13 @@ void vkDiagramCard::WriteCardClauses(const ClauseReceiver& receive, vkDiagramCar
         vkDiagramCard* cardParent = pending.back().second.first;
         int cardSpecial = pending.back().second.second;
         pending.pop_back();
-        PrologTerm* clause = new PrologTerm("card");
-        clause->AddAttributeValue("id", card->GetId());
-        clause->AddAttributeValue("parent", cardParent ? cardParent->GetId() : card->GetId());
+        out.Begin("card");
+        out.AddAttributeValue("id", card->GetId());
+        out.AddAttributeValue("parent", cardParent ? cardParent->GetId() : card->GetId());
         if (cardSpecial)
-            clause->AddAttributeValueWord("special", "true");
-        card->WriteSettings(clause);
-        receive(clause);
+            out.AddAttributeValueWord("special", "true");
+        card->WriteSettings(out);
+        out.End();
         std::vector<std::pair<vkDiagramCard*, std::pair<vkDiagramCard*, int>>> children;
         ForEachExpansion(card, [&](vkItem* item, vkDiagramCard* child) {
             if (written.insert(child).second)
@@ -483,24 +496,24 @@ void vkDiagramCard::WriteCardClauses(const ClauseReceiver& receive, vkDiagramCar
     }
 }
 
-void vkDiagramCard::WriteSettings(PrologTerm* clause)
+void vkDiagramCard::WriteSettings(PrologClauseWriter& clause)
 {
-    clause->AddAttributeValueString("title", title ? title : "");
-    clause->AddAttributeValue("scale", scale);
-    clause->AddAttributeValueWord("label_arcs_with_abbreviation", labelArcsWithAbbreviation ? "true" : "false");
+    clause.AddAttributeValueString("title", title ? title : "");
+    clause.AddAttributeValue("scale", scale);
+    clause.AddAttributeValueWord("label_arcs_with_abbreviation", labelArcsWithAbbreviation ? "true" : "false");
     if (printFile && *printFile)
-        clause->AddAttributeValueString("print_file", printFile);
-    clause->AddAttributeValueString("snap_to_grid", snapToGrid ? "true" : "false");
-    clause->AddAttributeValue("print_width", printWidth);
-    clause->AddAttributeValue("print_height", printHeight);
-    clause->AddAttributeValue("grid_spacing", gridSpacing);
-    clause->AddAttributeValue("layout_spacing_x", layoutSpacingX);
-    clause->AddAttributeValue("layout_spacing_y", layoutSpacingY);
-    clause->AddAttributeValue("layout_margin_left", layoutMarginLeft);
-    clause->AddAttributeValue("layout_margin_top", layoutMarginTop);
-    clause->AddAttributeValue("layout_width", layoutWidth);
-    clause->AddAttributeValue("layout_height", layoutHeight);
-    clause->AddAttributeValue("show_palette", (long)showPalette);
+        clause.AddAttributeValueString("print_file", printFile);
+    clause.AddAttributeValueString("snap_to_grid", snapToGrid ? "true" : "false");
+    clause.AddAttributeValue("print_width", printWidth);
+    clause.AddAttributeValue("print_height", printHeight);
+    clause.AddAttributeValue("grid_spacing", gridSpacing);
+    clause.AddAttributeValue("layout_spacing_x", layoutSpacingX);
+    clause.AddAttributeValue("layout_spacing_y", layoutSpacingY);
+    clause.AddAttributeValue("layout_margin_left", layoutMarginLeft);
+    clause.AddAttributeValue("layout_margin_top", layoutMarginTop);
+    clause.AddAttributeValue("layout_width", layoutWidth);
+    clause.AddAttributeValue("layout_height", layoutHeight);
+    clause.AddAttributeValue("show_palette", (long)showPalette);
 }
 
 void vkDiagramCard::ReadSettings(PrologTerm* clause)
@@ -538,7 +551,7 @@ void vkDiagramCard::ReadSettings(PrologTerm* clause)
     }
 }
 
-void vkDiagramCard::WriteImageClauses(const ClauseReceiver& receive)
+void vkDiagramCard::WriteImageClauses(PrologClauseWriter& out)
 {
     std::unordered_set<vkDiagramCard*> written;
     std::vector<vkDiagramCard*> pending{this};
@@ -550,7 +563,7 @@ void vkDiagramCard::WriteImageClauses(const ClauseReceiver& receive)
         qzList* shapes = card->GetShapes();
         for (qzNode* node = shapes ? shapes->First() : nullptr; node; node = node->Next())
             if (ShapeAt(node)->GetClientData() && !ShapeAt(node)->GetParent())
-                card->WriteImageClause(ShapeAt(node), receive);
+                card->WriteImageClause(ShapeAt(node), out);
         std::vector<vkDiagramCard*> children;
         ForEachExpansion(card, [&](vkItem*, vkDiagramCard* child) {
             children.push_back(child);
@@ -560,28 +573,28 @@ void vkDiagramCard::WriteImageClauses(const ClauseReceiver& receive)
     }
 }
 
-void vkDiagramCard::WriteImageClause(CanvasObject* shape, const ClauseReceiver& receive)
+void vkDiagramCard::WriteImageClause(CanvasObject* shape, PrologClauseWriter& out)
 {
-    PrologTerm* clause = new PrologTerm(shape->GetFunctor());
-    shape->WritePrologAttributes(clause);
+    out.Begin(shape->GetFunctor());
+    shape->WritePrologAttributes(&out);
     vkImageRecord* governing = GetImageRecord(shape);
     vkImageRecord* own = OwnRecordOf(shape);
     if (governing && governing->card)
-        clause->AddAttributeValue("card", governing->card->GetId());
+        out.AddAttributeValue("card", governing->card->GetId());
     if (own && own->kind == vkIMAGE_JUNCTION)
-        clause->AddAttributeValue("is_junction", 1L);
+        out.AddAttributeValue("is_junction", 1L);
     if (own && own->kind == vkIMAGE_ARC && !own->object)
-        clause->AddAttributeValue("is_stem", 1L);
+        out.AddAttributeValue("is_stem", 1L);
     qzList* links = own && own->item ? own->item->GetLinks() : nullptr;
     for (qzNode* node = links ? links->First() : nullptr; node; node = node->Next()) {
         vkLink* link = (vkLink*)node->Data();
         vkItem* to = link->GetToItem();
         if (to && to != own->item && to->card && link->HasKind("Expansion"))
-            clause->AddAttributeValue("expansion_card", to->card->GetId());
+            out.AddAttributeValue("expansion_card", to->card->GetId());
     }
-    receive(clause);
+    out.End();
     for (qzNode* node = shape->GetChildren().First(); node; node = node->Next())
-        WriteImageClause(ShapeAt(node), receive);
+        WriteImageClause(ShapeAt(node), out);
 }
 
 int vkDiagramCard::SaveDiagram(const char* file)
@@ -600,10 +613,9 @@ int vkDiagramCard::SaveDiagram(const char* file)
     bool ok = WriteReplacing(
         target,
         [this](std::ostream& stream) {
-            WriteDiagramClauses([&stream](PrologTerm* clause) {
-                clause->WriteClause(stream);
-                delete clause;
-            });
+            PrologTextWriter writer(stream);
+            WriteDiagramClauses(writer);
+            writer.Flush();
         },
         true);
     qzEndBusyCursor();

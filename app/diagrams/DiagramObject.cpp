@@ -198,7 +198,7 @@ const char* vkDiagramObject::GetFormatString()
     return definition ? definition->GetFormatString() : nullptr;
 }
 
-void vkDiagramObject::WritePrologAttributes(PrologTerm* clause)
+void vkDiagramObject::WritePrologAttributes(PrologClauseWriter* clause)
 {
     clause->AddAttributeValueString("type", typeName);
     const char* typeFormat = definition ? definition->GetFormatString() : nullptr;
@@ -207,10 +207,10 @@ void vkDiagramObject::WritePrologAttributes(PrologTerm* clause)
     clause->AddAttributeValue("id", id);
     if (card)
         clause->AddAttributeValue("card", card->GetId());
-    PrologTerm* imageIds = new PrologTerm(PrologList, nullptr, FALSE);
+    clause->BeginList("images");
     for (qzNode* node = images.First(); node; node = node->Next())
-        imageIds->Append(new PrologTerm(((CanvasObject*)node->Data())->GetId()));
-    clause->AddAttributeValue("images", imageIds);
+        clause->Append(((CanvasObject*)node->Data())->GetId());
+    clause->EndList();
     if (userAttributes.Number() > 0)
         clause->AddAttributeValueStringList("user_attributes", &userAttributes);
 }
@@ -256,6 +256,33 @@ void vkDiagramObject::ReadPrologAttributes(PrologTerm* clause)
 
 PrologTerm* vkDiagramObject::WriteClause()
 {
+    PrologTerm* clause = OrderedValues();
+    PrologTermWriter writer(clause);
+    WritePrologAttributes(&writer);
+    return clause;
+}
+
+void vkDiagramObject::WriteClause(PrologClauseWriter& out)
+{
+    PrologTerm* ordered = OrderedValues();
+    const PrologTerm* head = ordered->GetFirst();
+    if (!head || head->Type() != PrologWord) {
+        // Values that are no clause are written as the terms are.
+        PrologTermWriter writer(ordered);
+        WritePrologAttributes(&writer);
+        out.AddClause(ordered);
+        return;
+    }
+    out.Begin(head->StringValue());
+    for (const PrologTerm* element = head->GetNext(); element; element = element->GetNext())
+        out.AddElement(element);
+    delete ordered;
+    WritePrologAttributes(&out);
+    out.End();
+}
+
+PrologTerm* vkDiagramObject::OrderedValues() const
+{
     // The values in the type's order, then the user attributes (an edited value stands last in
     // the object): the order they are read back in, so a saved file is written again the same.
     PrologTerm* clause = values->Copy();
@@ -269,7 +296,6 @@ PrologTerm* vkDiagramObject::WriteClause()
             clause->DeleteAttribute(name);
             clause->AddAttributeValue(name, value);
         }
-    WritePrologAttributes(clause);
     return clause;
 }
 
@@ -339,13 +365,13 @@ vkNodeObject::~vkNodeObject()
     arcs.Clear();
 }
 
-void vkNodeObject::WritePrologAttributes(PrologTerm* clause)
+void vkNodeObject::WritePrologAttributes(PrologClauseWriter* clause)
 {
     vkDiagramObject::WritePrologAttributes(clause);
-    PrologTerm* ids = new PrologTerm(PrologList, nullptr, FALSE);
+    clause->BeginList("arcs");
     for (qzNode* node = arcs.First(); node; node = node->Next())
-        ids->Append(new PrologTerm(((vkArcObject*)node->Data())->GetId()));
-    clause->AddAttributeValue("arcs", ids);
+        clause->Append(((vkArcObject*)node->Data())->GetId());
+    clause->EndList();
 }
 
 namespace {
@@ -467,18 +493,18 @@ void vkArcObject::ReadPrologAttributes(PrologTerm* clause)
     }
 }
 
-void vkArcObject::WritePrologAttributes(PrologTerm* clause)
+void vkArcObject::WritePrologAttributes(PrologClauseWriter* clause)
 {
     vkDiagramObject::WritePrologAttributes(clause);
-    PrologTerm* list = new PrologTerm(PrologList, nullptr, FALSE);
+    clause->BeginList("connections");
     for (qzNode* node = connections.First(); node; node = node->Next()) {
         vkArcConnection* connection = (vkArcConnection*)node->Data();
-        PrologTerm* pair = new PrologTerm(PrologList, nullptr, FALSE);
-        pair->Append(new PrologTerm(connection->from ? connection->from->GetId() : 0L));
-        pair->Append(new PrologTerm(connection->to ? connection->to->GetId() : 0L));
-        list->Append(pair);
+        clause->BeginList();
+        clause->Append(connection->from ? connection->from->GetId() : 0L);
+        clause->Append(connection->to ? connection->to->GetId() : 0L);
+        clause->EndList();
     }
-    clause->AddAttributeValue("connections", list);
+    clause->EndList();
     if (arcImageType)
         clause->AddAttributeValueString("arc_image_type", arcImageType);
 }

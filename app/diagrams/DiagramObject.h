@@ -13,6 +13,7 @@
 class CanvasObject;
 class LineObject;
 class PrologTerm;
+class PrologClauseWriter;
 class qzWindow;
 class vkArcDefinition;
 class vkAttributeEditor;
@@ -48,7 +49,7 @@ public:
     virtual void ClearImageTexts();
     // The object's own keys of a clause; see WriteClause.
     virtual void ReadPrologAttributes(PrologTerm* clause);
-    virtual void WritePrologAttributes(PrologTerm* clause);
+    virtual void WritePrologAttributes(PrologClauseWriter* clause);
     // The attribute editor (modeless); and applying its entries (1 from OK, 0 from closing it).
     virtual void EditAttributes(qzWindow* parent);
     virtual void AttributesUpdated(int deleteEditor);
@@ -64,6 +65,8 @@ public:
     std::string Description();
     // The clause the diagram file holds: a copy of the values followed by the object's keys.
     PrologTerm* WriteClause();
+    // The same clause, written out.
+    void WriteClause(PrologClauseWriter& out);
     // The target gets this kind, a copy of the values and these user attribute names.
     virtual void CopyAttributesTo(vkDiagramObject* target);
     // Raises "AttributeModifiedPre" or "...Post"; 0 when a "Pre" handler vetoes.
@@ -108,6 +111,8 @@ protected:
     void CloseEditor();
     // The texts of every image shown on a card (lines: the arc rules for the "Middle" region).
     void FormatImages(int redraw, int isArc);
+    // A copy of the values in the order the file holds them (see WriteClause).
+    PrologTerm* OrderedValues() const;
 };
 
 class vkArcObject;
@@ -120,7 +125,7 @@ public:
     vkNodeObject(vkDiagramDefinition* diagram, const char* nodeTypeName, vkDiagramCard* card);
     ~vkNodeObject() override;
 
-    void WritePrologAttributes(PrologTerm* clause) override;
+    void WritePrologAttributes(PrologClauseWriter* clause) override;
     void FormatText(int redraw) override;
 
     vkNodeDefinition* GetNodeDefinition() const { return (vkNodeDefinition*)definition; }
@@ -163,7 +168,7 @@ public:
     ~vkArcObject() override;
 
     void ReadPrologAttributes(PrologTerm* clause) override;
-    void WritePrologAttributes(PrologTerm* clause) override;
+    void WritePrologAttributes(PrologClauseWriter* clause) override;
     void FormatText(int redraw) override;
     void CopyAttributesTo(vkDiagramObject* target) override;
 

@@ -212,6 +212,158 @@ TEST_CASE("clause layout")
     CHECK(out.str() == "node(id = 5,\n  x = 10).\n\ngo().\n\n");
 }
 
+// Clauses written straight as text and through terms: the same bytes. Each row writes its clauses
+// to a writer; the terms go into a database written as a file is.
+TEST_CASE("the text writer writes what the terms write, byte for byte")
+{
+    struct Row
+    {
+        const char* what;
+        void (*write)(PrologClauseWriter& out);
+    } rows[] = {
+        {"functors and names that need quotes",
+         [](PrologClauseWriter& out) {
+             for (const char* name : {"node", "Node", "", "e", "9lives", "two words", "it's", "a\\b", "_x", "=",
+                                      "line\nend", "caf\xe9"}) {
+                 out.Begin(name);
+                 out.AddAttributeValue(name, 1L);
+                 out.AddAttributeValueWord(name, name);
+                 out.End();
+             }
+             out.Begin(nullptr);
+             out.End();
+         }},
+        {"strings and words with quotes, backslashes and line ends",
+         [](PrologClauseWriter& out) {
+             out.Begin("texts");
+             for (const char* text : {"", "plain", "say \"hi\"", "it's", "back\\slash\\", "\\\"", "two\nlines",
+                                      "cr\r\nlf", "tab\there", "'\"'"}) {
+                 out.AddAttributeValueString("s", text);
+                 out.AddAttributeValueWord("w", text);
+             }
+             out.End();
+         }},
+        {"numbers",
+         [](PrologClauseWriter& out) {
+             out.Begin("numbers");
+             for (long n : {0L, 5L, -12L, -2147483647L - 1, 2147483647L})
+                 out.AddAttributeValue("i", n);
+             out.AddAttributeValue("int", -3);
+             for (float f : {0.0f, -0.0f, 0.1f, -2.5f, 1000000.0f, 1.5e-7f, -123456789.0f, 3.0e38f, 1e-45f,
+                             std::nanf(""), INFINITY, -INFINITY})
+                 out.AddAttributeValue("r", f);
+             out.AddAttributeValue("double", 2.25);
+             out.End();
+         }},
+        {"empty and nested lists",
+         [](PrologClauseWriter& out) {
+             out.Begin("lists");
+             out.BeginList("empty");
+             out.EndList();
+             out.BeginList("nested");
+             out.BeginList();
+             out.EndList();
+             out.Append(-1L);
+             out.BeginList();
+             out.Append(2.5f);
+             out.AppendString("a \"b\"\n");
+             out.AppendString(nullptr);
+             out.BeginList();
+             out.Append(-0.0f);
+             out.EndList();
+             out.EndList();
+             out.Append(7);
+             out.Append(0.5);
+             out.EndList();
+             qzList texts;
+             texts.Append((qzObject*)"x");
+             texts.Append((qzObject*)"it's \\ \"y\"");
+             out.AddAttributeValueStringList("texts", &texts);
+             out.End();
+         }},
+        {"terms made beforehand: values, elements and clauses",
+         [](PrologClauseWriter& out) {
+             out.Begin("made");
+             // A value headed by "=" is a list, not an attribute.
+             PrologTerm* odd = List();
+             odd->Append(Word("="));
+             odd->Append(Word("x"));
+             odd->Append(new PrologTerm(1L));
+             out.AddAttributeValue("odd", odd);
+             PrologTerm* nested = new PrologTerm("colour");
+             nested->AddAttributeValue("r", 1L);
+             out.AddAttributeValue("colour", nested);
+             PrologTerm* attribute = List();
+             attribute->Append(Word("="));
+             attribute->Append(Word("Name"));
+             attribute->Append(String("v"));
+             out.AddElement(attribute);
+             delete attribute;
+             PrologTerm* bare = new PrologTerm(4L);
+             out.AddElement(bare);
+             delete bare;
+             PrologTerm* list = List();
+             list->Append(Word("tag"));
+             out.AddElement(list);
+             delete list;
+             out.End();
+             PrologTerm* clause = new PrologTerm("whole");
+             clause->AddAttributeValueString("t", "q\"");
+             out.AddClause(clause);
+             // Read from a list whose head is no word: written as that list.
+             PrologTerm* headless = List();
+             headless->Append(new PrologTerm(1L));
+             headless->Append(Word("b"));
+             out.AddClause(headless);
+         }},
+        {"null names, texts and terms are skipped, lists for no name with all they hold",
+         [](PrologClauseWriter& out) {
+             out.Begin("skips");
+             out.AddAttributeValue(nullptr, 1L);
+             out.AddAttributeValue(nullptr, 1.5f);
+             out.AddAttributeValue(nullptr, new PrologTerm(2L));
+             out.AddAttributeValue("none", (PrologTerm*)nullptr);
+             out.AddAttributeValueString("s", nullptr);
+             out.AddAttributeValueString(nullptr, "s");
+             out.AddAttributeValueWord("w", nullptr);
+             out.AddAttributeValueStringList("list", nullptr);
+             out.AddElement(nullptr);
+             out.BeginList(nullptr);
+             out.Append(1L);
+             out.BeginList("inner");
+             out.AppendString("x");
+             out.EndList();
+             out.EndList();
+             out.AddAttributeValue("kept", 3L);
+             out.End();
+         }},
+    };
+    for (const Row& row : rows) {
+        CAPTURE(row.what);
+        PrologDatabase database;
+        PrologTermWriter terms(&database);
+        row.write(terms);
+        std::ostringstream fromTerms;
+        database.Write(fromTerms);
+        std::ostringstream straight;
+        PrologTextWriter text(straight);
+        row.write(text);
+        text.Flush();
+        CHECK(straight.str() == fromTerms.str());
+        CHECK(!straight.str().empty());
+    }
+
+    // The attributes of a clause made elsewhere go into it.
+    PrologTerm* clause = new PrologTerm("node");
+    PrologTermWriter into(clause);
+    into.AddAttributeValue("id", 5L);
+    into.BeginList("xy");
+    into.Append(1L);
+    into.Append(2.5f);
+    into.EndList();
+    CHECK(Clause(clause) == "node(id = 5,\n  xy = [1, 2.5]).\n\n");
+}
+
 TEST_CASE("S-expressions escape strings and write odd words as strings")
 {
     CHECK(Lisp(NodeClause()) == "(node (= id 5) (= x 10))");

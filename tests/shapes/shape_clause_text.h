@@ -10,13 +10,27 @@
 
 namespace shapetest {
 
+// Through a clause made of terms.
 inline std::string ClauseText(CanvasObject& shape)
 {
     PrologTerm* clause = new PrologTerm(shape.GetFunctor());
-    shape.WritePrologAttributes(clause);
+    PrologTermWriter writer(clause);
+    shape.WritePrologAttributes(&writer);
     std::ostringstream out;
     clause->WriteClause(out);
     delete clause;
+    return out.str();
+}
+
+// Written straight as text, as a diagram file is saved: the same bytes.
+inline std::string StreamedClauseText(CanvasObject& shape)
+{
+    std::ostringstream out;
+    PrologTextWriter writer(out);
+    writer.Begin(shape.GetFunctor());
+    shape.WritePrologAttributes(&writer);
+    writer.End();
+    writer.Flush();
     return out.str();
 }
 

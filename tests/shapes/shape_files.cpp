@@ -61,6 +61,7 @@ CanvasObject* Decorated(qzClassRecord* shapeClass)
     region->SetPenStyle(qzDOT);
     region->GetFormattedText().Append(new ObjectTextLine(-3, 4.5f, "two"));
     region->GetFormattedText().Append(new ObjectTextLine(-3, 14.5f, "words"));
+    region->GetFormattedText().Append(new ObjectTextLine(0.1f, -1e-7f, "it's \"quoted\" \\ \n"));
     shape->AddRegion(region);
     return shape;
 }
@@ -114,6 +115,8 @@ TEST_CASE("read, write, read, write gives the same bytes for every shape class")
             line->SetKeepLinesStraight(TRUE);
         }
         const std::string first = ClauseText(*shape);
+        // Written straight as text, without terms, as a diagram file is: the same bytes.
+        CHECK(StreamedClauseText(*shape) == first);
 
         CanvasObject* second = (CanvasObject*)qzCreateObjectByName(className.c_str());
         ReadClause(*second, first);

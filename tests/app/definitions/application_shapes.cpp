@@ -31,7 +31,8 @@ std::vector<std::string> TypeValues(PrologTerm* clause)
 PrologTerm* WrittenClause(CanvasObject* shape)
 {
     PrologTerm* clause = new PrologTerm(shape->GetFunctor());
-    shape->WritePrologAttributes(clause);
+    PrologTermWriter writer(clause);
+    shape->WritePrologAttributes(&writer);
     return clause;
 }
 

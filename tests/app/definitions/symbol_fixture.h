@@ -77,7 +77,8 @@ struct SymbolRun : morvatest::LibraryRun, scripttest::Engine {
 inline std::string ClauseText(CanvasObject* shape)
 {
     PrologTerm* clause = new PrologTerm(shape->GetFunctor());
-    shape->WritePrologAttributes(clause);
+    PrologTermWriter writer(clause);
+    shape->WritePrologAttributes(&writer);
     std::ostringstream out;
     clause->WriteClause(out);
     delete clause;

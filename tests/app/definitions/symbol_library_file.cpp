@@ -122,7 +122,8 @@ long Integer(PrologTerm* clause, const char* name)
 std::string FirstType(CanvasObject* shape)
 {
     PrologTerm* clause = new PrologTerm(shape->GetFunctor());
-    shape->WritePrologAttributes(clause);
+    PrologTermWriter writer(clause);
+    shape->WritePrologAttributes(&writer);
     std::string type = Text(clause, "type");
     delete clause;
     return type;

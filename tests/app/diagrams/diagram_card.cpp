@@ -418,11 +418,11 @@ namespace {
 class SmallDiagramCard : public vkDiagramCard
 {
 public:
-    void WriteDiagramClauses(const ClauseReceiver& receive) override
+    void WriteDiagramClauses(PrologClauseWriter& out) override
     {
-        PrologTerm* clause = new PrologTerm("diagram");
-        clause->AddAttributeValue("save", (long)++saves);
-        receive(clause);
+        out.Begin("diagram");
+        out.AddAttributeValue("save", (long)++saves);
+        out.End();
     }
     int saves = 0;
 };

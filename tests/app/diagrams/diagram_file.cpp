@@ -23,6 +23,7 @@
 #include <cctype>
 #include <fstream>
 #include <map>
+#include <sstream>
 
 using namespace diagtest;
 
@@ -129,7 +130,7 @@ TEST_CASE_FIXTURE(Files, "a hierarchy comes back byte for byte in its own index,
     auto* objectA = (vkNodeObject*)RecordOf(a)->object;
     objectA->ReplaceValue("name", "A \"first\" \\ caf\xe9");
     objectA->GetUserAttributes().Add("Due Date");
-    objectA->ReplaceValue("Due Date", "next week");
+    objectA->ReplaceValue("Due Date", "next\nweek");
     objectA->SetFormatString("<%1>");
     ((vkDiagramObject*)RecordOf(b)->object)->ReplaceValue("name", "B");
     ((vkDiagramObject*)RecordOf(c)->object)->ReplaceValue("name", "C");
@@ -163,6 +164,17 @@ TEST_CASE_FIXTURE(Files, "a hierarchy comes back byte for byte in its own index,
     const std::string saved = Bytes("flow.dia");
     CHECK(saved.find("special = true") != std::string::npos);
     CHECK(saved.find("user_attributes = [\"Due Date\"]") != std::string::npos);
+    // The save writes the text of its clauses straight, without making them as terms: the same
+    // bytes as the clauses made as terms, each line end CR LF.
+    PrologDatabase* asTerms = root->WriteDiagram();
+    std::ostringstream termText;
+    asTerms->Write(termText);
+    delete asTerms;
+    std::string crlf;
+    for (char ch : termText.str())
+        crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+    CHECK(saved == crlf);
+    CHECK(saved.find("\"next\r\nweek\"") != std::string::npos);
     long rootId = root->GetId(), detailId = detail->GetId(), wholeId = whole->GetId();
     long objectAId = objectA->GetId(), imageAId = a->GetId(), lineId = ab->GetId();
     TopCard = root;

@@ -157,6 +157,11 @@ void AppendReal(std::string& out, float number)
     // out-of-range numbers.
     if (std::isinf(d))
         d = d < 0 ? -3.40282e38 : 3.40282e38;
+    // Whole numbers below a million, most of what files hold, are what "%.6g" writes for them.
+    if (d > -1e6 && d < 1e6 && d == (double)(long)d) {
+        AppendInteger(out, (long)d);
+        return;
+    }
     if (!AppendRealQuickly(out, d))
         AppendRealByLibrary(out, d);
 }
@@ -169,17 +174,19 @@ inline bool IsLetterDigitOrUnderscore(unsigned char c)
 // A word written bare: it must read back as the same word, so not empty, no
 // upper-case first letter (the format's own convention), no digit first
 // (that reads as a number) and not the lone e (the exponent mark).
-bool PlainWord(const char* word)
+// The length of such a word, else 0.
+size_t PlainWordLength(const char* word)
 {
     unsigned char first = (unsigned char)word[0];
     if (!((first >= 'a' && first <= 'z') || first == '_'))
-        return false;
+        return 0;
     if (first == 'e' && word[1] == '\0')
-        return false;
-    for (const char* c = word + 1; *c; ++c)
+        return 0;
+    const char* c = word + 1;
+    for (; *c; ++c)
         if (!IsLetterDigitOrUnderscore((unsigned char)*c))
-            return false;
-    return true;
+            return 0;
+    return (size_t)(c - word);
 }
 
 // Between quotes, with a backslash before the quote character and before
@@ -190,7 +197,8 @@ void AppendQuoted(std::string& out, const char* text, char quote)
 {
     out += quote;
     const char* run = text;
-    for (const char* c = text; *c; ++c) {
+    const char* c = text;
+    for (; *c; ++c) {
         if (*c == quote || *c == '\\') {
             out.append(run, (size_t)(c - run));
             out += '\\';
@@ -201,14 +209,14 @@ void AppendQuoted(std::string& out, const char* text, char quote)
             run = c + 1;
         }
     }
-    out += run;
+    out.append(run, (size_t)(c - run));
     out += quote;
 }
 
 void AppendWord(std::string& out, const char* word)
 {
-    if (PlainWord(word))
-        out += word;
+    if (size_t length = PlainWordLength(word))
+        out.append(word, length);
     else
         AppendQuoted(out, word, '\'');
 }

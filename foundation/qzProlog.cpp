@@ -403,6 +403,11 @@ PrologTerm* PrologTerm::MakeClause(const char* functor, ...)
 
 // ---------------------------------------------------------------- attributes
 
+PrologTerm* PrologTerm::NameOfAttribute(const PrologTerm* element)
+{
+    return element ? AttributeName(element) : nullptr;
+}
+
 PrologTerm* PrologTerm::AttributeValue(const char* name) const
 {
     if (type != PrologList || !name)

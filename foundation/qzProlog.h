@@ -96,6 +96,10 @@ public:
     static PrologTerm* MakeClause(const char* functor, ...);
 
     // Attributes: elements ("=", name, value).
+    // The name term of an element that is an attribute as AttributeValue and DeleteAttribute take
+    // one (a list whose head is a word beginning with '=' and whose second element is a word); null
+    // otherwise. Its value is the name's next.
+    static PrologTerm* NameOfAttribute(const PrologTerm* element);
     PrologTerm* AttributeValue(const char* name) const;
     void DeleteAttribute(const char* name);
     void AddAttributeValue(const char* name, PrologTerm* term);
@@ -186,8 +190,10 @@ public:
     virtual void AddAttributeValueString(const char* name, const char* text) = 0;
     virtual void AddAttributeValueWord(const char* name, const char* text) = 0;
     void AddAttributeValueStringList(const char* name, qzList* texts);
-    // An element of the clause made beforehand (copied), while no list is open.
+    // An element of the clause, or an attribute's value, made beforehand (copied), while no list
+    // is open.
     virtual void AddElement(const PrologTerm* element) = 0;
+    virtual void AddAttributeCopy(const char* name, const PrologTerm* value) = 0;
 
     // A list value made element by element: BeginList(name) opens the attribute's list,
     // BeginList() a list inside the open one; each ends with EndList.
@@ -219,6 +225,7 @@ public:
     void AddAttributeValueString(const char* name, const char* text) override;
     void AddAttributeValueWord(const char* name, const char* text) override;
     void AddElement(const PrologTerm* element) override;
+    void AddAttributeCopy(const char* name, const PrologTerm* value) override;
     void BeginList(const char* name = nullptr) override;
     void EndList() override;
     using PrologClauseWriter::Append;
@@ -262,6 +269,7 @@ public:
     void AddAttributeValueString(const char* name, const char* text) override;
     void AddAttributeValueWord(const char* name, const char* text) override;
     void AddElement(const PrologTerm* element) override;
+    void AddAttributeCopy(const char* name, const PrologTerm* value) override;
     void BeginList(const char* name = nullptr) override;
     void EndList() override;
     using PrologClauseWriter::Append;

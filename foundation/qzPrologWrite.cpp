@@ -674,6 +674,12 @@ void PrologTermWriter::AddElement(const PrologTerm* element)
         clause->Append(element->Copy());
 }
 
+void PrologTermWriter::AddAttributeCopy(const char* name, const PrologTerm* value)
+{
+    if (Attributable() && name && value)
+        clause->AddAttributeValue(name, value->Copy());
+}
+
 void PrologTermWriter::BeginList(const char* name)
 {
     PrologTerm* list = new PrologTerm(PrologList, nullptr, FALSE);
@@ -825,6 +831,12 @@ void PrologTextWriter::AddElement(const PrologTerm* element)
         return;
     NextElement();
     AppendValue(text, element);
+}
+
+void PrologTextWriter::AddAttributeCopy(const char* name, const PrologTerm* value)
+{
+    if (value && StartAttribute(name))
+        AppendValue(text, value, false);
 }
 
 void PrologTextWriter::BeginList(const char* name)

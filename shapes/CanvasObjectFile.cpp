@@ -27,6 +27,21 @@ qzList ShapeCopyMap(qzListKeyInteger);
 
 namespace {
 
+// The key of a region's attribute: the stem and the region's number ("region2"). Written for
+// every region of every shape saved, where snprintf would cost more than the attribute's text.
+void NumberedKey(char (&key)[32], const char* stem, int number)
+{
+    size_t length = std::strlen(stem);
+    std::memcpy(key, stem, length);
+    char digits[12];
+    int count = 0;
+    for (unsigned n = (unsigned)number; count == 0 || n; n /= 10)
+        digits[count++] = (char)('0' + n % 10);
+    while (count)
+        key[length++] = digits[--count];
+    key[length] = '\0';
+}
+
 // The name of a colour in the colour database, or null.
 const char* ColourName(const qzColour& colour)
 {
@@ -166,7 +181,7 @@ void CanvasObject::WriteRegions(PrologClauseWriter* clause)
         qzFont* regionFont = region->GetFont();
 
         char key[32];
-        std::snprintf(key, sizeof key, "region%d", i);
+        NumberedKey(key, "region", i);
         clause->BeginList(key);
         clause->AppendString(region->GetName());
         clause->AppendString(region->GetText());
@@ -182,7 +197,7 @@ void CanvasObject::WriteRegions(PrologClauseWriter* clause)
         clause->Append(region->GetPenStyle());
         clause->EndList();
 
-        std::snprintf(key, sizeof key, "text%d", i);
+        NumberedKey(key, "text", i);
         clause->BeginList(key);
         for (qzNode* lineNode = region->GetFormattedText().First(); lineNode; lineNode = lineNode->Next()) {
             const ObjectTextLine* line = (const ObjectTextLine*)lineNode->Data();

@@ -17,9 +17,11 @@
 #include "shapes/LineObject.h"
 #include "shapes/ObjectCanvas.h"
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -256,47 +258,67 @@ void vkDiagramObject::ReadPrologAttributes(PrologTerm* clause)
 
 PrologTerm* vkDiagramObject::WriteClause()
 {
-    PrologTerm* clause = OrderedValues();
+    PrologTerm* clause = new PrologTerm(PrologList, nullptr, FALSE);
     PrologTermWriter writer(clause);
+    WriteValues(writer, false);
     WritePrologAttributes(&writer);
     return clause;
 }
 
 void vkDiagramObject::WriteClause(PrologClauseWriter& out)
 {
-    PrologTerm* ordered = OrderedValues();
-    const PrologTerm* head = ordered->GetFirst();
+    // The head, a word that no attribute can be, stays first.
+    const PrologTerm* head = values->GetFirst();
     if (!head || head->Type() != PrologWord) {
-        // Values that are no clause are written as the terms are.
-        PrologTermWriter writer(ordered);
-        WritePrologAttributes(&writer);
-        out.AddClause(ordered);
+        out.AddClause(WriteClause());
         return;
     }
     out.Begin(head->StringValue());
-    for (const PrologTerm* element = head->GetNext(); element; element = element->GetNext())
-        out.AddElement(element);
-    delete ordered;
+    WriteValues(out, true);
     WritePrologAttributes(&out);
     out.End();
 }
 
-PrologTerm* vkDiagramObject::OrderedValues() const
+void vkDiagramObject::WriteValues(PrologClauseWriter& out, bool afterHead) const
 {
     // The values in the type's order, then the user attributes (an edited value stands last in
     // the object): the order they are read back in, so a saved file is written again the same.
-    PrologTerm* clause = values->Copy();
+    // Each name's attribute, found as AttributeValue finds it, goes last under that name, and
+    // the attribute DeleteAttribute takes for the name goes; the values themselves stay as they
+    // are, and nothing is copied before it is written.
+    struct Entry {
+        const PrologTerm* element;  // null for an attribute put last
+        const char* name;           // the attribute's name; null when the element is none
+        const PrologTerm* value;
+    };
+    static std::vector<Entry> entries;
+    entries.clear();
+    for (const PrologTerm* element = values->GetFirst(); element; element = element->GetNext()) {
+        const PrologTerm* name = PrologTerm::NameOfAttribute(element);
+        entries.push_back(Entry{element, name ? name->StringValue() : nullptr, name ? name->GetNext() : nullptr});
+    }
     for (const qzStringList* names : {GetAttributeNames(), (const qzStringList*)&userAttributes})
         for (qzNode* node = names ? names->First() : nullptr; node; node = node->Next()) {
             const char* name = qzStringList::StringAt(node);
-            PrologTerm* value = name ? clause->AttributeValue(name) : nullptr;
-            if (!value)
+            if (!name)
                 continue;
-            value = value->Copy();
-            clause->DeleteAttribute(name);
-            clause->AddAttributeValue(name, value);
+            auto found = std::find_if(entries.begin(), entries.end(),
+                                      [name](const Entry& e) { return e.name && qzSameText(e.name, name); });
+            if (found == entries.end() || !found->value)
+                continue;
+            const PrologTerm* value = found->value;
+            auto taken = std::find_if(entries.begin(), entries.end(),
+                                      [name](const Entry& e) { return e.name && strcmp(e.name, name) == 0; });
+            if (taken != entries.end())
+                entries.erase(taken);
+            entries.push_back(Entry{nullptr, name, value});
         }
-    return clause;
+    for (size_t i = afterHead ? 1 : 0; i < entries.size(); i++) {
+        if (entries[i].element)
+            out.AddElement(entries[i].element);
+        else
+            out.AddAttributeCopy(entries[i].name, entries[i].value);
+    }
 }
 
 void vkDiagramObject::CopyAttributesTo(vkDiagramObject* target)

@@ -111,8 +111,9 @@ protected:
     void CloseEditor();
     // The texts of every image shown on a card (lines: the arc rules for the "Middle" region).
     void FormatImages(int redraw, int isArc);
-    // A copy of the values in the order the file holds them (see WriteClause).
-    PrologTerm* OrderedValues() const;
+    // The values in the order the file holds them (see WriteClause); from the second element
+    // when afterHead is set.
+    void WriteValues(PrologClauseWriter& out, bool afterHead) const;
 };
 
 class vkArcObject;

@@ -289,7 +289,7 @@ TEST_CASE("the text writer writes what the terms write, byte for byte")
              odd->Append(Word("="));
              odd->Append(Word("x"));
              odd->Append(new PrologTerm(1L));
-             out.AddAttributeValue("odd", odd);
+             out.AddAttributeValue("odd", odd->Copy());
              PrologTerm* nested = new PrologTerm("colour");
              nested->AddAttributeValue("r", 1L);
              out.AddAttributeValue("colour", nested);
@@ -301,7 +301,12 @@ TEST_CASE("the text writer writes what the terms write, byte for byte")
              delete attribute;
              PrologTerm* bare = new PrologTerm(4L);
              out.AddElement(bare);
+             out.AddAttributeCopy("Copied", odd);
+             out.AddAttributeCopy("bare", bare);
+             out.AddAttributeCopy(nullptr, bare);
+             out.AddAttributeCopy("none", nullptr);
              delete bare;
+             delete odd;
              PrologTerm* list = List();
              list->Append(Word("tag"));
              out.AddElement(list);

@@ -20,6 +20,24 @@
 
 namespace {
 
+// Appends a run of text. Most runs of a clause are a few bytes (a separator, a name, a number):
+// those go byte by byte, where the string's own append costs a call and a memcpy for each.
+inline void AppendRun(std::string& out, const char* text, size_t length)
+{
+    if (length > 8) {
+        out.append(text, length);
+        return;
+    }
+    for (size_t i = 0; i < length; ++i)
+        out.push_back(text[i]);
+}
+
+// The same for a literal.
+template <size_t N> inline void AppendRun(std::string& out, const char (&text)[N])
+{
+    AppendRun(out, text, N - 1);
+}
+
 void AppendInteger(std::string& out, long number)
 {
     char buf[24];
@@ -31,7 +49,7 @@ void AppendInteger(std::string& out, long number)
     } while (magnitude);
     if (number < 0)
         *--p = '-';
-    out.append(p, (size_t)(buf + sizeof(buf) - p));
+    AppendRun(out, p, (size_t)(buf + sizeof(buf) - p));
 }
 
 // "%.6g" with the exponent in three digits (1e+006), whatever digits the C
@@ -142,7 +160,7 @@ bool AppendRealQuickly(std::string& out, double d)
         for (int i = 0; i <= last; ++i)
             *p++ = d6[i];
     }
-    out.append(buf, (size_t)(p - buf));
+    AppendRun(out, buf, (size_t)(p - buf));
     return true;
 }
 
@@ -200,23 +218,23 @@ void AppendQuoted(std::string& out, const char* text, char quote)
     const char* c = text;
     for (; *c; ++c) {
         if (*c == quote || *c == '\\') {
-            out.append(run, (size_t)(c - run));
+            AppendRun(out, run, (size_t)(c - run));
             out += '\\';
             run = c;
         } else if (*c == '\n' && quote == '\'') {
-            out.append(run, (size_t)(c - run));
-            out += "\\n";
+            AppendRun(out, run, (size_t)(c - run));
+            AppendRun(out, "\\n");
             run = c + 1;
         }
     }
-    out.append(run, (size_t)(c - run));
+    AppendRun(out, run, (size_t)(c - run));
     out += quote;
 }
 
 void AppendWord(std::string& out, const char* word)
 {
     if (size_t length = PlainWordLength(word))
-        out.append(word, length);
+        AppendRun(out, word, length);
     else
         AppendQuoted(out, word, '\'');
 }
@@ -259,14 +277,14 @@ void AppendValue(std::string& out, const PrologTerm* term, bool inArguments = tr
         if (inArguments && first->type == PrologWord && strcmp(first->value.text, "=") == 0 && first->next &&
             first->next->type == PrologWord && first->next->next && !first->next->next->next) {
             AppendValue(out, first->next);
-            out += " = ";
+            AppendRun(out, " = ");
             AppendValue(out, first->next->next, false);
             break;
         }
         out += '[';
         for (const PrologTerm* element = first; element; element = element->next) {
             if (element != first)
-                out += ", ";
+                AppendRun(out, ", ");
             AppendValue(out, element);
         }
         out += ']';
@@ -293,7 +311,7 @@ void AppendClause(std::string& out, const PrologTerm* clause)
     out += '(';
     for (const PrologTerm* element = first->next; element; element = element->next) {
         if (element != first->next)
-            out += ",\n  ";
+            AppendRun(out, ",\n  ");
         AppendValue(out, element);
     }
     out += ").\n\n";
@@ -759,7 +777,7 @@ void PrologTextWriter::End()
     while (started.size() > 1)
         EndList();
     started.clear();
-    text += ").\n\n";
+    AppendRun(text, ").\n\n");
     FlushBatch(stream, text);
 }
 
@@ -773,10 +791,12 @@ void PrologTextWriter::AddClause(PrologTerm* made)
 
 void PrologTextWriter::NextElement()
 {
-    if (started.back())
-        text += started.size() == 1 ? ",\n  " : ", ";
-    else
+    if (!started.back())
         started.back() = true;
+    else if (started.size() == 1)
+        AppendRun(text, ",\n  ");
+    else
+        AppendRun(text, ", ");
 }
 
 // Attributes and elements come while no list is open (and only after Begin).
@@ -786,7 +806,7 @@ bool PrologTextWriter::StartAttribute(const char* name)
         return false;
     NextElement();
     AppendWord(text, name);
-    text += " = ";
+    AppendRun(text, " = ");
     return true;
 }
 

@@ -3,11 +3,13 @@
 #define MORVA_GRAPHICS_QZPOINT_H
 
 #include "foundation/qzObject.h"
+#include "foundation/qzPooledBlocks.h"
 
 class qzPoint : public qzObject
 {
     QZ_DECLARE_DYNAMIC_CLASS(qzPoint)
 public:
+    QZ_POOLED_BLOCKS
     qzPoint() {}  // coordinates not set
     qzPoint(float px, float py) : x(px), y(py) {}
     ~qzPoint() override;

@@ -14,6 +14,7 @@
 #define MORVA_SHAPES_CANVASOBJECT_H
 
 #include "foundation/qzList.h"
+#include "foundation/qzPooledBlocks.h"
 #include "graphics/qzColour.h"
 
 class qzPen;
@@ -65,6 +66,7 @@ class CanvasObject : public qzObject
 {
     QZ_DECLARE_ABSTRACT_CLASS(CanvasObject)
 public:
+    QZ_POOLED_BLOCKS
     explicit CanvasObject(ObjectCanvas* canvas = nullptr);
     // A shape that sets up regions of its own (a line's three labels) is made without the default
     // region, which it would only free again.

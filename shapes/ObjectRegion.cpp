@@ -51,7 +51,7 @@ static char* CopyOrNull(const char* text)
 ObjectRegion::ObjectRegion()
     : text(nullptr), font(NormalFont), minWidth(5), minHeight(5), width(0), height(0), x(0), y(0),
       proportionX(-1), proportionY(-1), formatMode(FORMAT_CENTRED), regionName(nullptr),
-      colourName(qzCopyString("BLACK")), colourCached(FALSE), penColourName(qzCopyString("BLACK")),
+      colourName(qzSharedText("BLACK")), colourCached(FALSE), penColourName(qzSharedText("BLACK")),
       penStyle(qzSOLID), pen(nullptr)
 {
 }
@@ -60,8 +60,8 @@ ObjectRegion::ObjectRegion(const ObjectRegion& other)
     : qzObject(other), text(CopyOrNull(other.text)), font(other.font), minWidth(other.minWidth),
       minHeight(other.minHeight), width(other.width), height(other.height), x(other.x), y(other.y),
       proportionX(other.proportionX), proportionY(other.proportionY), formatMode(other.formatMode),
-      regionName(CopyOrNull(other.regionName)), colourName(CopyOrNull(other.colourName)), colourCached(FALSE),
-      penColourName(CopyOrNull(other.penColourName)), penStyle(other.penStyle), pen(nullptr)
+      regionName(other.regionName), colourName(other.colourName), colourCached(FALSE),
+      penColourName(other.penColourName), penStyle(other.penStyle), pen(nullptr)
 {
     for (qzNode* node = other.formattedText.First(); node; node = node->Next()) {
         const ObjectTextLine* line = (const ObjectTextLine*)node->Data();
@@ -72,16 +72,12 @@ ObjectRegion::ObjectRegion(const ObjectRegion& other)
 ObjectRegion::~ObjectRegion()
 {
     delete[] text;
-    delete[] regionName;
-    delete[] colourName;
-    delete[] penColourName;
     ClearText();
 }
 
 namespace {
 
-// Whether a text setter would only copy what it holds already (files and new regions mostly name
-// the colour a region starts with).
+// Whether SetText would only copy what it holds already.
 bool Holds(const char* held, const char* text) { return held && text && std::strcmp(held, text) == 0; }
 
 }  // namespace
@@ -97,21 +93,13 @@ void ObjectRegion::SetText(const char* newText)
 
 void ObjectRegion::SetName(const char* name)
 {
-    if (Holds(regionName, name))
-        return;
-    char* copy = CopyOrNull(name);
-    delete[] regionName;
-    regionName = copy;
+    regionName = qzSharedText(name);
 }
 
 void ObjectRegion::SetColour(const char* name)
 {
     colourCached = FALSE;
-    if (Holds(colourName, name))
-        return;
-    char* copy = CopyOrNull(name);
-    delete[] colourName;
-    colourName = copy;
+    colourName = qzSharedText(name);
 }
 
 qzColour* ObjectRegion::GetColourObject()
@@ -132,11 +120,7 @@ qzColour* ObjectRegion::GetColourObject()
 void ObjectRegion::SetPenColour(const char* name)
 {
     pen = nullptr;
-    if (Holds(penColourName, name))
-        return;
-    char* copy = CopyOrNull(name);
-    delete[] penColourName;
-    penColourName = copy;
+    penColourName = qzSharedText(name);
 }
 
 void ObjectRegion::SetPenStyle(int style)

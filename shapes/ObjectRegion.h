@@ -8,6 +8,7 @@
 #define MORVA_SHAPES_OBJECTREGION_H
 
 #include "foundation/qzList.h"
+#include "foundation/qzPooledBlocks.h"
 #include "graphics/qzColour.h"
 
 class qzDC;
@@ -26,6 +27,7 @@ enum {
 class ObjectTextLine : public qzObject
 {
 public:
+    QZ_POOLED_BLOCKS
     ObjectTextLine(float xOffset = 0, float yOffset = 0, const char* text = nullptr);
     ~ObjectTextLine() override;
 
@@ -47,6 +49,7 @@ class ObjectRegion : public qzObject
 {
     QZ_DECLARE_DYNAMIC_CLASS(ObjectRegion)
 public:
+    QZ_POOLED_BLOCKS
     ObjectRegion();
     // Copies everything but the cached colour and pen; the formatted lines are copied too.
     ObjectRegion(const ObjectRegion& other);
@@ -94,11 +97,12 @@ private:
     float x, y;
     float proportionX, proportionY;
     int formatMode;
-    char* regionName;
-    char* colourName;
+    // The names are shared (qzSharedText): few, and carried by every region.
+    const char* regionName;
+    const char* colourName;
     qzColour colour;
     Bool colourCached;
-    char* penColourName;
+    const char* penColourName;
     int penStyle;
     qzPen* pen;
 };

@@ -86,7 +86,7 @@ void vkCard::SetId(long newId)
 }
 
 void vkCard::SetFilename(const char* name) { ReplaceOwnedText(fileName, name); }
-void vkCard::SetTypeName(const char* name) { typeName = SharedTypeName(name); }
+void vkCard::SetTypeName(const char* name) { typeName = qzSharedText(name); }
 
 void vkCard::AddItem(vkItem* item)
 {

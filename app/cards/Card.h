@@ -4,7 +4,7 @@
 #ifndef MORVA_APP_CARDS_CARD_H
 #define MORVA_APP_CARDS_CARD_H
 
-#include "app/cards/IndexMemory.h"
+#include "foundation/qzPooledBlocks.h"
 #include "app/cards/TypeMenuIds.h"
 #include "foundation/qzList.h"
 #include "foundation/qzObject.h"
@@ -29,7 +29,7 @@ class vkCard : public qzObject
 {
     QZ_DECLARE_ABSTRACT_CLASS(vkCard)
 public:
-    VK_INDEX_BLOCKS
+    QZ_POOLED_BLOCKS
     vkCard();
     // Deletes the items with their links, leaves CardList and the index object table.
     ~vkCard() override;
@@ -144,7 +144,7 @@ public:
     qzList orderedLinks;
     long id = 0;
     long specialItemId = 0;
-    const char* typeName = nullptr;  // shared (SharedTypeName)
+    const char* typeName = nullptr;  // shared (qzSharedText)
     int kindCode = 1;
     qzObject* treeNode = nullptr;
     vkItem* specialItem = nullptr;

@@ -99,7 +99,7 @@ void vkItem::SetId(long newId)
 
 void vkItem::SetKind(const char* text) { ReplaceOwnedText(kind, text); }
 void vkItem::SetLabel(const char* text) { ReplaceOwnedText(label, text); }
-void vkItem::SetTypeName(const char* text) { typeName = SharedTypeName(text); }
+void vkItem::SetTypeName(const char* text) { typeName = qzSharedText(text); }
 int vkItem::HasType(const char* text) const { return Same(typeName, text); }
 int vkItem::HasKind(const char* text) const { return Same(kind, text); }
 int vkItem::IsSpecialItem() const { return card && card->GetSpecialItem() == this; }
@@ -233,7 +233,7 @@ void vkLink::SetId(long newId)
 
 void vkLink::SetName(const char* text) { ReplaceOwnedText(name, text); }
 void vkLink::SetKind(const char* text) { ReplaceOwnedText(kind, text); }
-void vkLink::SetTypeName(const char* text) { typeName = SharedTypeName(text); }
+void vkLink::SetTypeName(const char* text) { typeName = qzSharedText(text); }
 int vkLink::HasType(const char* text) const { return Same(typeName, text); }
 int vkLink::HasKind(const char* text) const { return Same(kind, text); }
 

@@ -9,7 +9,7 @@
 #ifndef MORVA_APP_CARDS_ITEMS_H
 #define MORVA_APP_CARDS_ITEMS_H
 
-#include "app/cards/IndexMemory.h"
+#include "foundation/qzPooledBlocks.h"
 #include "foundation/qzList.h"
 #include "foundation/qzObject.h"
 
@@ -21,7 +21,7 @@ class vkItem : public qzObject
 {
     QZ_DECLARE_DYNAMIC_CLASS(vkItem)
 public:
-    VK_INDEX_BLOCKS
+    QZ_POOLED_BLOCKS
     vkItem();
     // Deselects the item, leaves its card's item list and the index object table. Its links
     // must have been deleted before.
@@ -58,7 +58,7 @@ public:
     vkCard* listCard = nullptr;
     qzNode* listNode = nullptr;
     char* kind = nullptr;
-    const char* typeName = nullptr;  // shared (SharedTypeName)
+    const char* typeName = nullptr;  // shared (qzSharedText)
     int kindCode = 20;
     char* label = nullptr;
     long id = 0;
@@ -70,7 +70,7 @@ public:
 class vkLink : public qzObject
 {
 public:
-    VK_INDEX_BLOCKS
+    QZ_POOLED_BLOCKS
     // Enters LinkList.
     vkLink();
     // Leaves LinkList and the index object table; must have been disconnected.
@@ -103,7 +103,7 @@ public:
 
     char* name = nullptr;
     char* kind = nullptr;
-    const char* typeName = nullptr;  // shared (SharedTypeName)
+    const char* typeName = nullptr;  // shared (qzSharedText)
     int kindCode = 21;
     long id = 0;
     qzNode* listNode = nullptr;

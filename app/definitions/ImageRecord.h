@@ -15,6 +15,7 @@
 #define MORVA_APP_DEFINITIONS_IMAGERECORD_H
 
 #include "foundation/qzObject.h"
+#include "foundation/qzPooledBlocks.h"
 
 class CanvasObject;
 class LineObject;
@@ -31,6 +32,7 @@ enum { vkIMAGE_MODE_CARD = 1, vkIMAGE_MODE_SYMBOL = 2, vkIMAGE_MODE_TYPE_EDITOR 
 class vkImageRecord : public qzObject
 {
 public:
+    QZ_POOLED_BLOCKS
     // Mode 1, nothing attached; the name is copied. The caller makes it the shape's client data.
     vkImageRecord(int kind, CanvasObject* shape, const char* imageName);
     // A copy for another shape: kind, card, symbol, object, mode and both names; no item. Becomes

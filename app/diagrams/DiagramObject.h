@@ -7,6 +7,7 @@
 
 #include "app/cards/TypeRegistry.h"
 #include "foundation/qzList.h"
+#include "foundation/qzPooledBlocks.h"
 
 #include <string>
 
@@ -36,6 +37,7 @@ const char* AttributeText(const PrologTerm* values, const char* name);
 class vkDiagramObject : public qzObject
 {
 public:
+    QZ_POOLED_BLOCKS
     // Kind 41 or 42; the card is the one the object is created for (its root card is kept).
     vkDiagramObject(int kind, vkDiagramCard* card, const char* typeName);
     ~vkDiagramObject() override;

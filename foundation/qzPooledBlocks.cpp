@@ -1,4 +1,4 @@
-#include "app/cards/IndexMemory.h"
+#include "foundation/qzPooledBlocks.h"
 
 #include "foundation/qzBlockPool.h"
 
@@ -11,7 +11,7 @@
 
 namespace {
 
-// Pools by steps of 16 bytes; larger objects (none of the kinds so far) come from the heap.
+// Pools by steps of 16 bytes; larger objects come from the heap.
 const size_t Step = 16;
 const size_t PoolCount = 64;
 
@@ -25,21 +25,21 @@ auto pools = MakePools(std::make_index_sequence<PoolCount>());
 
 }  // namespace
 
-void* TakeIndexBlock(size_t size)
+void* qzTakeBlock(size_t size)
 {
     size_t n = (size + Step - 1) / Step;
     return n >= 1 && n <= PoolCount ? pools.pool[n - 1].Take() : malloc(size);
 }
 
-void* TakeIndexBlockOrFail(size_t size)
+void* qzTakeBlockOrFail(size_t size)
 {
-    void* block = TakeIndexBlock(size);
+    void* block = qzTakeBlock(size);
     if (!block)
         throw std::bad_alloc();
     return block;
 }
 
-void GiveIndexBlock(void* block, size_t size)
+void qzGiveBlock(void* block, size_t size)
 {
     if (!block)
         return;
@@ -50,11 +50,11 @@ void GiveIndexBlock(void* block, size_t size)
         free(block);
 }
 
-const char* SharedTypeName(const char* name)
+const char* qzSharedText(const char* name)
 {
     if (!name)
         return nullptr;
-    // The name asked last comes again for most objects of a file.
+    // The text asked last comes again for most objects of a file.
     static const char* last = nullptr;
     if (last && strcmp(last, name) == 0)
         return last;

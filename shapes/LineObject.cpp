@@ -23,14 +23,18 @@ static qzPoint* PointAt(qzNode* node)
     return (qzPoint*)node->Data();
 }
 
-LineObject::LineObject()
+LineObject::LineObject() : LineObject(WithoutLabelRegions())
+{
+    AddLabelRegions();
+}
+
+LineObject::LineObject(WithoutLabelRegions)
     : CanvasObject(nullptr, WithoutDefaultRegion()), erasing(FALSE), ignoreArrowOffsets(FALSE), spline(FALSE),
       keepLinesStraight(FALSE), labelShapes(), points(nullptr), to(nullptr), from(nullptr), attachmentTo(0),
       attachmentFrom(0), alignStart(0), alignEnd(0), places()
 {
     SetSensitivityFilter(OP_CLICK_LEFT | OP_CLICK_RIGHT);
     SetDraggable(FALSE);
-    AddLabelRegions();
 }
 
 void LineObject::AddLabelRegions()

@@ -31,6 +31,10 @@ class LineObject : public CanvasObject
     QZ_DECLARE_DYNAMIC_CLASS(LineObject)
 public:
     LineObject();
+    // A line for a reader that gives it its regions at once: without the three label regions
+    // (a read without regions of its own adds them).
+    struct WithoutLabelRegions {};
+    explicit LineObject(WithoutLabelRegions);
     // Deletes the points, the label shapes and the arrowheads; the line must be unlinked first.
     ~LineObject() override;
 

@@ -163,6 +163,7 @@ class vkLineShape : public LineObject
 {
 public:
     vkLineShape() {}
+    explicit vkLineShape(WithoutLabelRegions without) : LineObject(without) {}
     ~vkLineShape() override;
     void OnLeftClick(float x, float y, int keys = 0, int attachment = 0) override;
     void OnRightClick(float x, float y, int keys = 0, int attachment = 0) override;

@@ -258,12 +258,12 @@ Bool vkArcDefinition::CanConnect(const char* sourceType, const char* targetType)
     return FALSE;
 }
 
-LineObject* vkArcDefinition::CreateLineShape(const char* imageName, Bool apply)
+LineObject* vkArcDefinition::CreateLineShape(const char* imageName, Bool apply, const PrologTerm* toRead)
 {
     vkArcImage* image = FindArcImage(imageName);
     if (!image)
         return nullptr;
-    LineObject* line = MakeSampleLine();
+    LineObject* line = toRead ? vkSymbolLibrary::CreateLineToRead(toRead) : MakeSampleLine();
     line->SetSpline(image->spline);
     if (apply)
         ApplyArcImage(image, line);

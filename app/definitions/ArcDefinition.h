@@ -163,8 +163,9 @@ public:
     // allows it ("*" or the exact name on each side). No pairs connect nothing.
     Bool CanConnect(const char* sourceType, const char* targetType) const;
     // A new line of the application's line class with two control points and the image's spline
-    // flag, styled by ApplyArcImage when apply is set; null when the type has no arc image.
-    LineObject* CreateLineShape(const char* imageName, Bool apply);
+    // flag, styled by ApplyArcImage when apply is set; null when the type has no arc image. With a
+    // clause, the line is made for a read of it (see vkSymbolLibrary::CreateLineToRead).
+    LineObject* CreateLineShape(const char* imageName, Bool apply, const PrologTerm* toRead = nullptr);
     // Pen and brush from the image's line colour, width and style name; the arrowheads of the end
     // symbols (position 1 of each symbol's line: in order at the end, reversed at the start and the
     // middle); the fonts, colours and format modes of the type's regions.

@@ -229,6 +229,27 @@ vkSymbol* vkSymbolLibrary::GetShapeSymbol(CanvasObject* shape) const
     return record ? record->symbol : nullptr;
 }
 
+namespace {
+
+LineObject* CreateLine(vkLineShape* line, Bool withPoints)
+{
+    if (withPoints) {
+        line->MakeLineControlPoints(2);
+        line->SetEnds(10.0f, 10.0f, 80.0f, 10.0f);
+        line->InitialiseLineControlPoints();
+    }
+    line->SetClientData(new vkImageRecord(vkIMAGE_ARC, line, nullptr));
+    return line;
+}
+
+}  // namespace
+
+LineObject* vkSymbolLibrary::CreateLineToRead(const PrologTerm* clause)
+{
+    const PrologTerm* points = clause ? clause->AttributeValue("controls") : nullptr;
+    return CreateLine(new vkLineShape(LineObject::WithoutLabelRegions()), !points || points->Type() != PrologList);
+}
+
 CanvasObject* vkSymbolLibrary::CreateShape(const char* typeName)
 {
     const char* type = typeName ? typeName : "";
@@ -255,13 +276,9 @@ CanvasObject* vkSymbolLibrary::CreateShape(const char* typeName)
         shape = new vkDividedShape(10.0f, 10.0f);
     else if (strcmp(type, "division") == 0)
         shape = new vkDivisionShape;
-    else if (strcmp(type, "line") == 0) {
-        vkLineShape* line = new vkLineShape;
-        line->MakeLineControlPoints(2);
-        line->SetEnds(10.0f, 10.0f, 80.0f, 10.0f);
-        line->InitialiseLineControlPoints();
-        shape = line;
-    } else {
+    else if (strcmp(type, "line") == 0)
+        return CreateLine(new vkLineShape, TRUE);
+    else {
         ReportError(qzString("Don't know how to create a %s", type));
         return nullptr;
     }

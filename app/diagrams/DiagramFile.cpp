@@ -1099,10 +1099,9 @@ void vkDiagramCard::ReadArcs(PrologDatabase* database)
             vkDiagramCard* onCard = LoadedCard(this, loading, IntegerOf(keys.card, id));
             if (!onCard)
                 onCard = this;
-            LineObject* line = arc->MakeLineShape(onCard, nullptr, 0);
+            LineObject* line = arc->MakeLineShape(onCard, nullptr, 0, imageClause);
             if (!line)
                 continue;
-            line->ReadPrologAttributes(imageClause);
             float x1, y1, x2, y2;
             line->GetEnds(&x1, &y1, &x2, &y2);
             line->SetEnds(x1, y1, x2, y2);

@@ -262,16 +262,21 @@ void vkNodeObject::DeleteArcsTo(CanvasObject* shape)
 
 // ---- Arc images ----
 
-LineObject* vkArcObject::MakeLineShape(vkDiagramCard* onCard, const char* arcImageName, int style)
+LineObject* vkArcObject::MakeLineShape(vkDiagramCard* onCard, const char* arcImageName, int style,
+                                       PrologTerm* toRead)
 {
     vkArcDefinition* type = GetArcDefinition();
     if (!type || type->arcImages.Number() == 0) {
         ReportError("No images defined for this arc!");
         return nullptr;
     }
-    LineObject* line = type->CreateLineShape(arcImageName ? arcImageName : arcImageType, style ? TRUE : FALSE);
-    if (line)
-        Adopt(this, line, onCard, vkIMAGE_ARC);
+    LineObject* line =
+        type->CreateLineShape(arcImageName ? arcImageName : arcImageType, style ? TRUE : FALSE, toRead);
+    if (!line)
+        return nullptr;
+    Adopt(this, line, onCard, vkIMAGE_ARC);
+    if (toRead)
+        line->ReadPrologAttributes(toRead);
     return line;
 }
 

@@ -183,8 +183,10 @@ public:
     // its end symbol is not found. The arc image type stays.
     int SetArcImage(const char* name);
 
-    // A line styled by the named arc image (else the object's), recorded as this object's image.
-    LineObject* MakeLineShape(vkDiagramCard* onCard, const char* arcImageName, int style);
+    // A line styled by the named arc image (else the object's), recorded as this object's image;
+    // with a clause, then read from it.
+    LineObject* MakeLineShape(vkDiagramCard* onCard, const char* arcImageName, int style,
+                              PrologTerm* toRead = nullptr);
     // The line (made when none is given) with its item, id and object table entry, on the canvas.
     LineObject* CreateImage(vkDiagramCard* onCard, const char* arcImageName, LineObject* line);
     // Removes the line and its connection, collapsing a junction left with too few branches.

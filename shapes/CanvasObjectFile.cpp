@@ -71,6 +71,12 @@ int IntegerItem(const PrologTerm* list, int i, int fallback)
     return IsNumber(item) ? (int)item->IntegerValue() : fallback;
 }
 
+// The text of a word or string value, else the fallback (what GetAttributeValue would leave).
+const char* TextOr(const PrologTerm* value, const char* fallback)
+{
+    return value && (value->Type() == PrologWord || value->Type() == PrologString) ? value->StringValue() : fallback;
+}
+
 const char* StringItem(const PrologTerm* list, int i)
 {
     const PrologTerm* item = Item(list, i);
@@ -229,9 +235,9 @@ void CanvasObject::ReadPrologAttributes(PrologTerm* clause)
         ReadTextLines(text, legacyTextLines, &textFormatted);
     }
 
-    char* penColour = qzCopyString("BLACK");
-    char* brushColour = qzCopyString("WHITE");
-    keys.Get("pen_colour", penColour);
+    // The clause's own texts, not copies: the pen and brush lists keep what they need.
+    const char* penColour = TextOr(keys.Value("pen_colour"), "BLACK");
+    const char* brushColour = TextOr(keys.Value("brush_colour"), "WHITE");
     char* textColour = nullptr;
     keys.Get("text_colour", textColour);
     if (textColour) {
@@ -244,7 +250,6 @@ void CanvasObject::ReadPrologAttributes(PrologTerm* clause)
         delete[] textColour;
     }
     keys.Get("region_name", legacyRegionName);
-    keys.Get("brush_colour", brushColour);
     int penWidth = 1, penStyle = qzSOLID, brushStyle = qzSOLID;
     keys.Get("pen_width", penWidth);
     keys.Get("pen_style", penStyle);
@@ -266,8 +271,6 @@ void CanvasObject::ReadPrologAttributes(PrologTerm* clause)
     pen = sharedPen ? sharedPen : StockBlackPen;
     qzBrush* sharedBrush = GlobalBrushList ? GlobalBrushList->FindOrCreateBrush(brushColour, brushStyle) : nullptr;
     brush = sharedBrush ? sharedBrush : StockWhiteBrush;
-    delete[] penColour;
-    delete[] brushColour;
 
     // The old keys' font (10 points unless given) belongs to files written with them; a clause
     // without any keeps the font a new shape has.

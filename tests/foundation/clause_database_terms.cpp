@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/qzClauseKeys.h"
 #include "foundation/qzProlog.h"
 #include "foundation/qzUtilities.h"
 
@@ -183,6 +184,64 @@ TEST_CASE("attributes")
     PrologTerm n(5L);
     n.AddAttributeValue("x", 1L);
     CHECK(n.AttributeValue("x") == nullptr);
+}
+
+TEST_CASE("clause keys answer what the clause's own search answers")
+{
+    // Three hundred names fill the keys' slots many times over, so that slots reached by one name
+    // and by several both occur; a name twice, one without a value and an element that is no
+    // attribute stand among them.
+    PrologTerm c("image");
+    for (int k = 0; k < 300; k++)
+        c.AddAttributeValue(("k" + std::to_string(k)).c_str(), (long)k);
+    c.AddAttributeValue("k7", 70L);
+    PrologTerm* bare = new PrologTerm(PrologList, nullptr, FALSE);
+    bare->Append(new PrologTerm(PrologWord, "="));
+    bare->Append(new PrologTerm(PrologWord, "bare"));
+    c.Append(bare);
+    c.AddAttributeValue("bare", 1L);
+    PrologTerm* other = new PrologTerm(PrologList, nullptr, FALSE);
+    other->Append(new PrologTerm(PrologWord, "+"));
+    other->Append(new PrologTerm(PrologWord, "plus"));
+    other->Append(new PrologTerm(5L));
+    c.Append(other);
+    c.AddAttributeValueString("s", "text");
+    c.AddAttributeValue("r", 2.5f);
+
+    const qzClauseKeys keys(&c);
+    for (int k = 0; k < 600; k++) {
+        std::string name = "k" + std::to_string(k);
+        CAPTURE(name);
+        CHECK(keys.Value(name.c_str()) == c.AttributeValue(name.c_str()));
+    }
+    for (const char* name : {"bare", "plus", "s", "r", "missing", "K7", "", "image"}) {
+        CAPTURE(name);
+        CHECK(keys.Value(name) == c.AttributeValue(name));
+    }
+    CHECK(keys.Value("k7")->IntegerValue() == 7);
+
+    // Get changes the value only for a value of its kind, as the clause's GetAttributeValue does.
+    long l = -1;
+    float f = -1;
+    char* text = nullptr;
+    PrologTerm* term = nullptr;
+    keys.Get("r", l);
+    keys.Get("k9", f);
+    keys.Get("s", text);
+    keys.Get("missing", term);
+    CHECK(l == 2);
+    CHECK(f == 9.0f);
+    REQUIRE(text);
+    CHECK(std::string(text) == "text");
+    CHECK(term == nullptr);
+    keys.Get("s", f);
+    keys.Get("k3", text);
+    CHECK(f == 9.0f);
+    CHECK(std::string(text) == "text");
+    delete[] text;
+
+    const qzClauseKeys none(nullptr);
+    CHECK(none.Value("k1") == nullptr);
 }
 
 TEST_CASE("type checks of calls")

@@ -3,7 +3,8 @@
 // of the file (a buffer allocated and filled by one fread for each run) and each save against a
 // plain write of the bytes saved. A save writes beside the file, commits that to the disk and
 // puts it in the file's place, so a second figure holds it against a plain write followed by the
-// same commit: what the save costs beyond the disk. Loading inserts the text in blocks at the caret and reads the
+// same commit: what the save costs beyond the disk; and a third against that same file work done
+// plainly (written beside, committed, renamed over the file): what making the bytes costs. Loading inserts the text in blocks at the caret and reads the
 // stream snip by snip. Goals for stream files: load within 10x the fresh read, save within 3x the
 // plain write, and the cost per byte the same at both sizes.
 #include "bench/bench.h"
@@ -58,6 +59,7 @@ Figures Measure(const char* what, const char* path, const char* savedPath, int f
     std::string bytes = morvabench::FileText(savedPath);
     double write = morvabench::PlainWrite(savedPath, bytes, 5);
     double flushed = morvabench::PlainWriteFlushed(savedPath, bytes, 5);
+    double placed = morvabench::PlainWritePlaced(savedPath, bytes, 5);
     std::printf("%s: %.2f MB, %d lines, loaded %d, saved %d\n", what, megabytes, buffer.CountLines(), loaded, saved);
     std::printf("  fresh read %.0f MB/s, load %.1f MB/s, layout %.1f MB/s, save %.1f MB/s\n", megabytes / plain,
                 megabytes / load, megabytes / layout, megabytes / save);
@@ -73,6 +75,7 @@ Figures Measure(const char* what, const char* path, const char* savedPath, int f
     else
         morvabench::Ratio((label + "save / plain write of its bytes").c_str(), save, write);
     morvabench::Ratio((label + "save / plain write then flushed to disk").c_str(), save, flushed);
+    morvabench::Ratio((label + "save / write beside, flushed, renamed in place").c_str(), save, placed);
     buffer.SetHost(nullptr);
     return {megabytes, load, save};
 }

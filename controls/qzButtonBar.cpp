@@ -14,7 +14,7 @@
 
 QZ_IMPLEMENT_DYNAMIC_CLASS(qzButtonBar, qzToolBar)
 
-qzButtonBar::qzButtonBar() : defaultWidth(16), defaultHeight(15), strip(nullptr), controlProc(nullptr)
+qzButtonBar::qzButtonBar() : defaultWidth(16), defaultHeight(15), strip(nullptr), controlProc(nullptr), pictures(nullptr)
 {
     maxToolWidth = maxToolHeight = -1;
 }
@@ -99,8 +99,6 @@ qzToolBarTool* qzButtonBar::AddTool(int index, qzBitmap* bitmap, qzBitmap*, Bool
                                     qzObject* clientData, const char* shortHelp, const char* longHelp)
 {
     qzToolBarTool* tool = MakeTool(index, bitmap, nullptr, toggle, x, y, clientData, shortHelp, longHelp);
-    if (!tool)
-        return nullptr;
     tool->SetSize(defaultWidth + 8, defaultHeight + 7);
     tools.Append((intptr_t)index, tool);
     return tool;
@@ -175,33 +173,15 @@ Bool qzButtonBar::CreateTools()
     if (n == 0 || !handle_)
         return FALSE;
 
-    // One picture per button, in button order; separators take none.
-    int imageWidth = (int)defaultWidth, imageHeight = (int)defaultHeight;
-    HDC screen = ::GetDC(nullptr);
-    strip = CreateCompatibleBitmap(screen, n * imageWidth, imageHeight);
-    HDC target = CreateCompatibleDC(screen);
-    HDC source = CreateCompatibleDC(screen);
-    HGDIOBJ oldTarget = SelectObject(target, strip);
     int buttons = 0;
-    for (qzNode* node = tools.First(); node; node = node->Next()) {
-        qzToolBarTool* tool = (qzToolBarTool*)node->Data();
-        if (tool->toolStyle == qzTOOL_STYLE_SEPARATOR)
-            continue;
-        // A button without a picture keeps its empty slot, so image numbers stay button numbers.
-        if (tool->bitmap1 && tool->bitmap1->GetHBITMAP()) {
-            HGDIOBJ oldSource = SelectObject(source, tool->bitmap1->GetHBITMAP());
-            BitBlt(target, buttons * imageWidth, 0, imageWidth, imageHeight, source, 0, 0, SRCCOPY);
-            SelectObject(source, oldSource);
-        }
-        buttons++;
-    }
-    SelectObject(target, oldTarget);
-    DeleteDC(source);
-    DeleteDC(target);
-    ::ReleaseDC(nullptr, screen);
+    for (qzNode* node = tools.First(); node; node = node->Next())
+        if (((qzToolBarTool*)node->Data())->toolStyle != qzTOOL_STYLE_SEPARATOR)
+            buttons++;
+    HBITMAP handed = pictures && pictures->GetHBITMAP() ? pictures->GetHBITMAP()
+                                                        : CopiedStrip(n, (int)defaultWidth, (int)defaultHeight);
 
     // The control keeps the pictures of earlier builds: this build's come after them.
-    TBADDBITMAP added = {nullptr, (UINT_PTR)strip};
+    TBADDBITMAP added = {nullptr, (UINT_PTR)handed};
     LRESULT first = SendMessageA(handle_, TB_ADDBITMAP, (WPARAM)buttons, (LPARAM)&added);
     if (first == -1) {
         qzMessageBox("Could not add bitmap to toolbar", "Message", qzOK | qzCENTRE);
@@ -236,6 +216,36 @@ Bool qzButtonBar::CreateTools()
     MeasureRows(rowsOrColumns);
     return TRUE;
 }
+
+HBITMAP qzButtonBar::CopiedStrip(int slots, int imageWidth, int imageHeight)
+{
+    // One picture per button, in button order; separators take none.
+    HDC screen = ::GetDC(nullptr);
+    strip = CreateCompatibleBitmap(screen, slots * imageWidth, imageHeight);
+    HDC target = CreateCompatibleDC(screen);
+    HDC source = CreateCompatibleDC(screen);
+    HGDIOBJ oldTarget = SelectObject(target, strip);
+    int button = 0;
+    for (qzNode* node = tools.First(); node; node = node->Next()) {
+        qzToolBarTool* tool = (qzToolBarTool*)node->Data();
+        if (tool->toolStyle == qzTOOL_STYLE_SEPARATOR)
+            continue;
+        // A button without a picture keeps its empty slot, so image numbers stay button numbers.
+        if (tool->bitmap1 && tool->bitmap1->GetHBITMAP()) {
+            HGDIOBJ oldSource = SelectObject(source, tool->bitmap1->GetHBITMAP());
+            BitBlt(target, button * imageWidth, 0, imageWidth, imageHeight, source, 0, 0, SRCCOPY);
+            SelectObject(source, oldSource);
+        }
+        button++;
+    }
+    SelectObject(target, oldTarget);
+    DeleteDC(source);
+    DeleteDC(target);
+    ::ReleaseDC(nullptr, screen);
+    return strip;
+}
+
+HBITMAP qzButtonBar::GetStrip() const { return pictures && pictures->GetHBITMAP() ? pictures->GetHBITMAP() : strip; }
 
 Bool qzButtonBar::ControlCommand(int, int id)
 {

@@ -36,7 +36,8 @@ public:
     void OnRightClick(int, float, float) override {}
     void OnMouseEnter(int) override {}
     // As the generic one, but the tool is a button of the bar's size and the extent is the
-    // control's business; the control hears of the tool in CreateTools.
+    // control's business; the control hears of the tool in CreateTools. A tool without a bitmap
+    // shows its slot of the pictures given (SetPictures), or none.
     qzToolBarTool* AddTool(int index, qzBitmap* bitmap, qzBitmap* pushedBitmap = nullptr, Bool toggle = FALSE,
                            float x = -1, float y = -1, qzObject* clientData = nullptr,
                            const char* shortHelp = nullptr, const char* longHelp = nullptr) override;
@@ -49,12 +50,17 @@ public:
     void Layout() override {}
     // Hands the strip and the buttons to the control; FALSE without tools.
     Bool CreateTools() override;
+    // The buttons' pictures as one strip made beforehand, one default width each in button
+    // order, handed to the control in place of a strip copied from the tools' bitmaps; the
+    // caller keeps it and keeps it alive with the bar.
+    void SetPictures(qzBitmap* strip) { pictures = strip; }
     using qzToolBar::SetMargins;
     virtual void SetMargins(float x, float y);
     virtual void SetRows(int rows);
 
     void SetDefaultSize(int width, int height);
-    HBITMAP GetStrip() const { return strip; }
+    // The strip the control was handed last.
+    HBITMAP GetStrip() const;
     // The control's own window procedure, which the subclass procedure calls.
     WNDPROC GetControlProc() const { return controlProc; }
 
@@ -64,7 +70,10 @@ public:
 private:
     // TB_SETROWS with the rows; the control's size plus 2 becomes the extent.
     void MeasureRows(int rows);
+    // The strip of the tools' bitmaps, made and owned by CreateTools where no pictures were given.
+    HBITMAP CopiedStrip(int buttons, int imageWidth, int imageHeight);
     WNDPROC controlProc;
+    qzBitmap* pictures;
 };
 
 LRESULT CALLBACK qzSubclassedToolBarProc(HWND hwnd, UINT message, WPARAM first, LPARAM second);

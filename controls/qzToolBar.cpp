@@ -129,8 +129,6 @@ qzToolBarTool* qzToolBar::FindTool(int index) const
 qzToolBarTool* qzToolBar::MakeTool(int index, qzBitmap* bitmap, qzBitmap* pushedBitmap, Bool toggle, float x,
                                    float y, qzObject* clientData, const char* shortHelp, const char* longHelp)
 {
-    if (!bitmap)
-        return nullptr;
     if (x <= -1)
         x = (float)xMargin;
     if (y <= -1)
@@ -143,9 +141,9 @@ qzToolBarTool* qzToolBar::MakeTool(int index, qzBitmap* bitmap, qzBitmap* pushed
 qzToolBarTool* qzToolBar::AddTool(int index, qzBitmap* bitmap, qzBitmap* pushedBitmap, Bool toggle, float x,
                                   float y, qzObject* clientData, const char* shortHelp, const char* longHelp)
 {
-    qzToolBarTool* tool = MakeTool(index, bitmap, pushedBitmap, toggle, x, y, clientData, shortHelp, longHelp);
-    if (!tool)
+    if (!bitmap)
         return nullptr;
+    qzToolBarTool* tool = MakeTool(index, bitmap, pushedBitmap, toggle, x, y, clientData, shortHelp, longHelp);
     x = tool->x;
     y = tool->y;
     if (bitmap->GetWidth() + xMargin + x > maxToolWidth)

@@ -130,7 +130,7 @@ public:
 protected:
     // The defaults of a new toolbar, window or not.
     void InitToolBar(int orientation, int rowsOrColumns);
-    // A new tool, not yet in the list: margins for positions not above -1; null without a bitmap.
+    // A new tool, not yet in the list: margins for positions not above -1.
     qzToolBarTool* MakeTool(int index, qzBitmap* bitmap, qzBitmap* pushedBitmap, Bool toggle, float x, float y,
                             qzObject* clientData, const char* shortHelp, const char* longHelp);
     // Redraws one tool through a fresh memory device context.

@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <new>
+#include <vector>
 
 QZ_IMPLEMENT_DYNAMIC_CLASS(qzColourMap, qzObject)
 QZ_IMPLEMENT_DYNAMIC_CLASS(qzBitmap, qzObject)
@@ -148,6 +150,23 @@ void qzBitmap::SetHBITMAP(HBITMAP bitmap)
     native = bitmap;
 }
 
+Bool qzBitmap::Adopt(HBITMAP bitmap)
+{
+    BITMAP made;
+    if (!bitmap || !GetObjectA(bitmap, sizeof made, &made)) {
+        if (bitmap)
+            DeleteObject(bitmap);
+        return FALSE;
+    }
+    SetHBITMAP(bitmap);
+    width = made.bmWidth;
+    height = made.bmHeight;
+    // Planes times bits a pixel, as the display's depth is counted.
+    depth = made.bmPlanes * made.bmBitsPixel;
+    ok = TRUE;
+    return TRUE;
+}
+
 void qzBitmap::SetColourMap(qzColourMap* map)
 {
     if (map == colourMap)
@@ -237,20 +256,98 @@ Bool LoadBMPIntoBitmap(const char* path, qzBitmap* bitmap, qzColourMap** colourM
         *colourMap = new qzColourMap(pal);
     else if (pal)
         DeleteObject(pal);
-    BITMAP bm;
-    GetObjectA(bmp, sizeof bm, &bm);
-    bitmap->SetHBITMAP(bmp);
-    bitmap->SetWidth(bm.bmWidth);
-    bitmap->SetHeight(bm.bmHeight);
-    bitmap->SetDepth(bm.bmPlanes * bm.bmBitsPixel);
-    bitmap->SetOk(TRUE);
-    return TRUE;
+    return bitmap->Adopt(bmp);
 }
 
 qzBitmap* qzLoadBitmap(const char* path, qzColourMap** colourMap)
 {
     qzBitmap* bitmap = new qzBitmap;
     if (!LoadBMPIntoBitmap(path, bitmap, colourMap)) {
+        delete bitmap;
+        return nullptr;
+    }
+    return bitmap;
+}
+
+namespace {
+
+// A bitmap resource of 24 bits a pixel, of the given size, its rows bottom up; null for any other.
+const BITMAPINFOHEADER* TrueColourResource(const char* name, int width, int height)
+{
+    HRSRC found = name ? FindResourceA(appInstance(), name, (LPCSTR)RT_BITMAP) : nullptr;
+    HGLOBAL loaded = found ? LoadResource(appInstance(), found) : nullptr;
+    const BITMAPINFOHEADER* header = loaded ? (const BITMAPINFOHEADER*)LockResource(loaded) : nullptr;
+    if (!header || header->biSize < sizeof(BITMAPINFOHEADER) || header->biPlanes != 1 || header->biBitCount != 24 ||
+        header->biCompression != BI_RGB || header->biWidth != width || header->biHeight != height)
+        return nullptr;
+    return header;
+}
+
+// Each picture loaded alone and copied into its slot (pictures of other formats or sizes).
+HBITMAP CopiedStrip(const char* const* names, int count, int width, int height)
+{
+    HDC screen = GetDC(nullptr);
+    HBITMAP strip = CreateCompatibleBitmap(screen, count * width, height);
+    HDC target = CreateCompatibleDC(screen);
+    HDC source = CreateCompatibleDC(screen);
+    HGDIOBJ oldTarget = SelectObject(target, strip);
+    for (int i = 0; i < count; i++) {
+        HBITMAP picture = names[i] ? LoadBitmapA(appInstance(), names[i]) : nullptr;
+        if (!picture)
+            continue;
+        HGDIOBJ oldSource = SelectObject(source, picture);
+        BitBlt(target, i * width, 0, width, height, source, 0, 0, SRCCOPY);
+        SelectObject(source, oldSource);
+        DeleteObject(picture);
+    }
+    SelectObject(target, oldTarget);
+    DeleteDC(source);
+    DeleteDC(target);
+    ReleaseDC(nullptr, screen);
+    return strip;
+}
+
+}  // namespace
+
+qzBitmap* qzLoadResourceStrip(const char* const* names, int count, int width, int height)
+{
+    if (!names || count <= 0 || width <= 0 || height <= 0)
+        return nullptr;
+    // Pictures of 24 bits a pixel (all of the program's toolbars) are laid side by side in one
+    // image in memory, read where the resources lie, and become one bitmap in a single call:
+    // loading and copying each one costs the window system's server several round trips.
+    const int stripRow = ((count * width * 3) + 3) & ~3, pictureRow = ((width * 3) + 3) & ~3;
+    std::vector<unsigned char> pixels;
+    for (int i = 0; i < count; i++) {
+        const BITMAPINFOHEADER* picture = TrueColourResource(names[i], width, height);
+        if (!picture) {
+            pixels.clear();
+            break;
+        }
+        if (pixels.empty())
+            pixels.assign((size_t)stripRow * (size_t)height, 0);
+        const unsigned char* bits = (const unsigned char*)picture + picture->biSize + picture->biClrUsed * 4;
+        for (int row = 0; row < height; row++)
+            memcpy(&pixels[(size_t)row * stripRow + (size_t)i * width * 3], bits + (size_t)row * pictureRow,
+                   (size_t)width * 3);
+    }
+    HBITMAP strip;
+    if (!pixels.empty()) {
+        BITMAPINFO info = {};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = count * width;
+        info.bmiHeader.biHeight = height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 24;
+        info.bmiHeader.biCompression = BI_RGB;
+        HDC screen = GetDC(nullptr);
+        strip = CreateDIBitmap(screen, &info.bmiHeader, CBM_INIT, pixels.data(), &info, DIB_RGB_COLORS);
+        ReleaseDC(nullptr, screen);
+    } else {
+        strip = CopiedStrip(names, count, width, height);
+    }
+    qzBitmap* bitmap = new qzBitmap;
+    if (!bitmap->Adopt(strip)) {
         delete bitmap;
         return nullptr;
     }

@@ -115,6 +115,9 @@ public:
     HBITMAP GetHBITMAP() const { return native; }
     // Takes ownership of a native bitmap (the clipboard's); the previous one is deleted.
     void SetHBITMAP(HBITMAP bitmap);
+    // Takes ownership of a native bitmap with its width, height and depth, and is Ok; FALSE, and
+    // the bitmap deleted, when it has none.
+    Bool Adopt(HBITMAP bitmap);
 
     // Set and cleared only by the memory device context that selects the bitmap.
     qzMemoryDC* GetSelectedInto() const { return selectedInto; }
@@ -138,6 +141,10 @@ Bool LoadBMPIntoBitmap(const char* path, qzBitmap* bitmap, qzColourMap** colourM
 // A new bitmap from a BMP file, or null; a colour map handed out belongs to the caller.
 qzBitmap* qzLoadBitmap(const char* path, qzColourMap** colourMap = nullptr);
 Bool qzSaveBitmap(const char* path, qzBitmap* bitmap, qzColourMap* colourMap = nullptr);
+// One bitmap of the named bitmap resources side by side, each in a slot width x height pixels from
+// the left in the order named, compatible with the screen as a resource loaded alone is; a
+// resource not found leaves its slot black. Null when no bitmap could be made.
+qzBitmap* qzLoadResourceStrip(const char* const* names, int count, int width, int height);
 // Writes a picture of width x height pixels as a BMP file (24 bits a pixel) drawn a band of rows
 // at a time, so that no more than about bandBytes of pixels are held and each is written as it
 // lies: the bands are drawn from the bottom up into a bitmap selected into dc, each cleared first,

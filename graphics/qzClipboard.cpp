@@ -221,19 +221,11 @@ void* qzGetClipboardData(int format, long* size)
         HBITMAP native = (HBITMAP)GetClipboardData(CF_BITMAP);
         if (!native)
             return nullptr;
-        BITMAP info = {};
-        if (!GetObjectA(native, sizeof info, &info))
-            return nullptr;
-        HBITMAP copy = CopyBitmap(native, nullptr);
-        if (!copy)
-            return nullptr;
         qzBitmap* bitmap = new qzBitmap;
-        bitmap->SetHBITMAP(copy);
-        bitmap->SetWidth(info.bmWidth);
-        bitmap->SetHeight(info.bmHeight);
-        // Planes times bits a pixel, as the display's depth is counted.
-        bitmap->SetDepth(info.bmPlanes * info.bmBitsPixel);
-        bitmap->SetOk(TRUE);
+        if (!bitmap->Adopt(CopyBitmap(native, nullptr))) {
+            delete bitmap;
+            return nullptr;
+        }
         return bitmap;
     }
     case qzCF_METAFILE:

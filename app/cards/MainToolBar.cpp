@@ -61,10 +61,7 @@ vkMainToolBar::~vkMainToolBar()
 {
     // Scripts may hold its id ("card-get-toolbar").
     RemoveScriptObject(this);
-    while (qzNode* node = bitmaps.First()) {
-        delete node->Data();
-        bitmaps.DeleteNode(node);
-    }
+    delete pictures;
 }
 
 void vkMainToolBar::OnPaint()
@@ -116,14 +113,17 @@ qzWindow* CreateMainToolBar()
     bar->SetMargins(2.0f, 2.0f);
     if (qzCanvasDC* dc = bar->GetDC())
         dc->SetBackground(StockLightGreyBrush);
+    // The pictures come as one strip, made at once from the resources.
+    const char* names[mainToolCount];
+    for (int i = 0; i < mainToolCount; i++)
+        names[i] = mainTools[i].bitmap;
+    bar->pictures = qzLoadResourceStrip(names, mainToolCount, (int)bar->defaultWidth, (int)bar->defaultHeight);
+    bar->SetPictures(bar->pictures);
     for (int i = 0; i < mainToolCount; i++) {
         const vkMainTool& tool = mainTools[i];
         if (SeparatorBefore(tool.toolId))
             bar->AddSeparator();
-        qzBitmap* bitmap = new qzBitmap(tool.bitmap, qzBITMAP_TYPE_RESOURCE | 1);
-        bar->bitmaps.Append(bitmap);
-        bar->AddTool(tool.toolId, bitmap, nullptr, FALSE, (float)tool.x, -1, nullptr, tool.shortHelp,
-                     nullptr);
+        bar->AddTool(tool.toolId, nullptr, nullptr, FALSE, (float)tool.x, -1, nullptr, tool.shortHelp, nullptr);
     }
     bar->CreateTools();
     return bar;

@@ -9,7 +9,7 @@ class vkMainToolBar : public qzButtonBar
 {
 public:
     vkMainToolBar(qzWindow* parent, int x, int y, int width, int height, long style, int orientation, int rows);
-    // Deletes the tools' bitmaps.
+    // Deletes the tools' pictures.
     ~vkMainToolBar() override;
 
     // The bar's own painting, then a black line along its bottom edge.
@@ -22,8 +22,8 @@ public:
     // The tip going away means the pointer has left the tool: the status line is cleared.
     Bool ControlNotify(WPARAM first, LPARAM second) override;
 
-    // The tools' bitmaps, owned: made each time the built-in toolbar is built.
-    qzList bitmaps;
+    // The tools' pictures side by side in tool order, owned: made with the built-in toolbar.
+    qzBitmap* pictures = nullptr;
 };
 
 // One tool of the main toolbar.

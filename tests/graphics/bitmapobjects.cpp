@@ -7,7 +7,9 @@
 #include "graphics/qzStockObjects.h"
 #include "support/dialog_answerer.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 using gfxtest::Fixture;
 using gfxtest::GraphicsUp;
@@ -89,6 +91,44 @@ TEST_CASE("bitmaps load from the program's resources only when the resource exis
     qzBitmap missing;
     CHECK_FALSE(missing.LoadFile(Fixture("bmp_8bit.bmp").c_str(), qzBITMAP_TYPE_RESOURCE | qzBITMAP_TYPE_BMP));
     CHECK_FALSE(missing.Ok());
+}
+
+// Each slot of a strip holds the pixels of its resource loaded alone; a slot whose resource is
+// missing stays black. The first strip is of 24-bit pictures with their rows bottom up, the
+// second mixes in top-down rows, another depth and a missing name.
+TEST_CASE("a strip of bitmap resources holds each picture as it loads alone")
+{
+    GraphicsUp up;
+    const std::vector<std::vector<const char*>> strips = {
+        {"TESTBITMAP", "STRIPUPSIDEDOWN", "TESTBITMAP"},
+        {"STRIPUPSIDEDOWN", "STRIPTOPDOWN", "STRIPFOURBIT", "NOSUCHBITMAP", "TESTBITMAP"},
+    };
+    for (const std::vector<const char*>& names : strips) {
+        CAPTURE(names.size());
+        std::unique_ptr<qzBitmap> strip(qzLoadResourceStrip(names.data(), (int)names.size(), 13, 9));
+        REQUIRE(strip);
+        CHECK(strip->Ok());
+        CHECK(strip->GetWidth() == 13 * (int)names.size());
+        CHECK(strip->GetHeight() == 9);
+        CHECK(strip->GetDepth() == qzDisplayDepth());
+        morvatest::Pixels all = morvatest::ReadBitmap(strip->GetHBITMAP());
+        for (size_t i = 0; i < names.size(); i++) {
+            std::string name = names[i];
+            CAPTURE(name);
+            qzBitmap alone(names[i], qzBITMAP_TYPE_RESOURCE);
+            morvatest::Pixels expected;
+            if (alone.Ok())
+                expected = morvatest::ReadBitmap(alone.GetHBITMAP());
+            int differing = 0;
+            for (int y = 0; y < 9; y++)
+                for (int x = 0; x < 13; x++)
+                    differing += all.At((int)i * 13 + x, y) != (alone.Ok() ? expected.At(x, y) : 0u);
+            CHECK(differing == 0);
+        }
+    }
+    const char* one[] = {"TESTBITMAP"};
+    CHECK(qzLoadResourceStrip(one, 0, 13, 9) == nullptr);
+    CHECK(qzLoadResourceStrip(one, 1, 0, 9) == nullptr);
 }
 
 TEST_CASE("bitmaps are made empty in a depth, saved as BMP and read back")

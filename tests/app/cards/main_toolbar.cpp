@@ -9,6 +9,7 @@
 #include "graphics/qzBitmap.h"
 #include "foundation/qzHelp.h"
 #include "scripthost/ScriptObjectTable.h"
+#include "support/bitmap_dump.h"
 
 #include <commctrl.h>
 
@@ -102,8 +103,6 @@ TEST_CASE_FIXTURE(Toolbar, "twelve tools in order at their places, with separato
         CHECK(tool->index == table[i].toolId);
         CHECK(tool->x == xs[i]);
         CHECK(std::string(tool->shortHelpString) == table[i].shortHelp);
-        CHECK(tool->bitmap1 != nullptr);
-        CHECK(tool->bitmap1->Ok());
         CHECK(tool->isToggle == FALSE);
         if (separatorPending)
             separatorsBefore.push_back((int)tool->index);
@@ -114,6 +113,39 @@ TEST_CASE_FIXTURE(Toolbar, "twelve tools in order at their places, with separato
     CHECK(order == std::vector<int>{2, 1, 3, 4, 11, 12, 5, 6, 7, 9, 8, 10});
     CHECK(separatorsBefore == std::vector<int>{2, 11, 5, 10});
     CHECK(std::string(bar->GetName()) == "buttonbar");
+}
+
+TEST_CASE_FIXTURE(Toolbar, "each button shows its own picture: the strip's slot holds the resource as it loads alone")
+{
+    Build();
+    int count = 0;
+    const vkMainTool* table = MainToolTable(&count);
+    morvatest::Pixels strip = morvatest::ReadBitmap(bar->GetStrip());
+    REQUIRE(strip.width == 16 * count);
+    REQUIRE(strip.height == 15);
+    HWND control = bar->GetHWND();
+    int button = 0;
+    for (int position = 0; position < (int)SendMessageA(control, TB_BUTTONCOUNT, 0, 0); position++) {
+        TBBUTTON b;
+        ZeroMemory(&b, sizeof b);
+        SendMessageA(control, TB_GETBUTTON, (WPARAM)position, (LPARAM)&b);
+        if (b.fsStyle & TBSTYLE_SEP)
+            continue;
+        REQUIRE(button < count);
+        CAPTURE(table[button].bitmap);
+        CHECK(b.idCommand == table[button].toolId);
+        CHECK(b.iBitmap == button);
+        qzBitmap alone(table[button].bitmap, qzBITMAP_TYPE_RESOURCE);
+        REQUIRE(alone.Ok());
+        morvatest::Pixels expected = morvatest::ReadBitmap(alone.GetHBITMAP());
+        int differing = 0;
+        for (int y = 0; y < 15; y++)
+            for (int x = 0; x < 16; x++)
+                differing += strip.At(button * 16 + x, y) != expected.At(x, y);
+        CHECK(differing == 0);
+        button++;
+    }
+    CHECK(button == count);
 }
 
 TEST_CASE_FIXTURE(Toolbar, "a tool's status text shows while the pointer is on it and goes when it leaves")

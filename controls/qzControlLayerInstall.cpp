@@ -15,7 +15,6 @@
 
 namespace {
 
-void InitializeFafa(HINSTANCE instance) { FafaInitialize(instance); }
 HBRUSH FafaFaceBrush() { return fafaFaceBrush; }
 void InitializePrintSetupData(BOOL create) { qzInitializePrintSetupData(create); }
 void PaperDatabase(BOOL create) { qzInitializePaperDatabase(create); }
@@ -71,11 +70,10 @@ void ItemDragEnd(qzWindow* window, int x, int y, int keys, qzDC* dc, int handle)
 struct Installer {
     Installer()
     {
-        qzControlLayer.fafaInitialize = InitializeFafa;
+        qzControlLayer.fafaInitialize = FafaStart;
         qzControlLayer.fafaTerminate = FafaTerminate;
         qzControlLayer.fafaUpdateSystemColours = FafaUpdateSystemColours;
         qzControlLayer.fafaFaceBrush = FafaFaceBrush;
-        qzControlLayer.gaugeInitialize = zYzGaugeInitialize;
         qzCommandSender = SendItemCommand;
         qzPanelItems.processCommand = PanelDefaultCommand;
         qzPanelItems.isItem = IsPanelItem;

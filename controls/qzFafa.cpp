@@ -18,6 +18,8 @@ HPEN fafaDarkPen = nullptr;
 HPEN fafaLightPen = nullptr;
 HBRUSH fafaGreyBrush = nullptr;
 HINSTANCE fafaInstance = nullptr;
+// Whether the classes and the pattern are in place since the last start.
+static bool fafaClassesReady = false;
 
 // ---- Colour objects ----
 
@@ -91,9 +93,25 @@ void FafaUpdateSystemColours()
 
 int FafaInitialize(HINSTANCE instance)
 {
-    fafaInstance = instance;
-    FafaUpdateSystemColours();
+    FafaStart(instance);
+    if (FafaRegisterClasses())
+        return 1;
+    FafaDeleteGdiObjects();
+    return 0;
+}
 
+void FafaStart(HINSTANCE instance)
+{
+    fafaInstance = instance;
+    fafaClassesReady = false;
+    FafaUpdateSystemColours();
+}
+
+int FafaRegisterClasses()
+{
+    if (fafaClassesReady)
+        return 1;
+    HINSTANCE instance = fafaInstance ? fafaInstance : GetModuleHandleA(nullptr);
     struct ClassEntry {
         const char* name;
         WNDPROC procedure;
@@ -126,10 +144,8 @@ int FafaInitialize(HINSTANCE instance)
         WNDCLASSA existing;
         if (GetClassInfoA(instance, entry.name, &existing))
             continue;
-        if (!RegisterClassA(&wc)) {
-            FafaDeleteGdiObjects();
+        if (!RegisterClassA(&wc))
             return 0;
-        }
     }
 
     if (!fafaGreyBrush) {
@@ -138,11 +154,19 @@ int FafaInitialize(HINSTANCE instance)
             DeleteObject(pattern);
         }
     }
+    fafaClassesReady = true;
     return 1;
+}
+
+void FafaClassWanted(const char* className)
+{
+    if (className && strncmp(className, "Fafa", 4) == 0)
+        FafaRegisterClasses();
 }
 
 void FafaTerminate()
 {
+    fafaClassesReady = false;
     FafaDeleteObject(fafaGreyBrush);
     FafaDeleteGdiObjects();
 }

@@ -87,7 +87,7 @@ extern HPEN fafaMidPen;
 extern HBRUSH fafaMidBrush;
 extern HPEN fafaDarkPen;
 extern HPEN fafaLightPen;
-// The grey-out pattern; made once by FafaInitialize, kept over colour changes.
+// The grey-out pattern; made with the classes, kept over colour changes.
 extern HBRUSH fafaGreyBrush;
 // The module whose resources hold the bitmaps and the icon.
 extern HINSTANCE fafaInstance;
@@ -95,6 +95,15 @@ extern HINSTANCE fafaInstance;
 // Registers the five classes and makes the colour objects: 1, or 0 when a class could not be
 // registered (the colour objects are then deleted again).
 int FafaInitialize(HINSTANCE instance);
+// The library's start-up: the module and the colour objects. The classes and the grey-out pattern
+// wait for the first control of the set (FafaRegisterClasses): registering them costs the window
+// system's server round trips that a start showing no such control need not pay.
+void FafaStart(HINSTANCE instance);
+// Registers the five classes and makes the grey-out pattern, once after each start: 1, or 0 when
+// a class could not be registered.
+int FafaRegisterClasses();
+// Registers the classes when the window class named is one of them.
+void FafaClassWanted(const char* className);
 // Deletes the grey-out pattern and every colour object.
 void FafaTerminate();
 // Deletes and rebuilds the colour objects; whoever holds one must fetch it again.

@@ -2,6 +2,7 @@
 
 #include "controls/qzListBox.h"
 #include "controls/zYzGauge.h"
+#include "windows/qzApp.h"
 #include "windows/qzCtl3d.h"
 
 #include <commctrl.h>
@@ -50,6 +51,9 @@ Bool qzGauge::Create(qzPanel* panel, const char* label, int rangeValue, int x, i
         panel->SetLastItem(this);
         return TRUE;
     }
+    // The class is registered with the first gauge.
+    if (!zYzGaugeInitialize(qzGetInstance()))
+        return FALSE;
     HWND gauge = CreateControlWindow(panel, "zYzGauge", label ? label : "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ZGS_3D,
                                      FALSE);
     if (!gauge)

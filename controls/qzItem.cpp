@@ -734,6 +734,7 @@ HWND qzItem::CreateControlWindow(qzPanel* panel, const char* className, const ch
 {
     if (!panel)
         return nullptr;
+    FafaClassWanted(className);
     long id = qzNewControlId();
     HWND control = CreateWindowExA(extendedStyle, className, text ? text : "", style, 0, 0, 0, 0, panel->GetHWND(),
                                    (HMENU)(intptr_t)id, qzGetInstance(), nullptr);

@@ -177,6 +177,7 @@ Bool qzRadioBox::BeginRadioBox(qzPanel* panel, const char* label, int n, int maj
 
 HWND qzRadioBox::CreateButton(qzPanel* panel, const char* className, const char* text, DWORD style)
 {
+    FafaClassWanted(className);
     long id = qzNewControlId();
     HWND button = CreateWindowExA(0, className, text, style, 0, 0, 0, 0, panel->GetHWND(), (HMENU)(intptr_t)id,
                                   qzGetInstance(), nullptr);

@@ -308,8 +308,6 @@ void qzInitialize(HINSTANCE instance)
     Ctl3dAutoSubclass(instance);
     if (qzControlLayer.fafaInitialize)
         qzControlLayer.fafaInitialize(instance);
-    if (qzControlLayer.gaugeInitialize && !qzControlLayer.gaugeInitialize(instance))
-        qzFatalError("Cannot initalize Gauge library", qzFATAL_ERROR_TITLE);
     qzStatusLineFont = CreateFontA(16, 0, 0, 0, 400, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
                                    CLIP_DEFAULT_PRECIS, PROOF_QUALITY, FF_SWISS, "Arial");
     qzRegisterWindowClasses(instance);

@@ -17,15 +17,14 @@
 class qzWindow;
 
 struct qzControlLayerHooks {
-    // Start-up and clean-up of the owner-drawn 3-D control set.
+    // Start-up and clean-up of the owner-drawn 3-D control set (its window classes are
+    // registered with its first control).
     void (*fafaInitialize)(HINSTANCE instance);
     void (*fafaTerminate)();
     // Rebuilds the 3-D control set's colour objects from the system colours.
     void (*fafaUpdateSystemColours)();
     // The 3-D control set's face brush (button-face colour), or 0.
     HBRUSH (*fafaFaceBrush)();
-    // Registers the "zYzGauge" class; FALSE is fatal.
-    BOOL (*gaugeInitialize)(HINSTANCE instance);
     // TRUE creates the print setup data with its defaults, FALSE deletes it.
     void (*initializePrintSetupData)(BOOL create);
     // TRUE creates and fills the paper database, FALSE deletes it.

@@ -222,6 +222,229 @@ HDDEDATA onDisconnect(HCONV conversation)
     return (HDDEDATA)FALSE;
 }
 
+// A conversation the partner has ended. Wine's DDEML tells the server side when a client ends a
+// conversation but never tells a client that its server did; and a partner whose process died
+// says nothing at all. Its window is gone then.
+Bool conversationEnded(HCONV conversation)
+{
+    CONVINFO info;
+    memset(&info, 0, sizeof info);
+    info.cb = sizeof info;
+    if (!DdeQueryConvInfo(conversation, QID_SYNC, &info))
+        return TRUE;
+    if (!(info.wStatus & ST_CONNECTED) || (info.wStatus & ST_TERMINATED))
+        return TRUE;
+    return info.hwndPartner && !IsWindow(info.hwndPartner);
+}
+
+// Ends a conversation. Wine's DDEML ends only conversations of the client side; for the server
+// side the terminate message the protocol prescribes is sent to the partner directly, whose
+// answer then ends the conversation here too.
+Bool endConversationNow(HCONV conversation)
+{
+    CONVINFO info;
+    memset(&info, 0, sizeof info);
+    info.cb = sizeof info;
+    Bool known = DdeQueryConvInfo(conversation, QID_SYNC, &info) != 0;
+    if (DdeDisconnect(conversation))
+        return TRUE;
+    if (known && !(info.wStatus & ST_CLIENT) && (info.wStatus & ST_CONNECTED) && info.hwnd &&
+        info.hwndPartner && IsWindow(info.hwndPartner))
+        return PostMessageA(info.hwndPartner, WM_DDE_TERMINATE, (WPARAM)info.hwnd, 0) ? TRUE : FALSE;
+    return FALSE;
+}
+
+Bool runningOnWine()
+{
+    static int known = -1;
+    if (known < 0) {
+        HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+        known = ntdll && GetProcAddress(ntdll, "wine_get_version") ? 1 : 0;
+    }
+    return known == 1;
+}
+
+// Wine's DDEML server follows the data of a request with a positive acknowledgement nobody asked
+// for; the client's next transaction would take it for its own answer. With no transaction of
+// ours outstanding, any acknowledgement from the partner is such a stray one: drop it, waiting
+// up to waitMs for it to come.
+void dropStrayAcks(HCONV conversation, DWORD waitMs)
+{
+    if (!runningOnWine())
+        return;
+    CONVINFO info;
+    memset(&info, 0, sizeof info);
+    info.cb = sizeof info;
+    if (!DdeQueryConvInfo(conversation, QID_SYNC, &info) || !info.hwnd)
+        return;
+    DWORD start = GetTickCount();
+    for (;;) {
+        MSG msg;
+        if (PeekMessageA(&msg, info.hwnd, WM_DDE_ACK, WM_DDE_ACK, PM_REMOVE)) {
+            if ((HWND)msg.wParam == info.hwndPartner) {
+                UINT_PTR low = 0, high = 0;
+                if (UnpackDDElParam(WM_DDE_ACK, msg.lParam, &low, &high) && high && high <= 0xFFFF)
+                    GlobalDeleteAtom((ATOM)high);
+                FreeDDElParam(WM_DDE_ACK, msg.lParam);
+                return;
+            }
+            DispatchMessageA(&msg);
+            continue;
+        }
+        if (GetTickCount() - start >= waitMs)
+            return;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_POSTMESSAGE);
+    }
+}
+
+// Each conversation's own window (DDEML's) is watched, for two reasons.
+// Wine's DDEML keeps a client conversation whose server ended it, and then refuses every new
+// conversation with the same service and topic: when the partner's terminate comes to a client
+// window, the conversation is ended from this side while DDEML still takes it for open (which
+// frees it), and the handlers hear of it at once.
+// And a handler may run a message loop (a script's yield, a box): a terminate from the partner
+// dispatched there would end the conversation under the transaction DDEML is still serving, whose
+// answer DDEML then posts through the freed conversation. While a handler of the conversation
+// runs, the terminate is held back; it goes back in the queue once the handler has returned. So
+// does an end asked for on this side (a handler that disconnects its own conversation).
+const char* const kConversationProp = "qzDdeConversation";
+const char* const kWindowProcProp = "qzDdeWindowProc";
+// The depth of handlers of the conversation running, the partner of a held terminate, and an
+// end asked for meanwhile.
+const char* const kServingProp = "qzDdeServing";
+const char* const kHeldTerminateProp = "qzDdeHeldTerminate";
+const char* const kEndWantedProp = "qzDdeEndWanted";
+
+// The message that ends a conversation asked to end while a handler of it ran.
+UINT endMessage()
+{
+    static UINT message = RegisterWindowMessageA("qzDdeEndConversation");
+    return message;
+}
+
+Bool endConversation(HCONV conversation);
+
+void unwatchWindow(HWND window)
+{
+    WNDPROC old = reinterpret_cast<WNDPROC>(GetPropA(window, kWindowProcProp));
+    if (old)
+        SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old));
+    RemovePropA(window, kWindowProcProp);
+    RemovePropA(window, kConversationProp);
+    RemovePropA(window, kServingProp);
+    RemovePropA(window, kHeldTerminateProp);
+    RemovePropA(window, kEndWantedProp);
+}
+
+LRESULT CALLBACK watchedWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    WNDPROC old = reinterpret_cast<WNDPROC>(GetPropA(window, kWindowProcProp));
+    if (!old)
+        return DefWindowProcA(window, message, wParam, lParam);
+    if (message == WM_DDE_TERMINATE && GetPropA(window, kServingProp)) {
+        SetPropA(window, kHeldTerminateProp, reinterpret_cast<HANDLE>(wParam));
+        return 0;
+    }
+    if (message == endMessage() && message) {
+        if (HCONV conversation = reinterpret_cast<HCONV>(GetPropA(window, kConversationProp)))
+            endConversation(conversation);
+        return 0;
+    }
+    if (message == WM_DDE_TERMINATE && runningOnWine()) {
+        HCONV conversation = reinterpret_cast<HCONV>(GetPropA(window, kConversationProp));
+        CONVINFO info;
+        memset(&info, 0, sizeof info);
+        info.cb = sizeof info;
+        if (conversation && DdeQueryConvInfo(conversation, QID_SYNC, &info) && (info.wStatus & ST_CLIENT) &&
+            (info.wStatus & ST_CONNECTED) && (HWND)wParam == info.hwndPartner) {
+            unwatchWindow(window);
+            // The terminate goes back in the queue: it is the answer DdeDisconnect waits for.
+            PostMessageA(window, WM_DDE_TERMINATE, wParam, lParam);
+            DdeDisconnect(conversation);
+            onDisconnect(conversation);
+            return 0;
+        }
+    }
+    if (message == WM_NCDESTROY)
+        unwatchWindow(window);
+    return CallWindowProcA(old, window, message, wParam, lParam);
+}
+
+// The conversation's window on this side, or null.
+HWND conversationWindow(HCONV conversation)
+{
+    CONVINFO info;
+    memset(&info, 0, sizeof info);
+    info.cb = sizeof info;
+    return conversation && DdeQueryConvInfo(conversation, QID_SYNC, &info) ? info.hwnd : nullptr;
+}
+
+// Answers the watched window, or null when the conversation has none.
+HWND watchConversation(HCONV conversation)
+{
+    HWND window = conversationWindow(conversation);
+    if (!window || GetPropA(window, kWindowProcProp))
+        return window;
+    LONG_PTR old = GetWindowLongPtrA(window, GWLP_WNDPROC);
+    if (!old)
+        return nullptr;
+    SetPropA(window, kWindowProcProp, reinterpret_cast<HANDLE>(old));
+    SetPropA(window, kConversationProp, reinterpret_cast<HANDLE>(conversation));
+    SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(watchedWindowProc));
+    return window;
+}
+
+// TRUE while a handler of the conversation runs.
+Bool conversationServing(HCONV conversation)
+{
+    HWND window = conversationWindow(conversation);
+    return window && GetPropA(window, kServingProp) ? TRUE : FALSE;
+}
+
+// For the length of a handler's call: the partner's terminate waits until it has returned.
+class Serving
+{
+public:
+    explicit Serving(HCONV conversation) : window(watchConversation(conversation))
+    {
+        if (window)
+            SetPropA(window, kServingProp, reinterpret_cast<HANDLE>(depth() + 1));
+    }
+    ~Serving()
+    {
+        // A window DDEML destroyed meanwhile (its instance ended) took its props along.
+        if (!window || !IsWindow(window) || !GetPropA(window, kWindowProcProp))
+            return;
+        if (depth() > 1) {
+            SetPropA(window, kServingProp, reinterpret_cast<HANDLE>(depth() - 1));
+            return;
+        }
+        RemovePropA(window, kServingProp);
+        // Queued, so DDEML has finished with the transaction before the conversation ends.
+        if (HANDLE partner = RemovePropA(window, kHeldTerminateProp))
+            PostMessageA(window, WM_DDE_TERMINATE, reinterpret_cast<WPARAM>(partner), 0);
+        if (RemovePropA(window, kEndWantedProp))
+            PostMessageA(window, endMessage(), 0, 0);
+    }
+    Serving(const Serving&) = delete;
+    Serving& operator=(const Serving&) = delete;
+
+private:
+    INT_PTR depth() const { return reinterpret_cast<INT_PTR>(GetPropA(window, kServingProp)); }
+    HWND window;
+};
+
+// Ends a conversation; one whose handler runs ends once the handler has returned.
+Bool endConversation(HCONV conversation)
+{
+    HWND window = conversationWindow(conversation);
+    if (window && GetPropA(window, kServingProp)) {
+        SetPropA(window, kEndWantedProp, reinterpret_cast<HANDLE>(1));
+        return TRUE;
+    }
+    return endConversationNow(conversation);
+}
+
 HDDEDATA CALLBACK ddeCallback(UINT type, UINT format, HCONV conversation, HSZ hsz1, HSZ hsz2, HDDEDATA data,
                               ULONG_PTR, ULONG_PTR)
 {
@@ -243,6 +466,7 @@ HDDEDATA CALLBACK ddeCallback(UINT type, UINT format, HCONV conversation, HSZ hs
         return 0;
     const char* topic = connection->topicName ? connection->topicName : "";
     char item[kItemSize];
+    Serving serving(conversation);
 
     switch (type) {
     case XTYP_EXECUTE: {
@@ -305,139 +529,6 @@ HDDEDATA CALLBACK ddeCallback(UINT type, UINT format, HCONV conversation, HSZ hs
     default:
         return 0;
     }
-}
-
-// A conversation the partner has ended. Wine's DDEML tells the server side when a client ends a
-// conversation but never tells a client that its server did; and a partner whose process died
-// says nothing at all. Its window is gone then.
-Bool conversationEnded(HCONV conversation)
-{
-    CONVINFO info;
-    memset(&info, 0, sizeof info);
-    info.cb = sizeof info;
-    if (!DdeQueryConvInfo(conversation, QID_SYNC, &info))
-        return TRUE;
-    if (!(info.wStatus & ST_CONNECTED) || (info.wStatus & ST_TERMINATED))
-        return TRUE;
-    return info.hwndPartner && !IsWindow(info.hwndPartner);
-}
-
-// Ends a conversation. Wine's DDEML ends only conversations of the client side; for the server
-// side the terminate message the protocol prescribes is sent to the partner directly, whose
-// answer then ends the conversation here too.
-Bool endConversation(HCONV conversation)
-{
-    CONVINFO info;
-    memset(&info, 0, sizeof info);
-    info.cb = sizeof info;
-    Bool known = DdeQueryConvInfo(conversation, QID_SYNC, &info) != 0;
-    if (DdeDisconnect(conversation))
-        return TRUE;
-    if (known && !(info.wStatus & ST_CLIENT) && (info.wStatus & ST_CONNECTED) && info.hwnd &&
-        info.hwndPartner && IsWindow(info.hwndPartner))
-        return PostMessageA(info.hwndPartner, WM_DDE_TERMINATE, (WPARAM)info.hwnd, 0) ? TRUE : FALSE;
-    return FALSE;
-}
-
-Bool runningOnWine()
-{
-    static int known = -1;
-    if (known < 0) {
-        HMODULE ntdll = GetModuleHandleA("ntdll.dll");
-        known = ntdll && GetProcAddress(ntdll, "wine_get_version") ? 1 : 0;
-    }
-    return known == 1;
-}
-
-// Wine's DDEML server follows the data of a request with a positive acknowledgement nobody asked
-// for; the client's next transaction would take it for its own answer. With no transaction of
-// ours outstanding, any acknowledgement from the partner is such a stray one: drop it, waiting
-// up to waitMs for it to come.
-void dropStrayAcks(HCONV conversation, DWORD waitMs)
-{
-    if (!runningOnWine())
-        return;
-    CONVINFO info;
-    memset(&info, 0, sizeof info);
-    info.cb = sizeof info;
-    if (!DdeQueryConvInfo(conversation, QID_SYNC, &info) || !info.hwnd)
-        return;
-    DWORD start = GetTickCount();
-    for (;;) {
-        MSG msg;
-        if (PeekMessageA(&msg, info.hwnd, WM_DDE_ACK, WM_DDE_ACK, PM_REMOVE)) {
-            if ((HWND)msg.wParam == info.hwndPartner) {
-                UINT_PTR low = 0, high = 0;
-                if (UnpackDDElParam(WM_DDE_ACK, msg.lParam, &low, &high) && high && high <= 0xFFFF)
-                    GlobalDeleteAtom((ATOM)high);
-                FreeDDElParam(WM_DDE_ACK, msg.lParam);
-                return;
-            }
-            DispatchMessageA(&msg);
-            continue;
-        }
-        if (GetTickCount() - start >= waitMs)
-            return;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_POSTMESSAGE);
-    }
-}
-
-// Wine's DDEML keeps a client conversation whose server ended it, and then refuses every new
-// conversation with the same service and topic. The client's conversation window is therefore
-// watched: when the partner's terminate comes, the conversation is ended from this side while
-// DDEML still takes it for open (which frees it), and the handlers hear of it at once.
-const char* const kConversationProp = "qzDdeConversation";
-const char* const kWindowProcProp = "qzDdeWindowProc";
-
-void unwatchWindow(HWND window)
-{
-    WNDPROC old = reinterpret_cast<WNDPROC>(GetPropA(window, kWindowProcProp));
-    if (old)
-        SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old));
-    RemovePropA(window, kWindowProcProp);
-    RemovePropA(window, kConversationProp);
-}
-
-LRESULT CALLBACK watchedWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    WNDPROC old = reinterpret_cast<WNDPROC>(GetPropA(window, kWindowProcProp));
-    if (!old)
-        return DefWindowProcA(window, message, wParam, lParam);
-    if (message == WM_DDE_TERMINATE) {
-        HCONV conversation = reinterpret_cast<HCONV>(GetPropA(window, kConversationProp));
-        CONVINFO info;
-        memset(&info, 0, sizeof info);
-        info.cb = sizeof info;
-        if (conversation && DdeQueryConvInfo(conversation, QID_SYNC, &info) && (info.wStatus & ST_CONNECTED) &&
-            (HWND)wParam == info.hwndPartner) {
-            unwatchWindow(window);
-            // The terminate goes back in the queue: it is the answer DdeDisconnect waits for.
-            PostMessageA(window, WM_DDE_TERMINATE, wParam, lParam);
-            DdeDisconnect(conversation);
-            onDisconnect(conversation);
-            return 0;
-        }
-    }
-    if (message == WM_NCDESTROY)
-        unwatchWindow(window);
-    return CallWindowProcA(old, window, message, wParam, lParam);
-}
-
-void watchClientConversation(HCONV conversation)
-{
-    if (!runningOnWine())
-        return;
-    CONVINFO info;
-    memset(&info, 0, sizeof info);
-    info.cb = sizeof info;
-    if (!DdeQueryConvInfo(conversation, QID_SYNC, &info) || !info.hwnd || GetPropA(info.hwnd, kWindowProcProp))
-        return;
-    LONG_PTR old = GetWindowLongPtrA(info.hwnd, GWLP_WNDPROC);
-    if (!old)
-        return;
-    SetPropA(info.hwnd, kWindowProcProp, reinterpret_cast<HANDLE>(old));
-    SetPropA(info.hwnd, kConversationProp, reinterpret_cast<HANDLE>(conversation));
-    SetWindowLongPtrA(info.hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(watchedWindowProc));
 }
 
 UINT_PTR checkTimer = 0;
@@ -518,7 +609,9 @@ void qzIPCCheckConversations()
             qzIPCObject* object = static_cast<qzIPCObject*>(o->Data());
             for (qzNode* c = object->connections.First(); c; c = c->Next()) {
                 qzConnectionBase* connection = static_cast<qzConnectionBase*>(c->Data());
-                if (connection && connection->conversation && conversationEnded(connection->conversation)) {
+                // One whose handler runs ends once the handler has returned.
+                if (connection && connection->conversation && !conversationServing(connection->conversation) &&
+                    conversationEnded(connection->conversation)) {
                     HCONV ended = connection->conversation;
                     // A partner that vanished never said so: DDEML still holds the conversation.
                     DdeDisconnect(ended);
@@ -748,7 +841,7 @@ qzConnectionBase* qzClient::MakeConnection(const char*, const char* service, con
     connection->topicName = qzCopyString(topic);
     connection->owner = this;
     connections.Append(connection);
-    watchClientConversation(conversation);
+    watchConversation(conversation);
     return connection;
 }
 

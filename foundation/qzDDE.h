@@ -3,7 +3,9 @@
 // conversation on either side. Applications subclass the three classes and override the handlers.
 //
 // Everything runs on the GUI thread: DDEML calls back while messages are dispatched, also inside
-// the nested loop of a synchronous transaction of this process (5000 ms time-out).
+// the nested loop of a synchronous transaction of this process (5000 ms time-out). A conversation
+// ends only between its handlers' calls: the partner's end, or a Disconnect here, that comes while
+// a handler of it runs a message loop takes effect once that handler has returned.
 //
 // DDE carries no identity of the partner: any program of the desktop may connect to a registered
 // service. Servers exist only when the program creates them; handlers receive topic, item and data

@@ -195,6 +195,8 @@ public:
     {
         clientEvents.push_back("advise " + std::string(topic) + " " + item + " " + data + " " + std::to_string(size) +
                                " " + std::to_string(format));
+        if (endOnAdvise)
+            clientEvents.push_back("ending " + std::string(topic) + " " + std::to_string(Disconnect()));
         return TRUE;
     }
     Bool OnDisconnect() override
@@ -203,8 +205,11 @@ public:
         return qzConnection::OnDisconnect();
     }
     static int deleted;
+    // The advise handler ends its own conversation.
+    static bool endOnAdvise;
 };
 int RecordingConnection::deleted = 0;
+bool RecordingConnection::endOnAdvise = false;
 
 class RecordingClient : public qzClient
 {
@@ -359,6 +364,22 @@ TEST_CASE("dde: a client here talks to a server in another process")
         CHECK(client->connections.Number() == 1);
         CHECK(client->connections.First()->Data() == conn);
         CHECK(conn->Execute("still here"));
+    }
+
+    SUBCASE("a handler that ends its own conversation: it ends once the handler has returned")
+    {
+        qzConnectionBase* second = client->MakeConnection("", service.c_str(), "T2");
+        REQUIRE(second != nullptr);
+        CHECK(second->StartAdvise("price"));
+        RecordingConnection::endOnAdvise = true;
+        CHECK(second->Execute("advise price 7"));
+        CHECK(ddetest::PumpUntil([] { return hasEvent("ending T2 1"); }));
+        RecordingConnection::endOnAdvise = false;
+        CHECK(client->connections.Number() == 1);
+        CHECK(second->GetConversation() == 0);
+        CHECK(ddetest::PumpUntil([conn] { return HasLine(Lines(conn->Request("log")), "disconnected T2"); }));
+        CHECK(conn->Execute("still here"));
+        delete second;
     }
 
     // The server quits: the partner's disconnect removes the last connection here.
@@ -644,6 +665,97 @@ TEST_CASE("dde: a server here serves a client in another process")
     delete first;
     CHECK(qzIPCObject::AllObjects().Number() == 0);
     qzIPCCleanUp();
+}
+
+namespace {
+
+// The child's end of the case below: sends the execute "hold" without waiting for its answer,
+// and once the server says its handler runs, ends the conversation; it writes what its
+// disconnect answered.
+const char* const kLeavingCase = "dde child: a client that leaves while its execute is served";
+
+// A handler that runs a message loop (as a script's yield or a box does) until the client has
+// left, and notes whether the conversation ended under it.
+class HoldingConnection : public qzConnection
+{
+public:
+    Bool OnExecute(const char*, char* data, int, int) override
+    {
+        if (std::string(data) != "hold")
+            return FALSE;
+        holding = true;
+        morvatest::WriteFile(dir + "\\holding", "holding");
+        ddetest::PumpUntil([] { return ddetest::FileExists(dir + "\\leaving"); });
+        // The client's terminate follows its word at once.
+        ddetest::PumpUntil([] { return disconnected; }, 1000);
+        endedInHandler = disconnected;
+        holding = false;
+        return TRUE;
+    }
+    Bool OnDisconnect() override
+    {
+        disconnected = true;
+        return qzConnection::OnDisconnect();
+    }
+    static std::string dir;
+    static bool holding, disconnected, endedInHandler;
+};
+std::string HoldingConnection::dir;
+bool HoldingConnection::holding = false;
+bool HoldingConnection::disconnected = false;
+bool HoldingConnection::endedInHandler = false;
+
+class HoldingServer : public qzServer
+{
+public:
+    qzConnectionBase* OnAcceptConnection(const char*) override { return new HoldingConnection; }
+};
+
+}  // namespace
+
+TEST_CASE("dde child: a client that leaves while its execute is served")
+{
+    std::string dir = ddetest::Env("MORVA_DDE_CHILD_DIR");
+    std::string service = ddetest::Env("MORVA_DDE_CHILD_SERVICE");
+    if (dir.empty() || service.empty())
+        return;
+    REQUIRE(qzIPCInitialize());
+    qzClient client;
+    qzConnectionBase* connection = client.MakeConnection("", service.c_str(), "T");
+    REQUIRE(connection);
+    const char text[] = "hold";
+    DWORD transaction = 0;
+    REQUIRE(DdeClientTransaction((LPBYTE)text, sizeof text, connection->GetConversation(), 0, CF_TEXT, XTYP_EXECUTE,
+                                 TIMEOUT_ASYNC, &transaction));
+    REQUIRE(ddetest::PumpUntil([&] { return ddetest::FileExists(dir + "\\holding"); }));
+    morvatest::WriteFile(dir + "\\leaving", "leaving");
+    Bool left = connection->Disconnect();
+    delete connection;
+    qzIPCCleanUp();
+    morvatest::WriteFile(dir + "\\left.tmp", "disconnect " + std::to_string(left));
+    MoveFileA((dir + "\\left.tmp").c_str(), (dir + "\\left.txt").c_str());
+}
+
+TEST_CASE("dde: a partner that leaves while its execute is served: the conversation ends after the handler")
+{
+    HoldingConnection::dir = morvatest::ScratchDir("dde_leaving_client");
+    HoldingConnection::disconnected = HoldingConnection::endedInHandler = false;
+    std::string service = uniqueService("MorvaDdeLeaving");
+    REQUIRE(qzIPCInitialize());
+    HoldingServer server;
+    REQUIRE(server.Create(service.c_str()));
+    morvatest::EnvGuard env;
+    env.Set("MORVA_DDE_CHILD_DIR", HoldingConnection::dir.c_str());
+    env.Set("MORVA_DDE_CHILD_SERVICE", service.c_str());
+    ddetest::Child child(kLeavingCase);
+    REQUIRE(child.Started());
+    CHECK(child.Wait() == 0);
+    CHECK_FALSE(HoldingConnection::endedInHandler);
+    // The partner's end reached the handlers once the execute was answered; the partner heard
+    // the answer to its terminate.
+    CHECK(ddetest::PumpUntil([] { return HoldingConnection::disconnected; }));
+    CHECK(server.connections.Number() == 0);
+    CHECK(morvatest::ReadFile(HoldingConnection::dir + "\\left.txt") == "disconnect 1");
 }
 
 TEST_CASE("dde: texts, string helpers and class records")

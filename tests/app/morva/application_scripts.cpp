@@ -180,11 +180,15 @@ struct Quitting : morvarun::Morva {
         Eval("(bind ?*mode* " + std::to_string(mode) + ")");
     }
     // Only the execute is awaited: the timer may quit the program before a request for the
-    // value would be served.
-    void PostQuit()
+    // value would be served. Answers whether the execute was acknowledged: on a loaded machine
+    // the timer may fire inside the execute's own evaluation (scripts yield to messages), and a
+    // box the quit shows then holds the execute past this client's time-out; the client leaves
+    // meanwhile and the quit goes on.
+    bool PostQuit()
     {
-        CHECK(client.Execute("(arm-quit)"));
+        bool acknowledged = client.Execute("(arm-quit)");
         client.Disconnect();
+        return acknowledged;
     }
     bool Saved() { return morvatest::ReadFile(index).find("title = \"Added\"") != std::string::npos; }
 };
@@ -201,7 +205,8 @@ TEST_CASE_FIXTURE(Quitting, "quit: each save mode on a modified index")
     for (const auto& row : rows) {
         CAPTURE(row.mode);
         StartModified(row.mode);
-        PostQuit();
+        // Unacknowledged only when the quit's question held it.
+        CHECK((PostQuit() || row.asks));
         morvatest::SeenDialog seen;
         HWND box = morvatest::WaitForBox(Pid(), "Warning", row.asks ? morvarun::patience : 1500, &seen);
         CHECK((box != nullptr) == row.asks);
@@ -209,8 +214,10 @@ TEST_CASE_FIXTURE(Quitting, "quit: each save mode on a modified index")
             CHECK(seen.text == "Save Morva index changes?");
             morvatest::PressButton(box, "No");
         }
+        // Ended, and not by a fault.
         DWORD code = 99;
         CHECK(run->WaitExit(morvarun::patience, &code));
+        CHECK(code == 0);
         CHECK(Saved() == row.saved);
     }
 }
@@ -219,7 +226,7 @@ TEST_CASE_FIXTURE(Quitting, "quit refused by the \"Exit\" handler gives 0, and t
 {
     StartModified(2);
     Eval("(bind ?*exit* 0)");
-    PostQuit();
+    CHECK(PostQuit());
     Settle();
     REQUIRE(run->Running());
     REQUIRE(Connect());

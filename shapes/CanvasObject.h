@@ -313,6 +313,10 @@ protected:
     Bool SelectShadowTools();
     // Selects the shape's pen (none for a pen of width 0) and brush.
     void SelectOwnTools();
+    // For drawing the first region's text in the shape's own box (its size given): selects the
+    // shape's pen and the region's font, colour and a transparent background, and centres the
+    // text if that was not done yet; the region, or null without a DC or regions.
+    ObjectRegion* SelectTextTools(float* width, float* height);
 
     void* clientData;
     Bool textFormatted;

@@ -253,10 +253,17 @@ void CanvasObject::FormatText(const char* text, int regionId)
 
 void CanvasObject::OnDrawContents()
 {
-    if (!dc || regions.Number() == 0)
-        return;
     float width, height;
-    GetOwnSize(&width, &height);
+    ObjectRegion* region = SelectTextTools(&width, &height);
+    if (region && !textSuppressed)
+        DrawFormattedText(dc, &region->GetFormattedText(), xpos, ypos, width, height, region->GetFormatMode());
+}
+
+ObjectRegion* CanvasObject::SelectTextTools(float* width, float* height)
+{
+    if (!dc || regions.Number() == 0)
+        return nullptr;
+    GetOwnSize(width, height);
     ObjectRegion* region = RegionAt(0);
     if (pen)
         dc->SetPen(pen);
@@ -265,9 +272,8 @@ void CanvasObject::OnDrawContents()
     dc->SetTextForeground(region->GetColourObject());
     dc->SetBackgroundMode(qzTRANSPARENT);
     if (!textFormatted) {
-        CentreText(dc, &region->GetFormattedText(), xpos, ypos, width, height, region->GetFormatMode());
+        CentreText(dc, &region->GetFormattedText(), xpos, ypos, *width, *height, region->GetFormatMode());
         textFormatted = TRUE;
     }
-    if (!textSuppressed)
-        DrawFormattedText(dc, &region->GetFormattedText(), xpos, ypos, width, height, region->GetFormatMode());
+    return region;
 }

@@ -550,6 +550,29 @@ void LineObject::OnDraw()
     DrawArrows();
 }
 
+Bool LineObject::DrawsOnlyStroke()
+{
+    if (spline || !pen || pen->GetStyle() != qzSOLID || arrowHeads.Number() > 0 || controlPoints.Number() > 0)
+        return FALSE;
+    for (LabelObject* label : labelShapes)
+        if (label)
+            return FALSE;
+    for (qzNode* node = regions.First(); node; node = node->Next())
+        if (((ObjectRegion*)node->Data())->GetFormattedText().Number() > 0)
+            return FALSE;
+    return TRUE;
+}
+
+void LineObject::PassOver()
+{
+    if (!shown || !dc || !points)
+        return;
+    if (pen)
+        dc->SetPen(pen);
+    if (brush)
+        dc->SetBrush(brush);
+}
+
 void LineObject::OnDrawOutline(float, float, float, float)
 {
     qzPen* oldPen = pen;

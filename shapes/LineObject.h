@@ -143,6 +143,12 @@ public:
     {
         return regionId >= 0 && regionId < 3 ? labelShapes[regionId] : nullptr;
     }
+    // Whether the line draws no more than a stroke of its own solid pen through its points: it is
+    // straight, without arrowheads, label text or handles. Such a line leaves its pen and brush on
+    // the DC, which PassOver does without drawing: a redraw passes so over a line of this class
+    // that shows nowhere.
+    Bool DrawsOnlyStroke();
+    void PassOver();
     // The points (qzPoint, owned), or null before MakeLineControlPoints.
     qzList* GetLineControlPoints() const { return points; }
     qzList& GetArrows() { return arrowHeads; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "foundation/qzEvent.h"
@@ -15,6 +16,7 @@
 #include "shapes/DrawnObject.h"
 #include "shapes/LineObject.h"
 #include "shapes/ObjectRegion.h"
+#include "shapes/RectangleObject.h"
 #include "shapes/ShapeLibrary.h"
 
 QZ_IMPLEMENT_ABSTRACT_CLASS(ObjectCanvas, qzCanvas)
@@ -78,12 +80,104 @@ namespace {
 // Text, arrowheads and labels may reach this far past a shape's box.
 const float visibleMargin = 100.0f;
 
-// Whether a shape may show in the area (left, top, right, bottom): its box, or a line's points'
-// box, widened by a margin for text, arrowheads and labels that reach past it.
-bool MayShow(CanvasObject* shape, const float area[4])
+// How far, in logical units, what a context draws may stray from the coordinates it is given,
+// beyond what the pen and the truncation of coordinates explain: nothing where logical units are
+// device pixels (scale 1, whole origins); otherwise a unit for the truncation and three device
+// pixels for the mapping's rounding. Unknown (negative) when the context has no usable scale.
+float Slack(qzDC* dc)
 {
-    float left, top, right, bottom;
-    if (shape->IsKindOf(QZ_CLASSINFO(LineObject))) {
+    const float scaleX = dc->logicalScaleX * dc->userScaleX, scaleY = dc->logicalScaleY * dc->userScaleY;
+    if (scaleX == 1 && scaleY == 1)
+        return 0;
+    const float scale = std::fmin(std::fabs(scaleX), std::fabs(scaleY));
+    if (!(scale > 1e-3f && scale < 1e3f))
+        return -1;
+    return 2 + 3 / scale;
+}
+
+void AddLineBox(LineObject* line, DrawnBox& box);
+void AddOwnBox(CanvasObject* shape, DrawnBox& box);
+
+// The shapes whose drawing is known, by their class (the application's shapes answer with the
+// library class they draw as): a plain rectangle draws its body and its shadow, each from the
+// truncated corners, and the text of its first region clipped to the body rounded outward; a
+// plain line only a stroke of its solid pen through its floored points.
+enum { NOT_PLAIN = 0, PLAIN_RECTANGLE = 1, PLAIN_LINE = 2 };
+
+// The kind of plain shape, for a shape drawn with its own pen and without handles or parts.
+int PlainKind(CanvasObject* shape)
+{
+    if (!shape->GetPen() || shape->GetChildren().Number() > 0 || shape->GetControlPoints().Number() > 0)
+        return NOT_PLAIN;
+    const qzClassRecord* kind = shape->GetClassInfo();
+    if (kind == QZ_CLASSINFO(RectangleObject))
+        return PLAIN_RECTANGLE;
+    if (kind == QZ_CLASSINFO(LineObject) && ((LineObject*)shape)->DrawsOnlyStroke())
+        return PLAIN_LINE;
+    return NOT_PLAIN;
+}
+
+// A box holding every pixel a plain shape draws (the cells from the floor of its left and top
+// edges up to, not including, the ceiling of its right and bottom ones: a body drawn from
+// truncated corners stops a pixel short of the far ones, and text is clipped to the box rounded
+// outward): a pen wider than a pixel reaches out by its width, and a line's caps a pixel past its
+// floored ends. False with an unknown slack.
+bool DrawnWithin(CanvasObject* shape, int plain, float slack, float box[4])
+{
+    if (slack < 0 || plain == NOT_PLAIN)
+        return false;
+    const float width = (float)shape->GetPen()->GetWidth();
+    float grow = slack + (width > 1 ? width : 0);
+    DrawnBox drawn;
+    if (plain == PLAIN_LINE) {
+        grow += 1 + width;
+        AddLineBox((LineObject*)shape, drawn);
+    } else {
+        AddOwnBox(shape, drawn);
+    }
+    if (drawn.empty)
+        return false;
+    box[0] = drawn.left - grow;
+    box[1] = drawn.top - grow;
+    box[2] = drawn.right + grow;
+    box[3] = drawn.bottom + grow;
+    return true;
+}
+
+// The box in which a plain rectangle's drawing sets every pixel whatever lay beneath (drawn in
+// copy mode): its body, from the truncated corners to a pixel short of the far ones, when its
+// corners are square and its brush solid; a pixel less on each side where the outline is not a
+// plain one-pixel line (no pen leaves one more pixel short, dashes leave gaps), and the pen's
+// band less where it is wider. False for any other shape.
+bool PaintsOver(CanvasObject* shape, int plain, float slack, float box[4])
+{
+    qzBrush* brush = shape->GetBrush();
+    if (slack < 0 || plain != PLAIN_RECTANGLE || !brush || brush->GetStyle() != qzSOLID || !shape->IsShown() ||
+        ((RectangleObject*)shape)->GetCornerRadius() != 0)
+        return false;
+    float width, height;
+    shape->GetOwnSize(&width, &height);
+    qzPen* pen = shape->GetPen();
+    const int penWidth = pen->GetWidth();
+    const bool plainOutline = penWidth == 1 && pen->GetStyle() == qzSOLID;
+    const float shrink = slack + (plainOutline ? 0 : 1) + (penWidth > 1 ? (float)penWidth : 0);
+    box[0] = shape->GetX() - width / 2 + shrink;
+    box[1] = shape->GetY() - height / 2 + shrink;
+    box[2] = shape->GetX() + width / 2 - shrink;
+    box[3] = shape->GetY() + height / 2 - shrink;
+    return box[0] < box[2] && box[1] < box[3];
+}
+
+// Whether a shape may show in the area (left, top, right, bottom): the box of what it draws
+// where that is known (given), else its box, or a line's points' box, widened by a margin for
+// text, arrowheads and labels that reach past it.
+bool MayShow(CanvasObject* shape, const float area[4], const float* drawnBox)
+{
+    float left, top, right, bottom, margin = visibleMargin;
+    if (drawnBox) {
+        left = drawnBox[0], top = drawnBox[1], right = drawnBox[2], bottom = drawnBox[3];
+        margin = 0;
+    } else if (shape->IsKindOf(QZ_CLASSINFO(LineObject))) {
         qzList* points = ((LineObject*)shape)->GetLineControlPoints();
         qzNode* node = points ? points->First() : nullptr;
         if (!node)
@@ -106,10 +200,107 @@ bool MayShow(CanvasObject* shape, const float area[4])
         top = shape->GetY() - height / 2;
         bottom = shape->GetY() + height / 2;
     }
-    const float margin = visibleMargin;
     return right + margin >= area[0] && left - margin <= area[2] && bottom + margin >= area[1] &&
            top - margin <= area[3];
 }
+
+// Which parts of an area are painted over, in cells of about a device pixel: a row of bits per
+// row of cells.
+class Coverage
+{
+public:
+    // False when the area is too large or empty to be followed.
+    bool Start(const float area[4], float side)
+    {
+        left = area[0], top = area[1], cell = side;
+        const float columnCount = std::ceil((area[2] - left) / cell), rowCount = std::ceil((area[3] - top) / cell);
+        if (!(columnCount >= 1 && rowCount >= 1 && columnCount * rowCount <= 16e6f))
+            return false;
+        columns = (long)columnCount;
+        rows = (long)rowCount;
+        words = (columns + 63) / 64;
+        bits.assign((size_t)(words * rows), 0);
+        return true;
+    }
+    // Marks the cells lying wholly inside the box.
+    void Paint(const float box[4])
+    {
+        Span span;
+        if (!Cells(box, true, &span))
+            return;
+        for (long r = span.firstRow; r <= span.lastRow; r++) {
+            uint64_t* row = &bits[(size_t)(r * words)];
+            if (span.firstWord == span.lastWord) {
+                row[span.firstWord] |= span.firstMask & span.lastMask;
+                continue;
+            }
+            row[span.firstWord] |= span.firstMask;
+            for (long w = span.firstWord + 1; w < span.lastWord; w++)
+                row[w] = ~0ull;
+            row[span.lastWord] |= span.lastMask;
+        }
+    }
+    // Whether every cell of the area that the box reaches into is marked.
+    bool Covers(const float box[4]) const
+    {
+        Span span;
+        if (!Cells(box, false, &span))
+            return true;
+        for (long r = span.firstRow; r <= span.lastRow; r++) {
+            const uint64_t* row = &bits[(size_t)(r * words)];
+            if (span.firstWord == span.lastWord) {
+                const uint64_t mask = span.firstMask & span.lastMask;
+                if ((row[span.firstWord] & mask) != mask)
+                    return false;
+                continue;
+            }
+            if ((row[span.firstWord] & span.firstMask) != span.firstMask ||
+                (row[span.lastWord] & span.lastMask) != span.lastMask)
+                return false;
+            for (long w = span.firstWord + 1; w < span.lastWord; w++)
+                if (row[w] != ~0ull)
+                    return false;
+        }
+        return true;
+    }
+
+private:
+    // Rows, and the words of a row with the bits of the first and last word, of a run of cells.
+    struct Span {
+        long firstRow, lastRow, firstWord, lastWord;
+        uint64_t firstMask, lastMask;
+    };
+    // The cells, clipped to the area, lying inside the box (inner) or meeting it short of its
+    // right and bottom edges; false for none.
+    bool Cells(const float box[4], bool inner, Span* span) const
+    {
+        float x0 = (box[0] - left) / cell, y0 = (box[1] - top) / cell;
+        float x1 = (box[2] - left) / cell, y1 = (box[3] - top) / cell;
+        if (inner) {
+            x0 = std::ceil(x0), y0 = std::ceil(y0);
+            x1 = std::floor(x1) - 1, y1 = std::floor(y1) - 1;
+        } else {
+            x0 = std::floor(x0), y0 = std::floor(y0);
+            x1 = std::ceil(x1) - 1, y1 = std::ceil(y1) - 1;
+        }
+        x0 = std::fmax(x0, 0), y0 = std::fmax(y0, 0);
+        x1 = std::fmin(x1, (float)(columns - 1)), y1 = std::fmin(y1, (float)(rows - 1));
+        if (!(x0 <= x1 && y0 <= y1))
+            return false;
+        const long c0 = (long)x0, c1 = (long)x1;
+        span->firstRow = (long)y0;
+        span->lastRow = (long)y1;
+        span->firstWord = c0 / 64;
+        span->lastWord = c1 / 64;
+        span->firstMask = ~0ull << (c0 % 64);
+        span->lastMask = ~0ull >> (63 - c1 % 64);
+        return true;
+    }
+
+    float left = 0, top = 0, cell = 1;
+    long columns = 0, rows = 0, words = 0;
+    std::vector<uint64_t> bits;
+};
 
 }  // namespace
 
@@ -120,14 +311,14 @@ void ObjectCanvas::Redraw()
         canvasDC->BeginDrawing();
     if (shapes) {
         // A redraw costs what shows, not what the canvas holds: shapes wholly outside the area
-        // their context reaches (the window's visible part, scrolled and scaled) are skipped.
-        // The canvas's own context gives the area; the grid gives the shapes that may show in it.
-        qzDC* areaDC = nullptr;
-        bool areaKnown = false;
+        // their context reaches (the window's visible part, scrolled and scaled) are skipped, and
+        // so are plain shapes whose every pixel later shapes paint over. The canvas's own context
+        // gives the area; the grid gives the shapes that may show in it.
         float area[4];
         std::vector<CanvasObject*> drawn;
         const unsigned filed = filings;
-        if (canvasDC && canvasDC->GetVisibleArea(&area[0], &area[1], &area[2], &area[3]))
+        const bool canvasArea = canvasDC && canvasDC->GetVisibleArea(&area[0], &area[1], &area[2], &area[3]);
+        if (canvasArea)
             ShapesInArea(area[0] - visibleMargin, area[1] - visibleMargin, area[2] + visibleMargin,
                          area[3] + visibleMargin, drawn);
         else
@@ -137,6 +328,53 @@ void ObjectCanvas::Redraw()
         const unsigned previousFiling = drawnFiling;
         if (filings != filed)
             drawnFiling = filings;
+        // Those that may show: each shape's own context gives the area.
+        struct Seen {
+            bool shows, within;
+            int plain;
+            float box[4];
+        };
+        std::vector<Seen> seen(drawn.size());
+        qzDC* areaDC = nullptr;
+        bool areaKnown = false;
+        float shapeArea[4], slack = -1;
+        for (size_t i = 0; i < drawn.size(); i++) {
+            CanvasObject* shape = drawn[i];
+            Seen& shape_ = seen[i];
+            shape_.shows = shape_.within = false;
+            shape_.plain = NOT_PLAIN;
+            if (shape->GetParent())
+                continue;
+            if (shape->GetDC() != areaDC || !areaDC) {
+                areaDC = shape->GetDC();
+                areaKnown =
+                    areaDC && areaDC->GetVisibleArea(&shapeArea[0], &shapeArea[1], &shapeArea[2], &shapeArea[3]);
+                slack = areaKnown ? Slack(areaDC) : -1;
+            }
+            shape_.plain = PlainKind(shape);
+            shape_.within = DrawnWithin(shape, shape_.plain, slack, shape_.box);
+            shape_.shows = !areaKnown || MayShow(shape, shapeArea, shape_.within ? shape_.box : nullptr);
+        }
+        // Nor does a shape whose every pixel a shape drawn after it on the canvas's context paints
+        // over: looking from the last shape back, the area painted over so far is followed.
+        slack = canvasArea ? Slack(canvasDC) : -1;
+        // The area followed is grown by the slack, as the visible area is rounded to logical units.
+        Coverage covered;
+        const float grown[4] = {area[0] - slack, area[1] - slack, area[2] + slack, area[3] + slack};
+        if (slack >= 0 && (canvasDC->GetLogicalFunction() == qzCOPY || canvasDC->GetLogicalFunction() < 0) &&
+            covered.Start(grown, slack > 0 ? (slack - 2) / 3 : 1)) {
+            float box[4];
+            for (size_t i = drawn.size(); i-- > 0;) {
+                CanvasObject* shape = drawn[i];
+                Seen& shape_ = seen[i];
+                if (!shape_.shows || shape->GetDC() != canvasDC)
+                    continue;
+                if (shape_.within && covered.Covers(shape_.box))
+                    shape_.shows = false;
+                else if (PaintsOver(shape, shape_.plain, slack, box))
+                    covered.Paint(box);
+            }
+        }
         // The wait cursor shows only once the redraw has lasted long enough to be seen: asking
         // where the pointer is costs a round trip to the window system, as much as drawing
         // hundreds of shapes.
@@ -144,20 +382,19 @@ void ObjectCanvas::Redraw()
         bool waiting = false;
         qzCursor* previous = nullptr;
         size_t visited = 0;
-        for (CanvasObject* shape : drawn) {
+        for (size_t i = 0; i < drawn.size(); i++) {
             if (!waiting && ++visited % 64 == 0 &&
                 std::chrono::steady_clock::now() - start > std::chrono::milliseconds(100)) {
                 previous = SetCursor(StockWaitCursor);
                 waiting = true;
             }
-            if (shape->GetParent())
-                continue;
-            if (shape->GetDC() != areaDC || !areaDC) {
-                areaDC = shape->GetDC();
-                areaKnown = areaDC && areaDC->GetVisibleArea(&area[0], &area[1], &area[2], &area[3]);
-            }
-            if (!areaKnown || MayShow(shape, area))
-                shape->Draw();
+            // A plain shape passed over leaves the DC as its drawing would for those that follow.
+            if (seen[i].shows)
+                drawn[i]->Draw();
+            else if (seen[i].within && seen[i].plain == PLAIN_RECTANGLE)
+                ((RectangleObject*)drawn[i])->PassOver();
+            else if (seen[i].within)
+                ((LineObject*)drawn[i])->PassOver();
         }
         if (waiting)
             SetCursor(previous);
@@ -627,18 +864,25 @@ bool DrawnBox::Meets(const DrawnBox& other) const
            other.top <= bottom;
 }
 
-static void AddLineBox(LineObject* line, DrawnBox& box)
+namespace {
+
+void AddLineBox(LineObject* line, DrawnBox& box)
 {
     qzList* points = line->GetLineControlPoints();
-    if (!points || points->Number() == 0)
+    qzNode* node = points ? points->First() : nullptr;
+    if (!node)
         return;
-    DrawnBox own;
-    for (qzNode* node = points->First(); node; node = node->Next()) {
+    const qzPoint* first = (qzPoint*)node->Data();
+    float left = first->x, top = first->y, right = first->x, bottom = first->y;
+    for (node = node->Next(); node; node = node->Next()) {
         const qzPoint* p = (qzPoint*)node->Data();
-        own.Add(p->x, p->y, p->x, p->y);
+        left = std::fmin(left, p->x);
+        top = std::fmin(top, p->y);
+        right = std::fmax(right, p->x);
+        bottom = std::fmax(bottom, p->y);
     }
     float reach = 0;
-    for (qzNode* node = line->GetArrows().First(); node; node = node->Next()) {
+    for (node = line->GetArrows().First(); node; node = node->Next()) {
         ArrowHead* arrow = (ArrowHead*)node->Data();
         float half = arrow->GetSize() / 2;
         if (arrow->GetArrowType() == ARROW_METAFILE && arrow->GetMetaFile()) {
@@ -649,9 +893,9 @@ static void AddLineBox(LineObject* line, DrawnBox& box)
         }
         reach = std::fmax(reach, half + std::fabs(arrow->GetYOffset()));
     }
-    box.Add(own.left - reach, own.top - reach, own.right + reach, own.bottom + reach);
+    box.Add(left - reach, top - reach, right + reach, bottom + reach);
     int i = 0;
-    for (qzNode* node = line->GetRegions().First(); node && i < 3; node = node->Next(), ++i) {
+    for (node = line->GetRegions().First(); node && i < 3; node = node->Next(), ++i) {
         ObjectRegion* region = (ObjectRegion*)node->Data();
         if (region->GetFormattedText().Number() == 0)
             continue;
@@ -663,25 +907,32 @@ static void AddLineBox(LineObject* line, DrawnBox& box)
     }
 }
 
+// The shape's own box and its shadow beside it.
+void AddOwnBox(CanvasObject* shape, DrawnBox& box)
+{
+    float w = 0, h = 0;
+    shape->GetOwnSize(&w, &h);
+    float left = shape->GetX() - w / 2, top = shape->GetY() - h / 2;
+    float right = left + w, bottom = top + h;
+    if (shape->GetShadowMode() != 0) {
+        float sx = 0, sy = 0;
+        shape->GetShadowOffsets(&sx, &sy);
+        left = std::fmin(left, left + sx);
+        top = std::fmin(top, top + sy);
+        right = std::fmax(right, right + sx);
+        bottom = std::fmax(bottom, bottom + sy);
+    }
+    box.Add(left, top, right, bottom);
+}
+
+}  // namespace
+
 void AddDrawnBox(CanvasObject* shape, DrawnBox& box)
 {
-    if (shape->IsKindOf(QZ_CLASSINFO(LineObject))) {
+    if (shape->IsKindOf(QZ_CLASSINFO(LineObject)))
         AddLineBox((LineObject*)shape, box);
-    } else {
-        float w = 0, h = 0;
-        shape->GetOwnSize(&w, &h);
-        float left = shape->GetX() - w / 2, top = shape->GetY() - h / 2;
-        float right = left + w, bottom = top + h;
-        if (shape->GetShadowMode() != 0) {
-            float sx = 0, sy = 0;
-            shape->GetShadowOffsets(&sx, &sy);
-            left = std::fmin(left, left + sx);
-            top = std::fmin(top, top + sy);
-            right = std::fmax(right, right + sx);
-            bottom = std::fmax(bottom, bottom + sy);
-        }
-        box.Add(left, top, right, bottom);
-    }
+    else
+        AddOwnBox(shape, box);
     for (qzNode* node = shape->GetChildren().First(); node; node = node->Next())
         AddDrawnBox((CanvasObject*)node->Data(), box);
 }

@@ -74,7 +74,10 @@ public:
     virtual void OnDragRight(Bool draw, float x, float y, int keys = 0);
     virtual void OnBeginDragRight(float x, float y, int keys = 0);
     virtual void OnEndDragRight(float x, float y, int keys = 0);
-    // Draws every shape that has no parent, in list order (parents draw their children).
+    // Draws every shape that has no parent, in list order (parents draw their children), leaving
+    // the same pixels: it passes over shapes that show nowhere in the area of their context, and
+    // plain rectangles and lines whose every pixel later plain rectangles paint over (each leaves
+    // the context as its drawing would).
     virtual void Redraw();
     // Draws again what an erase of the area wiped out: in list order, every shape without a
     // parent whose drawing meets the area or a shape drawn again before it, so that each comes

@@ -47,6 +47,16 @@ void RectangleObject::OnDraw()
     DrawBody(left, top);
 }
 
+void RectangleObject::PassOver()
+{
+    if (!shown || !dc)
+        return;
+    SelectShadowTools();
+    SelectOwnTools();
+    float w, h;
+    SelectTextTools(&w, &h);
+}
+
 void RectangleObject::SetSize(float w, float h, Bool)
 {
     SetAttachmentSize(w, h);

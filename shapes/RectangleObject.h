@@ -29,6 +29,10 @@ public:
     CanvasObject* Clone() override;
     void CopyInto(CanvasObject& copy) override;
 
+    // Leaves the DC as drawing the rectangle leaves it (its tools; its text centred, as the
+    // first drawing centres it) without drawing: a redraw passes so over a rectangle of this
+    // class whose pixels all show nowhere.
+    void PassOver();
     // 0 square corners; a negative radius is a proportion of the smaller side. Draws nothing.
     void SetCornerRadius(float radius) { cornerRadius = radius; }
     float GetCornerRadius() const { return cornerRadius; }

@@ -1,6 +1,8 @@
 // The shape canvas's grid, and what shapes leave on the paper when they draw, erase, flash and are
 // dragged.
 #include "shape_fixture.h"
+#include "shapes/ArrowHead.h"
+#include "shapes/RectangleObject.h"
 
 using namespace shapetest;
 
@@ -138,6 +140,163 @@ TEST_CASE("the canvas redraws only shapes that may show in the area their contex
     RemoveBoxes(run.canvas, boxes);
     for (Segment* line : {&across, &away, &bare})
         line->RemoveFromCanvas(run.canvas);
+}
+
+namespace {
+
+// A plain rectangle that counts its drawings (it answers with the rectangle's class).
+class CountedBox : public RectangleObject
+{
+public:
+    CountedBox(float w, float h) : RectangleObject(w, h) {}
+    void OnDraw() override
+    {
+        ++draws;
+        RectangleObject::OnDraw();
+    }
+    int draws = 0;
+};
+
+// A plain line through two points.
+LineObject* StraightLine(float x1, float y1, float x2, float y2)
+{
+    LineObject* line = new LineObject;
+    line->MakeLineControlPoints(2);
+    line->SetEnds(x1, y1, x2, y2);
+    line->SetX((x1 + x2) / 2);
+    line->SetY((y1 + y2) / 2);
+    return line;
+}
+
+}  // namespace
+
+TEST_CASE("a redraw leaves the pixels of every shape drawn in order, though it passes over shapes painted over")
+{
+    PaperRun run;
+    qzColour black(0, 0, 0), red(200, 0, 0), green(0, 150, 0), blue(0, 0, 220), grey(128, 128, 128);
+    qzPen* thin = GlobalPenList->FindOrCreatePen(&black, 1, qzSOLID);
+    qzPen* wide = GlobalPenList->FindOrCreatePen(&red, 3, qzSOLID);
+    qzPen* none = GlobalPenList->FindOrCreatePen(&black, 0, qzSOLID);
+    qzPen* dashed = GlobalPenList->FindOrCreatePen(&blue, 1, qzDOT);
+    qzBrush* fills[] = {GlobalBrushList->FindOrCreateBrush(&green, qzSOLID),
+                        GlobalBrushList->FindOrCreateBrush(&grey, qzSOLID),
+                        GlobalBrushList->FindOrCreateBrush(&blue, qzCROSS_HATCH), TransparentBrush};
+    std::vector<CanvasObject*> shapes;
+    // A line listed first, under a box listed after it.
+    shapes.push_back(StraightLine(70.5f, 230.5f, 110.5f, 240.5f));
+    // A crowded strip, as a layout scaled into a wide box leaves it: boxes two or three units
+    // apart in y, at fractional places, in pens of no, one and three pixels, solid, hatched and
+    // transparent brushes or none, some with rounded corners, a shadow or a text longer than the box.
+    std::vector<CountedBox*> boxes;
+    for (int i = 0; i < 90; i++) {
+        CountedBox* box = new CountedBox(i % 4 == 0 ? 60 : 40, i % 5 == 0 ? 30 : 20);
+        box->SetX(20 + (float)(i * 53 % 330) + 0.37f * (float)(i % 3));
+        box->SetY(40 + (float)(i % 9) * 2.3f);
+        qzPen* pens[] = {thin, thin, none, wide, dashed};
+        box->SetPen(pens[i % 5]);
+        // Every 19th has no brush of its own and fills with the one drawn before it.
+        box->SetBrush(i % 19 == 18 ? nullptr : fills[i % 7 == 6 ? 3 : i % 11 == 10 ? 2 : i % 2]);
+        if (i % 13 == 12)
+            box->SetCornerRadius(-0.3f);
+        if (i % 17 == 16)
+            box->SetShadowMode(2, FALSE);
+        boxes.push_back(box);
+        shapes.push_back(box);
+    }
+    // A box wholly under one listed two later, and between them one without a brush of its own,
+    // which fills with the brush of the box before it whether or not that box is drawn.
+    qzColour orange(255, 128, 0);
+    const struct {
+        float x, y, w, h;
+        qzBrush* brush;
+    } trio[] = {{300, 240, 30, 20, GlobalBrushList->FindOrCreateBrush(&orange, qzSOLID)},
+                {350, 200, 30, 20, nullptr},
+                {300, 240, 50, 40, fills[1]}};
+    CountedBox* under = nullptr;
+    for (const auto& t : trio) {
+        CountedBox* box = new CountedBox(t.w, t.h);
+        box->SetX(t.x);
+        box->SetY(t.y);
+        box->SetPen(thin);
+        box->SetBrush(t.brush);
+        boxes.push_back(box);
+        shapes.push_back(box);
+        if (!under)
+            under = box;
+    }
+    // Pairs of boxes, the second over the first, in each pen: of the same place and size at whole
+    // and at fractional places, and with the second a unit smaller to the right and below. Only a
+    // plain one-pixel pen paints over every pixel of an outline where the first's lies.
+    qzPen* pairPens[] = {thin, none, dashed, wide};
+    for (int i = 0; i < 4; i++)
+        for (int j = 0; j < 3; j++)
+            for (int k = 0; k < 2; k++) {
+                const float smaller = j == 2 && k == 1 ? 1.0f : 0.0f;
+                CountedBox* box = new CountedBox(30 - smaller, 20 - smaller);
+                box->SetX(40 + 60 * (float)i + (j == 1 ? 0.5f : 0) - smaller / 2);
+                box->SetY(130 + 30 * (float)j + (j == 1 ? 0.25f : 0) - smaller / 2);
+                box->SetPen(k == 0 ? GlobalPenList->FindOrCreatePen(&red, 1, qzSOLID) : pairPens[i]);
+                box->SetBrush(fills[k]);
+                boxes.push_back(box);
+                shapes.push_back(box);
+            }
+    // Boxes over the first line, and reaching past each edge of the paper.
+    const float edges[][2] = {{90, 235}, {-5, 150}, {398, 150}, {200, -3}, {200, 303}};
+    for (const auto& at : edges) {
+        CountedBox* box = new CountedBox(80, 40);
+        box->SetX(at[0]);
+        box->SetY(at[1]);
+        box->SetPen(thin);
+        box->SetBrush(fills[0]);
+        boxes.push_back(box);
+        shapes.push_back(box);
+    }
+    // Lines over everything: across the strip with arrowheads and a label, and steep and short.
+    LineObject* across = StraightLine(5.5f, 30.25f, 390.5f, 70.75f);
+    across->AddArrow(ARROW_ARROW, ARROW_POSITION_END, 10, 0, "end");
+    across->SetPen(thin);
+    across->SetBrush(fills[1]);
+    shapes.push_back(across);
+    shapes.push_back(StraightLine(150, 10, 152, 120));
+    for (CanvasObject* shape : shapes)
+        shape->AddToCanvas(run.canvas);
+    SetShapesDC(run.canvas->GetShapeList(), &run.paper.dc, FALSE);
+    boxes[3]->FormatText("a text far longer than its box, in several lines of words");
+    across->FormatText("label", 0);
+
+    struct View {
+        float scale, originX, originY;
+    };
+    for (const View& view : {View{1, 0, 0}, View{1, 7, -4}, View{0.5f, 0, 0}, View{1.3f, 0, 0}, View{2, 3, 2}}) {
+        CAPTURE(view.scale);
+        CAPTURE(view.originX);
+        run.paper.dc.SetUserScale(view.scale, view.scale);
+        run.paper.dc.SetLogicalOrigin(view.originX, view.originY);
+        for (CountedBox* box : boxes)
+            box->draws = 0;
+        const morvatest::Pixels redrawn = run.Fresh();
+        int skipped = 0;
+        for (CountedBox* box : boxes)
+            skipped += box->draws == 0;
+        const bool underDrawn = under->draws > 0;
+        run.paper.dc.Clear();
+        for (CanvasObject* shape : shapes)
+            shape->Draw();
+        const morvatest::Pixels all = run.paper.Read();
+        size_t differing = 0;
+        for (size_t i = 0; i < all.rgb.size(); i++)
+            differing += all.rgb[i] != redrawn.rgb[i];
+        CHECK(differing == 0);
+        // Much of the strip lies under boxes listed after it.
+        if (view.scale == 1) {
+            CHECK(skipped >= 10);
+            CHECK(!underDrawn);
+        }
+    }
+    for (CanvasObject* shape : shapes) {
+        shape->RemoveFromCanvas(run.canvas);
+        delete shape;
+    }
 }
 
 TEST_CASE("an erased area drawn again brings back the shapes in it and those over them, in their order")

@@ -636,9 +636,12 @@ Bool LineObject::GetHitBox(float* left, float* top, float* right, float* bottom)
     *top -= 4;
     *right += 4;
     *bottom += 4;
+    // The regions are walked once; only those holding text are measured.
     float cx, cy, width, height;
-    for (int i = 0; i < 3; ++i)
-        if (GetLabelBox(i, &cx, &cy, &width, &height)) {
+    int i = 0;
+    for (qzNode* node = regions.First(); node && i < 3; node = node->Next(), ++i)
+        if (((ObjectRegion*)node->Data())->GetFormattedText().Number() > 0 &&
+            GetLabelBox(i, &cx, &cy, &width, &height)) {
             *left = std::fmin(*left, cx - std::fabs(width) / 2);
             *right = std::fmax(*right, cx + std::fabs(width) / 2);
             *top = std::fmin(*top, cy - std::fabs(height) / 2);

@@ -95,7 +95,8 @@ float Slack(qzDC* dc)
     return 2 + 3 / scale;
 }
 
-void AddLineBox(LineObject* line, DrawnBox& box);
+// The box of a line's points and arrowheads, and of its labels where asked.
+void AddLineBox(LineObject* line, DrawnBox& box, bool labels = true);
 void AddOwnBox(CanvasObject* shape, DrawnBox& box);
 
 // The shapes whose drawing is known, by their class (the application's shapes answer with the
@@ -131,7 +132,7 @@ bool DrawnWithin(CanvasObject* shape, int plain, float slack, float box[4])
     DrawnBox drawn;
     if (plain == PLAIN_LINE) {
         grow += 1 + width;
-        AddLineBox((LineObject*)shape, drawn);
+        AddLineBox((LineObject*)shape, drawn, false);
     } else {
         AddOwnBox(shape, drawn);
     }
@@ -866,7 +867,7 @@ bool DrawnBox::Meets(const DrawnBox& other) const
 
 namespace {
 
-void AddLineBox(LineObject* line, DrawnBox& box)
+void AddLineBox(LineObject* line, DrawnBox& box, bool labels)
 {
     qzList* points = line->GetLineControlPoints();
     qzNode* node = points ? points->First() : nullptr;
@@ -894,6 +895,8 @@ void AddLineBox(LineObject* line, DrawnBox& box)
         reach = std::fmax(reach, half + std::fabs(arrow->GetYOffset()));
     }
     box.Add(left - reach, top - reach, right + reach, bottom + reach);
+    if (!labels)
+        return;
     int i = 0;
     for (node = line->GetRegions().First(); node && i < 3; node = node->Next(), ++i) {
         ObjectRegion* region = (ObjectRegion*)node->Data();

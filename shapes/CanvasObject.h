@@ -27,6 +27,7 @@ class LineObject;
 class PrologTerm;
 class PrologClauseWriter;
 class PrologDatabase;
+class qzClauseKeys;
 
 // Sensitivity filter bits: the mouse operations a shape takes itself.
 enum {
@@ -178,11 +179,14 @@ public:
     // Files (CanvasObjectFile.cpp). A shape writes its common attributes and then its regions;
     // each class adds its own keys after the base's.
     virtual void WriteRegions(PrologClauseWriter* clause);
-    virtual void ReadRegions(PrologTerm* clause);
     // The functor of the shape's clause in files.
     virtual const char* GetFunctor() { return "node_image"; }
     virtual void WritePrologAttributes(PrologClauseWriter* clause);
     virtual void ReadPrologAttributes(PrologTerm* clause);
+    // What ReadPrologAttributes reads for every shape, from keys its class found in the clause
+    // for its own attributes too (one walk over the clause for all of them).
+    void ReadCommonAttributes(const qzClauseKeys& keys);
+    void ReadRegions(const qzClauseKeys& keys);
     // The second reading pass, once every shape of the file exists.
     virtual void ReadConstraints(PrologTerm*, PrologDatabase*) {}
     // Attachment points: 0 to 3 are the sides, which the shape classes place; the base answers the

@@ -220,9 +220,10 @@ void CanvasObject::WriteRegions(PrologClauseWriter* clause)
 // ---------------------------------------------------------------------------------------------
 // Reading
 
-void CanvasObject::ReadPrologAttributes(PrologTerm* clause)
+void CanvasObject::ReadPrologAttributes(PrologTerm* clause) { ReadCommonAttributes(qzClauseKeys(clause)); }
+
+void CanvasObject::ReadCommonAttributes(const qzClauseKeys& keys)
 {
-    const qzClauseKeys keys(clause);
     keys.Get("id", id);
     qzRegisterId(id);
     keys.Get("x", xpos);
@@ -292,12 +293,11 @@ void CanvasObject::ReadPrologAttributes(PrologTerm* clause)
                     new AttachmentPoint(IntegerItem(entry, 0, 0), RealItem(entry, 1, 0), RealItem(entry, 2, 0)));
     }
 
-    ReadRegions(clause);
+    ReadRegions(keys);
 }
 
-void CanvasObject::ReadRegions(PrologTerm* clause)
+void CanvasObject::ReadRegions(const qzClauseKeys& keys)
 {
-    const qzClauseKeys keys(clause);
     // Lines of the old single text that still need centring keep that need when they move into
     // the default region below.
     const Bool legacyFormatted = legacyTextLines.Number() == 0 || textFormatted;
@@ -305,28 +305,39 @@ void CanvasObject::ReadRegions(PrologTerm* clause)
     textFormatted = TRUE;
     char key[32];
     for (int i = 1;; ++i) {
-        std::snprintf(key, sizeof key, "region%d", i);
+        NumberedKey(key, "region", i);
         const PrologTerm* values = keys.Value(key);
         if (!values)
             break;
-        const char* name = StringItem(values, 0);
-        const char* regionText = StringItem(values, 1);
-        const char* colour = StringItem(values, 15);
-        const char* penColour = StringItem(values, 16);
-        const int pointSize = IntegerItem(values, 11, 10);
-        const int family = IntegerItem(values, 12, qzSWISS);
-        const int style = IntegerItem(values, 13, qzNORMAL);
-        const int weight = IntegerItem(values, 14, qzNORMAL);
+        // The eighteen items of the region's list, found in one walk (absent ones null).
+        const PrologTerm* item[18] = {};
+        int count = 0;
+        for (const PrologTerm* e = values->Type() == PrologList ? values->GetFirst() : nullptr; e && count < 18;
+             e = e->GetNext())
+            item[count++] = e;
+        auto text = [&item](int i) { return item[i] ? item[i]->StringValue() : nullptr; };
+        auto real = [&item](int i, float fallback) { return IsNumber(item[i]) ? item[i]->RealValue() : fallback; };
+        auto integer = [&item](int i, int fallback) {
+            return IsNumber(item[i]) ? (int)item[i]->IntegerValue() : fallback;
+        };
+        const char* name = text(0);
+        const char* regionText = text(1);
+        const char* colour = text(15);
+        const char* penColour = text(16);
+        const int pointSize = integer(11, 10);
+        const int family = integer(12, qzSWISS);
+        const int style = integer(13, qzNORMAL);
+        const int weight = integer(14, qzNORMAL);
         qzFont* regionFont = GlobalFontList ? GlobalFontList->FindOrCreateFont(pointSize, family, style, weight) : nullptr;
 
         ObjectRegion* region = new ObjectRegion;
-        region->SetProportions(RealItem(values, 8, -1), RealItem(values, 9, -1));
+        region->SetProportions(real(8, -1), real(9, -1));
         region->SetFont(regionFont ? regionFont : NormalFont);
-        region->SetSize(RealItem(values, 4, 0), RealItem(values, 5, 0));
-        region->SetPosition(RealItem(values, 2, 0), RealItem(values, 3, 0));
-        region->SetMinSize(RealItem(values, 6, 5), RealItem(values, 7, 5));
-        region->SetFormatMode(IntegerItem(values, 10, 0));
-        region->SetPenStyle(IntegerItem(values, 17, qzSOLID));
+        region->SetSize(real(4, 0), real(5, 0));
+        region->SetPosition(real(2, 0), real(3, 0));
+        region->SetMinSize(real(6, 5), real(7, 5));
+        region->SetFormatMode(integer(10, 0));
+        region->SetPenStyle(integer(17, qzSOLID));
         if (penColour)
             region->SetPenColour(penColour);
         region->SetColour(colour ? colour : "BLACK");
@@ -336,7 +347,7 @@ void CanvasObject::ReadRegions(PrologTerm* clause)
             region->SetName(name);
         regions.Append(region);
 
-        std::snprintf(key, sizeof key, "text%d", i);
+        NumberedKey(key, "text", i);
         const PrologTerm* lines = keys.Value(key);
         if (lines && lines->Type() == PrologList)
             ReadTextLines(lines, region->GetFormattedText(), &textFormatted);

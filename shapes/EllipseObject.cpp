@@ -1,5 +1,6 @@
 #include "shapes/EllipseObject.h"
 
+#include "foundation/qzClauseKeys.h"
 #include "graphics/qzDC.h"
 #include "shapes/RectangleObject.h"
 #include "shapes/ShapeGeometry.h"
@@ -54,8 +55,9 @@ void EllipseObject::WritePrologAttributes(PrologClauseWriter* clause)
 
 void EllipseObject::ReadPrologAttributes(PrologTerm* clause)
 {
-    CanvasObject::ReadPrologAttributes(clause);
-    ReadBoxKeys(this, clause, &width, &height);
+    const qzClauseKeys keys(clause);
+    ReadCommonAttributes(keys);
+    ReadBoxKeys(this, keys, &width, &height);
 }
 
 Bool EllipseObject::GetAttachmentPosition(int attachment, float* x, float* y, int nth, int lineCount,

@@ -733,7 +733,7 @@ void LineObject::ReadPrologAttributes(PrologTerm* clause)
 {
     const qzClauseKeys keys(clause);
     BoundsChanged();
-    CanvasObject::ReadPrologAttributes(clause);
+    ReadCommonAttributes(keys);
     int flag = spline;
     keys.Get("is_spline", flag);
     spline = flag;

@@ -1,5 +1,6 @@
 #include "shapes/RectangleObject.h"
 
+#include "foundation/qzClauseKeys.h"
 #include "foundation/qzProlog.h"
 #include "graphics/qzDC.h"
 #include "shapes/LineObject.h"
@@ -73,10 +74,10 @@ void WriteBoxKeys(CanvasObject* shape, PrologClauseWriter* clause, float width, 
     clause->AddAttributeValue("height", height);
 }
 
-void ReadBoxKeys(CanvasObject* shape, PrologTerm* clause, float* width, float* height)
+void ReadBoxKeys(CanvasObject* shape, const qzClauseKeys& keys, float* width, float* height)
 {
-    clause->GetAttributeValue("width", *width);
-    clause->GetAttributeValue("height", *height);
+    keys.Get("width", *width);
+    keys.Get("height", *height);
     if (shape->GetRegions().Number() == 1)
         ((ObjectRegion*)shape->GetRegions().First()->Data())->SetSize(*width, *height);
 }
@@ -91,9 +92,10 @@ void RectangleObject::WritePrologAttributes(PrologClauseWriter* clause)
 
 void RectangleObject::ReadPrologAttributes(PrologTerm* clause)
 {
-    CanvasObject::ReadPrologAttributes(clause);
-    clause->GetAttributeValue("corner", cornerRadius);
-    ReadBoxKeys(this, clause, &width, &height);
+    const qzClauseKeys keys(clause);
+    ReadCommonAttributes(keys);
+    keys.Get("corner", cornerRadius);
+    ReadBoxKeys(this, keys, &width, &height);
 }
 
 float SpacedAlongSide(CanvasObject* shape, float low, float high, int nth, int count)

@@ -567,7 +567,11 @@ void PrologTerm::GetAttributeValue(const char* name, PrologTerm*& out) const
 
 void PrologTerm::GetAttributeValueStringList(const char* name, qzList* texts) const
 {
-    PrologTerm* v = AttributeValue(name);
+    ReadStringList(AttributeValue(name), texts);
+}
+
+void PrologTerm::ReadStringList(const PrologTerm* v, qzList* texts)
+{
     if (!v || v->type != PrologList || !texts)
         return;
     for (PrologTerm* element = v->value.first; element; element = element->next)

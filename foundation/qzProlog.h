@@ -128,6 +128,8 @@ public:
     static void ReadValue(const PrologTerm* v, long& out);
     static void ReadValue(const PrologTerm* v, int& out);
     static void ReadValue(const PrologTerm* v, char*& out);
+    // The strings of a list value, copied onto texts (what GetAttributeValueStringList appends).
+    static void ReadStringList(const PrologTerm* v, qzList* texts);
 
     // Type checks of a call: null when acceptable, else a new error text
     // (delete[]). The codes end with 0.

@@ -8,6 +8,7 @@
 #include "app/definitions/ImageRecord.h"
 #include "app/definitions/NodeDefinition.h"
 #include "app/diagrams/DiagramCard.h"
+#include "foundation/qzClauseKeys.h"
 #include "foundation/qzProlog.h"
 #include "foundation/qzString.h"
 #include "foundation/qzUtilities.h"
@@ -36,12 +37,21 @@ bool SameText(const char* a, const char* b)
 
 // ---- Format strings ----
 
-const char* AttributeText(const PrologTerm* values, const char* name)
+namespace {
+
+// The text of a word or string value; null for any other.
+const char* TextValue(const PrologTerm* value)
 {
-    PrologTerm* value = values && name ? values->AttributeValue(name) : nullptr;
     if (!value || (value->Type() != PrologWord && value->Type() != PrologString))
         return nullptr;
     return value->StringValue();
+}
+
+}  // namespace
+
+const char* AttributeText(const PrologTerm* values, const char* name)
+{
+    return TextValue(values && name ? values->AttributeValue(name) : nullptr);
 }
 
 std::string ExpandFormatString(const char* format, const qzStringList* attributeNames, const PrologTerm* values)
@@ -217,28 +227,30 @@ void vkDiagramObject::WritePrologAttributes(PrologClauseWriter* clause)
         clause->AddAttributeValueStringList("user_attributes", &userAttributes);
 }
 
-void vkDiagramObject::ReadPrologAttributes(PrologTerm* clause)
+void vkDiagramObject::ReadPrologAttributes(PrologTerm* clause) { ReadObjectAttributes(qzClauseKeys(clause)); }
+
+void vkDiagramObject::ReadObjectAttributes(const qzClauseKeys& keys)
 {
     char* text = nullptr;
-    clause->GetAttributeValue("type", text);
+    keys.Get("type", text);
     if (text) {
         delete[] typeName;
         typeName = text;
         text = nullptr;
     }
-    clause->GetAttributeValue("format_string", text);
+    keys.Get("format_string", text);
     if (text) {
         delete[] formatString;
         formatString = text;
         text = nullptr;
     }
     long readId = id;
-    clause->GetAttributeValue("id", readId);
+    keys.Get("id", readId);
     id = readId;
     if (card)
         AddIndexObject((int32_t)card->GetId(), (int32_t)id, this, kind);
     qzRegisterId(id);
-    clause->GetAttributeValueStringList("user_attributes", &userAttributes);
+    PrologTerm::ReadStringList(keys.Value("user_attributes"), &userAttributes);
     // The type's attributes, then the user attributes: a value found in the clause replaces the
     // one held (and so moves last), so values read back stand in the type's order whatever order
     // the file gave them.
@@ -248,7 +260,7 @@ void vkDiagramObject::ReadPrologAttributes(PrologTerm* clause)
             const char* name = qzStringList::StringAt(node);
             if (!name || !taken.insert(name).second)
                 continue;
-            if (const char* value = AttributeText(clause, name))
+            if (const char* value = TextValue(keys.Value(name)))
                 ReplaceValue(name, value);
         }
     };
@@ -506,9 +518,10 @@ void vkArcObject::SetArcImageType(const char* name)
 
 void vkArcObject::ReadPrologAttributes(PrologTerm* clause)
 {
-    vkDiagramObject::ReadPrologAttributes(clause);
+    const qzClauseKeys keys(clause);
+    ReadObjectAttributes(keys);
     char* text = nullptr;
-    clause->GetAttributeValue("arc_image_type", text);
+    keys.Get("arc_image_type", text);
     if (text) {
         delete[] arcImageType;
         arcImageType = text;

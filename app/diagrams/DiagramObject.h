@@ -15,6 +15,7 @@ class CanvasObject;
 class LineObject;
 class PrologTerm;
 class PrologClauseWriter;
+class qzClauseKeys;
 class qzWindow;
 class vkArcDefinition;
 class vkAttributeEditor;
@@ -51,6 +52,8 @@ public:
     virtual void ClearImageTexts();
     // The object's own keys of a clause; see WriteClause.
     virtual void ReadPrologAttributes(PrologTerm* clause);
+    // What ReadPrologAttributes reads, from keys a subclass found in the clause for its own too.
+    void ReadObjectAttributes(const qzClauseKeys& keys);
     virtual void WritePrologAttributes(PrologClauseWriter* clause);
     // The attribute editor (modeless); and applying its entries (1 from OK, 0 from closing it).
     virtual void EditAttributes(qzWindow* parent);

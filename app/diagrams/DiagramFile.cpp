@@ -101,12 +101,51 @@ private:
     std::vector<vkImageKeys> keys;
 };
 
+// The image clauses of a database hashed by integer id, by functor and id: what its HashFind
+// answers (the first clause of the file with that functor and id), in one probe of a flat table
+// instead of a walk through a bucket list and each clause's functor.
+class vkImageIdTable
+{
+public:
+    // False when no memory was left for it.
+    bool Add(PrologTerm* clause, bool arc, const PrologTerm* id)
+    {
+        return !id || id->Type() != PrologInteger || table.Add(Slot{clause, id->IntegerValue(), arc});
+    }
+    bool Reserve(size_t count) { return table.Reserve(count); }
+    // As database->HashFind finds it, the database's own search when the table was not built.
+    PrologTerm* Find(const PrologDatabase* database, bool arc, long id) const
+    {
+        if (!built)
+            return database->HashFind(arc ? "arc_image" : "node_image", id);
+        const Slot* found = table.Find(Slot{nullptr, id, arc});
+        return found ? found->clause : nullptr;
+    }
+    bool built = false;
+
+private:
+    struct Slot {
+        PrologTerm* clause = nullptr;
+        long id = 0;
+        bool arc = false;
+
+        bool Used() const { return clause != nullptr; }
+        bool SameKey(const Slot& other) const { return id == other.id && arc == other.arc; }
+        size_t Hash() const
+        {
+            return (size_t)((((uint64_t)(unsigned long)id << 1 | (arc ? 1u : 0u)) * 0x9E3779B97F4A7C15ull) >> 20);
+        }
+    };
+    vkIdTable<Slot> table;
+};
+
 // The clauses of a diagram file by functor, in file order: each reading pass walks only its own.
 struct vkDiagramClauses {
     std::vector<PrologTerm*> cards, nodes, arcs, nodeImages;
     // Node and arc images together, as the file orders them (the order of the shapes on a card).
     std::vector<PrologTerm*> images;
     vkImageKeyTable imageKeys;
+    vkImageIdTable imageIds;
     bool sorted = false;
 };
 
@@ -178,6 +217,16 @@ void SortClauses(PrologDatabase* database, vkDiagramClauses& clauses)
             clauses.cards.push_back(clause);
     }
     clauses.imageKeys.Build(clauses.images);
+    // Only a database that HashFind searches by integer id gives the same answers as the table.
+    const char* hashed = database->GetHashAttribute();
+    bool built = database->GetHashTable() && hashed && qzSameText(hashed, "id") &&
+                 clauses.imageIds.Reserve(clauses.images.size());
+    for (size_t i = 0; built && i < clauses.images.size(); i++) {
+        PrologTerm* clause = clauses.images[i];
+        const vkImageKeys* keys = clauses.imageKeys.Find(clause);
+        built = keys && clauses.imageIds.Add(clause, !qzSameText(clause->Functor(), "node_image"), keys->id);
+    }
+    clauses.imageIds.built = built;
     clauses.sorted = true;
 }
 
@@ -886,7 +935,7 @@ void vkDiagramCard::ReadNodes(PrologDatabase* database)
             OwnRecordOf(shape)->kind = vkIMAGE_JUNCTION;
         shape->ReadPrologAttributes(clause);
         long parentId = IntegerOf(keys.parent, -1);
-        PrologTerm* parentClause = parentId >= 0 ? database->HashFind("node_image", parentId) : nullptr;
+        PrologTerm* parentClause = parentId >= 0 ? clauses.imageIds.Find(database, false, parentId) : nullptr;
         CanvasObject* parent = parentClause ? (CanvasObject*)parentClause->GetClientData() : nullptr;
         if (parent) {
             parent->GetChildren().Append(shape);
@@ -937,7 +986,7 @@ void vkDiagramCard::ReadNodes(PrologDatabase* database)
         const PrologTerm* imageIds = clause->AttributeValue("images");
         for (const PrologTerm* term = imageIds ? imageIds->GetFirst() : nullptr; term; term = term->GetNext()) {
             long imageId = term->IntegerValue();
-            PrologTerm* imageClause = database->HashFind("node_image", imageId);
+            PrologTerm* imageClause = clauses.imageIds.Find(database, false, imageId);
             if (!imageClause) {
                 ReportError(qzString("Cannot find node image %ld.", imageId), DialogParent());
                 continue;
@@ -1036,7 +1085,9 @@ void vkDiagramCard::ReadImageItem(vkDiagramCard* onCard, CanvasObject* shape, vk
 void vkDiagramCard::ReadArcs(PrologDatabase* database)
 {
     vkDiagramClauses spare;
-    for (PrologTerm* clause : ClausesOf(database, loading, spare).arcs) {
+    const vkDiagramClauses& clauses = ClausesOf(database, loading, spare);
+    const vkImageIdTable& images = clauses.imageIds;
+    for (PrologTerm* clause : clauses.arcs) {
         const char* type = TextOf(clause, "type");
         vkArcDefinition* arcType = definition ? definition->FindArcDefinition(type) : nullptr;
         if (!arcType) {
@@ -1051,7 +1102,7 @@ void vkDiagramCard::ReadArcs(PrologDatabase* database)
         for (const PrologTerm* term = imageIds ? imageIds->GetFirst() : nullptr; term; term = term->GetNext())
             ids.push_back(term->IntegerValue());
         for (long imageId : ids) {
-            PrologTerm* imageClause = database->HashFind("arc_image", imageId);
+            PrologTerm* imageClause = images.Find(database, true, imageId);
             if (!imageClause) {
                 ReportError(qzString("Cannot find arc image %ld.", imageId), DialogParent());
                 continue;
@@ -1061,8 +1112,8 @@ void vkDiagramCard::ReadArcs(PrologDatabase* database)
             const vkImageKeys keys = ImageKeysOf(imageClause, loading);
             long toId = IntegerOf(keys.to, -1);
             long fromId = IntegerOf(keys.from, -1);
-            PrologTerm* toClause = database->HashFind("node_image", toId);
-            PrologTerm* fromClause = database->HashFind("node_image", fromId);
+            PrologTerm* toClause = images.Find(database, false, toId);
+            PrologTerm* fromClause = images.Find(database, false, fromId);
             if (!toClause)
                 ReportError(qzString("Cannot find node image %ld.", toId), DialogParent());
             if (!fromClause)
@@ -1083,11 +1134,11 @@ void vkDiagramCard::ReadArcs(PrologDatabase* database)
                 fromObject = nullptr;
                 const PrologTerm* stemIds = ImageKeysOf(fromClause, loading).arcs;
                 for (const PrologTerm* term = stemIds ? stemIds->GetFirst() : nullptr; term; term = term->GetNext()) {
-                    PrologTerm* stem = database->HashFind("arc_image", term->IntegerValue());
+                    PrologTerm* stem = images.Find(database, true, term->IntegerValue());
                     long stemFrom = stem ? IntegerOf(ImageKeysOf(stem, loading).from, -1) : -1;
                     if (!stem || stemFrom == fromId)
                         continue;
-                    PrologTerm* stemNode = database->HashFind("node_image", stemFrom);
+                    PrologTerm* stemNode = images.Find(database, false, stemFrom);
                     CanvasObject* stemShape = stemNode ? (CanvasObject*)stemNode->GetClientData() : nullptr;
                     vkImageRecord* stemRecord = stemShape ? GetImageRecord(stemShape) : nullptr;
                     fromObject = stemRecord ? (vkNodeObject*)stemRecord->object : nullptr;
@@ -1154,11 +1205,12 @@ namespace {
 // the arcs attach their lines in the order they were made). A fresh shape holds each line once,
 // so nothing is left to sort then; an id that names no line leaves the sorting to be done (and
 // the id to be reported).
-bool ListsLinesInOrder(PrologDatabase* database, const PrologTerm* lineIds, qzList& lines)
+bool ListsLinesInOrder(PrologDatabase* database, const vkImageIdTable& images, const PrologTerm* lineIds,
+                       qzList& lines)
 {
     qzNode* node = lines.First();
     for (const PrologTerm* term = lineIds->GetFirst(); term; term = term->GetNext(), node = node->Next()) {
-        PrologTerm* lineClause = node ? database->HashFind("arc_image", term->IntegerValue()) : nullptr;
+        PrologTerm* lineClause = node ? images.Find(database, true, term->IntegerValue()) : nullptr;
         if (!lineClause || lineClause->GetClientData() != node->Data())
             return false;
     }
@@ -1170,7 +1222,8 @@ bool ListsLinesInOrder(PrologDatabase* database, const PrologTerm* lineIds, qzLi
 void vkDiagramCard::ReadNodeArcOrder(PrologDatabase* database)
 {
     vkDiagramClauses spare;
-    for (PrologTerm* clause : ClausesOf(database, loading, spare).nodeImages) {
+    const vkDiagramClauses& clauses = ClausesOf(database, loading, spare);
+    for (PrologTerm* clause : clauses.nodeImages) {
         CanvasObject* shape = (CanvasObject*)clause->GetClientData();
         const PrologTerm* lineIds = shape ? ImageKeysOf(clause, loading).arcs : nullptr;
         if (!lineIds)
@@ -1178,7 +1231,7 @@ void vkDiagramCard::ReadNodeArcOrder(PrologDatabase* database)
         // Only lines that really end at the shape are listed again; attached lines the list leaves
         // out keep their order after the others.
         qzList& lines = shape->GetLines();
-        if (ListsLinesInOrder(database, lineIds, lines))
+        if (ListsLinesInOrder(database, clauses.imageIds, lineIds, lines))
             continue;
         std::vector<CanvasObject*> before;
         for (qzNode* l = lines.First(); l; l = l->Next())
@@ -1186,7 +1239,7 @@ void vkDiagramCard::ReadNodeArcOrder(PrologDatabase* database)
         std::unordered_set<CanvasObject*> left(before.begin(), before.end());
         lines.Clear();
         for (const PrologTerm* term = lineIds->GetFirst(); term; term = term->GetNext()) {
-            PrologTerm* lineClause = database->HashFind("arc_image", term->IntegerValue());
+            PrologTerm* lineClause = clauses.imageIds.Find(database, true, term->IntegerValue());
             if (!lineClause) {
                 ReportError(qzString("Cannot find arc image %ld.", term->IntegerValue()), DialogParent());
                 continue;

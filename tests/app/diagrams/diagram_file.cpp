@@ -513,6 +513,44 @@ TEST_CASE_FIXTURE(Files, "failures: reported, the rest of the file read where it
     CHECK(lost->LoadDiagram() == 0);
 }
 
+TEST_CASE_FIXTURE(Files, "image clauses are found by functor and integer id, the file's first of each")
+{
+    // Node image 11 twice (the first is A's), arc image 11 beside it, and B's second image with an
+    // id that is no integer.
+    Write("ids.dia", "diagram(type = \"Flow\").\n"
+                     "card(id = 1, parent = 1).\n"
+                     "node(type = \"Process\", id = 10, name = \"A\", images = [11]).\n"
+                     "node(type = \"Process\", id = 12, name = \"B\", images = [13, 14]).\n"
+                     "arc(type = \"Link\", id = 30, images = [11]).\n"
+                     "node_image(type = \"rectangle\", id = 11, x = 100, y = 100, arcs = [11], card = 1).\n"
+                     "node_image(type = \"rectangle\", id = 11, x = 900, y = 900, card = 1).\n"
+                     "node_image(type = \"rectangle\", id = 13, x = 200, y = 100, arcs = [11], card = 1).\n"
+                     "node_image(type = \"rectangle\", id = 14.0, x = 300, y = 100, card = 1).\n"
+                     "arc_image(type = \"line\", id = 11, from = 11, to = 13, card = 1).\n");
+    vkDiagramCard* card = OpenWithFile("ids.dia", false);
+    REQUIRE(card->LoadDiagram() == 1);
+    CHECK(boxes.Texts() == std::vector<std::string>{"Morva Error: Cannot find node image 14."});
+    vkDiagramObject* a = card->FindObject(10);
+    vkDiagramObject* b = card->FindObject(12);
+    auto* arc = (vkArcObject*)card->FindObject(30);
+    REQUIRE((a && b && arc));
+    REQUIRE(a->GetImages().Number() == 1);
+    REQUIRE(b->GetImages().Number() == 1);
+    auto* imageA = (CanvasObject*)a->GetImages().First()->Data();
+    auto* imageB = (CanvasObject*)b->GetImages().First()->Data();
+    CHECK(imageA->GetX() == 100.0f);
+    CHECK(imageB->GetX() == 200.0f);
+    REQUIRE(arc->GetImages().Number() == 1);
+    auto* line = (LineObject*)arc->GetImages().First()->Data();
+    CHECK(line->GetFrom() == imageA);
+    CHECK(line->GetTo() == imageB);
+    CHECK(imageA->GetLines().Number() == 1);
+    CHECK(imageB->GetLines().Number() == 1);
+    // The shapes no object took are not kept.
+    CHECK(TopShapes(card) == std::vector<CanvasObject*>{imageA, imageB, line});
+    DestroyCard(card, TRUE);
+}
+
 namespace {
 
 // A small reader of the S-expression export: every clause as "functor{name=value;...}", values

@@ -373,9 +373,8 @@ void LineObject::WriteArrows(PrologClauseWriter* clause)
     clause->EndList();
 }
 
-void LineObject::ReadArrows(PrologTerm* clause)
+void LineObject::ReadArrows(const PrologTerm* all)
 {
-    PrologTerm* all = clause->AttributeValue("arrows");
     if (!all || all->Type() != PrologList)
         return;
     ClearArrowsAtPosition(-1);

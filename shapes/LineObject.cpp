@@ -771,7 +771,7 @@ void LineObject::ReadPrologAttributes(PrologTerm* clause)
                 points->Append(new qzPoint(px->RealValue(), py->RealValue()));
         }
     }
-    ReadArrows(clause);
+    ReadArrows(keys.Value("arrows"));
 }
 
 CanvasObject* LineObject::Clone()

@@ -190,9 +190,10 @@ protected:
     void DeletePoints();
     // The box around the points; FALSE (and nothing set) for a line without points.
     Bool GetPointsBox(float* left, float* top, float* right, float* bottom);
-    // The arrowheads in the clause's "arrows", and copies of them with fresh ids (ArrowHead.cpp).
+    // The arrowheads in the clause's "arrows" (read from that value), and copies of them with
+    // fresh ids (ArrowHead.cpp).
     void WriteArrows(PrologClauseWriter* clause);
-    void ReadArrows(PrologTerm* clause);
+    void ReadArrows(const PrologTerm* all);
     void CopyArrowsInto(LineObject& line);
     // "Middle", "Start" and "End", 150 x 50 each.
     void AddLabelRegions();

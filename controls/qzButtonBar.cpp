@@ -219,29 +219,17 @@ Bool qzButtonBar::CreateTools()
 
 HBITMAP qzButtonBar::CopiedStrip(int slots, int imageWidth, int imageHeight)
 {
-    // One picture per button, in button order; separators take none.
-    HDC screen = ::GetDC(nullptr);
-    strip = CreateCompatibleBitmap(screen, slots * imageWidth, imageHeight);
-    HDC target = CreateCompatibleDC(screen);
-    HDC source = CreateCompatibleDC(screen);
-    HGDIOBJ oldTarget = SelectObject(target, strip);
-    int button = 0;
+    // One picture per button, in button order; separators take none. A button without a picture
+    // keeps its empty slot, so image numbers stay button numbers.
+    std::vector<HBITMAP> pictures;
+    pictures.reserve((size_t)slots);
     for (qzNode* node = tools.First(); node; node = node->Next()) {
         qzToolBarTool* tool = (qzToolBarTool*)node->Data();
-        if (tool->toolStyle == qzTOOL_STYLE_SEPARATOR)
-            continue;
-        // A button without a picture keeps its empty slot, so image numbers stay button numbers.
-        if (tool->bitmap1 && tool->bitmap1->GetHBITMAP()) {
-            HGDIOBJ oldSource = SelectObject(source, tool->bitmap1->GetHBITMAP());
-            BitBlt(target, button * imageWidth, 0, imageWidth, imageHeight, source, 0, 0, SRCCOPY);
-            SelectObject(source, oldSource);
-        }
-        button++;
+        if (tool->toolStyle != qzTOOL_STYLE_SEPARATOR)
+            pictures.push_back(tool->bitmap1 ? tool->bitmap1->GetHBITMAP() : nullptr);
     }
-    SelectObject(target, oldTarget);
-    DeleteDC(source);
-    DeleteDC(target);
-    ::ReleaseDC(nullptr, screen);
+    pictures.resize((size_t)slots, nullptr);
+    strip = qzCopyIntoStrip(pictures.data(), slots, imageWidth, imageHeight);
     return strip;
 }
 

@@ -286,19 +286,31 @@ const BITMAPINFOHEADER* TrueColourResource(const char* name, int width, int heig
 // Each picture loaded alone and copied into its slot (pictures of other formats or sizes).
 HBITMAP CopiedStrip(const char* const* names, int count, int width, int height)
 {
+    std::vector<HBITMAP> pictures((size_t)count);
+    for (int i = 0; i < count; i++)
+        pictures[(size_t)i] = names[i] ? LoadBitmapA(appInstance(), names[i]) : nullptr;
+    HBITMAP strip = qzCopyIntoStrip(pictures.data(), count, width, height);
+    for (HBITMAP picture : pictures)
+        if (picture)
+            DeleteObject(picture);
+    return strip;
+}
+
+}  // namespace
+
+HBITMAP qzCopyIntoStrip(const HBITMAP* pictures, int count, int width, int height)
+{
     HDC screen = GetDC(nullptr);
     HBITMAP strip = CreateCompatibleBitmap(screen, count * width, height);
     HDC target = CreateCompatibleDC(screen);
     HDC source = CreateCompatibleDC(screen);
     HGDIOBJ oldTarget = SelectObject(target, strip);
     for (int i = 0; i < count; i++) {
-        HBITMAP picture = names[i] ? LoadBitmapA(appInstance(), names[i]) : nullptr;
-        if (!picture)
+        if (!pictures[i])
             continue;
-        HGDIOBJ oldSource = SelectObject(source, picture);
+        HGDIOBJ oldSource = SelectObject(source, pictures[i]);
         BitBlt(target, i * width, 0, width, height, source, 0, 0, SRCCOPY);
         SelectObject(source, oldSource);
-        DeleteObject(picture);
     }
     SelectObject(target, oldTarget);
     DeleteDC(source);
@@ -306,8 +318,6 @@ HBITMAP CopiedStrip(const char* const* names, int count, int width, int height)
     ReleaseDC(nullptr, screen);
     return strip;
 }
-
-}  // namespace
 
 qzBitmap* qzLoadResourceStrip(const char* const* names, int count, int width, int height)
 {

@@ -145,6 +145,10 @@ Bool qzSaveBitmap(const char* path, qzBitmap* bitmap, qzColourMap* colourMap = n
 // the left in the order named, compatible with the screen as a resource loaded alone is; a
 // resource not found leaves its slot black. Null when no bitmap could be made.
 qzBitmap* qzLoadResourceStrip(const char* const* names, int count, int width, int height);
+// A new screen-compatible bitmap of count slots width x height pixels side by side, each slot
+// copied from the top left of its picture; a null picture leaves its slot black. The pictures stay
+// the caller's.
+HBITMAP qzCopyIntoStrip(const HBITMAP* pictures, int count, int width, int height);
 // Writes a picture of width x height pixels as a BMP file (24 bits a pixel) drawn a band of rows
 // at a time, so that no more than about bandBytes of pixels are held and each is written as it
 // lies: the bands are drawn from the bottom up into a bitmap selected into dc, each cleared first,

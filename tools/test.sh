@@ -34,29 +34,18 @@ log="$BUILD/ctest-run.log"
 if ctest --test-dir "$BUILD" -j"$(nproc)" --output-on-failure "$@" 2>&1 | tee "$log"; [ "${PIPESTATUS[0]}" = 0 ]; then
   passed
 fi
-# A test that ran out of time on a loaded machine, or whose program ended before it reported any
-# test case (no "TEST CASE:" in its output: it did not get as far as a check), gets one more run
-# on its own; a failed check, or a second failure, fails the run. What the first run printed stays
-# in the log above. (Tests that did not run because a time-out failed their set-up go with it.)
+# A test that failed on the first run gets one more run on its own, with the machine quiet: the
+# first run starts as many tests as there are cores, and a test driving a program through its
+# windows and DDE now and then misses a deadline there (seen about once in a few whole runs, each
+# time a different test, none failing alone). What the first run printed stays in the log above,
+# and the tests that needed the second run are named; a second failure fails the run. (Tests that
+# did not run because a failure stopped their set-up go with it.)
 failed=$(sed -n '/^The following tests FAILED:/,$s/^[[:space:]]*[0-9]* - \(.*\) (\(.*\))$/\2:\1/p' "$log")
 [ -n "$failed" ] || exit 1
-# The tests that failed with no test case reported: each one's output runs from its result line to
-# the next line ctest writes of its own.
-unreported=$(awk '
-  /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: / { flush(); if ($0 ~ /\*\*\*Failed/) { name = $4; reported = 0 } next }
-  /^ +Start +[0-9]+: / || /^[0-9]+% tests passed/ { flush(); next }
-  name != "" && /TEST CASE:/ { reported = 1 }
-  function flush() { if (name != "" && !reported) print name; name = "" }
-  END { flush() }' "$log")
 retry=""
 while IFS=: read -r status name; do
-  case "$status" in
-    Timeout | "Not Run") ;;
-    Failed) echo "$unreported" | grep -qxF "$name" || exit 1 ;;
-    *) exit 1 ;;
-  esac
   retry="$retry $name"
 done <<<"$failed"
 names=$(echo $retry | tr ' ' '\n' | sed 's/[][\\.^$*+?(){}|]/\\&/g' | paste -sd'|')
-echo "Ran out of time or ended without a report on the first run, run again alone:$retry"
+echo "Failed on the first run, run again alone:$retry"
 ctest --test-dir "$BUILD" -j1 --output-on-failure -R "^($names)\$" && passed

@@ -86,8 +86,17 @@ ProgramRun::ProgramRun(const std::string& program, const std::string& arguments,
     PROCESS_INFORMATION pi;
     std::vector<char> writable(line.begin(), line.end());
     writable.push_back(0);
-    BOOL made = CreateProcessA(program.c_str(), writable.data(), nullptr, nullptr, TRUE, 0, (LPVOID)block.data(),
-                               nullptr, &si, &pi);
+    // On a loaded machine Wine now and then fails to start a process (its server busy); a few
+    // tries a moment apart, and the last error kept for the test's report.
+    BOOL made = FALSE;
+    for (int attempt = 0; attempt < 4 && !made; attempt++) {
+        if (attempt > 0)
+            Sleep(250 * attempt);
+        made = CreateProcessA(program.c_str(), writable.data(), nullptr, nullptr, TRUE, 0, (LPVOID)block.data(),
+                              nullptr, &si, &pi);
+        if (!made)
+            startError = GetLastError();
+    }
     if (nul != INVALID_HANDLE_VALUE)
         CloseHandle(nul);
     if (made) {
@@ -171,8 +180,10 @@ bool DdeClient::Execute(const std::string& text)
 bool DdeClient::Request(const std::string& item, std::string* answer)
 {
     char* data = connection ? connection->Request(item.c_str()) : nullptr;
-    if (!data)
+    if (!data) {
+        lastError = connection ? DdeGetLastError(qzIPCGetInstance()) : DMLERR_NO_CONV_ESTABLISHED;
         return false;
+    }
     if (answer)
         *answer = data;
     return true;

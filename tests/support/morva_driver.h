@@ -36,6 +36,8 @@ public:
     ProgramRun& operator=(const ProgramRun&) = delete;
 
     bool Started() const { return process != nullptr; }
+    // Why the program did not start (the system's error code), 0 when it did.
+    DWORD StartError() const { return process ? 0 : startError; }
     DWORD Pid() const { return pid; }
     bool Running() const;
     // Waits for the program to end, dispatching this thread's messages; FALSE on time-out.
@@ -45,6 +47,7 @@ public:
 private:
     HANDLE process = nullptr;
     DWORD pid = 0;
+    DWORD startError = 0;
 };
 
 // A DDE conversation of this process as client, through the class library's DDE client (which
@@ -64,12 +67,15 @@ public:
     bool Execute(const std::string& text);
     // FALSE when the server gave no data.
     bool Request(const std::string& item, std::string* answer);
+    // The DDEML error of the last request that gave no data (a refusal, a time-out).
+    UINT LastError() const { return lastError; }
     // TRUE when the server acknowledged the data.
     bool Poke(const std::string& item, const std::string& text);
 
 private:
     qzClient* client;
     qzConnectionBase* connection = nullptr;
+    UINT lastError = 0;
 };
 
 // ---- The desktop watcher ----

@@ -165,6 +165,7 @@ struct Morva {
         for (size_t at; (at = arguments.find("$SERVICE")) != std::string::npos;)
             arguments.replace(at, 8, service);
         run.reset(new morvatest::ProgramRun(morvatest::ProgramPath("morva.exe"), arguments, environment));
+        CAPTURE(run->StartError());
         REQUIRE(run->Started());
     }
     DWORD Pid() const { return run ? run->Pid() : 0; }
@@ -177,12 +178,18 @@ struct Morva {
     {
         return MainWindow() != nullptr && client.Connect(service, topic, patience);
     }
-    // Evaluates the expression and answers the "value" item ("<no data>" when none).
+    // Evaluates the expression and answers the "value" item ("<no data>" when none, with the
+    // reason when the transaction itself failed).
     std::string Eval(const std::string& expression)
     {
         CHECK(client.Execute(expression));
         std::string value;
-        return client.Request("value", &value) ? value : "<no data>";
+        if (client.Request("value", &value))
+            return value;
+        UINT error = client.LastError();
+        return error == DMLERR_NO_ERROR || error == DMLERR_NOTPROCESSED
+                   ? "<no data>"
+                   : std::string("<no data: ") + qzDDEErrorText(error) + ">";
     }
     // "(quit 2)" over DDE; the program ends without asking.
     bool Quit(DWORD* exitCode = nullptr)

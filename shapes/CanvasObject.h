@@ -241,6 +241,9 @@ public:
     void SetClientData(void* data) { clientData = data; }
     void* GetClientData() const { return clientData; }
     long GetId() const { return id; }
+    // Starts loading the id ahead of its reading: a save names many shapes that lie apart in
+    // memory, and loads started together overlap their waits.
+    void PrefetchId() const { __builtin_prefetch(&id); }
     void SetId(long newId) { id = newId; }
     int GetSensitivityFilter() const { return sensitivity; }
     // Bit 4 of the filter is draggability; recursive sets the children's too.

@@ -116,6 +116,9 @@ Bool KeepsOwnRegions(const CanvasObject* shape)
 
 void CanvasObject::WritePrologAttributes(PrologClauseWriter* clause)
 {
+    // The lines' ids, written below, load while the attributes before them are written.
+    for (qzNode* node = lines.First(); node; node = node->Next())
+        ((CanvasObject*)node->Data())->PrefetchId();
     clause->AddAttributeValue("id", id);
     if (pen) {
         if (pen->GetWidth() != 1)

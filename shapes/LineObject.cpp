@@ -696,6 +696,11 @@ Bool LineObject::HitTest(float x, float y, int* attachment, float* distance)
 
 void LineObject::WritePrologAttributes(PrologClauseWriter* clause)
 {
+    // The ends' ids load while the common attributes are written.
+    if (from)
+        from->PrefetchId();
+    if (to)
+        to->PrefetchId();
     CanvasObject::WritePrologAttributes(clause);
     if (from)
         clause->AddAttributeValue("from", from->GetId());

@@ -312,7 +312,9 @@ std::vector<const PrologTerm*> ValuesOf(const PrologTerm* clause, const char* ke
 // A stream into a file open in binary mode, through a buffer of its own: a save hands it a
 // clause or a batch of clauses at a time, and a call into the C library for each would cost more
 // than the text. Each line end goes out as CR LF, as the C library's text mode writes it: done
-// here, as the bytes are copied anyway, it costs a fraction of text mode's own conversion.
+// here, as the bytes are copied anyway, it costs a fraction of text mode's own conversion. The
+// text is copied eight bytes at a time where they hold no line end: lines are short, and a
+// search and a copy call per line cost more than the bytes.
 class FileStreamBuffer : public std::streambuf
 {
 public:
@@ -328,26 +330,36 @@ protected:
     }
     std::streamsize xsputn(const char* text, std::streamsize count) override
     {
+        const char* run = text;
         const char* end = text + count;
-        for (const char* run = text; run < end;) {
-            const char* lineEnd = (const char*)memchr(run, '\n', (size_t)(end - run));
-            const char* runEnd = lineEnd ? lineEnd : end;
-            while (run < runEnd) {
-                if (pptr() == epptr() && !Drain())
-                    return run - text;
-                size_t n = std::min((size_t)(runEnd - run), (size_t)(epptr() - pptr()));
-                memcpy(pptr(), run, n);
-                pbump((int)n);
-                run += n;
+        while (run < end) {
+            // Room for a word with every byte a line end.
+            if (epptr() - pptr() < 16 && !Drain())
+                return run - text;
+            char* out = pptr();
+            char* const outEnd = epptr();
+            while (end - run >= 8 && outEnd - out >= 16) {
+                uint64_t word;
+                memcpy(&word, run, 8);
+                uint64_t x = word ^ 0x0A0A0A0A0A0A0A0Aull;
+                if (((x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull) == 0) {
+                    memcpy(out, &word, 8);
+                    out += 8;
+                } else {
+                    for (int i = 0; i < 8; i++) {
+                        if (run[i] == '\n')
+                            *out++ = '\r';
+                        *out++ = run[i];
+                    }
+                }
+                run += 8;
             }
-            if (lineEnd) {
-                if (epptr() - pptr() < 2 && !Drain())
-                    return run - text;
-                pptr()[0] = '\r';
-                pptr()[1] = '\n';
-                pbump(2);
-                run = lineEnd + 1;
+            for (; run < end && outEnd - out >= 2; run++) {
+                if (*run == '\n')
+                    *out++ = '\r';
+                *out++ = *run;
             }
+            pbump((int)(out - pptr()));
         }
         return count;
     }

@@ -401,6 +401,9 @@ vkNodeObject::~vkNodeObject()
 
 void vkNodeObject::WritePrologAttributes(PrologClauseWriter* clause)
 {
+    // The arcs' ids load while the common attributes are written.
+    for (qzNode* node = arcs.First(); node; node = node->Next())
+        ((vkArcObject*)node->Data())->PrefetchId();
     vkDiagramObject::WritePrologAttributes(clause);
     clause->BeginList("arcs");
     for (qzNode* node = arcs.First(); node; node = node->Next())
@@ -530,6 +533,13 @@ void vkArcObject::ReadPrologAttributes(PrologTerm* clause)
 
 void vkArcObject::WritePrologAttributes(PrologClauseWriter* clause)
 {
+    // The ends' ids load while the common attributes are written.
+    for (qzNode* node = connections.First(); node; node = node->Next()) {
+        vkArcConnection* connection = (vkArcConnection*)node->Data();
+        for (vkNodeObject* end : {connection->from, connection->to})
+            if (end)
+                end->PrefetchId();
+    }
     vkDiagramObject::WritePrologAttributes(clause);
     clause->BeginList("connections");
     for (qzNode* node = connections.First(); node; node = node->Next()) {

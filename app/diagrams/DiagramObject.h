@@ -88,6 +88,8 @@ public:
     void ForgetImage(CanvasObject* shape);
 
     long GetId() const { return id; }
+    // As CanvasObject::PrefetchId: objects named by a clause are loaded together.
+    void PrefetchId() const { __builtin_prefetch(&id); }
     int GetKind() const { return kind; }
     const char* GetTypeName() const { return typeName; }
     vkDiagramCard* GetCard() const { return card; }

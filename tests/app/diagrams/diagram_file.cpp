@@ -44,6 +44,19 @@ struct Files : Diagrams {
 
     std::string Path(const std::string& name) { return dir + "\\" + name; }
     std::string Bytes(const std::string& name) { return morvatest::ReadFile(Path(name)); }
+    // The card's diagram made as clause terms and written as text, each line end CR LF: what
+    // its save must write byte for byte.
+    std::string TermText(vkDiagramCard* card)
+    {
+        PrologDatabase* asTerms = card->WriteDiagram();
+        std::ostringstream text;
+        asTerms->Write(text);
+        delete asTerms;
+        std::string crlf;
+        for (char ch : text.str())
+            crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+        return crlf;
+    }
 
     // The node objects' first attribute values, in list order.
     std::vector<std::string> Names(vkDiagramCard* card)
@@ -166,14 +179,7 @@ TEST_CASE_FIXTURE(Files, "a hierarchy comes back byte for byte in its own index,
     CHECK(saved.find("user_attributes = [\"Due Date\"]") != std::string::npos);
     // The save writes the text of its clauses straight, without making them as terms: the same
     // bytes as the clauses made as terms, each line end CR LF.
-    PrologDatabase* asTerms = root->WriteDiagram();
-    std::ostringstream termText;
-    asTerms->Write(termText);
-    delete asTerms;
-    std::string crlf;
-    for (char ch : termText.str())
-        crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
-    CHECK(saved == crlf);
+    CHECK(saved == TermText(root));
     CHECK(saved.find("\"next\r\nweek\"") != std::string::npos);
     long rootId = root->GetId(), detailId = detail->GetId(), wholeId = whole->GetId();
     long objectAId = objectA->GetId(), imageAId = a->GetId(), lineId = ab->GetId();
@@ -246,6 +252,23 @@ TEST_CASE_FIXTURE(Files, "a hierarchy comes back byte for byte in its own index,
         CHECK(again.find("parent = " + std::to_string(fresh->GetId())) != std::string::npos);
         CHECK(again.find("expansion_card = " + std::to_string(freshDetail->GetId())) != std::string::npos);
     }
+}
+
+TEST_CASE_FIXTURE(Files, "a save longer than its write buffer puts CR before every line end, wherever the end falls")
+{
+    // Runs of 0 to 18 characters between line ends, each end at every offset of an eight-byte
+    // word in turn, and the whole far past the 64 KB the save buffers at a time.
+    std::string text;
+    for (int run = 0; text.size() < 200000; run = (run + 1) % 19)
+        text += std::string((size_t)run, 'x') + "\n";
+    vkDiagramCard* card = NewCard();
+    CanvasObject* a = card->CreateNodeImage("Process");
+    REQUIRE(a != nullptr);
+    ((vkDiagramObject*)RecordOf(a)->object)->ReplaceValue("name", text.c_str());
+    REQUIRE(card->SaveDiagram(Path("long.dia").c_str()) == 1);
+    const std::string expected = TermText(card);
+    CHECK(expected.size() > 200000);
+    CHECK(Bytes("long.dia") == expected);
 }
 
 TEST_CASE_FIXTURE(Files, "a new card's keys; both forms of the flags; settings that would divide by zero")

@@ -267,7 +267,9 @@ Bool runningOnWine()
 // Wine's DDEML server follows the data of a request with a positive acknowledgement nobody asked
 // for; the client's next transaction would take it for its own answer. With no transaction of
 // ours outstanding, any acknowledgement from the partner is such a stray one: drop it, waiting
-// up to waitMs for it to come.
+// up to waitMs for it to come. Its item atom is the one the data came with, already released:
+// deleting it again would take a reference from every other program using that name (under load,
+// peers' requests then failed for want of their item).
 void dropStrayAcks(HCONV conversation, DWORD waitMs)
 {
     if (!runningOnWine())
@@ -282,9 +284,6 @@ void dropStrayAcks(HCONV conversation, DWORD waitMs)
         MSG msg;
         if (PeekMessageA(&msg, info.hwnd, WM_DDE_ACK, WM_DDE_ACK, PM_REMOVE)) {
             if ((HWND)msg.wParam == info.hwndPartner) {
-                UINT_PTR low = 0, high = 0;
-                if (UnpackDDElParam(WM_DDE_ACK, msg.lParam, &low, &high) && high && high <= 0xFFFF)
-                    GlobalDeleteAtom((ATOM)high);
                 FreeDDElParam(WM_DDE_ACK, msg.lParam);
                 return;
             }

@@ -331,6 +331,19 @@ TEST_CASE("dde: a client here talks to a server in another process")
         CHECK(big[0] == 'x');
     }
 
+    SUBCASE("requests leave the item's name to every other program that uses it")
+    {
+        // Item names travel as the system's global atoms, shared by every program; another
+        // program holding the same name must keep it however many requests go by here.
+        ATOM held = GlobalAddAtomA("big");
+        REQUIRE(held != 0);
+        for (int i = 0; i < 40; i++)
+            REQUIRE(conn->Request("big") != nullptr);
+        CHECK(GlobalFindAtomA("big") == held);
+        CHECK(conn->Request("big") != nullptr);
+        GlobalDeleteAtom(held);
+    }
+
     SUBCASE("a request that gets no data answers null and size 0")
     {
         int size = 7;

@@ -404,13 +404,17 @@ void LineObject::OnMoveLink(Bool moveControlPoints)
         InitialiseLineControlPoints();
     const float oldX = xpos, oldY = ypos;
 
-    // Twice: an end aligned to the next point of a two-point line needs the other end's new place.
+    // Twice where an end has attachments: an end aligned to the next point of a two-point line
+    // needs the other end's new place. Without them the ends are found from the shapes' places
+    // and the inner points alone, which the first pass leaves as they were.
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     GetEnds(&x1, &y1, &x2, &y2);
     FindLineEndPoints(&x1, &y1, &x2, &y2);
     SetEnds(x1, y1, x2, y2);
-    FindLineEndPoints(&x1, &y1, &x2, &y2);
-    SetEnds(x1, y1, x2, y2);
+    if (from->GetAttachmentMode() || to->GetAttachmentMode()) {
+        FindLineEndPoints(&x1, &y1, &x2, &y2);
+        SetEnds(x1, y1, x2, y2);
+    }
 
     // A loop on a shape with attachments keeps its shape while the shape moves.
     const float dx = xpos - oldX, dy = ypos - oldY;

@@ -68,9 +68,13 @@ void LineObject::OnDrawContents()
         return;
     int i = 0;
     for (qzNode* node = regions.First(); node && i < 3; node = node->Next(), ++i) {
+        // A region without text draws nothing: its place is not worked out.
+        ObjectRegion* region = (ObjectRegion*)node->Data();
+        if (region->GetFormattedText().Number() == 0)
+            continue;
         float labelX = 0, labelY = 0;
         GetLabelPosition(i, &labelX, &labelY);
-        DrawRegion((ObjectRegion*)node->Data(), labelX, labelY);
+        DrawRegion(region, labelX, labelY);
     }
 }
 

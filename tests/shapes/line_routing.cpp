@@ -285,6 +285,71 @@ TEST_CASE("an end aligned to its next point meets the side square, clamped to th
     delete shape;
 }
 
+TEST_CASE("a line laid once both its shapes moved has the ends found twice from their new places")
+{
+    // Ends on outlines follow from the shapes' places and the interior points alone; an end at an
+    // attachment aligned to its next point follows the other end, so its ends are found a second
+    // time from the first answer.
+    struct Case {
+        const char* what;
+        bool fromAttached, toAttached, aligned;
+        int points;
+    };
+    const Case cases[] = {
+        {"outline to outline", false, false, false, 2},
+        {"outline to outline, bent", false, false, false, 3},
+        {"outline to ellipse, bent twice", false, false, false, 4},
+        {"attachment to outline", true, false, false, 2},
+        {"aligned attachment to outline", true, false, true, 2},
+        {"outline to aligned attachment", false, true, true, 2},
+        {"attachment to attachment, bent", true, true, false, 3},
+    };
+    ShapeRun run;
+    for (const Case& c : cases) {
+        CAPTURE(std::string(c.what));
+        RectangleObject* a = run.Place(new RectangleObject(100, 50), 100, 100);
+        CanvasObject* b = c.points == 4 ? (CanvasObject*)run.Place(new EllipseObject(60, 40), 300, 110)
+                                        : (CanvasObject*)run.Place(new RectangleObject(60, 40), 300, 110);
+        a->SetAttachmentMode(c.fromAttached);
+        b->SetAttachmentMode(c.toAttached);
+        LineObject* line = Join(run, a, b, c.fromAttached ? 1 : 0, c.toAttached ? 3 : 0, c.points);
+        line->SetAlignmentType(c.toAttached, c.aligned ? 2 : 0);
+        if (c.points > 2) {
+            PointOf(line, 1)->x = 180;
+            PointOf(line, 1)->y = 40;
+        }
+        if (c.points > 3) {
+            PointOf(line, 2)->x = 260;
+            PointOf(line, 2)->y = 60;
+        }
+        a->MoveLinks();
+        // Both shapes move while the line waits without a context; an aligned end's side spans
+        // the other end's old and new heights.
+        qzDC* context = line->GetDC();
+        line->SetDC(nullptr);
+        a->Move(140, 90);
+        b->Move(360, 100);
+        line->SetDC(context);
+        const Ends before = EndsOf(line);
+        line->OnMoveLink(TRUE);
+        const Ends laid = EndsOf(line);
+        line->SetEnds(before.x1, before.y1, before.x2, before.y2);
+        Ends twice = before;
+        for (int pass = 0; pass < 2; pass++) {
+            line->FindLineEndPoints(&twice.x1, &twice.y1, &twice.x2, &twice.y2);
+            line->SetEnds(twice.x1, twice.y1, twice.x2, twice.y2);
+        }
+        CHECK(laid.x1 == twice.x1);
+        CHECK(laid.y1 == twice.y1);
+        CHECK(laid.x2 == twice.x2);
+        CHECK(laid.y2 == twice.y2);
+        CHECK(laid.x2 > 300);  // the ends left the old places
+        Release(line);
+        delete a;
+        delete b;
+    }
+}
+
 TEST_CASE("attachment counts, validity and positions of the base")
 {
     struct Case {

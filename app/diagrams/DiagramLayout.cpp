@@ -240,23 +240,35 @@ bool IsLaidOut(CanvasObject* shape)
     return shape->GetClientData() && (IsNodeImage(shape) || !shape->GetParent());
 }
 
+// The lines found at laid-out shapes: those of the shapes marked found, gathered as the layout
+// was read, and those of the others, gathered when the shapes are placed.
+struct FoundLines {
+    std::vector<LineObject*> lines;
+    vkPointerNumbers seen;
+    std::vector<char> found;  // by shape id
+};
+
 // Each laid-out image moved once to its place, its lines following, and junction outputs bent
 // again. Moving an image lays its lines again, so a line between two moved images would be laid
 // twice, once towards the other end's old place: unless a handler of the card's type watches the
 // moves (and may look at the lines), the lines wait, without a context to draw on, and are laid
 // once when every image stands where it goes; the images' move hooks then look for no handler.
-void PlaceShapes(vkDiagramCard* card, vkLayoutShapes& shapes)
+// A line's place follows from its ends' places alone, so the order in which the lines are laid
+// does not matter.
+void PlaceShapes(vkDiagramCard* card, vkLayoutShapes& shapes, FoundLines& found)
 {
     const char* type = card->GetHandlerTypeName();
     bool watched = false;
     for (const char* event : {"NodeMovePre", "NodeMovePost", "ArcMoveControlPoint"})
         watched = watched || FindEventHandler(type, event) != nullptr;
-    std::vector<LineObject*> lines;
+    std::vector<LineObject*> none;
+    std::vector<LineObject*>& lines = watched ? none : found.lines;
     std::vector<qzDC*> contexts;
     if (!watched) {
-        vkPointerNumbers seen;
         for (size_t id = 0; id < shapes.Count(); id++)
-            AttachedLines(shapes.ShapeOf((long)id), lines, seen);
+            if (id >= found.found.size() || !found.found[id])
+                AttachedLines(shapes.ShapeOf((long)id), lines, found.seen);
+        contexts.reserve(lines.size());
         for (LineObject* line : lines) {
             contexts.push_back(line->GetDC());
             line->SetDC(nullptr);
@@ -360,7 +372,8 @@ void vkDiagramCard::LayoutTree(CanvasObject* root, int orientation)
     canvas->ShowAll(FALSE);
     root->Select(FALSE);
     tree.DoLayout(rootId);
-    PlaceShapes(this, tree.numbering);
+    FoundLines found;
+    PlaceShapes(this, tree.numbering, found);
     canvas->Clear();
     canvas->ShowAll(TRUE);
     canvas->Redraw();
@@ -374,20 +387,26 @@ void vkDiagramCard::LayoutGraph()
     if (!canvas || !canvas->GetShapeList())
         return;
     vkDiagramGraphLayout graph;
-    vkPointerNumbers added;
+    // The lines of the shapes read are gathered once, for the edges and for the placing.
+    FoundLines found;
     const size_t listed = (size_t)canvas->GetShapeList()->Number();
     graph.numbering.Reserve(listed);
-    added.Reserve(listed);
+    found.seen.Reserve(listed);
     long edges = 0;
-    std::vector<LineObject*> lines;
+    std::vector<LineObject*>& lines = found.lines;
     for (qzNode* node = canvas->GetShapeList()->First(); node; node = node->Next()) {
         CanvasObject* shape = ShapeAt(node);
         if (!IsLaidOut(shape) || !HasAttachedLines(shape))
             continue;
-        graph.read_node(graph.numbering.IdOf(shape), nullptr);
-        lines.clear();
-        AttachedLines(shape, lines, added);
-        for (LineObject* line : lines) {
+        const long id = graph.numbering.IdOf(shape);
+        graph.read_node(id, nullptr);
+        if ((size_t)id >= found.found.size())
+            found.found.resize((size_t)id + 1, 0);
+        found.found[(size_t)id] = 1;
+        const size_t first = lines.size();
+        AttachedLines(shape, lines, found.seen);
+        for (size_t i = first; i < lines.size(); i++) {
+            LineObject* line = lines[i];
             CanvasObject* from = EnclosingNodeImage(line->GetFrom());
             CanvasObject* to = EnclosingNodeImage(line->GetTo());
             if (from && to)
@@ -409,7 +428,7 @@ void vkDiagramCard::LayoutGraph()
     graph.SetBoundingBox(left, top, layoutWidth, layoutHeight);
     canvas->ShowAll(FALSE);
     graph.DoLayout();
-    PlaceShapes(this, graph.numbering);
+    PlaceShapes(this, graph.numbering, found);
     canvas->ShowAll(TRUE);
     canvas->Clear();
     canvas->Redraw();

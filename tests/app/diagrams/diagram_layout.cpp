@@ -274,6 +274,13 @@ TEST_CASE_FIXTURE(Layout, "Format Graph puts every image where the graph layout 
             auto* line = (LineObject*)l->Data();
             CHECK(on((qzPoint*)line->GetLineControlPoints()->First()->Data(), line->GetFrom()));
             CHECK(on((qzPoint*)line->GetLineControlPoints()->Last()->Data(), line->GetTo()));
+            // Laid towards the other image's new place: laying it again moves neither end.
+            float x1, y1, x2, y2, againX1, againY1, againX2, againY2;
+            line->GetEnds(&x1, &y1, &x2, &y2);
+            line->OnMoveLink(TRUE);
+            line->GetEnds(&againX1, &againY1, &againX2, &againY2);
+            CHECK((x1 == againX1 && y1 == againY1 && x2 == againX2 && y2 == againY2));
+            CHECK(line->GetDC() == node->GetDC());
         }
 }
 

@@ -80,6 +80,9 @@ namespace {
 // Text, arrowheads and labels may reach this far past a shape's box.
 const float visibleMargin = 100.0f;
 
+// Setting a clip and taking it away costs about as much as filling this many pixels.
+const float clipCost = 1500.0f;
+
 // How far, in logical units, what a context draws may stray from the coordinates it is given,
 // beyond what the pen and the truncation of coordinates explain: nothing where logical units are
 // device pixels (scale 1, whole origins); otherwise a unit for the truncation and three device
@@ -265,6 +268,40 @@ public:
         return true;
     }
 
+    // The bounds of the cells of the area that the box reaches into and that are not marked;
+    // false when there are none.
+    bool Unmarked(const float box[4], float bounds[4]) const
+    {
+        Span span;
+        if (!Cells(box, false, &span))
+            return false;
+        long firstRow = -1, lastRow = -1, firstColumn = columns, lastColumn = -1;
+        for (long r = span.firstRow; r <= span.lastRow; r++) {
+            const uint64_t* row = &bits[(size_t)(r * words)];
+            for (long w = span.firstWord; w <= span.lastWord; w++) {
+                uint64_t open = ~row[w];
+                if (w == span.firstWord)
+                    open &= span.firstMask;
+                if (w == span.lastWord)
+                    open &= span.lastMask;
+                if (!open)
+                    continue;
+                firstColumn = std::min(firstColumn, w * 64 + __builtin_ctzll(open));
+                lastColumn = std::max(lastColumn, w * 64 + 63 - __builtin_clzll(open));
+                if (firstRow < 0)
+                    firstRow = r;
+                lastRow = r;
+            }
+        }
+        if (firstRow < 0)
+            return false;
+        bounds[0] = left + (float)firstColumn * cell;
+        bounds[1] = top + (float)firstRow * cell;
+        bounds[2] = left + (float)(lastColumn + 1) * cell;
+        bounds[3] = top + (float)(lastRow + 1) * cell;
+        return true;
+    }
+
 private:
     // Rows, and the words of a row with the bits of the first and last word, of a run of cells.
     struct Span {
@@ -331,9 +368,9 @@ void ObjectCanvas::Redraw()
             drawnFiling = filings;
         // Those that may show: each shape's own context gives the area.
         struct Seen {
-            bool shows, within;
+            bool shows, within, clipped;
             int plain;
-            float box[4];
+            float box[4], clip[4];
         };
         std::vector<Seen> seen(drawn.size());
         qzDC* areaDC = nullptr;
@@ -342,7 +379,7 @@ void ObjectCanvas::Redraw()
         for (size_t i = 0; i < drawn.size(); i++) {
             CanvasObject* shape = drawn[i];
             Seen& shape_ = seen[i];
-            shape_.shows = shape_.within = false;
+            shape_.shows = shape_.within = shape_.clipped = false;
             shape_.plain = NOT_PLAIN;
             if (shape->GetParent())
                 continue;
@@ -364,15 +401,28 @@ void ObjectCanvas::Redraw()
         const float grown[4] = {area[0] - slack, area[1] - slack, area[2] + slack, area[3] + slack};
         if (slack >= 0 && (canvasDC->GetLogicalFunction() == qzCOPY || canvasDC->GetLogicalFunction() < 0) &&
             covered.Start(grown, slack > 0 ? (slack - 2) / 3 : 1)) {
+            // A plain rectangle partly painted over is drawn clipped to the bounds of its pixels
+            // that show, where logical units are device pixels and no clip is set, when that
+            // spares more pixels than the clip costs: the pixels drawn are the same, and those
+            // left out are painted over later.
+            const bool clips = slack == 0 && !canvasDC->clipping;
             float box[4];
             for (size_t i = drawn.size(); i-- > 0;) {
                 CanvasObject* shape = drawn[i];
                 Seen& shape_ = seen[i];
                 if (!shape_.shows || shape->GetDC() != canvasDC)
                     continue;
-                if (shape_.within && covered.Covers(shape_.box))
+                if (shape_.within && covered.Covers(shape_.box)) {
                     shape_.shows = false;
-                else if (PaintsOver(shape, shape_.plain, slack, box))
+                    continue;
+                }
+                if (clips && shape_.within && shape_.plain == PLAIN_RECTANGLE &&
+                    covered.Unmarked(shape_.box, shape_.clip)) {
+                    const float spared = (shape_.box[2] - shape_.box[0]) * (shape_.box[3] - shape_.box[1]) -
+                                         (shape_.clip[2] - shape_.clip[0]) * (shape_.clip[3] - shape_.clip[1]);
+                    shape_.clipped = spared >= clipCost;
+                }
+                if (PaintsOver(shape, shape_.plain, slack, box))
                     covered.Paint(box);
             }
         }
@@ -390,12 +440,18 @@ void ObjectCanvas::Redraw()
                 waiting = true;
             }
             // A plain shape passed over leaves the DC as its drawing would for those that follow.
-            if (seen[i].shows)
+            if (seen[i].shows && seen[i].clipped) {
+                const float* clip = seen[i].clip;
+                canvasDC->SetClippingRegion(clip[0], clip[1], clip[2] - clip[0], clip[3] - clip[1]);
                 drawn[i]->Draw();
-            else if (seen[i].within && seen[i].plain == PLAIN_RECTANGLE)
+                canvasDC->DestroyClippingRegion();
+            } else if (seen[i].shows) {
+                drawn[i]->Draw();
+            } else if (seen[i].within && seen[i].plain == PLAIN_RECTANGLE) {
                 ((RectangleObject*)drawn[i])->PassOver();
-            else if (seen[i].within)
+            } else if (seen[i].within) {
                 ((LineObject*)drawn[i])->PassOver();
+            }
         }
         if (waiting)
             SetCursor(previous);

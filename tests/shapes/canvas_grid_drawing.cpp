@@ -144,7 +144,8 @@ TEST_CASE("the canvas redraws only shapes that may show in the area their contex
 
 namespace {
 
-// A plain rectangle that counts its drawings (it answers with the rectangle's class).
+// A plain rectangle that counts its drawings, and those made while its context clips (it
+// answers with the rectangle's class).
 class CountedBox : public RectangleObject
 {
 public:
@@ -152,9 +153,10 @@ public:
     void OnDraw() override
     {
         ++draws;
+        clippedDraws += GetDC() && GetDC()->clipping;
         RectangleObject::OnDraw();
     }
-    int draws = 0;
+    int draws = 0, clippedDraws = 0;
 };
 
 // A plain line through two points.
@@ -251,6 +253,22 @@ TEST_CASE("a redraw leaves the pixels of every shape drawn in order, though it p
         boxes.push_back(box);
         shapes.push_back(box);
     }
+    // Large boxes each mostly under the next, in each pen, one with a text and one with a shadow:
+    // where logical units are pixels, each is drawn clipped to the part of it that shows.
+    std::vector<CountedBox*> stack;
+    for (int i = 0; i < 6; i++) {
+        CountedBox* box = new CountedBox(110, 60);
+        box->SetX(250 + 22 * (float)i + (i == 3 ? 0.5f : 0));
+        box->SetY(150 + (i == 5 ? 0.25f : 0));
+        qzPen* pens[] = {thin, wide, none, thin, dashed, thin};
+        box->SetPen(pens[i]);
+        box->SetBrush(fills[i % 2]);
+        if (i == 4)
+            box->SetShadowMode(2, FALSE);
+        boxes.push_back(box);
+        stack.push_back(box);
+        shapes.push_back(box);
+    }
     // Lines over everything: across the strip with arrowheads and a label, and steep and short.
     LineObject* across = StraightLine(5.5f, 30.25f, 390.5f, 70.75f);
     across->AddArrow(ARROW_ARROW, ARROW_POSITION_END, 10, 0, "end");
@@ -262,6 +280,7 @@ TEST_CASE("a redraw leaves the pixels of every shape drawn in order, though it p
         shape->AddToCanvas(run.canvas);
     SetShapesDC(run.canvas->GetShapeList(), &run.paper.dc, FALSE);
     boxes[3]->FormatText("a text far longer than its box, in several lines of words");
+    stack[0]->FormatText("a text across the box and under the next ones");
     across->FormatText("label", 0);
 
     struct View {
@@ -273,12 +292,17 @@ TEST_CASE("a redraw leaves the pixels of every shape drawn in order, though it p
         run.paper.dc.SetUserScale(view.scale, view.scale);
         run.paper.dc.SetLogicalOrigin(view.originX, view.originY);
         for (CountedBox* box : boxes)
-            box->draws = 0;
+            box->draws = box->clippedDraws = 0;
         const morvatest::Pixels redrawn = run.Fresh();
         int skipped = 0;
         for (CountedBox* box : boxes)
             skipped += box->draws == 0;
         const bool underDrawn = under->draws > 0;
+        int stackDraws = 0, clipped = 0;
+        for (CountedBox* box : stack) {
+            stackDraws += box->draws;
+            clipped += box->clippedDraws;
+        }
         run.paper.dc.Clear();
         for (CanvasObject* shape : shapes)
             shape->Draw();
@@ -291,6 +315,14 @@ TEST_CASE("a redraw leaves the pixels of every shape drawn in order, though it p
         if (view.scale == 1) {
             CHECK(skipped >= 10);
             CHECK(!underDrawn);
+        }
+        // Those whose part that shows is much smaller than their box were clipped to it (a box
+        // whose pen reaches past the next one's, or with a shadow, shows along its whole width).
+        if (view.scale == 1) {
+            CHECK(stackDraws == 6);
+            CHECK(clipped == 2);
+        } else {
+            CHECK(clipped == 0);
         }
     }
     for (CanvasObject* shape : shapes) {

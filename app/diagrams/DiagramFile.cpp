@@ -44,6 +44,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <ostream>
 #include <streambuf>
 #include <string>
@@ -52,37 +53,41 @@
 #include <utility>
 #include <vector>
 
-// What the reading passes ask of an image clause, found in one walk over it rather than one walk
-// per name: each value is the one PrologTerm::AttributeValue gives (the first attribute of the
-// name; null when there is none, or when the first has no value).
-struct vkImageKeys {
+// What the reading passes ask of an image, node or arc clause, found in one walk over it rather
+// than one walk per name and pass: each value is the one PrologTerm::AttributeValue gives (the
+// first attribute of the name; null when there is none, or when the first has no value).
+struct vkLoadKeys {
     const PrologTerm *id = nullptr, *type = nullptr, *parent = nullptr, *card = nullptr, *itemId = nullptr,
-                     *isJunction = nullptr, *from = nullptr, *to = nullptr, *arcs = nullptr;
+                     *isJunction = nullptr, *from = nullptr, *to = nullptr, *arcs = nullptr, *images = nullptr;
     // Whether some element names "expansion_card" as its second term (the expansions are read only then).
     bool mayExpand = false;
 
-    explicit vkImageKeys(const PrologTerm* clause);
+    explicit vkLoadKeys(const PrologTerm* clause);
 };
 
-// The keys of the image clauses of a load, found by the clause's address (made once for the
-// whole load).
-class vkImageKeyTable
+// The keys of the image, node and arc clauses of a load, found by the clause's address (made
+// once for the whole load).
+class vkLoadKeyTable
 {
 public:
-    void Build(const std::vector<PrologTerm*>& images)
+    void Build(std::initializer_list<const std::vector<PrologTerm*>*> lists)
     {
+        size_t count = 0;
+        for (const std::vector<PrologTerm*>* list : lists)
+            count += list->size();
         keys.clear();
-        keys.reserve(images.size());
-        table.Reserve(images.size());
-        for (PrologTerm* clause : images) {
-            bool added = false;
-            table.Add(Slot{clause, keys.size()}, &added);
-            if (added)
-                keys.emplace_back(clause);
-        }
+        keys.reserve(count);
+        table.Reserve(count);
+        for (const std::vector<PrologTerm*>* list : lists)
+            for (PrologTerm* clause : *list) {
+                bool added = false;
+                table.Add(Slot{clause, keys.size()}, &added);
+                if (added)
+                    keys.emplace_back(clause);
+            }
     }
     // Null for a clause the load did not find (its keys are then walked for).
-    const vkImageKeys* Find(const PrologTerm* clause) const
+    const vkLoadKeys* Find(const PrologTerm* clause) const
     {
         const Slot* found = table.Find(Slot{clause, 0});
         return found ? &keys[found->index] : nullptr;
@@ -98,7 +103,7 @@ private:
         size_t Hash() const { return (size_t)(((uint64_t)(uintptr_t)clause >> 4) * 0x9E3779B97F4A7C15ull >> 20); }
     };
     vkIdTable<Slot> table;
-    std::vector<vkImageKeys> keys;
+    std::vector<vkLoadKeys> keys;
 };
 
 // The image clauses of a database hashed by integer id, by functor and id: what its HashFind
@@ -144,22 +149,22 @@ struct vkDiagramClauses {
     std::vector<PrologTerm*> cards, nodes, arcs, nodeImages;
     // Node and arc images together, as the file orders them (the order of the shapes on a card).
     std::vector<PrologTerm*> images;
-    vkImageKeyTable imageKeys;
+    vkLoadKeyTable clauseKeys;
     vkImageIdTable imageIds;
     bool sorted = false;
 };
 
-vkImageKeys::vkImageKeys(const PrologTerm* clause)
+vkLoadKeys::vkLoadKeys(const PrologTerm* clause)
 {
     struct Name {
         const char* text;
-        const PrologTerm* vkImageKeys::*value;
+        const PrologTerm* vkLoadKeys::*value;
     };
-    static const Name names[] = {{"id", &vkImageKeys::id},         {"type", &vkImageKeys::type},
-                                 {"parent", &vkImageKeys::parent}, {"card", &vkImageKeys::card},
-                                 {"item_id", &vkImageKeys::itemId}, {"is_junction", &vkImageKeys::isJunction},
-                                 {"from", &vkImageKeys::from},     {"to", &vkImageKeys::to},
-                                 {"arcs", &vkImageKeys::arcs}};
+    static const Name names[] = {{"id", &vkLoadKeys::id},         {"type", &vkLoadKeys::type},
+                                 {"parent", &vkLoadKeys::parent}, {"card", &vkLoadKeys::card},
+                                 {"item_id", &vkLoadKeys::itemId}, {"is_junction", &vkLoadKeys::isJunction},
+                                 {"from", &vkLoadKeys::from},     {"to", &vkLoadKeys::to},
+                                 {"arcs", &vkLoadKeys::arcs},     {"images", &vkLoadKeys::images}};
     unsigned found = 0;
     for (const PrologTerm* element = clause->GetFirst(); element; element = element->GetNext()) {
         const PrologTerm* head = element->GetFirst();
@@ -216,14 +221,14 @@ void SortClauses(PrologDatabase* database, vkDiagramClauses& clauses)
         else if (qzSameText(functor, "card"))
             clauses.cards.push_back(clause);
     }
-    clauses.imageKeys.Build(clauses.images);
+    clauses.clauseKeys.Build({&clauses.images, &clauses.nodes, &clauses.arcs});
     // Only a database that HashFind searches by integer id gives the same answers as the table.
     const char* hashed = database->GetHashAttribute();
     bool built = database->GetHashTable() && hashed && qzSameText(hashed, "id") &&
                  clauses.imageIds.Reserve(clauses.images.size());
     for (size_t i = 0; built && i < clauses.images.size(); i++) {
         PrologTerm* clause = clauses.images[i];
-        const vkImageKeys* keys = clauses.imageKeys.Find(clause);
+        const vkLoadKeys* keys = clauses.clauseKeys.Find(clause);
         built = keys && clauses.imageIds.Add(clause, !qzSameText(clause->Functor(), "node_image"), keys->id);
     }
     clauses.imageIds.built = built;
@@ -253,10 +258,10 @@ long IntegerOf(const PrologTerm* clause, const char* key, long fallback)
 }
 
 // The keys of an image clause: those the load under way found, else walked for.
-vkImageKeys ImageKeysOf(const PrologTerm* clause, vkDiagramLoad* load)
+vkLoadKeys KeysOf(const PrologTerm* clause, vkDiagramLoad* load)
 {
-    const vkImageKeys* keys = load ? load->clauses.imageKeys.Find(clause) : nullptr;
-    return keys ? *keys : vkImageKeys(clause);
+    const vkLoadKeys* keys = load ? load->clauses.clauseKeys.Find(clause) : nullptr;
+    return keys ? *keys : vkLoadKeys(clause);
 }
 
 // The text of a word or string value; null otherwise.
@@ -858,7 +863,7 @@ void vkDiagramCard::ReadCardClauses(PrologDatabase* database)
     const long specialId = specialItem ? specialItem->GetId() : -1;
     bool specialIdTaken = false;
     for (qzNode* node = database->First(); node; node = node->Next()) {
-        const vkImageKeys* keys = loading ? loading->clauses.imageKeys.Find(ClauseAt(node)) : nullptr;
+        const vkLoadKeys* keys = loading ? loading->clauses.clauseKeys.Find(ClauseAt(node)) : nullptr;
         long clauseId = keys ? IntegerOf(keys->id, -1) : IntegerOf(ClauseAt(node), "id", -1);
         if (clauseId >= 0) {
             qzRegisterId(clauseId);
@@ -866,7 +871,7 @@ void vkDiagramCard::ReadCardClauses(PrologDatabase* database)
         }
     }
     for (PrologTerm* clause : clauses.images) {
-        long itemId = IntegerOf(ImageKeysOf(clause, loading).itemId, -1);
+        long itemId = IntegerOf(KeysOf(clause, loading).itemId, -1);
         if (itemId >= 0) {
             qzRegisterId(itemId);
             specialIdTaken = specialIdTaken || itemId == specialId;
@@ -938,7 +943,7 @@ void vkDiagramCard::ReadNodes(PrologDatabase* database)
     // Shapes, each in its parent when that came first.
     bool composites = false;
     for (PrologTerm* clause : clauses.nodeImages) {
-        const vkImageKeys keys = ImageKeysOf(clause, loading);
+        const vkLoadKeys keys = KeysOf(clause, loading);
         CanvasObject* shape = CreateImageByKind(TextOf(keys.type));
         if (!shape)
             continue;
@@ -986,7 +991,8 @@ void vkDiagramCard::ReadNodes(PrologDatabase* database)
 
     // Node objects.
     for (PrologTerm* clause : clauses.nodes) {
-        const char* type = TextOf(clause, "type");
+        const vkLoadKeys own = KeysOf(clause, loading);
+        const char* type = TextOf(own.type);
         if (!IsContainerRegionType(type) && (!definition || !definition->FindNodeDefinition(type))) {
             ReportError(qzString("Error: cannot find node definition for %s", type ? type : ""), DialogParent());
             continue;
@@ -995,7 +1001,7 @@ void vkDiagramCard::ReadNodes(PrologDatabase* database)
         object->ReadPrologAttributes(clause);
         clause->SetClientData(object);
         bool isRegion = IsContainerRegionType(type);
-        const PrologTerm* imageIds = clause->AttributeValue("images");
+        const PrologTerm* imageIds = own.images;
         for (const PrologTerm* term = imageIds ? imageIds->GetFirst() : nullptr; term; term = term->GetNext()) {
             long imageId = term->IntegerValue();
             PrologTerm* imageClause = clauses.imageIds.Find(database, false, imageId);
@@ -1003,7 +1009,7 @@ void vkDiagramCard::ReadNodes(PrologDatabase* database)
                 ReportError(qzString("Cannot find node image %ld.", imageId), DialogParent());
                 continue;
             }
-            const vkImageKeys keys = ImageKeysOf(imageClause, loading);
+            const vkLoadKeys keys = KeysOf(imageClause, loading);
             CanvasObject* shape = (CanvasObject*)imageClause->GetClientData();
             vkImageRecord* record = shape ? OwnRecordOf(shape) : nullptr;
             if (!isRegion && record && !record->object && !IsNodeImage(shape) && TakeOutOfParent(shape))
@@ -1041,7 +1047,7 @@ void vkDiagramCard::ReadNodes(PrologDatabase* database)
         vkImageRecord* record = shape ? OwnRecordOf(shape) : nullptr;
         if (!record || record->kind != vkIMAGE_JUNCTION)
             continue;
-        const vkImageKeys keys = ImageKeysOf(clause, loading);
+        const vkLoadKeys keys = KeysOf(clause, loading);
         vkDiagramCard* onCard = LoadedCard(this, loading, IntegerOf(keys.card, id));
         if (!onCard)
             onCard = this;
@@ -1056,7 +1062,7 @@ void vkDiagramCard::ReadNodes(PrologDatabase* database)
 void vkDiagramCard::ReadImageItem(vkDiagramCard* onCard, CanvasObject* shape, vkImageRecord* record,
                                   vkDiagramObject* object, PrologTerm* clause)
 {
-    const vkImageKeys keys = ImageKeysOf(clause, loading);
+    const vkLoadKeys keys = KeysOf(clause, loading);
     long itemId = IntegerOf(keys.itemId, -1);
     vkItem* item = nullptr;
     int kind = 0;
@@ -1100,7 +1106,8 @@ void vkDiagramCard::ReadArcs(PrologDatabase* database)
     const vkDiagramClauses& clauses = ClausesOf(database, loading, spare);
     const vkImageIdTable& images = clauses.imageIds;
     for (PrologTerm* clause : clauses.arcs) {
-        const char* type = TextOf(clause, "type");
+        const vkLoadKeys own = KeysOf(clause, loading);
+        const char* type = TextOf(own.type);
         vkArcDefinition* arcType = definition ? definition->FindArcDefinition(type) : nullptr;
         if (!arcType) {
             ReportError(qzString("Error: cannot find arc definition for %s", type ? type : ""), DialogParent());
@@ -1109,7 +1116,7 @@ void vkDiagramCard::ReadArcs(PrologDatabase* database)
         vkArcObject* arc = new vkArcObject(definition, type, this);
         arc->ReadPrologAttributes(clause);
         clause->SetClientData(arc);
-        const PrologTerm* imageIds = clause->AttributeValue("images");
+        const PrologTerm* imageIds = own.images;
         std::vector<long> ids;
         for (const PrologTerm* term = imageIds ? imageIds->GetFirst() : nullptr; term; term = term->GetNext())
             ids.push_back(term->IntegerValue());
@@ -1121,7 +1128,7 @@ void vkDiagramCard::ReadArcs(PrologDatabase* database)
             }
             // The ends first: a line that could not be attached would be lost at the next save
             // while its arc still listed it.
-            const vkImageKeys keys = ImageKeysOf(imageClause, loading);
+            const vkLoadKeys keys = KeysOf(imageClause, loading);
             long toId = IntegerOf(keys.to, -1);
             long fromId = IntegerOf(keys.from, -1);
             PrologTerm* toClause = images.Find(database, false, toId);
@@ -1144,10 +1151,10 @@ void vkDiagramCard::ReadArcs(PrologDatabase* database)
                     arcType->RefreshJunctionImage(fromShape);
                 // The node at the far end of the junction's stem.
                 fromObject = nullptr;
-                const PrologTerm* stemIds = ImageKeysOf(fromClause, loading).arcs;
+                const PrologTerm* stemIds = KeysOf(fromClause, loading).arcs;
                 for (const PrologTerm* term = stemIds ? stemIds->GetFirst() : nullptr; term; term = term->GetNext()) {
                     PrologTerm* stem = images.Find(database, true, term->IntegerValue());
-                    long stemFrom = stem ? IntegerOf(ImageKeysOf(stem, loading).from, -1) : -1;
+                    long stemFrom = stem ? IntegerOf(KeysOf(stem, loading).from, -1) : -1;
                     if (!stem || stemFrom == fromId)
                         continue;
                     PrologTerm* stemNode = images.Find(database, false, stemFrom);
@@ -1187,7 +1194,7 @@ void vkDiagramCard::ReadArcs(PrologDatabase* database)
             imageClause->SetClientData(line);
             // The line's ends decide; an end that does not list it takes it after the lines it lists.
             for (PrologTerm* end : {fromClause, toClause}) {
-                const vkImageKeys endKeys = ImageKeysOf(end, loading);
+                const vkLoadKeys endKeys = KeysOf(end, loading);
                 if (!ListsId(endKeys.arcs, imageId))
                     ReportError(qzString("Arc image %ld is not listed at node image %ld: joined by its ends.", imageId,
                                          IntegerOf(endKeys.id, -1)),
@@ -1237,7 +1244,7 @@ void vkDiagramCard::ReadNodeArcOrder(PrologDatabase* database)
     const vkDiagramClauses& clauses = ClausesOf(database, loading, spare);
     for (PrologTerm* clause : clauses.nodeImages) {
         CanvasObject* shape = (CanvasObject*)clause->GetClientData();
-        const PrologTerm* lineIds = shape ? ImageKeysOf(clause, loading).arcs : nullptr;
+        const PrologTerm* lineIds = shape ? KeysOf(clause, loading).arcs : nullptr;
         if (!lineIds)
             continue;
         // Only lines that really end at the shape are listed again; attached lines the list leaves

@@ -536,15 +536,17 @@ TEST_CASE_FIXTURE(Files, "failures: reported, the rest of the file read where it
     CHECK(lost->LoadDiagram() == 0);
 }
 
-TEST_CASE_FIXTURE(Files, "image clauses are found by functor and integer id, the file's first of each")
+TEST_CASE_FIXTURE(Files, "image clauses are found by functor and integer id, the file's first of each; a node's "
+                         "and an arc's type and images are their clause's first")
 {
     // Node image 11 twice (the first is A's), arc image 11 beside it, and B's second image with an
-    // id that is no integer.
+    // id that is no integer. A and the arc name a second type and images after their own.
     Write("ids.dia", "diagram(type = \"Flow\").\n"
                      "card(id = 1, parent = 1).\n"
-                     "node(type = \"Process\", id = 10, name = \"A\", images = [11]).\n"
+                     "node(type = \"Process\", type = \"Nowhere\", id = 10, name = \"A\", images = [11],"
+                     " images = [13]).\n"
                      "node(type = \"Process\", id = 12, name = \"B\", images = [13, 14]).\n"
-                     "arc(type = \"Link\", id = 30, images = [11]).\n"
+                     "arc(type = \"Link\", type = \"Nowhere\", id = 30, images = [11], images = [13]).\n"
                      "node_image(type = \"rectangle\", id = 11, x = 100, y = 100, arcs = [11], card = 1).\n"
                      "node_image(type = \"rectangle\", id = 11, x = 900, y = 900, card = 1).\n"
                      "node_image(type = \"rectangle\", id = 13, x = 200, y = 100, arcs = [11], card = 1).\n"

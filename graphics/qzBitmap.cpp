@@ -150,6 +150,16 @@ void qzBitmap::SetHBITMAP(HBITMAP bitmap)
     native = bitmap;
 }
 
+HBITMAP qzBitmap::Release()
+{
+    if (selectedInto)
+        return nullptr;
+    HBITMAP given = native;
+    native = nullptr;
+    ok = FALSE;
+    return given;
+}
+
 Bool qzBitmap::Adopt(HBITMAP bitmap)
 {
     BITMAP made;

@@ -118,6 +118,9 @@ public:
     // Takes ownership of a native bitmap with its width, height and depth, and is Ok; FALSE, and
     // the bitmap deleted, when it has none.
     Bool Adopt(HBITMAP bitmap);
+    // Gives the native bitmap up to the caller (to put on the clipboard without a copy) and is no
+    // longer Ok; null while a memory device context holds it.
+    HBITMAP Release();
 
     // Set and cleared only by the memory device context that selects the bitmap.
     qzMemoryDC* GetSelectedInto() const { return selectedInto; }

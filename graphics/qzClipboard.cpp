@@ -3,6 +3,8 @@
 
 #include <string.h>
 
+#include <vector>
+
 #include "foundation/qzSysUtils.h"
 #include "foundation/qzUtilities.h"
 #include "graphics/qzBitmap.h"
@@ -131,6 +133,18 @@ static HBITMAP CopyBitmap(HBITMAP bitmap, HDC source)
     return copy;
 }
 
+// Hands a native bitmap to the clipboard, which owns it once put; null (and the bitmap deleted)
+// when refused.
+static HANDLE PutBitmap(HBITMAP bitmap)
+{
+    if (!bitmap)
+        return nullptr;
+    HANDLE put = SetClipboardData(CF_BITMAP, bitmap);
+    if (!put)
+        DeleteObject(bitmap);
+    return put;
+}
+
 HANDLE qzSetClipboardData(int format, void* data, int width, int height)
 {
     switch (format) {
@@ -151,13 +165,7 @@ HANDLE qzSetClipboardData(int format, void* data, int width, int height)
         if (!bitmap)
             return nullptr;
         qzMemoryDC* holder = bitmap->GetSelectedInto();
-        HBITMAP copy = CopyBitmap(bitmap->GetHBITMAP(), holder ? holder->nativeDC : nullptr);
-        if (!copy)
-            return nullptr;
-        HANDLE put = SetClipboardData(CF_BITMAP, copy);
-        if (!put)
-            DeleteObject(copy);
-        return put;
+        return PutBitmap(CopyBitmap(bitmap->GetHBITMAP(), holder ? holder->nativeDC : nullptr));
     }
     case qzCF_METAFILE: {
         qzMetaFile* metafile = (qzMetaFile*)data;
@@ -255,6 +263,145 @@ void* qzGetClipboardData(int format, long* size)
             *size = (long)length;
         return copy;
     }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Delayed rendering
+
+namespace {
+
+struct LaterFormat {
+    int format;
+    qzClipboardRenderer* renderer;
+};
+
+// What this program has offered and not made, and the window that owned the clipboard then.
+std::vector<LaterFormat> laterFormats;
+HWND laterOwner = nullptr;
+
+void DropLaterFormats()
+{
+    std::vector<LaterFormat> dropped;
+    dropped.swap(laterFormats);
+    for (const LaterFormat& later : dropped)
+        delete later.renderer;
+    laterOwner = nullptr;
+}
+
+// Makes one format; its renderer goes first, so that a render asking again finds nothing to do.
+void RenderLater(int format)
+{
+    for (size_t i = 0; i < laterFormats.size(); i++)
+        if (laterFormats[i].format == format) {
+            qzClipboardRenderer* renderer = laterFormats[i].renderer;
+            laterFormats.erase(laterFormats.begin() + (long)i);
+            renderer->Render(format);
+            delete renderer;
+            return;
+        }
+}
+
+// The picture played on a cleared bitmap, as drawing it there would have made it.
+class PictureBitmap : public qzClipboardRenderer
+{
+public:
+    PictureBitmap(HMETAFILE picture, int width, int height, int depth)
+        : picture(picture), width(width), height(height), depth(depth)
+    {
+    }
+    ~PictureBitmap() override { DeleteMetaFile(picture); }
+    void Render(int) override
+    {
+        qzBitmap bitmap(width, height, depth);
+        if (!bitmap.Ok())
+            return;
+        {
+            qzMemoryDC memory;
+            memory.SelectObject(&bitmap);
+            memory.Clear();
+            PlayMetaFile(memory.nativeDC, picture);
+            memory.SelectObject(nullptr);
+        }
+        PutBitmap(bitmap.Release());
+    }
+
+private:
+    HMETAFILE picture;
+    int width, height, depth;
+};
+
+}  // namespace
+
+Bool qzSetClipboardDataLater(int format, qzClipboardRenderer* renderer)
+{
+    if (!renderer)
+        return FALSE;
+    // Renderers of an owner that was never told the clipboard passed on are stale.
+    HWND owner = GetClipboardOwner();
+    if (owner != laterOwner)
+        DropLaterFormats();
+    // A put without data answers null whether it is taken or not: the error tells.
+    SetLastError(ERROR_SUCCESS);
+    if (!owner || (SetClipboardData((UINT)format, nullptr), GetLastError() != ERROR_SUCCESS) ||
+        !IsClipboardFormatAvailable((UINT)format)) {
+        delete renderer;
+        return FALSE;
+    }
+    laterOwner = owner;
+    for (LaterFormat& later : laterFormats)
+        if (later.format == format) {
+            delete later.renderer;
+            later.renderer = renderer;
+            return TRUE;
+        }
+    laterFormats.push_back({format, renderer});
+    return TRUE;
+}
+
+Bool qzSetClipboardPicture(qzMetaFile* metafile, int width, int height)
+{
+    if (!metafile || !metafile->GetHMETAFILE() || width <= 0 || height <= 0)
+        return FALSE;
+    HMETAFILE copy = CopyMetaFileA(metafile->GetHMETAFILE(), nullptr);
+    if (!copy)
+        return FALSE;
+    // The bitmap is offered before the picture, so that readers enumerate it first.
+    Bool offered = qzSetClipboardDataLater(qzCF_BITMAP, new PictureBitmap(copy, width, height, qzDisplayDepth()));
+    return qzSetClipboardData(qzCF_METAFILE, metafile, width, height) != nullptr && offered;
+}
+
+int qzClipboardFormatsLater()
+{
+    return (int)laterFormats.size();
+}
+
+Bool qzClipboardOwnerMessage(HWND owner, unsigned message, WPARAM first)
+{
+    switch (message) {
+    case WM_RENDERFORMAT:
+        // The reader has the clipboard open.
+        if (owner == laterOwner)
+            RenderLater((int)first);
+        return TRUE;
+    case WM_RENDERALLFORMATS:
+        // The owner goes: what is still offered is made now, if this program still owns the
+        // clipboard, and nothing will ask for it again.
+        if (owner == laterOwner && !laterFormats.empty() && OpenClipboard(owner)) {
+            if (GetClipboardOwner() == owner)
+                while (!laterFormats.empty())
+                    RenderLater(laterFormats.front().format);
+            CloseClipboard();
+        }
+        if (owner == laterOwner)
+            DropLaterFormats();
+        return TRUE;
+    case WM_DESTROYCLIPBOARD:
+        if (owner == laterOwner)
+            DropLaterFormats();
+        return TRUE;
+    default:
+        return FALSE;
     }
 }
 

@@ -6,6 +6,8 @@
 #include "foundation/qzList.h"
 #include "foundation/qzObject.h"
 
+class qzMetaFile;
+
 // Platform clipboard formats the library names.
 enum {
     qzCF_TEXT = 1, qzCF_BITMAP = 2, qzCF_METAFILE = 3, qzCF_SYLK = 4, qzCF_DIF = 5, qzCF_TIFF = 6,
@@ -77,5 +79,31 @@ void* qzGetClipboardData(int format, long* size = nullptr);
 
 // The format number of a name ("TEXT" is the text format).
 int qzClipboardFormatOfName(const char* name);
+
+// Delayed rendering: a format offered now whose data is made only when a program reads it, or
+// when the owner window goes while it still owns the clipboard. Costly data (a large bitmap) is
+// then paid for only by those who want it.
+class qzClipboardRenderer
+{
+public:
+    virtual ~qzClipboardRenderer() {}
+    // Makes the format's data and puts it with qzSetClipboardData; the clipboard is open by then.
+    virtual void Render(int format) = 0;
+};
+
+// Offers the format without its data, on an open clipboard this program has emptied. The
+// renderer is the clipboard module's from now on: it goes once it has rendered, or when the
+// clipboard passes to another copy or program. FALSE, the renderer deleted, when refused.
+Bool qzSetClipboardDataLater(int format, qzClipboardRenderer* renderer);
+// Puts the metafile as a metafile picture of width x height (taking its native metafile, as
+// qzSetClipboardData does) and offers a bitmap of that size: the picture played on a cleared
+// bitmap of the display's depth, made from a copy of the metafile only when asked for.
+Bool qzSetClipboardPicture(qzMetaFile* metafile, int width, int height);
+// The formats offered and not made yet.
+int qzClipboardFormatsLater();
+// For the procedure of every window that may own the clipboard: makes a format asked for, makes
+// all still offered before the owner goes, and forgets them when the clipboard passes on. TRUE
+// when the message was one of those (its result is 0).
+Bool qzClipboardOwnerMessage(HWND owner, unsigned message, WPARAM first);
 
 #endif

@@ -3,6 +3,7 @@
 #include "foundation/qzEvent.h"
 #include "foundation/qzSysUtils.h"
 #include "graphics/qzBitmap.h"
+#include "graphics/qzClipboard.h"
 #include "windows/qzApp.h"
 #include "windows/qzControlServices.h"
 #include "windows/qzCtl3d.h"
@@ -50,6 +51,9 @@ void qzAddPeer(HWND handle, qzWindowPeer* peer)
 
 LRESULT CALLBACK qzWndProc(HWND h, UINT message, WPARAM first, LPARAM second)
 {
+    // Any window may own the clipboard, until its last message.
+    if (qzClipboardOwnerMessage(h, message, first))
+        return 0;
     qzWindowPeer* peer = (qzWindowPeer*)GetWindowLongPtrA(h, 0);
     if (!peer) {
         if (qzPeerBeingCreated) {
@@ -77,6 +81,10 @@ LRESULT CALLBACK qzWndProc(HWND h, UINT message, WPARAM first, LPARAM second)
 
 INT_PTR CALLBACK qzDlgProc(HWND h, UINT message, WPARAM first, LPARAM second)
 {
+    if (qzClipboardOwnerMessage(h, message, first)) {
+        SetWindowLongPtrA(h, DWLP_MSGRESULT, 0);
+        return TRUE;
+    }
     qzWindowPeer* peer = qzFindPeer(h);
     if (!peer && qzPeerBeingCreated) {
         peer = qzPeerBeingCreated;

@@ -32,14 +32,35 @@ const unsigned char kRegisteredBytes[] = {0x51, 0x5A, 0x00, 0x4D, 0x45, 0xFF, 0x
 HWND topWindow = nullptr;
 HWND TopWindow() { return topWindow; }
 
+// A window whose procedure passes the clipboard owner's messages on, as the library's do.
+LRESULT CALLBACK OwnerProc(HWND h, UINT message, WPARAM first, LPARAM second)
+{
+    if (qzClipboardOwnerMessage(h, message, first))
+        return 0;
+    return DefWindowProcA(h, message, first, second);
+}
+
+HWND NewOwnerWindow()
+{
+    static bool registered = false;
+    if (!registered) {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = OwnerProc;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "MorvaClipboardOwner";
+        registered = RegisterClassA(&wc) != 0;
+    }
+    return CreateWindowExA(0, "MorvaClipboardOwner", "clipboard test", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                           GetModuleHandleA(nullptr), nullptr);
+}
+
 // A top window for the clipboard to belong to, and an empty clipboard to start from.
 struct ClipboardFixture {
     ClipboardFixture()
     {
         dctest::EnsureStockObjects();
         if (!topWindow)
-            topWindow = CreateWindowExA(0, "STATIC", "clipboard test", WS_POPUP, 0, 0, 10, 10, nullptr,
-                                        nullptr, GetModuleHandleA(nullptr), nullptr);
+            topWindow = NewOwnerWindow();
         qzTopWindowHook = TopWindow;
         qzInitClipboard();
         if (qzOpenClipboard()) {
@@ -122,6 +143,82 @@ public:
     long textSize = 12;
     std::vector<std::string> asked;
 };
+
+const char* const kLaterName = "MorvaLaterFormat";
+
+// What became of the renderers of one offer.
+struct Tally {
+    int rendered = 0, gone = 0;
+};
+
+// Offers a text in a registered format for later, counting its renders and its end.
+class TextLater : public qzClipboardRenderer
+{
+public:
+    TextLater(Tally& tally, const char* text) : tally(tally), text(text) {}
+    ~TextLater() override { tally.gone++; }
+    void Render(int format) override
+    {
+        tally.rendered++;
+        qzSetClipboardData(format, (void*)text, (int)strlen(text) + 1, 1);
+    }
+
+private:
+    Tally& tally;
+    const char* text;
+};
+
+Bool OfferLater(Tally& tally, const char* text, HWND owner = nullptr)
+{
+    if (!(owner ? OpenClipboard(owner) : qzOpenClipboard()))
+        return FALSE;
+    EmptyClipboard();
+    Bool offered = qzSetClipboardDataLater(qzRegisterClipboardFormat(kLaterName), new TextLater(tally, text));
+    owner ? CloseClipboard() : qzCloseClipboard();
+    return offered;
+}
+
+std::string LaterText()
+{
+    long size = 0;
+    char* bytes = GlobalClipboard->GetClipboardData(kLaterName, &size, 0);
+    std::string text = bytes && size > 0 ? std::string(bytes, strnlen(bytes, (size_t)size)) : "(none)";
+    delete[] bytes;
+    return text;
+}
+
+// Puts the mark's metafile as a picture with its bitmap for later, on an open, emptied clipboard.
+void OfferMark()
+{
+    qzMetaFile* metafile = RecordMark();
+    REQUIRE(metafile);
+    CHECK(qzSetClipboardPicture(metafile, 14, 12));
+    CHECK(metafile->GetHMETAFILE() == nullptr);
+    delete metafile;
+}
+
+morvatest::Pixels MarkPixels()
+{
+    Canvas direct(14, 12);
+    DrawMark(direct.dc);
+    return direct.Read();
+}
+
+// The clipboard's bitmap as this process reads it, or an empty picture.
+morvatest::Pixels ClipboardBitmap()
+{
+    morvatest::Pixels pixels;
+    if (!qzOpenClipboard())
+        return pixels;
+    qzBitmap* bitmap = (qzBitmap*)qzGetClipboardData(qzCF_BITMAP);
+    qzCloseClipboard();
+    if (bitmap) {
+        CHECK(bitmap->GetDepth() == qzDisplayDepth());
+        pixels = morvatest::ReadBitmap(bitmap->GetHBITMAP());
+        delete bitmap;
+    }
+    return pixels;
+}
 
 }  // namespace
 
@@ -326,6 +423,100 @@ TEST_CASE_FIXTURE(ClipboardFixture, "a client's formats are put last first, and 
     CHECK(AvailableFormats().empty());
 }
 
+TEST_CASE_FIXTURE(ClipboardFixture, "a format offered for later is made once when read, and forgotten unmade when the clipboard passes on")
+{
+    Tally read;
+    REQUIRE(OfferLater(read, "made late"));
+    CHECK(qzIsClipboardFormatAvailable(qzRegisterClipboardFormat(kLaterName)));
+    CHECK(qzClipboardFormatsLater() == 1);
+    CHECK(read.rendered == 0);
+    // Made at the first read; the second reads what was put.
+    CHECK(LaterText() == "made late");
+    CHECK(LaterText() == "made late");
+    CHECK(read.rendered == 1);
+    CHECK(read.gone == 1);
+    CHECK(qzClipboardFormatsLater() == 0);
+
+    // A new copy of this program's: the earlier offer goes, never made.
+    Tally replaced, taken;
+    REQUIRE(OfferLater(replaced, "replaced"));
+    REQUIRE(OfferLater(taken, "taken"));
+    CHECK(replaced.rendered == 0);
+    CHECK(replaced.gone == 1);
+    CHECK(qzClipboardFormatsLater() == 1);
+
+    // Another window takes the clipboard: the offer goes unmade, and no reader is answered with it.
+    HWND other = NewOwnerWindow();
+    REQUIRE(other);
+    REQUIRE(OpenClipboard(other));
+    EmptyClipboard();
+    CloseClipboard();
+    CHECK(taken.rendered == 0);
+    CHECK(taken.gone == 1);
+    CHECK(qzClipboardFormatsLater() == 0);
+    CHECK(LaterText() == "(none)");
+    CHECK(taken.rendered == 0);
+
+    // The owner goes: what it still offers is made first and stays for readers.
+    Tally left;
+    REQUIRE(OfferLater(left, "left behind", other));
+    CHECK(qzClipboardFormatsLater() == 1);
+    DestroyWindow(other);
+    CHECK(left.rendered == 1);
+    CHECK(left.gone == 1);
+    CHECK(qzClipboardFormatsLater() == 0);
+    CHECK(LaterText() == "left behind");
+
+    // Without an owner nothing can be made later: the offer is refused and its renderer goes.
+    Tally ownerless;
+    REQUIRE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    CHECK_FALSE(qzSetClipboardDataLater(qzRegisterClipboardFormat(kLaterName), new TextLater(ownerless, "x")));
+    CloseClipboard();
+    CHECK(ownerless.gone == 1);
+    CHECK_FALSE(qzSetClipboardDataLater(qzCF_TEXT, nullptr));
+}
+
+TEST_CASE_FIXTURE(ClipboardFixture, "a picture goes as a metafile with a bitmap of it made when read")
+{
+    REQUIRE(qzOpenClipboard());
+    qzEmptyClipboard();
+    OfferMark();
+    qzCloseClipboard();
+    CHECK(qzClipboardFormatsLater() == 1);
+    std::vector<int> formats = AvailableFormats();
+    REQUIRE(IndexOf(formats, qzCF_BITMAP) >= 0);
+    CHECK(IndexOf(formats, qzCF_BITMAP) < IndexOf(formats, CF_METAFILEPICT));
+
+    morvatest::Pixels want = MarkPixels();
+    morvatest::Pixels bitmap = ClipboardBitmap();
+    CHECK(bitmap.width == 14);
+    CHECK(bitmap.height == 12);
+    CHECK(bitmap.rgb == want.rgb);
+    CHECK(qzClipboardFormatsLater() == 0);
+    REQUIRE(qzOpenClipboard());
+    METAFILEPICT header = {};
+    morvatest::Pixels played = PlayClipboardPicture(14, 12, &header);
+    qzCloseClipboard();
+    CHECK(header.xExt == 14);
+    CHECK(header.yExt == 12);
+    CHECK(played.rgb == want.rgb);
+
+    // Nothing to play, or no size: nothing is offered.
+    REQUIRE(qzOpenClipboard());
+    qzEmptyClipboard();
+    qzMetaFile none;
+    CHECK_FALSE(qzSetClipboardPicture(&none, 14, 12));
+    CHECK_FALSE(qzSetClipboardPicture(nullptr, 14, 12));
+    qzMetaFile* mark = RecordMark();
+    CHECK_FALSE(qzSetClipboardPicture(mark, 0, 12));
+    CHECK(mark->GetHMETAFILE() != nullptr);
+    delete mark;
+    qzCloseClipboard();
+    CHECK(qzClipboardFormatsLater() == 0);
+    CHECK(AvailableFormats().empty());
+}
+
 // ---------------------------------------------------------------------------------------------
 // Across two processes
 
@@ -360,6 +551,57 @@ TEST_CASE("clipboard child: writer")
     morvatest::WriteFile(dir + "\\ready", "1");
     // The data lives while this process does: stay until the reader is done.
     morvatest::WaitForFile(dir + "\\done");
+
+    // Then a picture whose bitmap this process makes when the reader asks (the wait handles the
+    // clipboard's messages).
+    REQUIRE(qzOpenClipboard());
+    qzEmptyClipboard();
+    OfferMark();
+    qzCloseClipboard();
+    morvatest::WriteFile(dir + "\\later", "1");
+    morvatest::WaitForFile(dir + "\\read");
+}
+
+// Offers a picture and a text for later, then ends as a program does, its window first.
+TEST_CASE("clipboard child: quitting writer")
+{
+    std::string dir = ChildDir();
+    if (dir.empty())
+        return;
+    Tally tally;
+    {
+        ClipboardFixture fixture;
+        REQUIRE(qzOpenClipboard());
+        qzEmptyClipboard();
+        OfferMark();
+        qzSetClipboardDataLater(qzRegisterClipboardFormat(kLaterName), new TextLater(tally, "left by the writer"));
+        qzCloseClipboard();
+        DestroyWindow(topWindow);
+        topWindow = nullptr;
+    }
+    morvatest::WriteFile(dir + "\\tally", std::to_string(tally.rendered) + " " + std::to_string(tally.gone) + " " +
+                                                 std::to_string(qzClipboardFormatsLater()));
+}
+
+// Takes the clipboard from the program that offered formats for later, and reads them.
+TEST_CASE("clipboard child: taker")
+{
+    std::string dir = ChildDir();
+    if (dir.empty())
+        return;
+    std::string seen = "none";
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 6);
+        memcpy(GlobalLock(block), "taken", 6);
+        GlobalUnlock(block);
+        SetClipboardData(CF_TEXT, block);
+        seen = GetClipboardData(CF_BITMAP) ? "bitmap" : "no bitmap";
+        if (GetClipboardData(qzRegisterClipboardFormat(kLaterName)))
+            seen += ", text";
+        CloseClipboard();
+    }
+    morvatest::WriteFile(dir + "\\seen", seen);
 }
 
 TEST_CASE_FIXTURE(ClipboardFixture, "another process reads text, a bitmap, a metafile and a registered format")
@@ -407,10 +649,52 @@ TEST_CASE_FIXTURE(ClipboardFixture, "another process reads text, a bitmap, a met
         CHECK(played.rgb == want.rgb);
     }
     morvatest::WriteFile(dir + "\\done", "1");
+    // The bitmap the writer makes when asked.
+    if (morvatest::WaitForFile(dir + "\\later")) {
+        morvatest::Pixels bitmap = ClipboardBitmap();
+        CHECK(bitmap.width == 14);
+        CHECK(bitmap.rgb == MarkPixels().rgb);
+    } else {
+        CHECK(false);
+    }
+    morvatest::WriteFile(dir + "\\read", "1");
     CHECK(WaitForSingleObject(pi.hProcess, 60000) == WAIT_OBJECT_0);  // a bound against hanging
     DWORD code = 1;
     GetExitCodeProcess(pi.hProcess, &code);
     CHECK(code == 0);
     CloseHandle(pi.hProcess);
     CloseHandle(pi.hThread);
+}
+
+TEST_CASE_FIXTURE(ClipboardFixture, "a program that quits makes what it offered for later, for the others to read")
+{
+    std::string dir = morvatest::ScratchDir("clipboard_quitting");
+    CHECK(morvatest::RunOwnTestCase("clipboard child: quitting writer", kChildVar, dir) == 0);
+    CHECK(morvatest::ReadFile(dir + "\\tally") == "1 1 0");
+    morvatest::Pixels bitmap = ClipboardBitmap();
+    CHECK(bitmap.width == 14);
+    CHECK(bitmap.rgb == MarkPixels().rgb);
+    CHECK(LaterText() == "left by the writer");
+}
+
+TEST_CASE_FIXTURE(ClipboardFixture, "another program that takes the clipboard finds no offer, and this one forgets it unmade")
+{
+    Tally tally;
+    REQUIRE(qzOpenClipboard());
+    qzEmptyClipboard();
+    OfferMark();
+    qzSetClipboardDataLater(qzRegisterClipboardFormat(kLaterName), new TextLater(tally, "never made"));
+    qzCloseClipboard();
+    REQUIRE(qzClipboardFormatsLater() == 2);
+
+    std::string dir = morvatest::ScratchDir("clipboard_taker");
+    CHECK(morvatest::RunOwnTestCase("clipboard child: taker", kChildVar, dir) == 0);
+    CHECK(morvatest::ReadFile(dir + "\\seen") == "no bitmap");
+    CHECK(tally.rendered == 0);
+    CHECK(tally.gone == 1);
+    CHECK(qzClipboardFormatsLater() == 0);
+    char* text = GlobalClipboard->GetClipboardString(0);
+    CHECK(std::string(text) == "taken");
+    delete[] text;
+    CHECK(ClipboardBitmap().rgb.empty());
 }

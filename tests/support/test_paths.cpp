@@ -136,8 +136,18 @@ int morvatest::RunOwnTestCase(const std::string& testCase, const char* variable,
     SetEnvironmentVariableA(variable, nullptr);
     if (!started)
         return -1;
+    // Messages are handled meanwhile: the second process may send some to this one's windows
+    // (the clipboard asks its owner for data it offered).
     DWORD code = (DWORD)-1;
-    if (WaitForSingleObject(process.hProcess, 60000) != WAIT_OBJECT_0 || !GetExitCodeProcess(process.hProcess, &code))
+    DWORD start = GetTickCount();
+    DWORD waited = WAIT_TIMEOUT;
+    while (waited != WAIT_OBJECT_0 && GetTickCount() - start < 60000) {
+        waited = MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, 1000, QS_ALLINPUT);
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&msg);
+    }
+    if (waited != WAIT_OBJECT_0 || !GetExitCodeProcess(process.hProcess, &code))
         code = (DWORD)-1;
     CloseHandle(process.hProcess);
     CloseHandle(process.hThread);

@@ -27,7 +27,8 @@ const char* FullDevice();
 // messages meanwhile; false after about a minute.
 bool WaitForFile(const std::string& path);
 // Runs one test case of this test program in a second process, with the environment variable set
-// to the value there (the case does nothing without it), and waits up to a minute for it to end.
+// to the value there (the case does nothing without it), and waits up to a minute for it to end,
+// handling this process's messages meanwhile.
 // Its exit code, or -1 when it could not start or did not end.
 int RunOwnTestCase(const std::string& testCase, const char* variable, const std::string& value);
 

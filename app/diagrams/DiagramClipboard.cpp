@@ -476,10 +476,6 @@ int vkDiagramCard::CopyBitmapToClipboard()
             shape->SetDrawHandles(handles);
         }
     };
-    auto drawPicture = [&picture]() {
-        for (CanvasObject* shape : picture)
-            shape->Draw();
-    };
     auto backToCanvas = [&]() {
         if (canvas && canvas->GetShapeList())
             pointAt(canvas->GetDC(), TRUE);
@@ -492,39 +488,34 @@ int vkDiagramCard::CopyBitmapToClipboard()
     pointAt(&recording, FALSE);
     for (CanvasObject* shape : drawn)
         shape->Show(TRUE);
-    drawPicture();
+    for (CanvasObject* shape : picture)
+        shape->Draw();
+    backToCanvas();
     printWidth = recording.GetMaxX() - recording.GetMinX();
     printHeight = recording.GetMaxY() - recording.GetMinY();
     int width = (int)recording.GetMaxX() + 10;
     int height = (int)recording.GetMaxY() + 10;
     qzMetaFile* metafile = recording.Close();
 
-    qzBitmap* bitmap = width > 0 && height > 0 ? new qzBitmap(width, height, qzDisplayDepth()) : nullptr;
-    if (!bitmap || !bitmap->Ok()) {
-        delete bitmap;
+    // The bitmap is made from the metafile only when a program reads it; a bitmap of this size
+    // that cannot be had now is refused now, as when it was made at once.
+    bool canHaveBitmap = false;
+    if (width > 0 && height > 0) {
+        qzBitmap probe(width, height, qzDisplayDepth());
+        canHaveBitmap = probe.Ok();
+    }
+    if (!canHaveBitmap) {
         delete metafile;
-        backToCanvas();
         qzMessageBox(qzString("Sorry, could not allocate clipboard bitmap (%dx%d)", width, height),
                      "Clipboard copy problem", qzOK | qzCENTRE, nullptr);
         return 0;
     }
-    {
-        qzMemoryDC memory;
-        memory.SelectObject(bitmap);
-        memory.Clear();
-        pointAt(&memory, FALSE);
-        drawPicture();
-        memory.SelectObject(nullptr);
-    }
-    backToCanvas();
     if (qzOpenClipboard()) {
         qzEmptyClipboard();
-        qzSetClipboardData(qzCF_BITMAP, bitmap, 0, 0);
         if (metafile)
-            qzSetClipboardData(qzCF_METAFILE, metafile, width, height);
+            qzSetClipboardPicture(metafile, width, height);
         qzCloseClipboard();
     }
-    delete bitmap;
     delete metafile;
     return 1;
 }

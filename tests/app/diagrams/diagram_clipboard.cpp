@@ -1,20 +1,25 @@
 // Cut, copy and paste of diagram elements through the program's buffer: what goes in, what a paste
 // makes on another card of the type (fresh ids, items, objects, connections each time), where
-// Paste is offered, and the picture of the selection that another process reads from the system
-// clipboard.
+// Paste is offered, and the picture of the selection that this process and another read from the
+// system clipboard (its bitmap drawn only when read).
 #include "diagrams_fixture.h"
 
 #include "app/diagrams/Containment.h"
 #include "app/diagrams/DiagramClipboard.h"
 #include "app/diagrams/ImageEvents.h"
 #include "foundation/qzSysUtils.h"
+#include "graphics/qzBitmap.h"
+#include "graphics/qzCanvasDC.h"
 #include "graphics/qzClipboard.h"
 #include "graphics/qzPen.h"
 #include "shapes/CompositeObject.h"
 #include "shapes/LineObject.h"
+#include "support/bitmap_dump.h"
 #include "support/test_paths.h"
 #include "windows/qzMenu.h"
 
+#include <algorithm>
+#include <cstring>
 #include <set>
 
 using namespace diagtest;
@@ -352,48 +357,179 @@ TEST_CASE_FIXTURE(Clip, "the selection's picture leaves the other images as they
     CHECK(DiagramClipboard.GetNodeObjects().Number() == 1);
 }
 
-// The second process: started by the case below, it reads the picture's sizes off the system
-// clipboard while the copying process still runs, and writes them down.
+// The second process: started by the cases below, it reads the picture off the system clipboard
+// and writes down the bitmap's and the metafile's sizes, and the bitmap's pixels.
 TEST_CASE("diagram clipboard reader")
 {
     char folder[MAX_PATH];
     if (!qzGetEnv(readerVar, folder, sizeof folder))
         return;
-    std::string sizes = "none";
+    std::string sizes = "none", pixels;
     if (OpenClipboard(nullptr)) {
         HBITMAP bitmap = (HBITMAP)GetClipboardData(CF_BITMAP);
         BITMAP info = {};
         HANDLE block = GetClipboardData(CF_METAFILEPICT);
         METAFILEPICT* picture = block ? (METAFILEPICT*)GlobalLock(block) : nullptr;
-        if (bitmap && GetObjectA(bitmap, sizeof info, &info) && picture)
+        if (bitmap && GetObjectA(bitmap, sizeof info, &info) && picture) {
             sizes = std::to_string(info.bmWidth) + "x" + std::to_string(info.bmHeight) + " " +
                     std::to_string(picture->xExt) + "x" + std::to_string(picture->yExt);
+            std::vector<unsigned> rgb = morvatest::ReadBitmap(bitmap).rgb;
+            pixels.assign((const char*)rgb.data(), rgb.size() * sizeof(unsigned));
+        }
         if (picture)
             GlobalUnlock(block);
         CloseClipboard();
     }
     morvatest::WriteFile(std::string(folder) + "\\sizes", sizes);
+    morvatest::WriteFile(std::string(folder) + "\\pixels", pixels);
 }
 
-TEST_CASE_FIXTURE(Clip, "another process reads a bitmap and a metafile of the selection's size")
+namespace {
+
+struct ReadBack {
+    int bitmapWidth = 0, bitmapHeight = 0, metafileWidth = 0, metafileHeight = 0;
+    std::vector<unsigned> rgb;
+};
+
+// What another process reads off the clipboard.
+ReadBack ReadInAnotherProcess()
+{
+    ReadBack read;
+    std::string folder = morvatest::ScratchDir("diagram_clipboard_reader");
+    CHECK(morvatest::RunOwnTestCase("diagram clipboard reader", readerVar, folder) == 0);
+    std::string sizes = morvatest::ReadFile(folder + "\\sizes");
+    CHECK(sscanf(sizes.c_str(), "%dx%d %dx%d", &read.bitmapWidth, &read.bitmapHeight, &read.metafileWidth,
+                 &read.metafileHeight) == 4);
+    std::string pixels = morvatest::ReadFile(folder + "\\pixels");
+    read.rgb.resize(pixels.size() / sizeof(unsigned));
+    memcpy(read.rgb.data(), pixels.data(), read.rgb.size() * sizeof(unsigned));
+    return read;
+}
+
+// The clipboard's bitmap as this process reads it.
+morvatest::Pixels ReadHere()
+{
+    morvatest::Pixels pixels;
+    REQUIRE(qzOpenClipboard());
+    qzBitmap* bitmap = (qzBitmap*)qzGetClipboardData(qzCF_BITMAP);
+    qzCloseClipboard();
+    if (bitmap)
+        pixels = morvatest::ReadBitmap(bitmap->GetHBITMAP());
+    delete bitmap;
+    return pixels;
+}
+
+void AddTree(CanvasObject* shape, std::vector<CanvasObject*>& out)
+{
+    out.push_back(shape);
+    for (qzNode* node = shape->GetChildren().First(); node; node = node->Next())
+        AddTree((CanvasObject*)node->Data(), out);
+}
+
+// The selected images drawn straight onto a cleared bitmap of the size given: the picture a reader
+// must get.
+std::vector<unsigned> DrawnStraight(vkDiagramCard* card, int width, int height)
+{
+    std::vector<CanvasObject*> selected, picture, drawn;
+    card->GetSelectedShapes(selected);
+    for (CanvasObject* shape : selected)
+        if (!shape->GetParent() && !shape->IsKindOf(QZ_CLASSINFO(LabelObject))) {
+            picture.push_back(shape);
+            AddTree(shape, drawn);
+        }
+    qzBitmap bitmap(width, height, qzDisplayDepth());
+    REQUIRE(bitmap.Ok());
+    {
+        qzMemoryDC memory;
+        memory.SelectObject(&bitmap);
+        memory.Clear();
+        for (CanvasObject* shape : drawn) {
+            shape->SetDC(&memory);
+            shape->SetDrawHandles(FALSE);
+        }
+        for (CanvasObject* shape : picture)
+            shape->Draw();
+        for (CanvasObject* shape : drawn) {
+            shape->SetDC(card->GetDiagramCanvas()->GetDC());
+            shape->SetDrawHandles(TRUE);
+        }
+        memory.SelectObject(nullptr);
+    }
+    return morvatest::ReadBitmap(bitmap.GetHBITMAP()).rgb;
+}
+
+}  // namespace
+
+TEST_CASE_FIXTURE(Clip, "another process and this one read a bitmap of the selection, drawn when first read")
 {
     CanvasObject* a = Node(source, "Process", 60, 60);
     CanvasObject* b = Node(source, "Process", 200, 120);
+    ObjectOf(a)->ReplaceValue("name", "alpha");
+    ObjectOf(b)->ReplaceValue("notes", "beta");
+    LineObject* line = Join(a, b);
+    CanvasObject* holder = Node(source, "Holder", 120, 230);
+    for (CanvasObject* shape : {a, b, holder, (CanvasObject*)line})
+        shape->Select(TRUE);
+    int right = (int)std::max(EdgesOf(b).right, EdgesOf(holder).right);
+    int bottom = (int)std::max(EdgesOf(b).bottom, EdgesOf(holder).bottom);
+
+    // Drawn for a read in another process, then for one in this process.
+    source->Copy(DiagramClipboard);
+    CHECK(qzClipboardFormatsLater() == 1);
+    ReadBack read = ReadInAnotherProcess();
+    CHECK(qzClipboardFormatsLater() == 0);
+    CHECK(read.bitmapWidth >= right + 10);
+    CHECK(read.bitmapWidth <= right + 12);
+    CHECK(read.bitmapHeight >= bottom + 10);
+    CHECK(read.bitmapHeight <= bottom + 12);
+    CHECK(read.metafileWidth == read.bitmapWidth);
+    CHECK(read.metafileHeight == read.bitmapHeight);
+    std::vector<unsigned> straight = DrawnStraight(source, read.bitmapWidth, read.bitmapHeight);
+    CHECK(std::count(straight.begin(), straight.end(), 0xFFFFFFu) < (long)straight.size());
+    CHECK(read.rgb == straight);
+    CHECK(ReadHere().rgb == straight);
+
+    source->Copy(DiagramClipboard);
+    CHECK(ReadHere().rgb == straight);
+    CHECK(qzClipboardFormatsLater() == 0);
+    CHECK(ReadInAnotherProcess().rgb == straight);
+}
+
+TEST_CASE_FIXTURE(Clip, "another card's copy replaces an offered bitmap unmade; a cut's is drawn when its card closes")
+{
+    CanvasObject* a = Node(source, "Process", 60, 60);
+    CanvasObject* b = Node(source, "Process", 200, 120);
+    ObjectOf(a)->ReplaceValue("name", "gamma");
+    Join(a, b)->Select(TRUE);
     a->Select(TRUE);
     b->Select(TRUE);
     source->Copy(DiagramClipboard);
-    int right = (int)EdgesOf(b).right, bottom = (int)EdgesOf(b).bottom;
+    morvatest::Pixels picture = ReadHere();
+    REQUIRE(picture.width > 0);
+    CHECK(picture.rgb == DrawnStraight(source, picture.width, picture.height));
 
-    std::string folder = morvatest::ScratchDir("diagram_clipboard_reader");
-    CHECK(morvatest::RunOwnTestCase("diagram clipboard reader", readerVar, folder) == 0);
+    source->Copy(DiagramClipboard);
+    CanvasObject* other = Node(target, "Process", 30, 30);
+    other->Select(TRUE);
+    clipboardOwner = target;
+    target->Copy(DiagramClipboard);
+    CHECK(qzClipboardFormatsLater() == 1);
+    morvatest::Pixels replaced = ReadHere();
+    CHECK(replaced.width > 0);
+    CHECK(replaced.width < picture.width);
+    CHECK(qzClipboardFormatsLater() == 0);
 
-    std::string sizes = morvatest::ReadFile(folder + "\\sizes");
-    int bw = 0, bh = 0, mw = 0, mh = 0;
-    REQUIRE(sscanf(sizes.c_str(), "%dx%d %dx%d", &bw, &bh, &mw, &mh) == 4);
-    CHECK(bw >= right + 10);
-    CHECK(bw <= right + 12);
-    CHECK(bh >= bottom + 10);
-    CHECK(bh <= bottom + 12);
-    CHECK(mw == bw);
-    CHECK(mh == bh);
+    clipboardOwner = source;
+    source->Cut(DiagramClipboard);
+    CHECK(source->GetNodeObjects().Number() == 0);
+    CHECK(qzClipboardFormatsLater() == 1);
+    REQUIRE(source->Quit(2));
+    qzTheApp->DeletePendingObjects();
+    CHECK(qzClipboardFormatsLater() == 0);
+    clipboardOwner = target;
+    ReadBack read = ReadInAnotherProcess();
+    CHECK(read.bitmapWidth == picture.width);
+    CHECK(read.bitmapHeight == picture.height);
+    CHECK(read.rgb == picture.rgb);
+    CHECK(ReadHere().rgb == picture.rgb);
 }

@@ -93,7 +93,7 @@ int main()
 
     std::printf("diagram files of n nodes and n arcs: time per element (2n elements); goal: load and save each\n"
                 "within 2x the clause read of the same file\n");
-    double previousSave = 0, previousLoad = 0;
+    double previousSave = 0, previousLoad = 0, firstClose = 0;
     for (int n : {1000, 5000, 10000, 20000}) {
         vkDiagramCard* card = MakeDiagram(n);
         if (!card) {
@@ -105,6 +105,7 @@ int main()
         Drop(card);
         int loaded = 0, objects = 0;
         vkDiagramCard* reader = nullptr;
+        std::vector<vkDiagramCard*> loadedCards;
         double load = morvabench::Seconds(
             [&] {
                 reader = (vkDiagramCard*)CreateNewCard("Flow");
@@ -114,9 +115,17 @@ int main()
             [&] { loaded = reader->LoadDiagram(); },
             [&] {
                 objects = reader->GetNodeObjects().Number() + reader->GetArcObjects().Number();
-                Drop(reader);
+                loadedCards.push_back(reader);
             },
             3);
+        // Deleting each loaded card: it deletes the images in the canvas's order, and with them
+        // objects in another order than their lists'.
+        double close = 0;
+        for (vkDiagramCard*& loadedCard : loadedCards) {
+            double once = morvabench::Seconds([&] { Drop(loadedCard); }, 1);
+            close = close == 0 || once < close ? once : close;
+        }
+        loadedCards.clear();
         // The clause read alone: the database is made before and cleared after.
         Bool parsed = FALSE;
         PrologDatabase* database = nullptr;
@@ -135,6 +144,14 @@ int main()
         if (previousSave > 0)
             std::printf(", per-element ratios save %.2f load %.2f", save / elements / previousSave,
                         load / elements / previousLoad);
+        std::printf("\n");
+        std::printf("  n = %5d: deleting the loaded card %7.1f ms (%.2f us each)", n, close * 1e3,
+                    close / elements * 1e6);
+        if (firstClose > 0)
+            std::printf(", per element against n = 1000: %.2f (%s, goal 1.5)", close / elements / firstClose,
+                        close / elements / firstClose <= 1.5 ? "met" : "MISSED");
+        else
+            firstClose = close / elements;
         std::printf("\n");
         std::string what = "  n = " + std::to_string(n) + ": clause read / fresh-buffer read";
         morvabench::Goal(what.c_str(), parse, fresh, 2);

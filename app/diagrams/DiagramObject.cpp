@@ -94,6 +94,17 @@ vkDiagramObject::vkDiagramObject(int objectKind, vkDiagramCard* onCard, const ch
 {
 }
 
+void vkDiagramObject::JoinCardList(qzList& list) { cardListNode = list.Append(this); }
+
+void vkDiagramObject::LeaveCardList(qzList& list)
+{
+    if (cardListNode && cardListNode->GetList() == &list && cardListNode->Data() == this)
+        list.DeleteNode(cardListNode);
+    else
+        list.DeleteObject(this);
+    cardListNode = nullptr;
+}
+
 vkDiagramObject::~vkDiagramObject()
 {
     CloseEditor();
@@ -377,14 +388,14 @@ vkNodeObject::vkNodeObject(vkDiagramDefinition* diagram, const char* nodeTypeNam
         ReportError(qzString("Error: cannot find node definition for %s", nodeTypeName ? nodeTypeName : ""));
     MakeValues("node");
     if (card)
-        card->GetNodeObjects().Append(this);
+        JoinCardList(card->GetNodeObjects());
 }
 
 vkNodeObject::~vkNodeObject()
 {
     CloseEditor();
     if (card)
-        card->GetNodeObjects().DeleteObject(this);
+        LeaveCardList(card->GetNodeObjects());
     // Arc objects joined to this node forget it.
     for (qzNode* node = arcs.First(); node; node = node->Next()) {
         vkArcObject* arc = (vkArcObject*)node->Data();
@@ -493,7 +504,7 @@ vkArcObject::vkArcObject(vkDiagramDefinition* diagram, const char* arcTypeName, 
         ReportError(qzString("Error: cannot find arc definition for %s", arcTypeName ? arcTypeName : ""));
     MakeValues("arc");
     if (card)
-        card->GetArcObjects().Append(this);
+        JoinCardList(card->GetArcObjects());
     if (arcImageName)
         arcImageType = qzCopyString(arcImageName);
     else if (vkArcDefinition* arcType = GetArcDefinition()) {
@@ -508,7 +519,7 @@ vkArcObject::~vkArcObject()
 {
     CloseEditor();
     if (card)
-        card->GetArcObjects().DeleteObject(this);
+        LeaveCardList(card->GetArcObjects());
     RemoveAllConnections();
     delete[] arcImageType;
 }

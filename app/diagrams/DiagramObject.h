@@ -112,6 +112,11 @@ public:
     qzStringList userAttributes;
 
 protected:
+    // Enters the object in its root card's list of node or arc objects, and takes it off again.
+    // The object keeps its node there: a card that goes deletes its objects in the order of its
+    // images, not of that list, and a search per object made closing a large card quadratic.
+    void JoinCardList(qzList& list);
+    void LeaveCardList(qzList& list);
     // A values term with the functor and an empty string per attribute of the type.
     void MakeValues(const char* functor);
     // Closes the editor when open.
@@ -121,6 +126,9 @@ protected:
     // The values in the order the file holds them (see WriteClause); from the second element
     // when afterHead is set.
     void WriteValues(PrologClauseWriter& out, bool afterHead) const;
+
+private:
+    qzNode* cardListNode = nullptr;
 };
 
 class vkArcObject;

@@ -731,8 +731,7 @@ LineObject* CreateArcImage(vkImageRecord* record, CanvasObject* from, CanvasObje
     arc->SetId(qzNewId());
     LineObject* line = arc->CreateImage(card, arcImageName, nullptr);
     if (!line) {
-        card->FindRootCard()->GetArcObjects().DeleteObject(arc);
-        delete arc;
+        delete arc;  // which takes it off the card's list
         return nullptr;
     }
     AddSelectedArcAnnotations(card, arcType.c_str(), line, arcImageName, -1);

@@ -80,8 +80,7 @@ LineObject* NewArcLine(vkDiagramCard* card, vkArcObject* like, vkArcObject** mad
     arc->SetId(qzNewId());
     LineObject* line = arc->CreateImage(card, like->GetArcImageType(), nullptr);
     if (!line) {
-        card->FindRootCard()->GetArcObjects().DeleteObject(arc);
-        delete arc;
+        delete arc;  // which takes it off the card's list
         return nullptr;
     }
     line->Show(TRUE);

@@ -5,6 +5,7 @@
 #include "app/definitions/ArcDefinition.h"
 #include "shapes/LineObject.h"
 
+#include <algorithm>
 #include <sstream>
 
 using namespace diagtest;
@@ -199,6 +200,41 @@ TEST_CASE_FIXTURE(Objects, "copies take the kind, values, user attributes and ar
     delete from;
     delete to;
     CHECK(card->GetNodeObjects().Number() == 0);
+}
+
+TEST_CASE_FIXTURE(Objects, "objects leave their card's lists in any order, the others staying in theirs")
+{
+    // A card deletes its objects in the order of its images, which need not be the lists' order.
+    const std::vector<std::vector<int>> orders = {
+        {0, 1, 2, 3, 4, 5}, {5, 4, 3, 2, 1, 0}, {2, 3, 1, 4, 0, 5}, {3, 0, 5, 1, 4, 2}};
+    auto contents = [](qzList& list) {
+        std::vector<vkDiagramObject*> found;
+        for (qzNode* node = list.First(); node; node = node->Next())
+            found.push_back((vkDiagramObject*)node->Data());
+        return found;
+    };
+    for (const auto& order : orders) {
+        CAPTURE(order);
+        vkDiagramCard* card = NewCard(false);
+        std::vector<vkDiagramObject*> nodes, arcs;
+        for (int i = 0; i < 6; i++) {
+            nodes.push_back(new vkNodeObject(flow, "Process", card));
+            arcs.push_back(new vkArcObject(flow, "Link", card));
+        }
+        for (int i = 0; i < 6; i++)
+            ((vkArcObject*)arcs[i])->AddConnection((vkNodeObject*)nodes[i], (vkNodeObject*)nodes[(i + 1) % 6], nullptr);
+        std::vector<vkDiagramObject*> nodesLeft = nodes, arcsLeft = arcs;
+        for (int at : order) {
+            delete arcs[at];
+            arcsLeft.erase(std::find(arcsLeft.begin(), arcsLeft.end(), arcs[at]));
+            CHECK(contents(card->GetArcObjects()) == arcsLeft);
+            delete nodes[5 - at];
+            nodesLeft.erase(std::find(nodesLeft.begin(), nodesLeft.end(), nodes[5 - at]));
+            CHECK(contents(card->GetNodeObjects()) == nodesLeft);
+        }
+        CHECK(card->GetNodeObjects().Number() == 0);
+        CHECK(card->GetArcObjects().Number() == 0);
+    }
 }
 
 TEST_CASE_FIXTURE(Objects, "an arc restyled with another arc image keeps its course and its image type")

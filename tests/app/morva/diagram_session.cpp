@@ -8,6 +8,7 @@
 #include "diagram_driving.h"
 
 #include "foundation/env_guard.h"
+#include "support/bitmap_dump.h"
 #include "support/dde_test_support.h"
 #include "support/test_paths.h"
 
@@ -329,4 +330,52 @@ TEST_CASE_FIXTURE(morvarun::Morva, "a peer loading and deleting a card while the
     CHECK(console.find("Error in MorvaCardDelete: card " + card + " is being shown or loaded") != std::string::npos);
     CHECK(console.find("hash table clash") == std::string::npos);
     CHECK(Quit());
+}
+
+namespace {
+
+// The bitmap on the clipboard as another program reads it (empty when there is none).
+morvatest::Pixels ClipboardBitmap()
+{
+    morvatest::Pixels pixels;
+    if (OpenClipboard(nullptr)) {
+        if (HBITMAP bitmap = (HBITMAP)GetClipboardData(CF_BITMAP))
+            pixels = morvatest::ReadBitmap(bitmap);
+        CloseClipboard();
+    }
+    return pixels;
+}
+
+}  // namespace
+
+// Copy offers the selection's bitmap for later: the program draws it when another program reads
+// it, and before it quits when nobody has.
+TEST_CASE_FIXTURE(morvarun::Morva, "a copied selection's bitmap reaches other programs while the program runs and after it quits")
+{
+    std::string dir = FlowFiles("morva-diagram-clipboard");
+    WriteProfileStringA("morva", "mdi", "0");
+    Start("-nobanner -server -port $SERVICE -def types.def", {{"MORVA", dir}});
+    REQUIRE(Connect());
+    std::string card = Eval("(card-create 0 \"Diagram card\" 0 360 240 520 420)");
+    REQUIRE(std::atol(card.c_str()) > 0);
+    std::string second = Eval("(node-image-create " + card + " Step)");
+    REQUIRE(Eval("(node-image-create " + card + " Step)") != "-1");
+    CHECK(Eval("(diagram-image-move " + card + " " + second + " 200 120)") != "0");
+    REQUIRE(Eval("(card-select-all " + card + ")") == "1");
+    REQUIRE(Eval("(diagram-card-copy " + card + ")") == "1");
+    morvatest::Pixels running = ClipboardBitmap();
+    CHECK(running.width > 100);
+    CHECK(running.height > 50);
+    CHECK(running.CountOf(0xFFFFFF) < running.rgb.size());
+    CHECK(running.CountOf(0x000000) > 0);
+
+    // Copied again and not read: the program draws it as it quits.
+    REQUIRE(Eval("(diagram-card-copy " + card + ")") == "1");
+    DWORD code = 1;
+    CHECK(Quit(&code));
+    CHECK(code == 0);
+    morvatest::Pixels after = ClipboardBitmap();
+    CHECK(after.width == running.width);
+    CHECK(after.height == running.height);
+    CHECK(after.rgb == running.rgb);
 }

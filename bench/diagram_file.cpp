@@ -105,7 +105,7 @@ int main()
         Drop(card);
         int loaded = 0, objects = 0;
         vkDiagramCard* reader = nullptr;
-        std::vector<vkDiagramCard*> loadedCards;
+        double close = 0;
         double load = morvabench::Seconds(
             [&] {
                 reader = (vkDiagramCard*)CreateNewCard("Flow");
@@ -115,17 +115,13 @@ int main()
             [&] { loaded = reader->LoadDiagram(); },
             [&] {
                 objects = reader->GetNodeObjects().Number() + reader->GetArcObjects().Number();
-                loadedCards.push_back(reader);
+                // Deleting the loaded card: it deletes the images in the canvas's order, and with
+                // them objects in another order than their lists'. Each load gets the memory the
+                // last one freed, as the clause read it is held to does.
+                double once = morvabench::Seconds([&] { Drop(reader); }, 1);
+                close = close == 0 || once < close ? once : close;
             },
-            3);
-        // Deleting each loaded card: it deletes the images in the canvas's order, and with them
-        // objects in another order than their lists'.
-        double close = 0;
-        for (vkDiagramCard*& loadedCard : loadedCards) {
-            double once = morvabench::Seconds([&] { Drop(loadedCard); }, 1);
-            close = close == 0 || once < close ? once : close;
-        }
-        loadedCards.clear();
+            n <= 5000 ? 9 : 3);
         // The clause read alone: the database is made before and cleared after.
         Bool parsed = FALSE;
         PrologDatabase* database = nullptr;

@@ -3,6 +3,7 @@
 
 #include <string.h>
 
+#include <cstddef>
 #include <vector>
 
 #include "foundation/qzSysUtils.h"
@@ -295,7 +296,7 @@ void RenderLater(int format)
     for (size_t i = 0; i < laterFormats.size(); i++)
         if (laterFormats[i].format == format) {
             qzClipboardRenderer* renderer = laterFormats[i].renderer;
-            laterFormats.erase(laterFormats.begin() + (long)i);
+            laterFormats.erase(laterFormats.begin() + (std::ptrdiff_t)i);
             renderer->Render(format);
             delete renderer;
             return;

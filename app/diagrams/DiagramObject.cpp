@@ -98,7 +98,8 @@ void vkDiagramObject::JoinCardList(qzList& list) { cardListNode = list.Append(th
 
 void vkDiagramObject::LeaveCardList(qzList& list)
 {
-    if (cardListNode && cardListNode->GetList() == &list && cardListNode->Data() == this)
+    // Only the destructors take an object off its card's list, so a node kept is still there.
+    if (cardListNode)
         list.DeleteNode(cardListNode);
     else
         list.DeleteObject(this);

@@ -100,8 +100,11 @@ int main()
             std::printf("  the diagram of %d nodes could not be made\n", n);
             return 1;
         }
+        // The save and the clause read it is held to, each the best of as many runs: a few runs
+        // of either at the larger sizes let one slow run decide the ratio.
+        const int runs = n <= 5000 ? 9 : 7;
         int saved = 0;
-        double save = morvabench::Seconds([] {}, [&] { saved = card->SaveDiagram(path.c_str()); }, [] {}, 3);
+        double save = morvabench::Seconds([] {}, [&] { saved = card->SaveDiagram(path.c_str()); }, [] {}, runs);
         Drop(card);
         int loaded = 0, objects = 0;
         vkDiagramCard* reader = nullptr;
@@ -127,7 +130,7 @@ int main()
         PrologDatabase* database = nullptr;
         double parse = morvabench::Seconds([&] { database = new PrologDatabase(PrologHashInteger, "id", 500); },
                                            [&] { parsed = database->Read(path.c_str()); },
-                                           [&] { delete database; }, 3);
+                                           [&] { delete database; }, runs);
         double fresh = morvabench::FreshRead(path.c_str());
         if (!saved || !loaded || !parsed || objects != 2 * n)
             std::printf("  n = %d: saved %d, loaded %d, parsed %d, %d objects read\n", n, saved, loaded, (int)parsed,

@@ -252,6 +252,57 @@ private:
     std::vector<Open> open;
 };
 
+// Text as the clause writers make it: a byte costs one compare and a store, and a run of known
+// length is given room once, where a string checks its capacity and rewrites its terminator for
+// every byte (most runs of a clause are a few bytes: a separator, a name, a number).
+class PrologText
+{
+public:
+    PrologText() = default;
+    PrologText(const PrologText&) = delete;
+    PrologText& operator=(const PrologText&) = delete;
+
+    size_t size() const { return (size_t)(end - begin); }
+    const char* data() const { return begin; }
+    char* data() { return begin; }
+    void clear() { end = begin; }
+    void reserve(size_t bytes)
+    {
+        if ((size_t)(limit - begin) < bytes)
+            Grow(bytes - size());
+    }
+    // Room for that many more bytes at the end; what is written there is kept by Commit.
+    char* Room(size_t bytes)
+    {
+        if ((size_t)(limit - end) < bytes)
+            Grow(bytes);
+        return end;
+    }
+    void Commit(char* to) { end = to; }
+    void push_back(char c)
+    {
+        if (end == limit)
+            Grow(1);
+        *end++ = c;
+    }
+    void append(const char* text, size_t length);
+    PrologText& operator+=(char c)
+    {
+        push_back(c);
+        return *this;
+    }
+    PrologText& operator+=(const char* text);
+
+private:
+    void Grow(size_t bytes);
+
+    // The bytes live in a string sized to the whole capacity.
+    std::string store;
+    char* begin = nullptr;
+    char* end = nullptr;
+    char* limit = nullptr;
+};
+
 // Clause writing as text, byte for byte what PrologTerm::WriteClause writes for the same terms,
 // handed to the stream some 64 KB at a time and at Flush (and when the writer goes).
 class PrologTextWriter : public PrologClauseWriter
@@ -286,9 +337,9 @@ private:
     bool StartAttribute(const char* name);
 
     std::ostream& stream;
-    std::string text;
+    PrologText text;
     // Per open level (the clause, then each open list): whether an element was written in it.
-    std::vector<bool> started;
+    std::vector<char> started;
     // The open lists from the first made for no attribute (a null name), which write nothing.
     int skipped = 0;
 };

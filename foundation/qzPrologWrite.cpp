@@ -21,40 +21,58 @@
 namespace {
 
 // Appends a run of text. Most runs of a clause are a few bytes (a separator, a name, a number):
-// those go byte by byte, where the string's own append costs a call and a memcpy for each.
-inline void AppendRun(std::string& out, const char* text, size_t length)
+// those go byte by byte into room made once, where a copy call costs more than the bytes.
+inline void AppendRun(PrologText& out, const char* text, size_t length)
 {
     if (length > 8) {
         out.append(text, length);
         return;
     }
+    char* to = out.Room(length);
     for (size_t i = 0; i < length; ++i)
-        out.push_back(text[i]);
+        to[i] = text[i];
+    out.Commit(to + length);
 }
 
 // The same for a literal.
-template <size_t N> inline void AppendRun(std::string& out, const char (&text)[N])
+template <size_t N> inline void AppendRun(PrologText& out, const char (&text)[N])
 {
     AppendRun(out, text, N - 1);
 }
 
-void AppendInteger(std::string& out, long number)
+// The digits go straight into the text, two at a time from a table.
+void AppendInteger(PrologText& out, long number)
 {
-    char buf[24];
-    char* p = buf + sizeof(buf);
-    unsigned long magnitude = number < 0 ? 0UL - (unsigned long)number : (unsigned long)number;
-    do {
-        *--p = (char)('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude);
+    static const char pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                "8081828384858687888990919293949596979899";
+    unsigned long long magnitude =
+        number < 0 ? 0ULL - (unsigned long long)(long long)number : (unsigned long long)(long long)number;
+    int digits = 1;
+    for (unsigned long long rest = magnitude; rest >= 10; rest /= 10)
+        ++digits;
+    char* to = out.Room(24);
     if (number < 0)
-        *--p = '-';
-    AppendRun(out, p, (size_t)(buf + sizeof(buf) - p));
+        *to++ = '-';
+    char* p = to + digits;
+    while (magnitude >= 100) {
+        unsigned pair = (unsigned)(magnitude % 100) * 2;
+        magnitude /= 100;
+        *--p = pairs[pair + 1];
+        *--p = pairs[pair];
+    }
+    if (magnitude >= 10) {
+        *--p = pairs[magnitude * 2 + 1];
+        *--p = pairs[magnitude * 2];
+    } else {
+        *--p = (char)('0' + magnitude);
+    }
+    out.Commit(to + digits);
 }
 
 // "%.6g" with the exponent in three digits (1e+006), whatever digits the C
 // runtime writes, so files are the same from every build.
-void AppendRealByLibrary(std::string& out, double d)
+void AppendRealByLibrary(PrologText& out, double d)
 {
     char buf[40];
     snprintf(buf, sizeof(buf), "%.6g", d);
@@ -81,7 +99,7 @@ void AppendRealByLibrary(std::string& out, double d)
 // multiply or divide by an exact power of ten gives the six significant
 // digits, unless the value lies so close to halfway between two of them
 // that the rounding is in doubt, which the library then settles.
-bool AppendRealQuickly(std::string& out, double d)
+bool AppendRealQuickly(PrologText& out, double d)
 {
     static const double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -164,7 +182,7 @@ bool AppendRealQuickly(std::string& out, double d)
     return true;
 }
 
-void AppendReal(std::string& out, float number)
+void AppendReal(PrologText& out, float number)
 {
     if (std::isnan(number)) {
         out += '0';
@@ -211,11 +229,25 @@ size_t PlainWordLength(const char* word)
 // every backslash. A quoted word's line ends are written as a backslash and
 // n: a word kept on its line still reads where a damaged quote before it
 // makes the reader fall back on words that end on their line.
-void AppendQuoted(std::string& out, const char* text, char quote)
+void AppendQuoted(PrologText& out, const char* text, char quote)
 {
+    // Most texts hold nothing to escape: measured in one walk, then copied whole.
+    const char* c = text;
+    for (; *c; ++c)
+        if (*c == quote || *c == '\\' || *c == '\n')
+            break;
+    if (!*c) {
+        size_t length = (size_t)(c - text);
+        char* to = out.Room(length + 2);
+        *to++ = quote;
+        std::memcpy(to, text, length);
+        to += length;
+        *to++ = quote;
+        out.Commit(to);
+        return;
+    }
     out += quote;
     const char* run = text;
-    const char* c = text;
     for (; *c; ++c) {
         if (*c == quote || *c == '\\') {
             AppendRun(out, run, (size_t)(c - run));
@@ -231,7 +263,7 @@ void AppendQuoted(std::string& out, const char* text, char quote)
     out += quote;
 }
 
-void AppendWord(std::string& out, const char* word)
+void AppendWord(PrologText& out, const char* word)
 {
     if (size_t length = PlainWordLength(word))
         AppendRun(out, word, length);
@@ -240,7 +272,7 @@ void AppendWord(std::string& out, const char* word)
 }
 
 // Numbers are written alike in every form.
-bool AppendNumber(std::string& out, const PrologTerm* term)
+bool AppendNumber(PrologText& out, const PrologTerm* term)
 {
     if (term->type == PrologInteger)
         AppendInteger(out, term->value.integer);
@@ -254,7 +286,7 @@ bool AppendNumber(std::string& out, const PrologTerm* term)
 // inArguments: the term stands where the reader takes an argument (an element of a clause or a
 // list). Only there does "name = value" read back as an attribute: the value of an attribute
 // is no argument, so an attribute-headed list in it is written as the list it is.
-void AppendValue(std::string& out, const PrologTerm* term, bool inArguments = true)
+void AppendValue(PrologText& out, const PrologTerm* term, bool inArguments = true)
 {
     if (AppendNumber(out, term))
         return;
@@ -295,7 +327,7 @@ void AppendValue(std::string& out, const PrologTerm* term, bool inArguments = tr
     }
 }
 
-void AppendClause(std::string& out, const PrologTerm* clause)
+void AppendClause(PrologText& out, const PrologTerm* clause)
 {
     if (clause->type != PrologList || !clause->value.first)
         return;
@@ -349,7 +381,7 @@ bool EngineSymbol(const char* word)
 
 // Inside facts, a list whose head is a symbol would be taken by the engine as
 // a function call; the fact writers pass asData so that head is a string.
-void AppendLisp(std::string& out, const PrologTerm* term, bool asData = false)
+void AppendLisp(PrologText& out, const PrologTerm* term, bool asData = false)
 {
     if (AppendNumber(out, term))
         return;
@@ -380,7 +412,7 @@ void AppendLisp(std::string& out, const PrologTerm* term, bool asData = false)
     }
 }
 
-void AppendMultiField(std::string& out, const PrologTerm* term)
+void AppendMultiField(PrologText& out, const PrologTerm* term)
 {
     if (term->type != PrologList) {
         AppendLisp(out, term, true);
@@ -395,7 +427,7 @@ void AppendMultiField(std::string& out, const PrologTerm* term)
 
 // ordered: the fact has no template, so the engine would read "(name value)"
 // as a call of the function name; the name is then written as a string.
-void AppendSlot(std::string& out, const PrologTerm* element, FactTemplate* factTemplate, bool ordered)
+void AppendSlot(PrologText& out, const PrologTerm* element, FactTemplate* factTemplate, bool ordered)
 {
     if (element->type != PrologList || element->Number() < 3)
         return;
@@ -422,17 +454,17 @@ void AppendSlot(std::string& out, const PrologTerm* element, FactTemplate* factT
 
 // The relation name must be one symbol: characters the engine takes as
 // delimiters are replaced.
-void AppendRelation(std::string& out, const PrologTerm* head)
+void AppendRelation(PrologText& out, const PrologTerm* head)
 {
-    std::string name;
+    PrologText name;
     AppendValue(name, head);
-    for (char& c : name)
-        if (!IsSymbolCharacter((unsigned char)c))
-            c = '_';
-    out += name;
+    for (size_t i = 0; i < name.size(); ++i)
+        if (!IsSymbolCharacter((unsigned char)name.data()[i]))
+            name.data()[i] = '_';
+    out.append(name.data(), name.size());
 }
 
-void AppendFact(std::string& out, const PrologTerm* clause, bool filtered, PrologDatabase* database)
+void AppendFact(PrologText& out, const PrologTerm* clause, bool filtered, PrologDatabase* database)
 {
     if (clause->type != PrologList || !clause->value.first)
         return;
@@ -453,6 +485,11 @@ void AppendFact(std::string& out, const PrologTerm* clause, bool filtered, Prolo
     out += " ))\n\n";
 }
 
+inline void Flush(std::ostream& stream, const PrologText& text)
+{
+    stream.write(text.data(), (std::streamsize)text.size());
+}
+
 inline void Flush(std::ostream& stream, const std::string& text)
 {
     stream.write(text.data(), (std::streamsize)text.size());
@@ -463,7 +500,7 @@ inline void Flush(std::ostream& stream, const std::string& text)
 // to the system.
 const size_t WriteBatch = 1 << 16;
 
-inline void FlushBatch(std::ostream& stream, std::string& text)
+inline void FlushBatch(std::ostream& stream, PrologText& text)
 {
     if (text.size() >= WriteBatch) {
         Flush(stream, text);
@@ -480,42 +517,42 @@ inline PrologTerm* ClauseOf(qzNode* node)
 
 void PrologTerm::WriteClause(std::ostream& stream) const
 {
-    std::string out;
+    PrologText out;
     AppendClause(out, this);
     Flush(stream, out);
 }
 
 void PrologTerm::WriteValue(std::ostream& stream) const
 {
-    std::string out;
+    PrologText out;
     AppendValue(out, this);
     Flush(stream, out);
 }
 
 void PrologTerm::WriteLispExpr(std::ostream& stream) const
 {
-    std::string out;
+    PrologText out;
     AppendLisp(out, this);
     Flush(stream, out);
 }
 
 void PrologTerm::WriteClipsFact(std::ostream& stream, Bool filtered, PrologDatabase* database) const
 {
-    std::string out;
+    PrologText out;
     AppendFact(out, this, filtered != FALSE, database);
     Flush(stream, out);
 }
 
 void PrologTerm::WriteClipsSlot(std::ostream& stream, FactTemplate* factTemplate) const
 {
-    std::string out;
+    PrologText out;
     AppendSlot(out, this, factTemplate, false);
     Flush(stream, out);
 }
 
 void PrologTerm::WriteClipsMultiField(std::ostream& stream) const
 {
-    std::string out;
+    PrologText out;
     AppendMultiField(out, this);
     Flush(stream, out);
 }
@@ -550,7 +587,7 @@ void FactTemplate::Write(std::ostream& stream) const
 void PrologDatabase::Write(std::ostream& stream)
 {
     errorCount = 0;
-    std::string out;
+    PrologText out;
     out.reserve(WriteBatch * 2);
     for (qzNode* node = First(); node; node = node->Next()) {
         AppendClause(out, ClauseOf(node));
@@ -562,7 +599,7 @@ void PrologDatabase::Write(std::ostream& stream)
 void PrologDatabase::WriteLisp(std::ostream& stream)
 {
     errorCount = 0;
-    std::string out;
+    PrologText out;
     for (qzNode* node = First(); node; node = node->Next()) {
         AppendLisp(out, ClauseOf(node));
         out += "\n\n";
@@ -577,7 +614,7 @@ void WriteFacts(PrologDatabase* database, std::ostream& stream, bool filtered)
 {
     for (qzNode* node = database->templates.First(); node; node = node->Next())
         static_cast<FactTemplate*>(node->Data())->Write(stream);
-    std::string out;
+    PrologText out;
     for (qzNode* node = database->First(); node; node = node->Next()) {
         AppendFact(out, ClauseOf(node), filtered, database);
         FlushBatch(stream, out);
@@ -613,6 +650,33 @@ Bool PrologDatabase::WriteToFile(const char* path)
 }
 
 // ---------------------------------------------------------------- clause writers
+
+void PrologText::Grow(size_t bytes)
+{
+    size_t held = size();
+    size_t capacity = (size_t)(limit - begin);
+    size_t wanted = held + bytes;
+    size_t grown = capacity < 256 ? 256 : capacity * 2;
+    store.resize(grown > wanted ? grown : wanted);
+    begin = &store[0];
+    end = begin + held;
+    limit = begin + store.size();
+}
+
+void PrologText::append(const char* text, size_t length)
+{
+    if (length == 0)
+        return;
+    char* to = Room(length);
+    std::memcpy(to, text, length);
+    end = to + length;
+}
+
+PrologText& PrologText::operator+=(const char* text)
+{
+    append(text, std::strlen(text));
+    return *this;
+}
 
 void PrologClauseWriter::AddAttributeValueStringList(const char* name, qzList* texts)
 {

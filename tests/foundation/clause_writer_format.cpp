@@ -163,6 +163,25 @@ TEST_CASE("reals are written as the C library writes them with six digits")
     CHECK(wrong == 0);
 }
 
+TEST_CASE("integers of every length and sign are written as the C library writes them")
+{
+    // Each power of ten, one below and one above, of both signs, up to the ends of the range;
+    // and the same whole values as reals below a million, which are written as integers.
+    std::vector<long> values = {0L, 2147483647L, -2147483647L - 1, -2147483647L};
+    for (long power = 1; power <= 1000000000L; power *= 10)
+        for (long n : {power - 1, power, power + 1})
+            for (long sign : {1L, -1L})
+                values.push_back(sign * n);
+    for (long n : values) {
+        char want[24];
+        snprintf(want, sizeof want, "%ld", n);
+        CAPTURE(n);
+        CHECK(Value(new PrologTerm(n)) == want);
+        if (n > -1000000L && n < 1000000L && n != 0)
+            CHECK(Value(new PrologTerm((float)n)) == want);
+    }
+}
+
 TEST_CASE("lists, attributes and nested terms")
 {
     PrologTerm* list = List();
@@ -241,6 +260,19 @@ TEST_CASE("the text writer writes what the terms write, byte for byte")
                  out.AddAttributeValueString("s", text);
                  out.AddAttributeValueWord("w", text);
              }
+             out.End();
+         }},
+        {"texts far longer than the writer's batch, with and without quotes to escape",
+         [](PrologClauseWriter& out) {
+             std::string plain(200000, 'x');
+             std::string quoted = plain + "\"" + plain + "\\\n";
+             out.Begin("long");
+             out.AddAttributeValueString("plain", plain.c_str());
+             out.AddAttributeValueString("quoted", quoted.c_str());
+             out.AddAttributeValueWord("word", quoted.c_str());
+             out.BeginList("list");
+             out.AppendString(quoted.c_str());
+             out.EndList();
              out.End();
          }},
         {"numbers",

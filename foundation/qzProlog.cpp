@@ -810,6 +810,13 @@ void PrologDatabase::Append(PrologTerm* clause)
         clauseSink(sinkContext, clause);
         return;
     }
+    Keep(clause);
+}
+
+void PrologDatabase::Keep(PrologTerm* clause)
+{
+    if (!clause)
+        return;
     qzList::Append(AsData(clause));
     if (!hashTable || !hashAttribute)
         return;

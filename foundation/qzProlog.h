@@ -391,6 +391,9 @@ public:
     // Adds at the end and indexes; the database owns the clause. While a sink is set, the clause
     // goes to the sink instead, which owns it from then on.
     void Append(PrologTerm* clause);
+    // Adds at the end and indexes whether or not a sink is set: a sink that looks at each clause
+    // while it is fresh and keeps it in the database.
+    void Keep(PrologTerm* clause);
     // A sink that reads see each clause pass into, as it is read: a reader that makes objects
     // from the clauses takes each while its terms are fresh in memory and gives them back at
     // once, rather than walk millions of terms once the whole file is in. Null ends it.

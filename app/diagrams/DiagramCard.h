@@ -95,11 +95,11 @@ public:
     virtual int LoadDiagram();
     // True, reported, while this card's hierarchy is in the middle of a reading.
     bool ReadingOrSay(const char* function);
-    // The card's file read and checked (found, parsed, of the card's type); null, reported, when
-    // not. The caller owns the database.
-    PrologDatabase* ReadDiagramFile();
-    // Reads the checked database into the hierarchy and deletes it.
-    void LoadDiagramFrom(PrologDatabase* database);
+    // The card's file read and checked (found, parsed, of the card's type), its clauses sorted
+    // into the load as they are read; null, reported, when not. The caller owns the database.
+    PrologDatabase* ReadDiagramFile(vkDiagramLoad& load);
+    // Reads the checked database, sorted into the load, into the hierarchy and deletes it.
+    void LoadDiagramFrom(PrologDatabase* database, vkDiagramLoad& load);
     // Another file for the card: read and checked first, then the expansions and images go and
     // the file is read in. 0, with the old diagram kept, when the file cannot be read.
     int ReplaceDiagram();

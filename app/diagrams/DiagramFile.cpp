@@ -43,6 +43,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <initializer_list>
 #include <ostream>
@@ -70,22 +71,21 @@ struct vkLoadKeys {
 class vkLoadKeyTable
 {
 public:
-    void Build(std::initializer_list<const std::vector<PrologTerm*>*> lists)
+    // The keys of one more clause, found as it is sorted (while its terms are fresh in memory).
+    void Walk(const PrologTerm* clause)
     {
-        size_t count = 0;
-        for (const std::vector<PrologTerm*>* list : lists)
-            count += list->size();
-        keys.clear();
-        keys.reserve(count);
-        table.Reserve(count);
-        for (const std::vector<PrologTerm*>* list : lists)
-            for (PrologTerm* clause : *list) {
-                bool added = false;
-                table.Add(Slot{clause, keys.size()}, &added);
-                if (added)
-                    keys.emplace_back(clause);
-            }
+        clauses.push_back(clause);
+        keys.emplace_back(clause);
     }
+    // The table of the clauses walked (each clause once).
+    void Build()
+    {
+        table.Clear();
+        table.Reserve(clauses.size());
+        for (size_t i = 0; i < clauses.size(); i++)
+            table.Add(Slot{clauses[i], i});
+    }
+    const vkLoadKeys& LastKeys() const { return keys.back(); }
     // Null for a clause the load did not find (its keys are then walked for).
     const vkLoadKeys* Find(const PrologTerm* clause) const
     {
@@ -103,7 +103,9 @@ private:
         size_t Hash() const { return (size_t)(((uint64_t)(uintptr_t)clause >> 4) * 0x9E3779B97F4A7C15ull >> 20); }
     };
     vkIdTable<Slot> table;
-    std::vector<vkLoadKeys> keys;
+    std::vector<const PrologTerm*> clauses;
+    // Made one by one as the file is read: blocks of them, never moved.
+    std::deque<vkLoadKeys> keys;
 };
 
 // The image clauses of a database hashed by integer id, by functor and id: what its HashFind
@@ -151,6 +153,8 @@ struct vkDiagramClauses {
     std::vector<PrologTerm*> images;
     vkLoadKeyTable clauseKeys;
     vkImageIdTable imageIds;
+    // The integer id of every clause of the file, -1 where it has none, in file order.
+    std::vector<long> ids;
     bool sorted = false;
 };
 
@@ -201,27 +205,45 @@ CanvasObject* ShapeAt(qzNode* node) { return (CanvasObject*)node->Data(); }
 PrologTerm* ClauseAt(qzNode* node) { return (PrologTerm*)node->Data(); }
 vkImageRecord* OwnRecordOf(CanvasObject* shape) { return (vkImageRecord*)shape->GetClientData(); }
 
-// The clauses by functor, one walk over the database.
-void SortClauses(PrologDatabase* database, vkDiagramClauses& clauses)
+// An integer or real value as an integer; the fallback otherwise.
+long IntegerOf(const PrologTerm* value, long fallback)
 {
-    for (qzNode* node = database->First(); node; node = node->Next()) {
-        PrologTerm* clause = (PrologTerm*)node->Data();
-        const char* functor = clause->Functor();
-        if (!functor)
-            continue;
-        if (qzSameText(functor, "node_image")) {
-            clauses.nodeImages.push_back(clause);
-            clauses.images.push_back(clause);
-        } else if (qzSameText(functor, "arc_image"))
-            clauses.images.push_back(clause);
-        else if (qzSameText(functor, "node"))
-            clauses.nodes.push_back(clause);
-        else if (qzSameText(functor, "arc"))
-            clauses.arcs.push_back(clause);
-        else if (qzSameText(functor, "card"))
+    if (!value || (value->Type() != PrologInteger && value->Type() != PrologReal))
+        return fallback;
+    return value->Type() == PrologInteger ? value->IntegerValue() : (long)value->RealValue();
+}
+
+// The next clause of the file into its functor's list, its id noted and the keys of an image,
+// node or arc clause found.
+void SortClause(PrologTerm* clause, vkDiagramClauses& clauses)
+{
+    const char* functor = clause->Functor();
+    bool keyed = true;
+    if (!functor)
+        keyed = false;
+    else if (qzSameText(functor, "node_image")) {
+        clauses.nodeImages.push_back(clause);
+        clauses.images.push_back(clause);
+    } else if (qzSameText(functor, "arc_image"))
+        clauses.images.push_back(clause);
+    else if (qzSameText(functor, "node"))
+        clauses.nodes.push_back(clause);
+    else if (qzSameText(functor, "arc"))
+        clauses.arcs.push_back(clause);
+    else {
+        keyed = false;
+        if (qzSameText(functor, "card"))
             clauses.cards.push_back(clause);
     }
-    clauses.clauseKeys.Build({&clauses.images, &clauses.nodes, &clauses.arcs});
+    if (keyed)
+        clauses.clauseKeys.Walk(clause);
+    clauses.ids.push_back(IntegerOf(keyed ? clauses.clauseKeys.LastKeys().id : clause->AttributeValue("id"), -1));
+}
+
+// The tables of the clauses sorted.
+void FinishSort(PrologDatabase* database, vkDiagramClauses& clauses)
+{
+    clauses.clauseKeys.Build();
     // Only a database that HashFind searches by integer id gives the same answers as the table.
     const char* hashed = database->GetHashAttribute();
     bool built = database->GetHashTable() && hashed && qzSameText(hashed, "id") &&
@@ -235,6 +257,14 @@ void SortClauses(PrologDatabase* database, vkDiagramClauses& clauses)
     clauses.sorted = true;
 }
 
+// The clauses by functor, one walk over the database.
+void SortClauses(PrologDatabase* database, vkDiagramClauses& clauses)
+{
+    for (qzNode* node = database->First(); node; node = node->Next())
+        SortClause((PrologTerm*)node->Data(), clauses);
+    FinishSort(database, clauses);
+}
+
 // The sorted clauses of the load under way, or of the database sorted into the spare.
 const vkDiagramClauses& ClausesOf(PrologDatabase* database, vkDiagramLoad* load, vkDiagramClauses& spare)
 {
@@ -242,14 +272,6 @@ const vkDiagramClauses& ClausesOf(PrologDatabase* database, vkDiagramLoad* load,
         return load->clauses;
     SortClauses(database, spare);
     return spare;
-}
-
-// An integer or real value as an integer; the fallback otherwise.
-long IntegerOf(const PrologTerm* value, long fallback)
-{
-    if (!value || (value->Type() != PrologInteger && value->Type() != PrologReal))
-        return fallback;
-    return value->Type() == PrologInteger ? value->IntegerValue() : (long)value->RealValue();
 }
 
 long IntegerOf(const PrologTerm* clause, const char* key, long fallback)
@@ -710,7 +732,24 @@ int vkDiagramCard::ExportLisp(const char* file)
 
 // ---- Loading ----
 
-PrologDatabase* vkDiagramCard::ReadDiagramFile()
+namespace {
+
+// Each clause is sorted as it is read, while its terms are fresh in memory, and kept.
+struct vkSortingRead {
+    PrologDatabase* database;
+    vkDiagramClauses* clauses;
+
+    static void Take(void* context, PrologTerm* clause)
+    {
+        vkSortingRead* read = (vkSortingRead*)context;
+        read->database->Keep(clause);
+        SortClause(clause, *read->clauses);
+    }
+};
+
+}  // namespace
+
+PrologDatabase* vkDiagramCard::ReadDiagramFile(vkDiagramLoad& load)
 {
     if (!definition || !fileName)
         return nullptr;
@@ -721,7 +760,11 @@ PrologDatabase* vkDiagramCard::ReadDiagramFile()
     }
     std::string path = found;
     PrologDatabase* database = new PrologDatabase(PrologHashInteger, "id", BucketsFor(path.c_str()));
-    if (!database->Read(path.c_str())) {
+    vkSortingRead sorting{database, &load.clauses};
+    database->SetClauseSink(vkSortingRead::Take, &sorting);
+    Bool read = database->Read(path.c_str());
+    database->SetClauseSink(nullptr, nullptr);
+    if (!read) {
         delete database;
         ReportError(qzString("Diagram file %s is corrupt!", path.c_str()), DialogParent());
         return nullptr;
@@ -742,6 +785,7 @@ PrologDatabase* vkDiagramCard::ReadDiagramFile()
         ReportError((path + " has the wrong diagram type for this card.").c_str(), DialogParent());
         return nullptr;
     }
+    FinishSort(database, load.clauses);
     return database;
 }
 
@@ -762,10 +806,11 @@ int vkDiagramCard::LoadDiagram()
     // A second reading into the same hierarchy, from a script run while the first waits.
     if (ReadingOrSay("LoadDiagram"))
         return 0;
-    PrologDatabase* database = ReadDiagramFile();
+    vkDiagramLoad load;
+    PrologDatabase* database = ReadDiagramFile(load);
     if (!database)
         return 0;
-    LoadDiagramFrom(database);
+    LoadDiagramFrom(database, load);
     return 1;
 }
 
@@ -774,7 +819,8 @@ int vkDiagramCard::ReplaceDiagram()
     if (ReadingOrSay("ReplaceDiagram"))
         return 0;
     // The new file is read and checked before anything of the old diagram goes.
-    PrologDatabase* database = ReadDiagramFile();
+    vkDiagramLoad load;
+    PrologDatabase* database = ReadDiagramFile(load);
     if (!database)
         return 0;
     {
@@ -783,11 +829,11 @@ int vkDiagramCard::ReplaceDiagram()
         DeleteExpansionCards();
         DeleteAllImages();
     }
-    LoadDiagramFrom(database);
+    LoadDiagramFrom(database, load);
     return 1;
 }
 
-void vkDiagramCard::LoadDiagramFrom(PrologDatabase* database)
+void vkDiagramCard::LoadDiagramFrom(PrologDatabase* database, vkDiagramLoad& load)
 {
     qzBeginBusyCursor(StockWaitCursor);
     vkDiagramCanvas* shownOn = GetDiagramCanvas();
@@ -804,8 +850,6 @@ void vkDiagramCard::LoadDiagramFrom(PrologDatabase* database)
             SetDiagramType(std::string(type).c_str());
     }
     // Every id of the file is registered by the first pass.
-    vkDiagramLoad load;
-    SortClauses(database, load.clauses);
     loading = &load;
     // A report box of the reading passes lets scripts and peers run: they find the card busy.
     vkCardBusy busy(this);
@@ -862,9 +906,7 @@ void vkDiagramCard::ReadCardClauses(PrologDatabase* database)
     // Whether the special item shares an id with an item or image of the file.
     const long specialId = specialItem ? specialItem->GetId() : -1;
     bool specialIdTaken = false;
-    for (qzNode* node = database->First(); node; node = node->Next()) {
-        const vkLoadKeys* keys = loading ? loading->clauses.clauseKeys.Find(ClauseAt(node)) : nullptr;
-        long clauseId = keys ? IntegerOf(keys->id, -1) : IntegerOf(ClauseAt(node), "id", -1);
+    for (long clauseId : clauses.ids) {
         if (clauseId >= 0) {
             qzRegisterId(clauseId);
             specialIdTaken = specialIdTaken || clauseId == specialId;

@@ -292,9 +292,14 @@ public:
         return *this;
     }
     PrologText& operator+=(const char* text);
+    // Whether line ends are written CR LF, as a file open in text mode has them.
+    bool CrLf() const { return crLf; }
+    void SetCrLf(bool on) { crLf = on; }
 
 private:
     void Grow(size_t bytes);
+
+    bool crLf = false;
 
     // The bytes live in a string sized to the whole capacity.
     std::string store;
@@ -304,11 +309,13 @@ private:
 };
 
 // Clause writing as text, byte for byte what PrologTerm::WriteClause writes for the same terms,
-// handed to the stream some 64 KB at a time and at Flush (and when the writer goes).
+// handed to the stream some 64 KB at a time and at Flush (and when the writer goes). With crLf,
+// every line end is written CR LF, as a file open in text mode would have it, so that a file
+// open in binary mode takes the text as it is.
 class PrologTextWriter : public PrologClauseWriter
 {
 public:
-    explicit PrologTextWriter(std::ostream& stream);
+    explicit PrologTextWriter(std::ostream& stream, bool crLf = false);
     ~PrologTextWriter() override;
     void Flush();
 

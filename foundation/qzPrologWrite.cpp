@@ -40,6 +40,22 @@ template <size_t N> inline void AppendRun(PrologText& out, const char (&text)[N]
     AppendRun(out, text, N - 1);
 }
 
+// A run of the clause layout, its line ends as the text has them.
+template <size_t N> inline void AppendLayout(PrologText& out, const char (&text)[N])
+{
+    if (!out.CrLf()) {
+        AppendRun(out, text);
+        return;
+    }
+    char* to = out.Room(2 * N);
+    for (size_t i = 0; i + 1 < N; ++i) {
+        if (text[i] == '\n')
+            *to++ = '\r';
+        *to++ = text[i];
+    }
+    out.Commit(to);
+}
+
 // The digits go straight into the text, two at a time from a table.
 void AppendInteger(PrologText& out, long number)
 {
@@ -257,6 +273,10 @@ void AppendQuoted(PrologText& out, const char* text, char quote)
             AppendRun(out, run, (size_t)(c - run));
             AppendRun(out, "\\n");
             run = c + 1;
+        } else if (*c == '\n' && out.CrLf()) {
+            AppendRun(out, run, (size_t)(c - run));
+            out += '\r';
+            run = c;
         }
     }
     AppendRun(out, run, (size_t)(c - run));
@@ -336,17 +356,17 @@ void AppendClause(PrologText& out, const PrologTerm* clause)
     // head(...): it is written as the list it was read from.
     if (first->type != PrologWord) {
         AppendValue(out, clause);
-        out += ".\n\n";
+        AppendLayout(out, ".\n\n");
         return;
     }
     AppendValue(out, first);
     out += '(';
     for (const PrologTerm* element = first->next; element; element = element->next) {
         if (element != first->next)
-            AppendRun(out, ",\n  ");
+            AppendLayout(out, ",\n  ");
         AppendValue(out, element);
     }
-    out += ").\n\n";
+    AppendLayout(out, ").\n\n");
 }
 
 // --- the script engine's forms
@@ -808,8 +828,9 @@ void PrologTermWriter::AppendString(const char* text)
     AddToList(new PrologTerm(PrologString, text));
 }
 
-PrologTextWriter::PrologTextWriter(std::ostream& stream) : stream(stream)
+PrologTextWriter::PrologTextWriter(std::ostream& stream, bool crLf) : stream(stream)
 {
+    text.SetCrLf(crLf);
     text.reserve(WriteBatch * 2);
 }
 
@@ -841,7 +862,7 @@ void PrologTextWriter::End()
     while (started.size() > 1)
         EndList();
     started.clear();
-    AppendRun(text, ").\n\n");
+    AppendLayout(text, ").\n\n");
     FlushBatch(stream, text);
 }
 
@@ -858,7 +879,7 @@ void PrologTextWriter::NextElement()
     if (!started.back())
         started.back() = true;
     else if (started.size() == 1)
-        AppendRun(text, ",\n  ");
+        AppendLayout(text, ",\n  ");
     else
         AppendRun(text, ", ");
 }

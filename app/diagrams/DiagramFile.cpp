@@ -337,15 +337,19 @@ std::vector<const PrologTerm*> ValuesOf(const PrologTerm* clause, const char* ke
 }
 
 // A stream into a file open in binary mode, through a buffer of its own: a save hands it a
-// clause or a batch of clauses at a time, and a call into the C library for each would cost more
-// than the text. Each line end goes out as CR LF, as the C library's text mode writes it: done
-// here, as the bytes are copied anyway, it costs a fraction of text mode's own conversion. The
-// text is copied eight bytes at a time where they hold no line end: lines are short, and a
-// search and a copy call per line cost more than the bytes.
+// batch of clauses at a time, and a call into the C library for each would cost more than the
+// text. Unless the text comes with CR LF line ends already (a save's writer makes them), each
+// line end goes out as CR LF, as the C library's text mode writes it: done here, as the bytes
+// are copied anyway, it costs a fraction of text mode's own conversion. The text is copied eight
+// bytes at a time where they hold no line end: lines are short, and a search and a copy call per
+// line cost more than the bytes.
 class FileStreamBuffer : public std::streambuf
 {
 public:
-    explicit FileStreamBuffer(FILE* file) : file(file) { setp(buffer, buffer + sizeof buffer); }
+    FileStreamBuffer(FILE* file, bool crLfMade) : file(file), crLfMade(crLfMade)
+    {
+        setp(buffer, buffer + sizeof buffer);
+    }
 
 protected:
     int_type overflow(int_type c) override
@@ -359,6 +363,14 @@ protected:
     {
         const char* run = text;
         const char* end = text + count;
+        while (crLfMade && run < end) {
+            if (pptr() == epptr() && !Drain())
+                return run - text;
+            size_t length = std::min((size_t)(end - run), (size_t)(epptr() - pptr()));
+            memcpy(pptr(), run, length);
+            pbump((int)length);
+            run += length;
+        }
         while (run < end) {
             // Room for a word with every byte a line end.
             if (epptr() - pptr() < 16 && !Drain())
@@ -402,6 +414,7 @@ private:
     }
 
     FILE* file;
+    bool crLfMade;
     char buffer[1 << 16];
 };
 
@@ -427,16 +440,18 @@ bool KeepBackup(const std::string& target)
 }
 
 // Writes the text the writer makes through a replacement beside the target; the old file is kept
-// as "<target>.bak" when asked. Every write, the flush and the close are checked; the target
-// changes only when all went well.
-bool WriteReplacing(const std::string& target, const std::function<void(std::ostream&)>& writer, bool keepBackup)
+// as "<target>.bak" when asked. Its line ends go out as CR LF (crLfMade: the writer makes them so
+// itself). Every write, the flush and the close are checked; the target changes only when all
+// went well.
+bool WriteReplacing(const std::string& target, const std::function<void(std::ostream&)>& writer, bool keepBackup,
+                    bool crLfMade)
 {
     char temporary[MAX_PATH] = "";
     FILE* out = qzOpenReplacement(target.c_str(), temporary, FALSE);
     if (!out)
         return false;
     setvbuf(out, nullptr, _IOFBF, 1 << 16);
-    FileStreamBuffer buffer(out);
+    FileStreamBuffer buffer(out, crLfMade);
     std::ostream stream(&buffer);
     writer(stream);
     stream.flush();
@@ -701,11 +716,11 @@ int vkDiagramCard::SaveDiagram(const char* file)
     bool ok = WriteReplacing(
         target,
         [this](std::ostream& stream) {
-            PrologTextWriter writer(stream);
+            PrologTextWriter writer(stream, true);
             WriteDiagramClauses(writer);
             writer.Flush();
         },
-        true);
+        true, true);
     qzEndBusyCursor();
     if (!ok) {
         ReportError(("Could not write diagram file " + target).c_str(), DialogParent());
@@ -721,7 +736,7 @@ int vkDiagramCard::ExportLisp(const char* file)
         return 0;
     std::string target = WindowsPath(file);
     PrologDatabase* database = WriteDiagram();
-    bool ok = WriteReplacing(target, [database](std::ostream& stream) { database->WriteLisp(stream); }, false);
+    bool ok = WriteReplacing(target, [database](std::ostream& stream) { database->WriteLisp(stream); }, false, false);
     delete database;
     if (!ok) {
         ReportError(("Could not write file " + target).c_str(), DialogParent());

@@ -388,6 +388,18 @@ TEST_CASE("the text writer writes what the terms write, byte for byte")
         text.Flush();
         CHECK(straight.str() == fromTerms.str());
         CHECK(!straight.str().empty());
+        // With CR LF line ends: what text mode makes of the same bytes.
+        std::string textMode;
+        for (char c : fromTerms.str()) {
+            if (c == '\n')
+                textMode += '\r';
+            textMode += c;
+        }
+        std::ostringstream withCrLf;
+        PrologTextWriter crLf(withCrLf, true);
+        row.write(crLf);
+        crLf.Flush();
+        CHECK(withCrLf.str() == textMode);
     }
 
     // The attributes of a clause made elsewhere go into it.

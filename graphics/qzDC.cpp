@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "foundation/qzFloatMath.h"
 #include "foundation/qzList.h"
 #include "graphics/qzBitmap.h"
 #include "graphics/qzBrush.h"
@@ -892,8 +893,8 @@ void qzDC::DrawLines(int n, qzIntPoint points[], int xoffset, int yoffset)
 static void FloorPoints(POINT* native, int n, qzPoint points[], float dx, float dy)
 {
     for (int i = 0; i < n; ++i) {
-        native[i].x = (LONG)floorf(points[i].x + dx);
-        native[i].y = (LONG)floorf(points[i].y + dy);
+        native[i].x = (LONG)qzFloorOf(points[i].x + dx);
+        native[i].y = (LONG)qzFloorOf(points[i].y + dy);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/qzClauseKeys.h"
+#include "foundation/qzFloatMath.h"
 #include "foundation/qzProlog.h"
 #include "graphics/qzDC.h"
 #include "graphics/qzPen.h"
@@ -498,15 +499,16 @@ Bool LineObject::GetPointsBox(float* left, float* top, float* right, float* bott
     // The box starts at the first point, so that lines far out on the canvas measure right.
     if (!points || points->Number() == 0)
         return FALSE;
-    *left = *right = PointAt(points->First())->x;
-    *top = *bottom = PointAt(points->First())->y;
+    float l = PointAt(points->First())->x, r = l;
+    float t = PointAt(points->First())->y, b = t;
     for (qzNode* node = points->First(); node; node = node->Next()) {
         const qzPoint* point = PointAt(node);
-        *left = std::fmin(*left, point->x);
-        *right = std::fmax(*right, point->x);
-        *top = std::fmin(*top, point->y);
-        *bottom = std::fmax(*bottom, point->y);
+        l = qzMinOf(l, point->x);
+        r = qzMaxOf(r, point->x);
+        t = qzMinOf(t, point->y);
+        b = qzMaxOf(b, point->y);
     }
+    *left = l, *top = t, *right = r, *bottom = b;
     return TRUE;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/qzEvent.h"
+#include "foundation/qzFloatMath.h"
 #include "graphics/qzPoint.h"
 #include "graphics/qzStockObjects.h"
 #include "shapes/ArrowHead.h"
@@ -191,10 +192,10 @@ bool MayShow(CanvasObject* shape, const float area[4], const float* drawnBox)
         top = bottom = first->y;
         for (node = node->Next(); node; node = node->Next()) {
             const qzPoint* point = (const qzPoint*)node->Data();
-            left = std::fmin(left, point->x);
-            right = std::fmax(right, point->x);
-            top = std::fmin(top, point->y);
-            bottom = std::fmax(bottom, point->y);
+            left = qzMinOf(left, point->x);
+            right = qzMaxOf(right, point->x);
+            top = qzMinOf(top, point->y);
+            bottom = qzMaxOf(bottom, point->y);
         }
     } else {
         float width, height;
@@ -217,7 +218,7 @@ public:
     bool Start(const float area[4], float side)
     {
         left = area[0], top = area[1], cell = side;
-        const float columnCount = std::ceil((area[2] - left) / cell), rowCount = std::ceil((area[3] - top) / cell);
+        const float columnCount = qzCeilOf((area[2] - left) / cell), rowCount = qzCeilOf((area[3] - top) / cell);
         if (!(columnCount >= 1 && rowCount >= 1 && columnCount * rowCount <= 16e6f))
             return false;
         columns = (long)columnCount;
@@ -315,14 +316,14 @@ private:
         float x0 = (box[0] - left) / cell, y0 = (box[1] - top) / cell;
         float x1 = (box[2] - left) / cell, y1 = (box[3] - top) / cell;
         if (inner) {
-            x0 = std::ceil(x0), y0 = std::ceil(y0);
-            x1 = std::floor(x1) - 1, y1 = std::floor(y1) - 1;
+            x0 = qzCeilOf(x0), y0 = qzCeilOf(y0);
+            x1 = qzFloorOf(x1) - 1, y1 = qzFloorOf(y1) - 1;
         } else {
-            x0 = std::floor(x0), y0 = std::floor(y0);
-            x1 = std::ceil(x1) - 1, y1 = std::ceil(y1) - 1;
+            x0 = qzFloorOf(x0), y0 = qzFloorOf(y0);
+            x1 = qzCeilOf(x1) - 1, y1 = qzCeilOf(y1) - 1;
         }
-        x0 = std::fmax(x0, 0), y0 = std::fmax(y0, 0);
-        x1 = std::fmin(x1, (float)(columns - 1)), y1 = std::fmin(y1, (float)(rows - 1));
+        x0 = qzMaxOf(x0, 0), y0 = qzMaxOf(y0, 0);
+        x1 = qzMinOf(x1, (float)(columns - 1)), y1 = qzMinOf(y1, (float)(rows - 1));
         if (!(x0 <= x1 && y0 <= y1))
             return false;
         const long c0 = (long)x0, c1 = (long)x1;
@@ -500,7 +501,7 @@ long long CellKey(long long column, long long row) { return (column << 32) ^ (ro
 // The cell of a coordinate; false far out (or not a number), where the grid does not reach.
 bool CellOf(float v, long long* cell)
 {
-    const float c = std::floor(v / cellSide);
+    const float c = qzFloorOf(v / cellSide);
     if (!(c > -1e9f && c < 1e9f))
         return false;
     *cell = (long long)c;
@@ -605,12 +606,12 @@ void ObjectCanvas::File(CanvasObject* shape, Listing& listing)
     if (known) {
         // The centre too (a rubber band takes images by their centres), and a little more for
         // what rounding may add.
-        left = std::fmin(left, shape->GetX());
-        right = std::fmax(right, shape->GetX());
-        top = std::fmin(top, shape->GetY());
-        bottom = std::fmax(bottom, shape->GetY());
-        const float slackX = 0.01f + 1e-5f * std::fmax(std::fabs(left), std::fabs(right));
-        const float slackY = 0.01f + 1e-5f * std::fmax(std::fabs(top), std::fabs(bottom));
+        left = qzMinOf(left, shape->GetX());
+        right = qzMaxOf(right, shape->GetX());
+        top = qzMinOf(top, shape->GetY());
+        bottom = qzMaxOf(bottom, shape->GetY());
+        const float slackX = 0.01f + 1e-5f * qzMaxOf(std::fabs(left), std::fabs(right));
+        const float slackY = 0.01f + 1e-5f * qzMaxOf(std::fabs(top), std::fabs(bottom));
         known = CellOf(left - slackX, &columns[0]) && CellOf(right + slackX, &columns[1]) &&
                 CellOf(top - slackY, &rows[0]) && CellOf(bottom + slackY, &rows[1]) &&
                 (columns[1] - columns[0] + 1) * (rows[1] - rows[0] + 1) <= maxCells;
@@ -909,10 +910,10 @@ void DrawnBox::Add(float l, float t, float r, float b)
         empty = false;
         return;
     }
-    left = std::fmin(left, l);
-    top = std::fmin(top, t);
-    right = std::fmax(right, r);
-    bottom = std::fmax(bottom, b);
+    left = qzMinOf(left, l);
+    top = qzMinOf(top, t);
+    right = qzMaxOf(right, r);
+    bottom = qzMaxOf(bottom, b);
 }
 
 bool DrawnBox::Meets(const DrawnBox& other) const
@@ -933,10 +934,10 @@ void AddLineBox(LineObject* line, DrawnBox& box, bool labels)
     float left = first->x, top = first->y, right = first->x, bottom = first->y;
     for (node = node->Next(); node; node = node->Next()) {
         const qzPoint* p = (qzPoint*)node->Data();
-        left = std::fmin(left, p->x);
-        top = std::fmin(top, p->y);
-        right = std::fmax(right, p->x);
-        bottom = std::fmax(bottom, p->y);
+        left = qzMinOf(left, p->x);
+        top = qzMinOf(top, p->y);
+        right = qzMaxOf(right, p->x);
+        bottom = qzMaxOf(bottom, p->y);
     }
     float reach = 0;
     for (node = line->GetArrows().First(); node; node = node->Next()) {

@@ -200,6 +200,8 @@ void CanvasObject::SetSize(float width, float height, Bool)
 // ---------------------------------------------------------------------------------------------
 // Moving
 
+Bool CanvasObject::linesWait = FALSE;
+
 void CanvasObject::Move(float x, float y, Bool display)
 {
     const float oldX = xpos, oldY = ypos;
@@ -214,7 +216,8 @@ void CanvasObject::Move(float x, float y, Bool display)
     ResetControlPoints();
     if (display)
         Draw();
-    MoveLinks();
+    if (!linesWait)
+        MoveLinks();
     OnMovePost(x, y, oldX, oldY, display);
 }
 

@@ -147,6 +147,9 @@ public:
     virtual Bool IsShown() { return shown; }
     // Moves the centre unless OnMovePre refuses; erases nothing (callers erase first).
     virtual void Move(float x, float y, Bool display = TRUE);
+    // While set, a shape that moves leaves its lines as they are: a caller moving many shapes
+    // lays their lines once afterwards, when both ends of each stand where they go.
+    static Bool linesWait;
     virtual void Erase();
     virtual void EraseContents();
     virtual void Draw();

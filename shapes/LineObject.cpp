@@ -290,6 +290,10 @@ int LineObject::FindNth(CanvasObject* shape, int* nth, int* count, Bool incoming
 
 void LineObject::CountPlacesAt(CanvasObject* shape)
 {
+    // The places are read only at a shape with attachments (FindNth); at any other one its
+    // lines' ends keep an old stamp and are counted there if the shape takes attachments later.
+    if (!shape->GetAttachmentMode())
+        return;
     // Running counts per attachment; a shape has few distinct attachments in use, so they are
     // kept on the stack (a layout counts at every shape it moves) unless there are many.
     std::pair<int, int> nearby[8];
@@ -345,6 +349,16 @@ void LineObject::CountPlacesAround(CanvasObject* shape)
         if (line->to && line->to != shape && line->places[1].stamp != placeStamp)
             CountPlacesAt(line->to);
     }
+}
+
+void LineObject::CountPlacesAtEnds()
+{
+    if (placeStamp == 0)
+        placeStamp = ++lastPlaceStamp;
+    if (from && places[0].stamp != placeStamp)
+        CountPlacesAt(from);
+    if (to && places[1].stamp != placeStamp)
+        CountPlacesAt(to);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -180,9 +180,13 @@ public:
 
     // When a shape re-routes its lines, each line end's place at its attachment is counted for
     // that shape and the shapes at the lines' other ends, unless already counted, so that a move
-    // costs time in proportion to the lines, not to their square. Any change to lines or
-    // attachments drops the counts; FindNth then walks the lists until the next count.
+    // costs time in proportion to the lines, not to their square; shapes without attachments,
+    // where no place is read, are not counted. Any change to lines or attachments drops the
+    // counts; FindNth then walks the lists until the next count.
     static void CountPlacesAround(CanvasObject* shape);
+    // Counts the places at the line's ends where they are not counted yet (lines laid after
+    // their shapes moved with the lines waiting).
+    void CountPlacesAtEnds();
     static void ForgetPlaces() { placeStamp = 0; }
 
 protected:

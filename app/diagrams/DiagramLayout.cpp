@@ -251,10 +251,11 @@ struct FoundLines {
 // Each laid-out image moved once to its place, its lines following, and junction outputs bent
 // again. Moving an image lays its lines again, so a line between two moved images would be laid
 // twice, once towards the other end's old place: unless a handler of the card's type watches the
-// moves (and may look at the lines), the lines wait, without a context to draw on, and are laid
-// once when every image stands where it goes; the images' move hooks then look for no handler.
-// A line's place follows from its ends' places alone, so the order in which the lines are laid
-// does not matter.
+// moves (and may look at the lines), the lines wait and are laid once when every image stands
+// where it goes; the images' move hooks then look for no handler. A line's place follows from its
+// ends' places alone, so the order in which the lines are laid does not matter; the places of
+// line ends along a side, which depend on the shapes' lists of lines and not on where the shapes
+// stand, are counted as the lines are laid.
 void PlaceShapes(vkDiagramCard* card, vkLayoutShapes& shapes, FoundLines& found)
 {
     const char* type = card->GetHandlerTypeName();
@@ -263,23 +264,18 @@ void PlaceShapes(vkDiagramCard* card, vkLayoutShapes& shapes, FoundLines& found)
         watched = watched || FindEventHandler(type, event) != nullptr;
     std::vector<LineObject*> none;
     std::vector<LineObject*>& lines = watched ? none : found.lines;
-    std::vector<qzDC*> contexts;
-    if (!watched) {
+    if (!watched)
         for (size_t id = 0; id < shapes.Count(); id++)
             if (id >= found.found.size() || !found.found[id])
                 AttachedLines(shapes.ShapeOf((long)id), lines, found.seen);
-        contexts.reserve(lines.size());
-        for (LineObject* line : lines) {
-            contexts.push_back(line->GetDC());
-            line->SetDC(nullptr);
-        }
-    }
     card->moveEventsUnwatched = !watched;
+    CanvasObject::linesWait = !watched;
     shapes.Place();
+    CanvasObject::linesWait = FALSE;
     card->moveEventsUnwatched = false;
-    for (size_t i = 0; i < lines.size(); i++) {
-        lines[i]->SetDC(contexts[i]);
-        lines[i]->OnMoveLink(TRUE);
+    for (LineObject* line : lines) {
+        line->CountPlacesAtEnds();
+        line->OnMoveLink(TRUE);
     }
     for (size_t id = 0; id < shapes.Count(); id++) {
         CanvasObject* shape = shapes.ShapeOf((long)id);

@@ -67,6 +67,28 @@ std::string Order(CanvasObject* shape)
     return out;
 }
 
+// A 100 x 50 hub at (200, 150) joined at its attachment 0 to three 20 x 20 shapes above it.
+struct HubRun : ShapeRun {
+    RectangleObject* hub;
+    std::vector<CanvasObject*> others;
+    std::vector<LineObject*> lines;
+    HubRun() : hub(Place(new RectangleObject(100, 50), 200, 150))
+    {
+        for (int i = 0; i < 3; ++i) {
+            others.push_back(Place(new RectangleObject(20, 20), 100.0f + 100 * i, 30));
+            lines.push_back(Join(*this, hub, others.back(), 0, 0));
+        }
+    }
+    ~HubRun()
+    {
+        for (LineObject* line : lines)
+            Release(line);
+        for (CanvasObject* shape : others)
+            delete shape;
+        delete hub;
+    }
+};
+
 }  // namespace
 
 TEST_CASE("a straight line runs centre to centre and stops at both outlines")
@@ -162,17 +184,9 @@ TEST_CASE("line ends: bent lines, attachment points and lines without a context"
     delete b;
 }
 
-TEST_CASE("lines sharing a side are spread along it in the order of the shape's list")
+TEST_CASE_FIXTURE(HubRun, "lines sharing a side are spread along it in the order of the shape's list")
 {
-    ShapeRun run;
-    RectangleObject* hub = run.Place(new RectangleObject(100, 50), 200, 150);
     hub->SetAttachmentMode(TRUE);
-    std::vector<CanvasObject*> others;
-    std::vector<LineObject*> lines;
-    for (int i = 0; i < 3; ++i) {
-        others.push_back(run.Place(new RectangleObject(20, 20), 100.0f + 100 * i, 30));
-        lines.push_back(Join(run, hub, others.back(), 0, 0));
-    }
     struct Case {
         bool spacing;
         float x[3];
@@ -211,12 +225,45 @@ TEST_CASE("lines sharing a side are spread along it in the order of the shape's 
     LineObject stranger;
     stranger.FindNth(hub, &nth, &count, FALSE);
     CHECK((nth == -1 && count == 3));
+}
 
+TEST_CASE_FIXTURE(HubRun, "places are counted at shapes with attachments only; one that takes attachments later counts then")
+{
+    hub->SetSpaceAttachments(TRUE);
+    // Without attachments the hub's lines run towards its centre, whichever moves.
+    hub->MoveLinks();
+    others[0]->Move(100, 30);
     for (LineObject* line : lines)
-        Release(line);
-    for (CanvasObject* shape : others)
-        delete shape;
-    delete hub;
+        CHECK(EndsOf(line).y1 == doctest::Approx(125));
+    CHECK(EndsOf(lines[0]).x1 != doctest::Approx(175));
+    // Taking attachments without a change of lines keeps the counts: the hub, never counted,
+    // is counted when a neighbour's move lays a line, or when a line is laid alone.
+    hub->SetAttachmentMode(TRUE);
+    others[2]->Move(300, 30);
+    CHECK(EndsOf(lines[2]).x1 == doctest::Approx(225));
+    lines[0]->OnMoveLink(TRUE);
+    CHECK(EndsOf(lines[0]).x1 == doctest::Approx(175));
+    // Shapes moved with their lines waiting, the lines laid afterwards, each end counted as its
+    // line is laid: the places of a move of the hub itself.
+    CanvasObject::linesWait = TRUE;
+    hub->Move(220, 170);
+    others[1]->Move(220, 40);
+    CanvasObject::linesWait = FALSE;
+    CHECK(EndsOf(lines[1]).x1 == doctest::Approx(200));  // not laid yet
+    qzList reversed;
+    for (int i = 2; i >= 0; --i)
+        reversed.Append(lines[i]);
+    hub->SortLines(0, reversed);
+    for (LineObject* line : lines) {
+        line->CountPlacesAtEnds();
+        line->OnMoveLink(TRUE);
+    }
+    const float spread[3] = {245, 220, 195};
+    for (int i = 0; i < 3; ++i) {
+        CAPTURE(i);
+        CHECK(EndsOf(lines[i]).x1 == doctest::Approx(spread[i]));
+        CHECK(EndsOf(lines[i]).y1 == doctest::Approx(145));
+    }
 }
 
 TEST_CASE("a loop takes two neighbouring places and carries its interior points")

@@ -325,6 +325,68 @@ TEST_CASE_FIXTURE(Layout, "Format Graph puts a seeded graph of 400 nodes where i
     }
 }
 
+TEST_CASE_FIXTURE(Layout, "lines at images with attachments lie after a layout where laying each alone puts it")
+{
+    // A hub with attachments joined to four images, two of them with attachments too; the hub's
+    // lines reversed between two layouts. The lines wait while the images move and are laid with
+    // their places counted then: each lies where laying it alone, counted afresh, puts it.
+    CanvasObject* hub = Node("Process", 300, 300);
+    std::vector<CanvasObject*> others;
+    std::vector<LineObject*> lines;
+    for (int i = 0; i < 4; i++) {
+        others.push_back(Node("Process", 100.0f + 80 * (float)i, 500));
+        Join(hub, others.back());
+        lines.push_back((LineObject*)hub->GetLines().Last()->Data());
+    }
+    Join(others[1], others[2]);
+    for (CanvasObject* shape : {hub, others[1], others[2]}) {
+        shape->SetAttachmentMode(TRUE);
+        shape->SetSpaceAttachments(TRUE);
+    }
+    float offsets[2][4];
+    for (int round = 0; round < 2; round++) {
+        CAPTURE(round);
+        if (round == 1) {
+            qzList reversed;
+            for (int i = 3; i >= 0; i--)
+                reversed.Append(lines[(size_t)i]);
+            hub->SortLines(0, reversed);
+        }
+        card->LayoutGraph();
+        std::vector<LineObject*> all;
+        for (CanvasObject* shape : others)
+            for (qzNode* node = shape->GetLines().First(); node; node = node->Next())
+                if (std::find(all.begin(), all.end(), (LineObject*)node->Data()) == all.end())
+                    all.push_back((LineObject*)node->Data());
+        std::vector<std::vector<float>> laid;
+        for (LineObject* line : all) {
+            float x1, y1, x2, y2;
+            line->GetEnds(&x1, &y1, &x2, &y2);
+            laid.push_back({x1, y1, x2, y2});
+        }
+        LineObject::ForgetPlaces();
+        for (size_t i = 0; i < all.size(); i++) {
+            CAPTURE(i);
+            float x1, y1, x2, y2;
+            all[i]->OnMoveLink(TRUE);
+            all[i]->GetEnds(&x1, &y1, &x2, &y2);
+            CHECK(laid[i] == std::vector<float>{x1, y1, x2, y2});
+        }
+        // Spread along the hub's side in the order of its list: reversed, the places are too.
+        for (int i = 0; i < 4; i++) {
+            float x1, y1, x2, y2;
+            lines[(size_t)i]->GetEnds(&x1, &y1, &x2, &y2);
+            offsets[round][i] = x1 - hub->GetX();
+        }
+    }
+    for (int i = 0; i < 4; i++) {
+        CAPTURE(i);
+        CHECK(offsets[1][i] == doctest::Approx(offsets[0][3 - i]));
+        if (i > 0)
+            CHECK(offsets[0][i] != doctest::Approx(offsets[0][i - 1]));
+    }
+}
+
 TEST_CASE_FIXTURE(Layout, "no image is left of or above the origin after a layout")
 {
     // Format Graph puts centres in the layout box, so an image wider or taller than twice the

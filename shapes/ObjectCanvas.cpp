@@ -704,6 +704,28 @@ void ObjectCanvas::FileChanged()
         return;
     if (++filings == 0)
         filings = 1;
+    // Where most shapes changed (a layout moved them all), the grid is filed afresh: taking each
+    // one out of its cells first searches cells that hold many of them. Every shape is filed by
+    // its box as it stands, so none is filed again as it is drawn.
+    if (shapes && 2 * changed.size() >= listedCount) {
+        for (auto& cell : cells)
+            cell.second.clear();
+        everywhere.clear();
+        for (qzNode* node = shapes->First(); node; node = node->Next()) {
+            CanvasObject* shape = (CanvasObject*)node->Data();
+            Listing* listing = ListingOf(shape);
+            if (!listing)
+                continue;
+            listing->filed = 0;
+            listing->changed = false;
+            listing->filing = filings;
+            File(shape, *listing);
+        }
+        for (auto cell = cells.begin(); cell != cells.end();)
+            cell = cell->second.empty() ? cells.erase(cell) : std::next(cell);
+        changed.clear();
+        return;
+    }
     for (CanvasObject* shape : changed) {
         Listing* listing = ListingOf(shape);
         if (!listing || !listing->changed)

@@ -449,4 +449,20 @@ TEST_CASE("the canvas's grid finds what a search of the whole list finds, as sha
     CHECK(InArea(canvas, -60, -30, 60, 30) == "pq");
     CHECK(InArea(canvas, 300, 230, 360, 290) == "a");
     CHECK(InArea(canvas, 40, 40, 120, 100) == "bhidden");
+
+    // Most of the canvas moved at once (as a layout moves it), so that the grid is filed afresh,
+    // then one shape alone: found where they stand, the hidden one and the huge one included.
+    for (CanvasObject* shape : {(CanvasObject*)&a, (CanvasObject*)&b, (CanvasObject*)&hidden, (CanvasObject*)&huge,
+                                (CanvasObject*)&selected, (CanvasObject*)&ellipse, (CanvasObject*)&triangle,
+                                (CanvasObject*)&group, (CanvasObject*)&division})
+        shape->Move(shape->GetX() + 37, shape->GetY() + 23, FALSE);
+    bent.SetEnds(30, 300, 400, 10);
+    bent.OnMoveLink(FALSE);
+    found = CheckGridAgainstList(canvas);
+    CHECK(found.count("huge") == 1);
+    CHECK(InArea(canvas, 340, 260, 400, 310) == "a");
+    a.Move(60, 60, FALSE);
+    found = CheckGridAgainstList(canvas);
+    CHECK(InArea(canvas, 40, 40, 90, 90) == "a");
+    CHECK(InArea(canvas, 340, 260, 400, 310) == "");
 }

@@ -247,6 +247,25 @@ public:
     // Starts loading the id ahead of its reading: a save names many shapes that lie apart in
     // memory, and loads started together overlap their waits.
     void PrefetchId() const { __builtin_prefetch(&id); }
+    // A save walking many shapes that lie apart in memory starts loading the next ones a clause
+    // or two ahead, in two steps: the shape's fields (the base's and a line's own after them),
+    // then, once those are in, the first node of each list its clause reads and its client data.
+    void PrefetchFields() const
+    {
+        for (int offset = 0; offset < 768; offset += 64)
+            __builtin_prefetch((const char*)this + offset);
+    }
+    void PrefetchListHeads() const
+    {
+        if (lines.First())
+            __builtin_prefetch(lines.First());
+        if (regions.First())
+            __builtin_prefetch(regions.First());
+        if (children.First())
+            __builtin_prefetch(children.First());
+        if (clientData)
+            __builtin_prefetch(clientData);
+    }
     void SetId(long newId) { id = newId; }
     int GetSensitivityFilter() const { return sensitivity; }
     // Bit 4 of the filter is draggability; recursive sets the children's too.

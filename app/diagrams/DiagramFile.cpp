@@ -531,6 +531,27 @@ bool TakeOutOfParent(CanvasObject* shape)
     return true;
 }
 
+// Hands each element of a list on in order, the next two loaded early: two ahead its fields
+// (PrefetchFields), one ahead, once those are in, the heads of its lists (PrefetchListHeads), and
+// the list's node three ahead. The elements lie apart in memory, and a clause takes far longer to
+// write than a load, so that the loads meet no wait.
+template <class T, class Each> void WalkPrefetching(const qzList* list, Each each)
+{
+    qzNode* node = list ? list->First() : nullptr;
+    if (qzNode* next = node ? node->Next() : nullptr)
+        ((T*)next->Data())->PrefetchFields();
+    for (; node; node = node->Next()) {
+        if (qzNode* next = node->Next()) {
+            ((T*)next->Data())->PrefetchListHeads();
+            if (qzNode* after = next->Next()) {
+                ((T*)after->Data())->PrefetchFields();
+                __builtin_prefetch(after->Next());
+            }
+        }
+        each((T*)node->Data());
+    }
+}
+
 }  // namespace
 
 CanvasObject* CreateImageByKind(const char* kindName)
@@ -555,11 +576,10 @@ void vkDiagramCard::WriteDiagramClauses(PrologClauseWriter& out)
     out.End();
     WriteCardClauses(out, this, 0);
     for (qzList* objects : {&nodeObjects, &arcObjects})
-        for (qzNode* node = objects->First(); node; node = node->Next()) {
-            vkDiagramObject* object = (vkDiagramObject*)node->Data();
+        WalkPrefetching<vkDiagramObject>(objects, [&out](vkDiagramObject* object) {
             if (object->GetImages().Number() > 0)
                 object->WriteClause(out);
-        }
+        });
     WriteImageClauses(out);
     qzEndBusyCursor();
 }
@@ -663,10 +683,10 @@ void vkDiagramCard::WriteImageClauses(PrologClauseWriter& out)
         pending.pop_back();
         if (!written.insert(card).second)
             continue;
-        qzList* shapes = card->GetShapes();
-        for (qzNode* node = shapes ? shapes->First() : nullptr; node; node = node->Next())
-            if (ShapeAt(node)->GetClientData() && !ShapeAt(node)->GetParent())
-                card->WriteImageClause(ShapeAt(node), out);
+        WalkPrefetching<CanvasObject>(card->GetShapes(), [card, &out](CanvasObject* shape) {
+            if (shape->GetClientData() && !shape->GetParent())
+                card->WriteImageClause(shape, out);
+        });
         std::vector<vkDiagramCard*> children;
         ForEachExpansion(card, [&](vkItem*, vkDiagramCard* child) {
             children.push_back(child);

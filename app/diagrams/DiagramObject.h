@@ -90,6 +90,18 @@ public:
     long GetId() const { return id; }
     // As CanvasObject::PrefetchId: objects named by a clause are loaded together.
     void PrefetchId() const { __builtin_prefetch(&id); }
+    // As CanvasObject's: a save loads the next objects' fields, then the heads of their lists.
+    void PrefetchFields() const
+    {
+        for (int offset = 0; offset < 256; offset += 64)
+            __builtin_prefetch((const char*)this + offset);
+    }
+    virtual void PrefetchListHeads() const
+    {
+        if (images.First())
+            __builtin_prefetch(images.First());
+        __builtin_prefetch(values);
+    }
     int GetKind() const { return kind; }
     const char* GetTypeName() const { return typeName; }
     vkDiagramCard* GetCard() const { return card; }
@@ -142,6 +154,12 @@ public:
     ~vkNodeObject() override;
 
     void WritePrologAttributes(PrologClauseWriter* clause) override;
+    void PrefetchListHeads() const override
+    {
+        vkDiagramObject::PrefetchListHeads();
+        if (arcs.First())
+            __builtin_prefetch(arcs.First());
+    }
     void FormatText(int redraw) override;
 
     vkNodeDefinition* GetNodeDefinition() const { return (vkNodeDefinition*)definition; }
@@ -185,6 +203,12 @@ public:
 
     void ReadPrologAttributes(PrologTerm* clause) override;
     void WritePrologAttributes(PrologClauseWriter* clause) override;
+    void PrefetchListHeads() const override
+    {
+        vkDiagramObject::PrefetchListHeads();
+        if (connections.First())
+            __builtin_prefetch(connections.First());
+    }
     void FormatText(int redraw) override;
     void CopyAttributesTo(vkDiagramObject* target) override;
 

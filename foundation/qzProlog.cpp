@@ -685,10 +685,24 @@ PrologDatabase::PrologDatabase(int hashType, const char* attribute, int hashSize
 {
     prologErrorHandler = handler;
     templates.DeleteContents(TRUE);
+    MakeIndex(hashType, attribute, hashSize);
+}
+
+void PrologDatabase::MakeIndex(int hashType, const char* attribute, int hashSize)
+{
     if ((hashType == PrologHashString || hashType == PrologHashInteger) && hashSize > 0) {
         hashTable = new qzHashTable(hashType == PrologHashString ? qzListKeyString : qzListKeyInteger, hashSize);
         hashAttribute = attribute ? qzCopyString(attribute) : nullptr;
     }
+}
+
+void PrologDatabase::Index(int hashType, const char* attribute, int hashSize)
+{
+    if (hashTable)
+        return;
+    MakeIndex(hashType, attribute, hashSize);
+    for (qzNode* node = First(); node; node = node->Next())
+        IndexClause(AsTerm(node->Data()));
 }
 
 PrologDatabase::~PrologDatabase()
@@ -818,6 +832,11 @@ void PrologDatabase::Keep(PrologTerm* clause)
     if (!clause)
         return;
     qzList::Append(AsData(clause));
+    IndexClause(clause);
+}
+
+void PrologDatabase::IndexClause(PrologTerm* clause)
+{
     if (!hashTable || !hashAttribute)
         return;
     // A clause without a functor word is not indexed: lookups need one.

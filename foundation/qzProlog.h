@@ -406,6 +406,10 @@ public:
     // once, rather than walk millions of terms once the whole file is in. Null ends it.
     typedef void (*ClauseSink)(void* context, PrologTerm* clause);
     void SetClauseSink(ClauseSink sink, void* context);
+    // Indexes the clauses held as the constructor of these arguments and Append would have: a
+    // reader that finds its clauses itself asks for the index only when something searches it.
+    // A database indexed already stays as it is.
+    void Index(int hashType, const char* attribute, int hashSize);
     PrologTerm* HashFind(const char* functor, long number) const;
     PrologTerm* HashFind(const char* functor, int number) const { return HashFind(functor, (long)number); }
     PrologTerm* HashFind(const char* functor, const char* text) const;
@@ -450,6 +454,9 @@ public:
 private:
     ClauseSink clauseSink;
     void* sinkContext;
+
+    void MakeIndex(int hashType, const char* attribute, int hashSize);
+    void IndexClause(PrologTerm* clause);
 
     // fileText: the bytes of a text file, whose CR LF line ends are line ends.
     Bool ParseBuffer(const char* text, size_t length, bool fileText);

@@ -62,9 +62,17 @@ struct vkLoadKeys {
                      *isJunction = nullptr, *from = nullptr, *to = nullptr, *arcs = nullptr, *images = nullptr;
     // Whether some element names "expansion_card" as its second term (the expansions are read only then).
     bool mayExpand = false;
+    // Whether the clause is an arc image's.
+    bool arcImage = false;
 
     explicit vkLoadKeys(const PrologTerm* clause);
 };
+
+// An address mixed for a table of addresses (blocks are 16-byte aligned).
+inline size_t AddressHash(const void* address)
+{
+    return (size_t)(((uint64_t)(uintptr_t)address >> 4) * 0x9E3779B97F4A7C15ull >> 20);
+}
 
 // The keys of the image, node and arc clauses of a load, found by the clause's address (made
 // once for the whole load).
@@ -72,10 +80,10 @@ class vkLoadKeyTable
 {
 public:
     // The keys of one more clause, found as it is sorted (while its terms are fresh in memory).
-    void Walk(const PrologTerm* clause)
+    vkLoadKeys& Walk(const PrologTerm* clause)
     {
         clauses.push_back(clause);
-        keys.emplace_back(clause);
+        return keys.emplace_back(clause);
     }
     // The table of the clauses walked (each clause once).
     void Build()
@@ -85,7 +93,6 @@ public:
         for (size_t i = 0; i < clauses.size(); i++)
             table.Add(Slot{clauses[i], i});
     }
-    const vkLoadKeys& LastKeys() const { return keys.back(); }
     // Null for a clause the load did not find (its keys are then walked for).
     const vkLoadKeys* Find(const PrologTerm* clause) const
     {
@@ -100,7 +107,7 @@ private:
 
         bool Used() const { return clause != nullptr; }
         bool SameKey(const Slot& other) const { return clause == other.clause; }
-        size_t Hash() const { return (size_t)(((uint64_t)(uintptr_t)clause >> 4) * 0x9E3779B97F4A7C15ull >> 20); }
+        size_t Hash() const { return AddressHash(clause); }
     };
     vkIdTable<Slot> table;
     std::vector<const PrologTerm*> clauses;
@@ -146,6 +153,31 @@ private:
     vkIdTable<Slot> table;
 };
 
+// Shapes by address, in one table where a set took a heap block for each.
+class vkShapeSet
+{
+public:
+    // False when it held the shape already.
+    bool Insert(const CanvasObject* shape)
+    {
+        bool added = false;
+        table.Add(Slot{shape}, &added);
+        return added;
+    }
+    bool Has(const CanvasObject* shape) const { return table.Find(Slot{shape}) != nullptr; }
+    void Reserve(size_t count) { table.Reserve(count); }
+
+private:
+    struct Slot {
+        const CanvasObject* shape = nullptr;
+
+        bool Used() const { return shape != nullptr; }
+        bool SameKey(const Slot& other) const { return shape == other.shape; }
+        size_t Hash() const { return AddressHash(shape); }
+    };
+    vkIdTable<Slot> table;
+};
+
 // The clauses of a diagram file by functor, in file order: each reading pass walks only its own.
 struct vkDiagramClauses {
     std::vector<PrologTerm*> cards, nodes, arcs, nodeImages;
@@ -155,6 +187,9 @@ struct vkDiagramClauses {
     vkImageIdTable imageIds;
     // The integer id of every clause of the file, -1 where it has none, in file order.
     std::vector<long> ids;
+    // The buckets of the index by id of a database that a load reads without one (its own table
+    // finds the images); 0 for a database searched by its own index.
+    int buckets = 0;
     bool sorted = false;
 };
 
@@ -217,43 +252,50 @@ long IntegerOf(const PrologTerm* value, long fallback)
 // node or arc clause found.
 void SortClause(PrologTerm* clause, vkDiagramClauses& clauses)
 {
-    const char* functor = clause->Functor();
-    bool keyed = true;
-    if (!functor)
-        keyed = false;
-    else if (qzSameText(functor, "node_image")) {
+    const char* functor = clause->Functor() ? clause->Functor() : "";
+    std::vector<PrologTerm*>* list = nullptr;
+    bool arcImage = false;
+    if (qzSameText(functor, "node_image")) {
         clauses.nodeImages.push_back(clause);
-        clauses.images.push_back(clause);
-    } else if (qzSameText(functor, "arc_image"))
-        clauses.images.push_back(clause);
-    else if (qzSameText(functor, "node"))
-        clauses.nodes.push_back(clause);
+        list = &clauses.images;
+    } else if (qzSameText(functor, "arc_image")) {
+        list = &clauses.images;
+        arcImage = true;
+    } else if (qzSameText(functor, "node"))
+        list = &clauses.nodes;
     else if (qzSameText(functor, "arc"))
-        clauses.arcs.push_back(clause);
-    else {
-        keyed = false;
-        if (qzSameText(functor, "card"))
-            clauses.cards.push_back(clause);
+        list = &clauses.arcs;
+    else if (qzSameText(functor, "card"))
+        clauses.cards.push_back(clause);
+    if (!list) {
+        clauses.ids.push_back(IntegerOf(clause->AttributeValue("id"), -1));
+        return;
     }
-    if (keyed)
-        clauses.clauseKeys.Walk(clause);
-    clauses.ids.push_back(IntegerOf(keyed ? clauses.clauseKeys.LastKeys().id : clause->AttributeValue("id"), -1));
+    list->push_back(clause);
+    vkLoadKeys& keys = clauses.clauseKeys.Walk(clause);
+    keys.arcImage = arcImage;
+    clauses.ids.push_back(IntegerOf(keys.id, -1));
 }
 
 // The tables of the clauses sorted.
 void FinishSort(PrologDatabase* database, vkDiagramClauses& clauses)
 {
     clauses.clauseKeys.Build();
-    // Only a database that HashFind searches by integer id gives the same answers as the table.
+    // The table answers as HashFind of a database indexed by integer id: a database read by the
+    // load without an index, or one indexed so. Should it fail, the database is indexed after all.
     const char* hashed = database->GetHashAttribute();
-    bool built = database->GetHashTable() && hashed && qzSameText(hashed, "id") &&
+    bool built = (clauses.buckets > 0 || (database->GetHashTable() && hashed && qzSameText(hashed, "id"))) &&
                  clauses.imageIds.Reserve(clauses.images.size());
     for (size_t i = 0; built && i < clauses.images.size(); i++) {
         PrologTerm* clause = clauses.images[i];
         const vkLoadKeys* keys = clauses.clauseKeys.Find(clause);
-        built = keys && clauses.imageIds.Add(clause, !qzSameText(clause->Functor(), "node_image"), keys->id);
+        built = keys && clauses.imageIds.Add(clause, keys->arcImage, keys->id);
     }
     clauses.imageIds.built = built;
+    if (!built && clauses.buckets > 0) {
+        database->Index(PrologHashInteger, "id", clauses.buckets);
+        clauses.buckets = 0;
+    }
     clauses.sorted = true;
 }
 
@@ -491,9 +533,9 @@ int BucketsFor(const char* path)
     return (int)buckets;
 }
 
-void MarkPlaced(std::unordered_set<CanvasObject*>& placed, CanvasObject* shape)
+void MarkPlaced(vkShapeSet& placed, CanvasObject* shape)
 {
-    placed.insert(shape);
+    placed.Insert(shape);
     for (qzNode* node = shape->GetChildren().First(); node; node = node->Next())
         MarkPlaced(placed, ShapeAt(node));
 }
@@ -501,13 +543,13 @@ void MarkPlaced(std::unordered_set<CanvasObject*>& placed, CanvasObject* shape)
 // A shape of the file that no card took (its object's type is unknown): it goes with its parts,
 // out of the object table. A part that a card took (a node held in a region of a container whose
 // type is unknown) stays on that card, on its own.
-void DropUnplaced(CanvasObject* shape, long cardId, const std::unordered_set<CanvasObject*>& placed)
+void DropUnplaced(CanvasObject* shape, long cardId, const vkShapeSet& placed)
 {
     while (qzNode* node = shape->GetChildren().First()) {
         CanvasObject* child = ShapeAt(node);
         shape->GetChildren().DeleteNode(node);
         child->SetParent(nullptr);
-        if (!placed.count(child))
+        if (!placed.Has(child))
             DropUnplaced(child, cardId, placed);
     }
     if (FindIndexObject((int32_t)cardId, (int32_t)shape->GetId()) == (qzObject*)shape)
@@ -794,7 +836,10 @@ PrologDatabase* vkDiagramCard::ReadDiagramFile(vkDiagramLoad& load)
         return nullptr;
     }
     std::string path = found;
-    PrologDatabase* database = new PrologDatabase(PrologHashInteger, "id", BucketsFor(path.c_str()));
+    // Read without an index: the load finds its clauses through its own tables, and the
+    // database is indexed only for the shapes that search it.
+    PrologDatabase* database = new PrologDatabase();
+    load.clauses.buckets = BucketsFor(path.c_str());
     vkSortingRead sorting{database, &load.clauses};
     database->SetClauseSink(vkSortingRead::Take, &sorting);
     Bool read = database->Read(path.c_str());
@@ -1018,20 +1063,25 @@ void vkDiagramCard::ReadNodes(PrologDatabase* database)
     vkDiagramClauses spare;
     const vkDiagramClauses& clauses = ClausesOf(database, loading, spare);
     // Shapes, each in its parent when that came first.
-    bool composites = false;
+    // What the passes over every shape below have to mend, noted as the shapes are made.
+    static const std::vector<PrologTerm*> none;
+    bool composites = false, junctions = false, parented = false;
     for (PrologTerm* clause : clauses.nodeImages) {
         const vkLoadKeys keys = KeysOf(clause, loading);
         CanvasObject* shape = CreateImageByKind(TextOf(keys.type));
         if (!shape)
             continue;
         composites = composites || shape->IsKindOf(QZ_CLASSINFO(CompositeObject));
-        if (IntegerOf(keys.isJunction, 0) != 0)
+        if (IntegerOf(keys.isJunction, 0) != 0) {
             OwnRecordOf(shape)->kind = vkIMAGE_JUNCTION;
+            junctions = true;
+        }
         shape->ReadPrologAttributes(clause);
         long parentId = IntegerOf(keys.parent, -1);
         PrologTerm* parentClause = parentId >= 0 ? clauses.imageIds.Find(database, false, parentId) : nullptr;
         CanvasObject* parent = parentClause ? (CanvasObject*)parentClause->GetClientData() : nullptr;
         if (parent) {
+            parented = true;
             parent->GetChildren().Append(shape);
             shape->SetParent(parent);
             // Parts of a symbol stay with it; nodes held in a container region move on their own.
@@ -1041,12 +1091,16 @@ void vkDiagramCard::ReadNodes(PrologDatabase* database)
         clause->SetClientData(shape);
     }
     // Only a composite takes divisions.
-    if (composites)
+    if (composites) {
+        // Composites find their parts through the database's index.
+        if (clauses.buckets > 0)
+            database->Index(PrologHashInteger, "id", clauses.buckets);
         ResolveCompositeDivisions(*database);
+    }
     // A damaged file may list a division of another composite, or leave one of its own out:
     // each composite's divisions become exactly its division children, and only top shapes are
     // junctions.
-    for (PrologTerm* clause : clauses.nodeImages) {
+    for (PrologTerm* clause : composites || (junctions && parented) ? clauses.nodeImages : none) {
         CanvasObject* shape = (CanvasObject*)clause->GetClientData();
         if (!shape)
             continue;
@@ -1119,7 +1173,7 @@ void vkDiagramCard::ReadNodes(PrologDatabase* database)
     }
 
     // Junctions.
-    for (PrologTerm* clause : clauses.nodeImages) {
+    for (PrologTerm* clause : junctions ? clauses.nodeImages : none) {
         CanvasObject* shape = (CanvasObject*)clause->GetClientData();
         vkImageRecord* record = shape ? OwnRecordOf(shape) : nullptr;
         if (!record || record->kind != vkIMAGE_JUNCTION)
@@ -1182,6 +1236,7 @@ void vkDiagramCard::ReadArcs(PrologDatabase* database)
     vkDiagramClauses spare;
     const vkDiagramClauses& clauses = ClausesOf(database, loading, spare);
     const vkImageIdTable& images = clauses.imageIds;
+    std::vector<long> ids;
     for (PrologTerm* clause : clauses.arcs) {
         const vkLoadKeys own = KeysOf(clause, loading);
         const char* type = TextOf(own.type);
@@ -1194,7 +1249,7 @@ void vkDiagramCard::ReadArcs(PrologDatabase* database)
         arc->ReadPrologAttributes(clause);
         clause->SetClientData(arc);
         const PrologTerm* imageIds = own.images;
-        std::vector<long> ids;
+        ids.clear();
         for (const PrologTerm* term = imageIds ? imageIds->GetFirst() : nullptr; term; term = term->GetNext())
             ids.push_back(term->IntegerValue());
         for (long imageId : ids) {
@@ -1352,12 +1407,14 @@ void vkDiagramCard::ReadNodeArcOrder(PrologDatabase* database)
 
 void vkDiagramCard::AddLoadedImages(PrologDatabase* database)
 {
-    std::unordered_set<CanvasObject*> placed;
+    vkShapeSet placed;
     std::vector<CanvasObject*> unplaced;
     vkDiagramClauses spare;
-    for (PrologTerm* clause : ClausesOf(database, loading, spare).images) {
+    const std::vector<PrologTerm*>& images = ClausesOf(database, loading, spare).images;
+    placed.Reserve(images.size());
+    for (PrologTerm* clause : images) {
         CanvasObject* shape = (CanvasObject*)clause->GetClientData();
-        if (!shape || placed.count(shape))
+        if (!shape || placed.Has(shape))
             continue;
         vkImageRecord* record = GetImageRecord(shape);
         vkCard* onCard = record ? record->card : nullptr;
@@ -1370,7 +1427,7 @@ void vkDiagramCard::AddLoadedImages(PrologDatabase* database)
         ((vkDiagramCard*)onCard)->AddShape(shape);
     }
     for (CanvasObject* shape : unplaced)
-        if (!placed.count(shape))
+        if (!placed.Has(shape))
             DropUnplaced(shape, id, placed);
 }
 

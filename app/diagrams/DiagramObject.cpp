@@ -20,7 +20,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -266,12 +265,15 @@ void vkDiagramObject::ReadObjectAttributes(const qzClauseKeys& keys)
     // The type's attributes, then the user attributes: a value found in the clause replaces the
     // one held (and so moves last), so values read back stand in the type's order whatever order
     // the file gave them.
-    std::set<std::string> taken;
+    // The names are few: a list searched through, where a set made a heap block or two a name.
+    static std::vector<const char*> taken;
+    taken.clear();
     auto take = [&](const qzStringList* names) {
         for (qzNode* node = names ? names->First() : nullptr; node; node = node->Next()) {
             const char* name = qzStringList::StringAt(node);
-            if (!name || !taken.insert(name).second)
+            if (!name || std::any_of(taken.begin(), taken.end(), [name](const char* t) { return qzSameText(t, name); }))
                 continue;
+            taken.push_back(name);
             if (const char* value = TextValue(keys.Value(name)))
                 ReplaceValue(name, value);
         }

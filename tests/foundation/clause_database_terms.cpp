@@ -300,6 +300,36 @@ TEST_CASE("finds walk the clauses from the cursor")
     CHECK(db.FindClause("r", 2L)->AttributeValue("id")->IntegerValue() == 3);
 }
 
+// A reader that finds its clauses itself indexes the database only when something searches it.
+TEST_CASE("a database indexed after its read answers as one indexed from the start")
+{
+    const char* text = "node(id = 7, n = 1). arc(id = 7, n = 2). node(id = 7, n = 3). node(id = seven, n = 4).\n"
+                       "node(n = 5). [id = 9]. node(id = 8, id = 9, n = 6). node(id = 2.5, n = 7).\n";
+    PrologDatabase indexed(PrologHashInteger, "id", 3);
+    PrologDatabase later;
+    REQUIRE(indexed.ReadFromString(text));
+    REQUIRE(later.ReadFromString(text));
+    CHECK(later.HashFind("node", 7L) == nullptr);
+    later.Index(PrologHashInteger, "id", 3);
+    auto n = [](const PrologTerm* clause) { return clause ? clause->AttributeValue("n")->IntegerValue() : 0L; };
+    struct {
+        const char* functor;
+        long id;
+        long n;
+    } cases[] = {{"node", 7, 1}, {"arc", 7, 2}, {"node", 8, 6}, {"node", 9, 0}, {"arc", 8, 0}, {"link", 7, 0}};
+    for (const auto& c : cases) {
+        CAPTURE(c.functor);
+        CAPTURE(c.id);
+        CHECK(n(indexed.HashFind(c.functor, c.id)) == c.n);
+        CHECK(n(later.HashFind(c.functor, c.id)) == c.n);
+    }
+    // Clauses appended later are indexed as they come; a second index is not made.
+    later.Append(Clause("arc", 8));
+    later.Index(PrologHashString, "n", 10);
+    CHECK(later.HashFind("arc", 8L) != nullptr);
+    CHECK(std::string(later.GetHashAttribute()) == "id");
+}
+
 TEST_CASE("the hash index compares functor and value")
 {
     PrologDatabase db(PrologHashInteger, "id", 500);

@@ -20,11 +20,12 @@
 
 namespace {
 
-// Appends a run of text. Most runs of a clause are a few bytes (a separator, a name, a number):
-// those go byte by byte into room made once, where a copy call costs more than the bytes.
+// Appends a run of text. Most runs of a clause are a few bytes (a separator, a name, a number, a
+// short text): those go byte by byte into room made once, where a copy call costs more than the
+// bytes.
 inline void AppendRun(PrologText& out, const char* text, size_t length)
 {
-    if (length > 8) {
+    if (length > 32) {
         out.append(text, length);
         return;
     }
@@ -64,6 +65,17 @@ void AppendInteger(PrologText& out, long number)
                                 "8081828384858687888990919293949596979899";
     unsigned long long magnitude =
         number < 0 ? 0ULL - (unsigned long long)(long long)number : (unsigned long long)(long long)number;
+    // Most numbers of a file are below a hundred.
+    if (magnitude < 100) {
+        char* to = out.Room(3);
+        if (number < 0)
+            *to++ = '-';
+        if (magnitude >= 10)
+            *to++ = pairs[magnitude * 2];
+        *to++ = pairs[magnitude * 2 + 1];
+        out.Commit(to);
+        return;
+    }
     int digits = 1;
     for (unsigned long long rest = magnitude; rest >= 10; rest /= 10)
         ++digits;
@@ -254,12 +266,9 @@ void AppendQuoted(PrologText& out, const char* text, char quote)
             break;
     if (!*c) {
         size_t length = (size_t)(c - text);
-        char* to = out.Room(length + 2);
-        *to++ = quote;
-        std::memcpy(to, text, length);
-        to += length;
-        *to++ = quote;
-        out.Commit(to);
+        out += quote;
+        AppendRun(out, text, length);
+        out += quote;
         return;
     }
     out += quote;

@@ -392,7 +392,9 @@ void vkDiagramCard::LayoutGraph()
     std::vector<LineObject*>& lines = found.lines;
     for (qzNode* node = canvas->GetShapeList()->First(); node; node = node->Next()) {
         CanvasObject* shape = ShapeAt(node);
-        if (!IsLaidOut(shape) || !HasAttachedLines(shape))
+        // Whether it has lines is asked first: most shapes of a card are lines, which have none,
+        // and so pass without their records being read.
+        if (!HasAttachedLines(shape) || !IsLaidOut(shape))
             continue;
         const long id = graph.numbering.IdOf(shape);
         graph.read_node(id, nullptr);

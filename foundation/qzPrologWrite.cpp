@@ -294,6 +294,21 @@ void AppendQuoted(PrologText& out, const char* text, char quote)
 
 void AppendWord(PrologText& out, const char* word)
 {
+    // Most words are short plain names: copied as they are checked, the copy kept when the word
+    // is plain and whole.
+    unsigned char first = (unsigned char)word[0];
+    if ((first >= 'a' && first <= 'z') || first == '_') {
+        char* to = out.Room(32);
+        size_t length = 0;
+        while (length < 32 && IsLetterDigitOrUnderscore((unsigned char)word[length])) {
+            to[length] = word[length];
+            ++length;
+        }
+        if (!word[length] && !(first == 'e' && length == 1)) {
+            out.Commit(to + length);
+            return;
+        }
+    }
     if (size_t length = PlainWordLength(word))
         AppendRun(out, word, length);
     else

@@ -86,6 +86,11 @@ TEST_CASE("values are written in the clause format")
         {Word("x_1"), "x_1"},
         {Word("_tmp"), "_tmp"},
         {Word("ex"), "ex"},
+        // Plain words of any length; a character that needs quotes even far into a long word.
+        {Word("words_of_thirty_two_characters__"), "words_of_thirty_two_characters__"},
+        {Word("a_plain_word_longer_than_thirty_two_characters"), "a_plain_word_longer_than_thirty_two_characters"},
+        {Word("a_word_of_thirty_two_characters-"), "'a_word_of_thirty_two_characters-'"},
+        {Word("a_word_longer_than_thirty_two_characters-x"), "'a_word_longer_than_thirty_two_characters-x'"},
         {Word("Node"), "'Node'"},
         {Word(""), "''"},
         {Word("two words"), "'two words'"},

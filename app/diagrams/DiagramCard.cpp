@@ -237,8 +237,9 @@ void vkDiagramCard::StoreShape(CanvasObject* shape)
 {
     if (!storedShapes)
         storedShapes = new qzList;
-    if (!storedNodes.count(shape))
-        storedNodes[shape] = storedShapes->Append(shape);
+    auto entry = storedNodes.emplace(shape, nullptr);
+    if (entry.second)
+        entry.first->second = storedShapes->Append(shape);
 }
 
 void vkDiagramCard::AddShape(CanvasObject* shape)

@@ -1412,6 +1412,9 @@ void vkDiagramCard::AddLoadedImages(PrologDatabase* database)
     vkDiagramClauses spare;
     const std::vector<PrologTerm*>& images = ClausesOf(database, loading, spare).images;
     placed.Reserve(images.size());
+    // A card without a canvas keeps its shapes itself: room for them at once.
+    if (!GetDiagramCanvas())
+        storedNodes.reserve(storedNodes.size() + images.size());
     for (PrologTerm* clause : images) {
         CanvasObject* shape = (CanvasObject*)clause->GetClientData();
         if (!shape || placed.Has(shape))

@@ -369,7 +369,7 @@ void ObjectCanvas::Redraw()
             drawnFiling = filings;
         // Those that may show: each shape's own context gives the area.
         struct Seen {
-            bool shows, within, clipped;
+            bool shows, within, clipped, passes;
             int plain;
             float box[4], clip[4];
         };
@@ -381,6 +381,7 @@ void ObjectCanvas::Redraw()
             CanvasObject* shape = drawn[i];
             Seen& shape_ = seen[i];
             shape_.shows = shape_.within = shape_.clipped = false;
+            shape_.passes = true;
             shape_.plain = NOT_PLAIN;
             if (shape->GetParent())
                 continue;
@@ -427,6 +428,32 @@ void ObjectCanvas::Redraw()
                     covered.Paint(box);
             }
         }
+        // Of a run of plain rectangles passed over one after another, only those that select a
+        // tool (pen, brush, font, text colour or mode) that no later one of the run selects need
+        // select theirs, and those whose text is still to be placed: the context is left as the
+        // run's drawing leaves it, and the regions of the others are not read.
+        {
+            enum { PEN = 1, BRUSH = 2, FONT = 4, TEXT = 8, EVERY = 15 };
+            int open = EVERY;
+            for (size_t i = drawn.size(); i-- > 0;) {
+                Seen& shape_ = seen[i];
+                CanvasObject* shape = drawn[i];
+                if (shape_.shows || !shape_.within || shape_.plain != PLAIN_RECTANGLE || !shape->IsShown() ||
+                    !canvasDC || shape->GetDC() != canvasDC) {
+                    open = EVERY;
+                    continue;
+                }
+                const bool text = shape->GetRegions().Number() > 0;
+                int selects = PEN | (shape->GetBrush() ? BRUSH : 0);
+                if (text && (open & (FONT | TEXT))) {
+                    selects |= TEXT;
+                    if (((ObjectRegion*)shape->GetRegions().First()->Data())->GetFont())
+                        selects |= FONT;
+                }
+                shape_.passes = (selects & open) != 0 || (text && !shape->GetTextFormatted());
+                open &= ~selects;
+            }
+        }
         // The wait cursor shows only once the redraw has lasted long enough to be seen: asking
         // where the pointer is costs a round trip to the window system, as much as drawing
         // hundreds of shapes.
@@ -449,7 +476,8 @@ void ObjectCanvas::Redraw()
             } else if (seen[i].shows) {
                 drawn[i]->Draw();
             } else if (seen[i].within && seen[i].plain == PLAIN_RECTANGLE) {
-                ((RectangleObject*)drawn[i])->PassOver();
+                if (seen[i].passes)
+                    ((RectangleObject*)drawn[i])->PassOver();
             } else if (seen[i].within) {
                 ((LineObject*)drawn[i])->PassOver();
             }

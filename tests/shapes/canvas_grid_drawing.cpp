@@ -2,6 +2,7 @@
 // dragged.
 #include "shape_fixture.h"
 #include "shapes/ArrowHead.h"
+#include "shapes/ObjectRegion.h"
 #include "shapes/RectangleObject.h"
 
 using namespace shapetest;
@@ -226,6 +227,22 @@ TEST_CASE("a redraw leaves the pixels of every shape drawn in order, though it p
         if (!under)
             under = box;
     }
+    // Two boxes under a third with a text: the first's region with a font of its own, the others'
+    // with none (their default taken away). The text takes the first's font, though the first
+    // two are passed over, and the second selects the text's colour after it.
+    CountedBox* fontless = nullptr;
+    for (int i = 0; i < 3; i++) {
+        CountedBox* box = new CountedBox(i == 2 ? 60 : 40, i == 2 ? 40 : 20);
+        box->SetX(45);
+        box->SetY(275);
+        box->SetPen(thin);
+        box->SetBrush(fills[i % 2]);
+        ((ObjectRegion*)box->GetRegions().First()->Data())
+            ->SetFont(i == 0 ? GlobalFontList->FindOrCreateFont(20, qzDECORATIVE, qzNORMAL, qzBOLD) : nullptr);
+        boxes.push_back(box);
+        shapes.push_back(box);
+        fontless = box;
+    }
     // Pairs of boxes, the second over the first, in each pen: of the same place and size at whole
     // and at fractional places, and with the second a unit smaller to the right and below. Only a
     // plain one-pixel pen paints over every pixel of an outline where the first's lies.
@@ -279,8 +296,18 @@ TEST_CASE("a redraw leaves the pixels of every shape drawn in order, though it p
     for (CanvasObject* shape : shapes)
         shape->AddToCanvas(run.canvas);
     SetShapesDC(run.canvas->GetShapeList(), &run.paper.dc, FALSE);
+    // Fonts in some of the strip's regions, none in the others: a text without a font of its own
+    // takes the one selected last, though the boxes that selected it are passed over.
+    qzFont* fonts[] = {GlobalFontList->FindOrCreateFont(14, qzROMAN, qzITALIC, qzBOLD),
+                       GlobalFontList->FindOrCreateFont(7, qzSWISS, qzNORMAL, qzNORMAL)};
+    for (int i = 0; i < 90; i++)
+        if (i % 6 == 1 || i % 6 == 4)
+            ((ObjectRegion*)boxes[(size_t)i]->GetRegions().First()->Data())->SetFont(fonts[i % 6 == 4]);
     boxes[3]->FormatText("a text far longer than its box, in several lines of words");
     stack[0]->FormatText("a text across the box and under the next ones");
+    for (int i : {20, 45, 62, 87})
+        boxes[(size_t)i]->FormatText("words");
+    fontless->FormatText("Wide");
     across->FormatText("label", 0);
 
     struct View {

@@ -27,6 +27,11 @@
 
 namespace {
 
+// Runs of each figure, the card's and dot's alike: a sub-millisecond layout is easily lost to one
+// slow run (Wine pushes the window to the screen after about 50 ms of drawing), and a best of few
+// runs then decides the ratio.
+const int kRuns = 15;
+
 vkDiagramCard* card = nullptr;
 std::vector<CanvasObject*> nodes;
 
@@ -89,7 +94,7 @@ void GraphLayouts()
     if (dot.Ok()) {
         graphref::Graph empty;
         dot.Write(empty, "empty");
-        startUp = dotbench::BestOf(5, dot, "empty");
+        startUp = dotbench::BestOf(kRuns, dot, "empty");
     } else {
         std::printf("dot was not found (Debian package graphviz, run under Wine): only the card's figures\n");
     }
@@ -104,11 +109,11 @@ void GraphLayouts()
             Drop();
             continue;
         }
-        double s = morvabench::Seconds([] { card->LayoutGraph(); }, 7);
+        double s = morvabench::Seconds([] { card->LayoutGraph(); }, kRuns);
         double redraw = morvabench::Seconds([] {
             card->GetDiagramCanvas()->Clear();
             card->GetDiagramCanvas()->Redraw();
-        }, 7);
+        }, kRuns);
         // The layout library alone on the same graph, for what the card adds.
         double alone = morvabench::Seconds([&] {
             qzGraphLayout layout(nullptr);
@@ -118,7 +123,7 @@ void GraphLayouts()
             for (const auto& e : g.edges)
                 layout.read_edge(id++, e.first, e.second);
             layout.DoLayout();
-        }, 7);
+        }, kRuns);
         std::vector<dotbench::Point> ours;
         for (CanvasObject* shape : nodes)
             ours.push_back({shape->GetX(), shape->GetY()});
@@ -131,7 +136,7 @@ void GraphLayouts()
         }
         const std::string name = "g" + std::to_string(n);
         dot.Write(g, name);
-        double dotSeconds = dotbench::BestOf(3, dot, name);
+        double dotSeconds = dotbench::BestOf(kRuns, dot, name);
         if (dotSeconds < 0) {
             std::printf("%6ld: dot failed\n", n);
             continue;

@@ -151,6 +151,8 @@ public:
     void PassOver();
     // The points (qzPoint, owned), or null before MakeLineControlPoints.
     qzList* GetLineControlPoints() const { return points; }
+    // The box around the points; FALSE (and nothing set) for a line without points.
+    Bool GetPointsBox(float* left, float* top, float* right, float* bottom);
     qzList& GetArrows() { return arrowHeads; }
 
     // ---- arrowheads (ArrowHead.cpp) ----
@@ -192,8 +194,6 @@ public:
 protected:
     // Deletes the points and the list.
     void DeletePoints();
-    // The box around the points; FALSE (and nothing set) for a line without points.
-    Bool GetPointsBox(float* left, float* top, float* right, float* bottom);
     // The arrowheads in the clause's "arrows" (read from that value), and copies of them with
     // fresh ids (ArrowHead.cpp).
     void WriteArrows(PrologClauseWriter* clause);

@@ -183,20 +183,8 @@ bool MayShow(CanvasObject* shape, const float area[4], const float* drawnBox)
         left = drawnBox[0], top = drawnBox[1], right = drawnBox[2], bottom = drawnBox[3];
         margin = 0;
     } else if (shape->IsKindOf(QZ_CLASSINFO(LineObject))) {
-        qzList* points = ((LineObject*)shape)->GetLineControlPoints();
-        qzNode* node = points ? points->First() : nullptr;
-        if (!node)
+        if (!((LineObject*)shape)->GetPointsBox(&left, &top, &right, &bottom))
             return true;
-        const qzPoint* first = (const qzPoint*)node->Data();
-        left = right = first->x;
-        top = bottom = first->y;
-        for (node = node->Next(); node; node = node->Next()) {
-            const qzPoint* point = (const qzPoint*)node->Data();
-            left = qzMinOf(left, point->x);
-            right = qzMaxOf(right, point->x);
-            top = qzMinOf(top, point->y);
-            bottom = qzMaxOf(bottom, point->y);
-        }
     } else {
         float width, height;
         shape->GetBoundingBoxMax(&width, &height);
@@ -976,21 +964,11 @@ namespace {
 
 void AddLineBox(LineObject* line, DrawnBox& box, bool labels)
 {
-    qzList* points = line->GetLineControlPoints();
-    qzNode* node = points ? points->First() : nullptr;
-    if (!node)
+    float left, top, right, bottom;
+    if (!line->GetPointsBox(&left, &top, &right, &bottom))
         return;
-    const qzPoint* first = (qzPoint*)node->Data();
-    float left = first->x, top = first->y, right = first->x, bottom = first->y;
-    for (node = node->Next(); node; node = node->Next()) {
-        const qzPoint* p = (qzPoint*)node->Data();
-        left = qzMinOf(left, p->x);
-        top = qzMinOf(top, p->y);
-        right = qzMaxOf(right, p->x);
-        bottom = qzMaxOf(bottom, p->y);
-    }
     float reach = 0;
-    for (node = line->GetArrows().First(); node; node = node->Next()) {
+    for (qzNode* node = line->GetArrows().First(); node; node = node->Next()) {
         ArrowHead* arrow = (ArrowHead*)node->Data();
         float half = arrow->GetSize() / 2;
         if (arrow->GetArrowType() == ARROW_METAFILE && arrow->GetMetaFile()) {
@@ -1005,7 +983,7 @@ void AddLineBox(LineObject* line, DrawnBox& box, bool labels)
     if (!labels)
         return;
     int i = 0;
-    for (node = line->GetRegions().First(); node && i < 3; node = node->Next(), ++i) {
+    for (qzNode* node = line->GetRegions().First(); node && i < 3; node = node->Next(), ++i) {
         ObjectRegion* region = (ObjectRegion*)node->Data();
         if (region->GetFormattedText().Number() == 0)
             continue;

@@ -1064,7 +1064,6 @@ void vkDiagramCard::ReadNodes(PrologDatabase* database)
     const vkDiagramClauses& clauses = ClausesOf(database, loading, spare);
     // Shapes, each in its parent when that came first.
     // What the passes over every shape below have to mend, noted as the shapes are made.
-    static const std::vector<PrologTerm*> none;
     bool composites = false, junctions = false, parented = false;
     for (PrologTerm* clause : clauses.nodeImages) {
         const vkLoadKeys keys = KeysOf(clause, loading);
@@ -1100,25 +1099,26 @@ void vkDiagramCard::ReadNodes(PrologDatabase* database)
     // A damaged file may list a division of another composite, or leave one of its own out:
     // each composite's divisions become exactly its division children, and only top shapes are
     // junctions.
-    for (PrologTerm* clause : composites || (junctions && parented) ? clauses.nodeImages : none) {
-        CanvasObject* shape = (CanvasObject*)clause->GetClientData();
-        if (!shape)
-            continue;
-        if (shape->GetParent() && OwnRecordOf(shape)->kind == vkIMAGE_JUNCTION)
-            OwnRecordOf(shape)->kind = vkIMAGE_NODE;
-        if (!shape->IsKindOf(QZ_CLASSINFO(CompositeObject)))
-            continue;
-        qzList& divisions = ((CompositeObject*)shape)->GetDivisions();
-        for (qzNode* d = divisions.First(); d;) {
-            qzNode* next = d->Next();
-            if (ShapeAt(d)->GetParent() != shape)
-                divisions.DeleteNode(d);
-            d = next;
+    if (composites || (junctions && parented))
+        for (PrologTerm* clause : clauses.nodeImages) {
+            CanvasObject* shape = (CanvasObject*)clause->GetClientData();
+            if (!shape)
+                continue;
+            if (shape->GetParent() && OwnRecordOf(shape)->kind == vkIMAGE_JUNCTION)
+                OwnRecordOf(shape)->kind = vkIMAGE_NODE;
+            if (!shape->IsKindOf(QZ_CLASSINFO(CompositeObject)))
+                continue;
+            qzList& divisions = ((CompositeObject*)shape)->GetDivisions();
+            for (qzNode* d = divisions.First(); d;) {
+                qzNode* next = d->Next();
+                if (ShapeAt(d)->GetParent() != shape)
+                    divisions.DeleteNode(d);
+                d = next;
+            }
+            for (qzNode* c = shape->GetChildren().First(); c; c = c->Next())
+                if (ShapeAt(c)->IsKindOf(QZ_CLASSINFO(DivisionObject)) && !divisions.Member(ShapeAt(c)))
+                    divisions.Append(ShapeAt(c));
         }
-        for (qzNode* c = shape->GetChildren().First(); c; c = c->Next())
-            if (ShapeAt(c)->IsKindOf(QZ_CLASSINFO(DivisionObject)) && !divisions.Member(ShapeAt(c)))
-                divisions.Append(ShapeAt(c));
-    }
 
     // Node objects.
     for (PrologTerm* clause : clauses.nodes) {
@@ -1173,21 +1173,22 @@ void vkDiagramCard::ReadNodes(PrologDatabase* database)
     }
 
     // Junctions.
-    for (PrologTerm* clause : junctions ? clauses.nodeImages : none) {
-        CanvasObject* shape = (CanvasObject*)clause->GetClientData();
-        vkImageRecord* record = shape ? OwnRecordOf(shape) : nullptr;
-        if (!record || record->kind != vkIMAGE_JUNCTION)
-            continue;
-        const vkLoadKeys keys = KeysOf(clause, loading);
-        vkDiagramCard* onCard = LoadedCard(this, loading, IntegerOf(keys.card, id));
-        if (!onCard)
-            onCard = this;
-        AddIndexObject((int32_t)onCard->GetId(), (int32_t)IntegerOf(keys.id, shape->GetId()), shape,
-                       vkKIND_NODE_IMAGE);
-        record->card = onCard;
-        record->object = nullptr;
-        ReadImageItem(onCard, shape, record, nullptr, clause);
-    }
+    if (junctions)
+        for (PrologTerm* clause : clauses.nodeImages) {
+            CanvasObject* shape = (CanvasObject*)clause->GetClientData();
+            vkImageRecord* record = shape ? OwnRecordOf(shape) : nullptr;
+            if (!record || record->kind != vkIMAGE_JUNCTION)
+                continue;
+            const vkLoadKeys keys = KeysOf(clause, loading);
+            vkDiagramCard* onCard = LoadedCard(this, loading, IntegerOf(keys.card, id));
+            if (!onCard)
+                onCard = this;
+            AddIndexObject((int32_t)onCard->GetId(), (int32_t)IntegerOf(keys.id, shape->GetId()), shape,
+                           vkKIND_NODE_IMAGE);
+            record->card = onCard;
+            record->object = nullptr;
+            ReadImageItem(onCard, shape, record, nullptr, clause);
+        }
 }
 
 void vkDiagramCard::ReadImageItem(vkDiagramCard* onCard, CanvasObject* shape, vkImageRecord* record,

@@ -262,21 +262,20 @@ void PlaceShapes(vkDiagramCard* card, vkLayoutShapes& shapes, FoundLines& found)
     bool watched = false;
     for (const char* event : {"NodeMovePre", "NodeMovePost", "ArcMoveControlPoint"})
         watched = watched || FindEventHandler(type, event) != nullptr;
-    std::vector<LineObject*> none;
-    std::vector<LineObject*>& lines = watched ? none : found.lines;
     if (!watched)
         for (size_t id = 0; id < shapes.Count(); id++)
             if (id >= found.found.size() || !found.found[id])
-                AttachedLines(shapes.ShapeOf((long)id), lines, found.seen);
+                AttachedLines(shapes.ShapeOf((long)id), found.lines, found.seen);
     card->moveEventsUnwatched = !watched;
     CanvasObject::linesWait = !watched;
     shapes.Place();
     CanvasObject::linesWait = FALSE;
     card->moveEventsUnwatched = false;
-    for (LineObject* line : lines) {
-        line->CountPlacesAtEnds();
-        line->OnMoveLink(TRUE);
-    }
+    if (!watched)
+        for (LineObject* line : found.lines) {
+            line->CountPlacesAtEnds();
+            line->OnMoveLink(TRUE);
+        }
     for (size_t id = 0; id < shapes.Count(); id++) {
         CanvasObject* shape = shapes.ShapeOf((long)id);
         auto* record = (vkImageRecord*)shape->GetClientData();

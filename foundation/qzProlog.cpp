@@ -108,7 +108,7 @@ char* NewText(size_t bytes, int& kind)
 
 void FreeText(char* text, int kind)
 {
-    if (!text || kind == TextShared)
+    if (!text || kind == TextShared || kind == TextArena)
         return;
     if (kind >= TextPooled && kind < TextPooled + TextPoolCount)
         textPools[kind - TextPooled].Give(text);
@@ -190,6 +190,67 @@ char* AddSharedWord(const char* text, size_t n, unsigned hash)
     return copy;
 }
 
+bool arenaTermDeleted = false;
+
+namespace {
+
+// Chunks of arenas that were reset, for the next arena: kept for the program's life, as the pools
+// keep theirs.
+const size_t ArenaChunkBytes = (size_t)1 << 20;
+void* spareArenaChunks = nullptr;  // chained through their first word
+
+}  // namespace
+
+void* TermArena::TakeSlow(size_t bytes)
+{
+    const size_t header = (sizeof(Chunk) + (Alignment - 1)) & ~(Alignment - 1);
+    Chunk* chunk;
+    if (header + bytes > ArenaChunkBytes / 4) {
+        // A long text: a block of its own, behind the chunk in use.
+        chunk = (Chunk*)malloc(header + bytes);
+        if (!chunk)
+            return nullptr;
+        chunk->bytes = header + bytes;
+        if (chunks) {
+            chunk->next = chunks->next;
+            chunks->next = chunk;
+        } else {
+            chunk->next = nullptr;
+            chunks = chunk;
+            next = end = (char*)chunk + chunk->bytes;
+        }
+        return (char*)chunk + header;
+    }
+    if (spareArenaChunks) {
+        chunk = (Chunk*)spareArenaChunks;
+        spareArenaChunks = *(void**)spareArenaChunks;
+    } else {
+        chunk = (Chunk*)malloc(ArenaChunkBytes);
+        if (!chunk)
+            return nullptr;
+    }
+    chunk->bytes = ArenaChunkBytes;
+    chunk->next = chunks;
+    chunks = chunk;
+    next = (char*)chunk + header + bytes;
+    end = (char*)chunk + ArenaChunkBytes;
+    return (char*)chunk + header;
+}
+
+void TermArena::Reset()
+{
+    while (chunks) {
+        Chunk* chunk = chunks;
+        chunks = chunk->next;
+        if (chunk->bytes == ArenaChunkBytes) {
+            *(void**)chunk = spareArenaChunks;
+            spareArenaChunks = chunk;
+        } else
+            free(chunk);
+    }
+    next = end = nullptr;
+}
+
 }  // namespace qzprolog
 
 // ---------------------------------------------------------------- terms
@@ -204,7 +265,8 @@ void* PrologTerm::operator new(size_t size)
 
 void PrologTerm::operator delete(void* block)
 {
-    if (block)
+    // The destructor has just run and said where the block came from.
+    if (block && !qzprolog::arenaTermDeleted)
         qzprolog::termPool.Give(block);
 }
 
@@ -272,6 +334,8 @@ PrologTerm::~PrologTerm()
             element = following;
         }
     }
+    // Last, after the elements' own: operator delete reads it next.
+    qzprolog::arenaTermDeleted = textKind == qzprolog::TextArena;
 }
 
 long PrologTerm::IntegerValue() const
@@ -673,7 +737,7 @@ PrologErrorHandler PrologGetErrorHandler()
 
 PrologDatabase::PrologDatabase(PrologErrorHandler handler)
     : findCursor(nullptr), hashTable(nullptr), hashAttribute(nullptr), errorCount(0), endedInComment(FALSE),
-      clauseSink(nullptr), sinkContext(nullptr)
+      clauseSink(nullptr), sinkContext(nullptr), arena(nullptr), poolClauses(false)
 {
     prologErrorHandler = handler;
     templates.DeleteContents(TRUE);
@@ -681,7 +745,7 @@ PrologDatabase::PrologDatabase(PrologErrorHandler handler)
 
 PrologDatabase::PrologDatabase(int hashType, const char* attribute, int hashSize, PrologErrorHandler handler)
     : findCursor(nullptr), hashTable(nullptr), hashAttribute(nullptr), errorCount(0), endedInComment(FALSE),
-      clauseSink(nullptr), sinkContext(nullptr)
+      clauseSink(nullptr), sinkContext(nullptr), arena(nullptr), poolClauses(false)
 {
     prologErrorHandler = handler;
     templates.DeleteContents(TRUE);
@@ -708,8 +772,18 @@ void PrologDatabase::Index(int hashType, const char* attribute, int hashSize)
 PrologDatabase::~PrologDatabase()
 {
     ClearDatabase();
+    delete arena;
     delete hashTable;
     delete[] hashAttribute;
+}
+
+void PrologDatabase::UseArena()
+{
+    if (arena)
+        return;
+    arena = new qzprolog::TermArena;
+    // The clauses held so far are the pool's.
+    poolClauses = First() != nullptr;
 }
 
 void PrologDatabase::ReportError(int level, const char* message)
@@ -831,6 +905,7 @@ void PrologDatabase::Keep(PrologTerm* clause)
 {
     if (!clause)
         return;
+    poolClauses = poolClauses || clause->textKind != qzprolog::TextArena;
     qzList::Append(AsData(clause));
     IndexClause(clause);
 }
@@ -895,8 +970,14 @@ void PrologDatabase::ClearDatabase()
 {
     errorCount = 0;
     findCursor = nullptr;
-    for (qzNode* node = First(); node; node = node->Next())
-        delete AsTerm(node->Data());
+    // The arena's terms go with it, unvisited.
+    if (!arena || poolClauses)
+        for (qzNode* node = First(); node; node = node->Next())
+            if (AsTerm(node->Data())->textKind != qzprolog::TextArena)
+                delete AsTerm(node->Data());
+    poolClauses = false;
+    if (arena)
+        arena->Reset();
     qzList::Clear();
     templates.Clear();
     if (hashTable)

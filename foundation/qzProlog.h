@@ -13,6 +13,10 @@
 
 class qzHashTable;
 class PrologDatabase;
+namespace qzprolog
+{
+class TermArena;
+}
 class FactTemplate;
 
 // Term types.
@@ -414,6 +418,14 @@ public:
     PrologTerm* HashFind(const char* functor, int number) const { return HashFind(functor, (long)number); }
     PrologTerm* HashFind(const char* functor, const char* text) const;
 
+    // Terms read from now on come from an arena of the database's own and go back all at once
+    // when it is cleared or deleted, with no walk over them: for a database read, searched and
+    // deleted whole, such as a large file read once to make objects of. Its clauses must stay in
+    // it to the end, nothing of theirs may be taken out and kept, and a sink must keep every
+    // clause in the database (Keep); a copy (PrologTerm::Copy) is an ordinary term. Terms added
+    // to its clauses by others are not freed with them.
+    void UseArena();
+
     void ClearDatabase();
     // Parse clauses and append them; TRUE when no error was counted. A file
     // that cannot be opened answers FALSE and leaves the database unchanged.
@@ -442,6 +454,8 @@ public:
     void ReportError(int level, const char* message);
 
     qzHashTable* GetHashTable() const { return hashTable; }
+    // The arena reads take their terms from, or null (for the reader).
+    qzprolog::TermArena* Arena() const { return arena; }
     const char* GetHashAttribute() const { return hashAttribute; }
 
     qzNode* findCursor;
@@ -454,6 +468,9 @@ public:
 private:
     ClauseSink clauseSink;
     void* sinkContext;
+    qzprolog::TermArena* arena;
+    // Whether a clause of the pool was kept beside those of the arena (cleared one by one).
+    bool poolClauses;
 
     void MakeIndex(int hashType, const char* attribute, int hashSize);
     void IndexClause(PrologTerm* clause);

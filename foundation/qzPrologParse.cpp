@@ -2,7 +2,8 @@
 //
 // The text is scanned in place (the read operations hold the whole file in
 // memory), so a token has no length limit; terms are built straight from the
-// term pools, words sharing one copy of their text (qzPrologPool.h). The
+// term pools (or the database's arena), words sharing one copy of their text
+// (qzPrologPool.h). The
 // parser is a hand-written shift-reduce loop with an explicit stack of open
 // lists: it accepts the clause grammar, detects an error at the first token
 // that cannot continue a valid command, and recovers as the classic LALR
@@ -321,34 +322,66 @@ private:
     const char* openUntil[3];
 };
 
-// Terms straight from the pool, as new does with the pool behind it.
-inline PrologTerm* NewTerm(long number = 0)
+// Where the reader's terms and texts come from: the pools, as new does with the pools behind it, or
+// the arena of the database read into (each term then marked as the arena's).
+struct FromPools
 {
-    void* block = qzprolog::termPool.Take();
+    static void* Term() { return qzprolog::termPool.Take(); }
+    static char* Text(size_t bytes, int& kind) { return qzprolog::NewText(bytes, kind); }
+    static const int TermKind = 0;
+    static const int SharedKind = qzprolog::TextShared;
+};
+
+struct FromArena
+{
+    static qzprolog::TermArena* arena;  // set for the read
+
+    static void* Term() { return arena->Take(sizeof(PrologTerm)); }
+    static char* Text(size_t bytes, int& kind)
+    {
+        kind = qzprolog::TextArena;
+        char* text = (char*)arena->Take(bytes);
+        if (!text)
+            throw std::bad_alloc();
+        return text;
+    }
+    static const int TermKind = qzprolog::TextArena;
+    static const int SharedKind = qzprolog::TextArena;
+};
+
+qzprolog::TermArena* FromArena::arena = nullptr;
+
+template <class From> inline PrologTerm* NewTerm(long number = 0)
+{
+    void* block = From::Term();
     if (!block)
         throw std::bad_alloc();
-    return ::new (block) PrologTerm(number);
+    PrologTerm* term = ::new (block) PrologTerm(number);
+    term->textKind = From::TermKind;
+    return term;
 }
 
-inline PrologTerm* NewReal(float number)
+template <class From> inline PrologTerm* NewReal(float number)
 {
-    void* block = qzprolog::termPool.Take();
+    void* block = From::Term();
     if (!block)
         throw std::bad_alloc();
-    return ::new (block) PrologTerm(number);
+    PrologTerm* term = ::new (block) PrologTerm(number);
+    term->textKind = From::TermKind;
+    return term;
 }
 
-inline PrologTerm* NewList()
+template <class From> inline PrologTerm* NewList()
 {
-    PrologTerm* term = NewTerm();
+    PrologTerm* term = NewTerm<From>();
     term->type = PrologList;
     term->value.first = nullptr;
     return term;
 }
 
-inline PrologTerm* NewText(int type, char* text, int kind)
+template <class From> inline PrologTerm* NewText(int type, char* text, int kind)
 {
-    PrologTerm* term = NewTerm();
+    PrologTerm* term = NewTerm<From>();
     term->type = type;
     term->textKind = kind;
     term->value.text = text;
@@ -370,10 +403,10 @@ inline void Link(PrologTerm* list, PrologTerm* element)
 // stays on its line). Before anything
 // else a backslash stays with it. In a file's text a CR LF pair is one line
 // end.
-PrologTerm* NewQuotedText(int type, const Token& t, bool fileText)
+template <class From> PrologTerm* NewQuotedText(int type, const Token& t, bool fileText)
 {
     int kind;
-    char* text = qzprolog::NewText(t.length + 1, kind);
+    char* text = From::Text(t.length + 1, kind);
     char quote = t.kind == TokQuoted ? '\'' : '"';
     char* out = text;
     const char* s = t.start;
@@ -392,37 +425,37 @@ PrologTerm* NewQuotedText(int type, const Token& t, bool fileText)
             *out++ = *s++;
     }
     *out = '\0';
-    return NewText(type, text, kind);
+    return NewText<From>(type, text, kind);
 }
 
 // A word or string holding a copy of the token's text as it stands.
-PrologTerm* NewCopiedText(int type, const Token& t)
+template <class From> PrologTerm* NewCopiedText(int type, const Token& t)
 {
     int kind;
-    char* text = qzprolog::NewText(t.length + 1, kind);
+    char* text = From::Text(t.length + 1, kind);
     memcpy(text, t.start, t.length);
     text[t.length] = '\0';
-    return NewText(type, text, kind);
+    return NewText<From>(type, text, kind);
 }
 
 // A word, bare or quoted: the shared copy of its text where there is one.
 // Bytes up to readable may be read (the text and its end mark).
-PrologTerm* NewWord(const Token& t, bool fileText, const char* readable)
+template <class From> PrologTerm* NewWord(const Token& t, bool fileText, const char* readable)
 {
     if (t.decode)
-        return NewQuotedText(PrologWord, t, fileText);
+        return NewQuotedText<From>(PrologWord, t, fileText);
     unsigned hash = t.kind == TokWord ? t.hash : qzprolog::WordHash(t.start, t.length);
     bool wide = readable - t.start >= 8;
     if (char* shared = qzprolog::SharedWord(t.start, t.length, hash, wide))
-        return NewText(PrologWord, shared, qzprolog::TextShared);
-    return NewCopiedText(PrologWord, t);
+        return NewText<From>(PrologWord, shared, From::SharedKind);
+    return NewCopiedText<From>(PrologWord, t);
 }
 
-PrologTerm* NewString(const Token& t, bool fileText)
+template <class From> PrologTerm* NewString(const Token& t, bool fileText)
 {
     if (t.decode)
-        return NewQuotedText(PrologString, t, fileText);
-    return NewCopiedText(PrologString, t);
+        return NewQuotedText<From>(PrologString, t, fileText);
+    return NewCopiedText<From>(PrologString, t);
 }
 
 inline bool IsWord(int kind)
@@ -531,7 +564,7 @@ struct Frame
     PrologTerm* attribute;  // when set: the attribute ("=", name) whose value the finished list is
 };
 
-class Parser
+template <class From> class Parser
 {
 public:
     Parser(PrologDatabase* db, const char* text, size_t textLength, bool isFileText)
@@ -631,15 +664,15 @@ private:
 
     // Terms are made as their first token is met, before the next token
     // tells what they are part of; a syntax error drops what was made.
-    PrologTerm* Word() { return NewWord(look, fileText, readable); }
+    PrologTerm* Word() { return NewWord<From>(look, fileText, readable); }
 
     // The attribute ("=", name), waiting for its value.
     PrologTerm* StartAttribute(PrologTerm* name)
     {
         static const Token equals = {TokWord, "=", "=", 1, false, qzprolog::WordHashStep(0, '=')};
-        PrologTerm* a = NewList();
-        PrologTerm* head = equalsText ? NewText(PrologWord, equalsText, qzprolog::TextShared)
-                                      : NewWord(equals, false, equals.start + 2);
+        PrologTerm* a = NewList<From>();
+        PrologTerm* head = equalsText ? NewText<From>(PrologWord, equalsText, From::SharedKind)
+                                      : NewWord<From>(equals, false, equals.start + 2);
         a->value.first = head;
         head->next = name;
         a->last = name;
@@ -663,7 +696,7 @@ private:
                 delete functor;
                 return false;
             }
-            PrologTerm* clause = NewList();
+            PrologTerm* clause = NewList<From>();
             Link(clause, functor);
             if (look.kind == TokPoint) {
                 Shift();
@@ -674,7 +707,7 @@ private:
             Open(clause, TokClose, nullptr);
         } else if (look.kind == TokOpenBracket) {
             Shift();
-            Open(NewList(), TokCloseBracket, nullptr);
+            Open(NewList<From>(), TokCloseBracket, nullptr);
         } else
             return false;
 
@@ -695,7 +728,7 @@ private:
                     attribute = StartAttribute(word);
                     Shift();
                 } else if (look.kind == TokOpen) {
-                    PrologTerm* term = NewList();
+                    PrologTerm* term = NewList<From>();
                     Link(term, word);
                     Shift();
                     if (!Open(term, TokClose, nullptr))
@@ -718,7 +751,7 @@ private:
                 PrologTerm* word = Word();
                 Shift();
                 if (look.kind == TokOpen) {
-                    PrologTerm* term = NewList();
+                    PrologTerm* term = NewList<From>();
                     Link(term, word);
                     Shift();
                     if (!Open(term, TokClose, attribute))
@@ -729,7 +762,7 @@ private:
                 break;
             }
             case TokString:
-                value = NewString(look, fileText);
+                value = NewString<From>(look, fileText);
                 Shift();
                 break;
             case TokInteger:
@@ -737,7 +770,7 @@ private:
                 break;
             case TokOpenBracket:
                 Shift();
-                if (!Open(NewList(), TokCloseBracket, attribute))
+                if (!Open(NewList<From>(), TokCloseBracket, attribute))
                     return false;
                 continue;
             default:
@@ -800,7 +833,7 @@ private:
             long v;
             if (!IntegerValue(whole, v))
                 return nullptr;  // outside the 32-bit range
-            return NewTerm(v);
+            return NewTerm<From>(v);
         }
         Span fraction = {nullptr, 0}, exponent = {nullptr, 0};
         bool hasFraction = false, hasExponent = false;
@@ -830,7 +863,7 @@ private:
             float f = (float)d;
             if (!std::isfinite(f))
                 return nullptr;
-            return NewReal(f);
+            return NewReal<From>(f);
         }
         numberText.assign(whole.start, whole.length);
         if (hasFraction) {
@@ -845,7 +878,7 @@ private:
         float f = (float)d;
         if (!std::isfinite(f))
             return nullptr;  // outside the single-precision range
-        return NewReal(f);
+        return NewReal<From>(f);
     }
 
     PrologDatabase* database;
@@ -864,11 +897,24 @@ private:
 
 }  // namespace
 
-int PrologParse(PrologDatabase* database, const char* text, size_t length, bool fileText, bool* commentOpen)
+namespace {
+
+template <class From> int Parse(PrologDatabase* database, const char* text, size_t length, bool fileText, bool* commentOpen)
 {
-    Parser parser(database, text, length, fileText);
+    Parser<From> parser(database, text, length, fileText);
     int result = parser.Run();
     if (commentOpen)
         *commentOpen = parser.CommentOpen();
     return result;
+}
+
+}  // namespace
+
+int PrologParse(PrologDatabase* database, const char* text, size_t length, bool fileText, bool* commentOpen)
+{
+    if (qzprolog::TermArena* arena = database->Arena()) {
+        FromArena::arena = arena;
+        return Parse<FromArena>(database, text, length, fileText, commentOpen);
+    }
+    return Parse<FromPools>(database, text, length, fileText, commentOpen);
 }

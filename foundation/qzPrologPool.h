@@ -16,7 +16,10 @@ enum
 {
     TextHeap = 0,  // new[]
     TextShared = 1,  // a shared word, kept for the program's life: never freed
-    TextPooled = 2  // TextPooled + n: the text pool of blocks of 8 << n bytes
+    TextPooled = 2,  // TextPooled + n: the text pool of blocks of 8 << n bytes
+    // Not a text's place but the term's: the term came from an arena (TermArena), and so did its
+    // text unless it is a shared word; neither is given back on its own.
+    TextArena = 100
 };
 
 // Texts up to 4 KB come from pools by powers of two: long strings (notes,
@@ -41,6 +44,51 @@ inline int TextKindFor(size_t bytes)
 // kind receives where it lives. Out of memory is fatal, as for new.
 char* NewText(size_t bytes, int& kind);
 void FreeText(char* text, int kind);
+
+// Terms and texts of a database that gives them all back at once: taken from the ends of large
+// chunks, and the chunks kept for the next arena when it is reset, so that no term is visited to be
+// freed, and a file read after another finds its memory in place (fresh pages of a large file cost
+// more than the reading does the first time they are touched).
+class TermArena
+{
+public:
+    TermArena() = default;
+    TermArena(const TermArena&) = delete;
+    TermArena& operator=(const TermArena&) = delete;
+    ~TermArena() { Reset(); }
+
+    // A block of the given size, aligned for a term; null when no memory is left.
+    void* Take(size_t bytes)
+    {
+        bytes = (bytes + (Alignment - 1)) & ~(Alignment - 1);
+        if ((size_t)(end - next) >= bytes) {
+            void* block = next;
+            next += bytes;
+            return block;
+        }
+        return TakeSlow(bytes);
+    }
+    // Every block taken goes back at once.
+    void Reset();
+
+    static const size_t Alignment = 8;
+
+private:
+    void* TakeSlow(size_t bytes);
+
+    struct Chunk
+    {
+        Chunk* next;
+        size_t bytes;  // the whole chunk, this header included
+    };
+    Chunk* chunks = nullptr;  // newest first
+    char* next = nullptr;  // the unused rest of the chunk in use
+    char* end = nullptr;
+};
+
+// Set by PrologTerm's destructor for the operator delete that follows it: whether the term came
+// from an arena, and so must not go back to the term pool.
+extern bool arenaTermDeleted;
 
 // The hash of a word's text, one character at a time (the scanner takes it
 // as it reads the word).

@@ -837,8 +837,10 @@ PrologDatabase* vkDiagramCard::ReadDiagramFile(vkDiagramLoad& load)
     }
     std::string path = found;
     // Read without an index: the load finds its clauses through its own tables, and the
-    // database is indexed only for the shapes that search it.
+    // database is indexed only for the shapes that search it. The load only reads its clauses and
+    // keeps every one to the end, so its terms go back in one sweep when it is deleted.
     PrologDatabase* database = new PrologDatabase();
+    database->UseArena();
     load.clauses.buckets = BucketsFor(path.c_str());
     vkSortingRead sorting{database, &load.clauses};
     database->SetClauseSink(vkSortingRead::Take, &sorting);

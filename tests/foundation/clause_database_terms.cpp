@@ -3,6 +3,7 @@
 #include <doctest/doctest.h>
 
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -472,5 +473,87 @@ TEST_CASE("a read clause outlives its database and the reads after it")
     CHECK(std::string(copy->AttributeValue("name")->StringValue()) == "first 10");
     CHECK(std::string(copy->AttributeValue("note")->StringValue()) == "added");
 
+    delete copy;
+}
+
+namespace {
+
+std::string Written(PrologDatabase& db)
+{
+    std::ostringstream out;
+    db.Write(out);
+    return out.str();
+}
+
+// Clauses of every kind of term, texts of every size (one past an arena chunk's quarter) and a
+// syntax error in the middle.
+std::string MixedClauses()
+{
+    std::string text = ManyClauses(3000, "mixed");
+    text += "q('it\\'s', \"say \\\"hi\\\"\", -4, 1.5e3, [[], [a, [b]]], f(g(1))).\n";
+    text += "broken(id = 1, = ).\n";
+    for (size_t length : {0, 7, 8, 4095, 4096, 70000, 300000})
+        text += "long(id = " + std::to_string(length) + ", text = \"" + std::string(length, 'x') + "\").\n";
+    return text + ManyClauses(50, "tail");
+}
+
+}  // namespace
+
+// A database whose terms come from an arena reads what one from the pools reads, and its terms go
+// back only with it: deleting some of them, adding the caller's and reading other databases
+// meanwhile leaves its clauses whole, and a copy outlives it and the arenas after it.
+TEST_CASE("an arena database reads as the pools do and frees its terms only with it")
+{
+    const std::string text = MixedClauses();
+    // The first clause c of a database edited: terms of the read deleted, the caller's added.
+    auto edit = [](PrologDatabase& db) {
+        db.BeginFind();
+        PrologTerm* first = db.FindClauseByFunctor("c");
+        REQUIRE(first);
+        first->DeleteAttribute("kind");
+        first->DeleteAttribute("at");
+        first->AddAttributeValueString("kind", "edited");
+        first->AddAttributeValue("at", new PrologTerm(PrologList, nullptr, FALSE));
+    };
+    PrologDatabase plain;
+    CHECK_FALSE(plain.ReadFromString(text.c_str()));
+    const int errors = plain.GetErrorCount();
+    CHECK(errors > 0);
+    const std::string expected = Written(plain);
+    edit(plain);
+    const std::string edited = Written(plain);
+    CHECK(edited != expected);
+
+    PrologTerm* copy = nullptr;
+    for (int round = 0; round < 3; round++) {
+        PrologDatabase arena;
+        arena.Append(Clause("before", 1));
+        arena.UseArena();
+        CHECK_FALSE(arena.ReadFromString(text.c_str()));
+        CHECK(arena.GetErrorCount() == errors);
+        arena.Append(Clause("after", 2));
+        CHECK(Written(arena) == "before(id = 1).\n\n" + expected + "after(id = 2).\n\n");
+
+        edit(arena);
+        for (int other = 0; other < 2; other++) {
+            PrologDatabase pooled;
+            CHECK(pooled.ReadFromString(ManyClauses(3000, "other").c_str()));
+        }
+        CHECK(Written(arena) == "before(id = 1).\n\n" + edited + "after(id = 2).\n\n");
+        arena.BeginFind();
+        PrologTerm* longest = nullptr;
+        while (PrologTerm* found = arena.FindClauseByFunctor("long"))
+            longest = found;
+        REQUIRE(longest);
+        delete copy;
+        copy = longest->Copy();
+
+        // Cleared and read again: the arena's chunks taken again.
+        arena.ClearDatabase();
+        CHECK(arena.Number() == 0);
+        CHECK_FALSE(arena.ReadFromString(text.c_str()));
+        CHECK(Written(arena) == expected);
+    }
+    CHECK(copy->AttributeValue("text")->StringValue() == std::string(300000, 'x'));
     delete copy;
 }

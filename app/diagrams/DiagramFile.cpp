@@ -64,6 +64,8 @@ struct vkLoadKeys {
     bool mayExpand = false;
     // Whether the clause is an arc image's.
     bool arcImage = false;
+    // The clause walked.
+    const PrologTerm* clause = nullptr;
 
     explicit vkLoadKeys(const PrologTerm* clause);
 };
@@ -74,45 +76,35 @@ inline size_t AddressHash(const void* address)
     return (size_t)(((uint64_t)(uintptr_t)address >> 4) * 0x9E3779B97F4A7C15ull >> 20);
 }
 
-// The keys of the image, node and arc clauses of a load, found by the clause's address (made
-// once for the whole load).
+// The keys of the image, node and arc clauses sorted, each found from its clause: a load's clauses
+// point to theirs through their functor word's client data (which nothing else of a clause read
+// for a load uses), where a table by address took a probe into a block of megabytes per lookup and
+// new pages for the table at every load.
 class vkLoadKeyTable
 {
 public:
-    // The keys of one more clause, found as it is sorted (while its terms are fresh in memory).
-    vkLoadKeys& Walk(const PrologTerm* clause)
+    // The keys of one more clause, found as it is sorted (while its terms are fresh in memory);
+    // with mark, the clause points to them.
+    vkLoadKeys& Walk(PrologTerm* clause, bool mark)
     {
-        clauses.push_back(clause);
-        return keys.emplace_back(clause);
+        vkLoadKeys& keys = made.emplace_back(clause);
+        keys.clause = clause;
+        if (mark)
+            if (PrologTerm* functor = clause->GetFirst())
+                functor->SetClientData(&keys);
+        return keys;
     }
-    // The table of the clauses walked (each clause once).
-    void Build()
+    // The keys of a clause marked by Walk; null for any other (its keys are then walked for).
+    static const vkLoadKeys* Find(const PrologTerm* clause)
     {
-        table.Clear();
-        table.Reserve(clauses.size());
-        for (size_t i = 0; i < clauses.size(); i++)
-            table.Add(Slot{clauses[i], i});
-    }
-    // Null for a clause the load did not find (its keys are then walked for).
-    const vkLoadKeys* Find(const PrologTerm* clause) const
-    {
-        const Slot* found = table.Find(Slot{clause, 0});
-        return found ? &keys[found->index] : nullptr;
+        const PrologTerm* functor = clause->GetFirst();
+        const vkLoadKeys* keys = functor ? (const vkLoadKeys*)functor->GetClientData() : nullptr;
+        return keys && keys->clause == clause ? keys : nullptr;
     }
 
 private:
-    struct Slot {
-        const PrologTerm* clause = nullptr;
-        size_t index = 0;
-
-        bool Used() const { return clause != nullptr; }
-        bool SameKey(const Slot& other) const { return clause == other.clause; }
-        size_t Hash() const { return AddressHash(clause); }
-    };
-    vkIdTable<Slot> table;
-    std::vector<const PrologTerm*> clauses;
     // Made one by one as the file is read: blocks of them, never moved.
-    std::deque<vkLoadKeys> keys;
+    std::deque<vkLoadKeys> made;
 };
 
 // The image clauses of a database hashed by integer id, by functor and id: what its HashFind
@@ -184,6 +176,10 @@ struct vkDiagramClauses {
     // Node and arc images together, as the file orders them (the order of the shapes on a card).
     std::vector<PrologTerm*> images;
     vkLoadKeyTable clauseKeys;
+    // The keys of images[i].
+    std::vector<const vkLoadKeys*> imageKeys;
+    // Whether the clauses sorted point to their keys (those of a load, read for it alone).
+    bool marking = false;
     vkImageIdTable imageIds;
     // The integer id of every clause of the file, -1 where it has none, in file order.
     std::vector<long> ids;
@@ -272,24 +268,24 @@ void SortClause(PrologTerm* clause, vkDiagramClauses& clauses)
         return;
     }
     list->push_back(clause);
-    vkLoadKeys& keys = clauses.clauseKeys.Walk(clause);
+    vkLoadKeys& keys = clauses.clauseKeys.Walk(clause, clauses.marking);
     keys.arcImage = arcImage;
+    if (list == &clauses.images)
+        clauses.imageKeys.push_back(&keys);
     clauses.ids.push_back(IntegerOf(keys.id, -1));
 }
 
 // The tables of the clauses sorted.
 void FinishSort(PrologDatabase* database, vkDiagramClauses& clauses)
 {
-    clauses.clauseKeys.Build();
     // The table answers as HashFind of a database indexed by integer id: a database read by the
     // load without an index, or one indexed so. Should it fail, the database is indexed after all.
     const char* hashed = database->GetHashAttribute();
     bool built = (clauses.buckets > 0 || (database->GetHashTable() && hashed && qzSameText(hashed, "id"))) &&
                  clauses.imageIds.Reserve(clauses.images.size());
     for (size_t i = 0; built && i < clauses.images.size(); i++) {
-        PrologTerm* clause = clauses.images[i];
-        const vkLoadKeys* keys = clauses.clauseKeys.Find(clause);
-        built = keys && clauses.imageIds.Add(clause, keys->arcImage, keys->id);
+        const vkLoadKeys* keys = clauses.imageKeys[i];
+        built = clauses.imageIds.Add(clauses.images[i], keys->arcImage, keys->id);
     }
     clauses.imageIds.built = built;
     if (!built && clauses.buckets > 0) {
@@ -324,7 +320,7 @@ long IntegerOf(const PrologTerm* clause, const char* key, long fallback)
 // The keys of an image clause: those the load under way found, else walked for.
 vkLoadKeys KeysOf(const PrologTerm* clause, vkDiagramLoad* load)
 {
-    const vkLoadKeys* keys = load ? load->clauses.clauseKeys.Find(clause) : nullptr;
+    const vkLoadKeys* keys = load && load->clauses.marking ? vkLoadKeyTable::Find(clause) : nullptr;
     return keys ? *keys : vkLoadKeys(clause);
 }
 
@@ -842,6 +838,7 @@ PrologDatabase* vkDiagramCard::ReadDiagramFile(vkDiagramLoad& load)
     PrologDatabase* database = new PrologDatabase();
     database->UseArena();
     load.clauses.buckets = BucketsFor(path.c_str());
+    load.clauses.marking = true;
     vkSortingRead sorting{database, &load.clauses};
     database->SetClauseSink(vkSortingRead::Take, &sorting);
     Bool read = database->Read(path.c_str());

@@ -31,12 +31,12 @@ CanvasObject::CanvasObject(ObjectCanvas* theCanvas) : CanvasObject(theCanvas, Wi
 
 CanvasObject::CanvasObject(ObjectCanvas* theCanvas, WithoutDefaultRegion)
     : clientData(nullptr), textFormatted(FALSE), xpos(0), ypos(0), pen(BlackPen), brush(WhiteBrush),
-      font(NormalFont), textColourName(qzCopyString("BLACK")), canvas(theCanvas), dc(nullptr), shown(FALSE),
+      font(NormalFont), textColourName(qzSharedText("BLACK")), canvas(theCanvas), dc(nullptr), shown(FALSE),
       textSuppressed(FALSE), id(0), selected(FALSE), highlight(FALSE), rotation(0), sensitivity(OP_ALL),
       draggable(TRUE), attachmentMode(FALSE), spaceAttachments(TRUE), fixedWidth(FALSE), fixedHeight(FALSE),
       centreResize(TRUE), drawHandles(TRUE), parent(nullptr), legacyFormatMode(3), shadowMode(0),
       shadowBrush(BlackBrush), shadowOffsetX(6), shadowOffsetY(6), textMarginX(5), textMarginY(5),
-      legacyRegionName(qzCopyString("0"))
+      legacyRegionName(qzSharedText("0"))
 {
     if (StockBlackColour)
         textColour = *StockBlackColour;
@@ -54,8 +54,6 @@ CanvasObject::~CanvasObject()
     for (qzNode* node = controlPoints.First(); node; node = node->Next())
         delete (CanvasObject*)node->Data();
     controlPoints.Clear();
-    delete[] textColourName;
-    delete[] legacyRegionName;
     CanvasObject::ClearText(0);
     CanvasObject::ClearRegions();
     ClearAttachments();

@@ -354,7 +354,8 @@ protected:
     qzBrush* brush;
     qzFont* font;
     qzColour textColour;
-    char* textColourName;
+    // The names are shared (qzSharedText): few, and carried by every shape.
+    const char* textColourName;
     ObjectCanvas* canvas;
     qzDC* dc;
     qzList lines;             // LineObject, in attachment order; not owned
@@ -382,7 +383,7 @@ protected:
     qzBrush* shadowBrush;
     float shadowOffsetX, shadowOffsetY;
     float textMarginX, textMarginY;
-    char* legacyRegionName;
+    const char* legacyRegionName;
 
 private:
     friend class ObjectCanvas;

@@ -242,18 +242,14 @@ void CanvasObject::ReadCommonAttributes(const qzClauseKeys& keys)
     // The clause's own texts, not copies: the pen and brush lists keep what they need.
     const char* penColour = TextOr(keys.Value("pen_colour"), "BLACK");
     const char* brushColour = TextOr(keys.Value("brush_colour"), "WHITE");
-    char* textColour = nullptr;
-    keys.Get("text_colour", textColour);
-    if (textColour) {
+    if (const char* textColour = TextOr(keys.Value("text_colour"), nullptr)) {
         if (std::strcmp(textColour, "BLACK") != 0)
             SetTextColour(textColour, 0);
-        else {
-            delete[] textColourName;
-            textColourName = qzCopyString(textColour);
-        }
-        delete[] textColour;
+        else
+            textColourName = qzSharedText(textColour);
     }
-    keys.Get("region_name", legacyRegionName);
+    if (const char* regionName = TextOr(keys.Value("region_name"), nullptr))
+        legacyRegionName = qzSharedText(regionName);
     int penWidth = 1, penStyle = qzSOLID, brushStyle = qzSOLID;
     keys.Get("pen_width", penWidth);
     keys.Get("pen_style", penStyle);
@@ -382,10 +378,8 @@ void CanvasObject::CopyInto(CanvasObject& copy)
     copy.pen = pen;
     copy.brush = brush;
     copy.textColour = textColour;
-    delete[] copy.textColourName;
-    copy.textColourName = textColourName ? qzCopyString(textColourName) : nullptr;
-    delete[] copy.legacyRegionName;
-    copy.legacyRegionName = legacyRegionName ? qzCopyString(legacyRegionName) : nullptr;
+    copy.textColourName = textColourName;
+    copy.legacyRegionName = legacyRegionName;
     copy.centreResize = centreResize;
     copy.attachmentMode = attachmentMode;
     copy.spaceAttachments = spaceAttachments;

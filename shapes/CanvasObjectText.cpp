@@ -57,9 +57,7 @@ void CanvasObject::SetTextColour(const char* colourName, int regionId)
     if (GlobalColourDatabase && colourName)
         if (qzColour* found = GlobalColourDatabase->FindColour(colourName))
             textColour = *found;
-    char* copy = colourName ? qzCopyString(colourName) : nullptr;
-    delete[] textColourName;
-    textColourName = copy;
+    textColourName = qzSharedText(colourName);
     if (ObjectRegion* region = RegionAt(regionId))
         region->SetColour(colourName);
 }

@@ -43,9 +43,21 @@ static void DeleteLines(qzList& lines)
 // ---------------------------------------------------------------------------------------------
 // Regions
 
+// The empty text that every region without text shares (most lines' label regions): not a
+// heap block of its own, and never freed.
+static char emptyText[1] = "";
+
 static char* CopyOrNull(const char* text)
 {
+    if (text && !*text)
+        return emptyText;
     return text ? qzCopyString(text) : nullptr;
+}
+
+static void FreeText(char* text)
+{
+    if (text != emptyText)
+        delete[] text;
 }
 
 ObjectRegion::ObjectRegion()
@@ -71,7 +83,7 @@ ObjectRegion::ObjectRegion(const ObjectRegion& other)
 
 ObjectRegion::~ObjectRegion()
 {
-    delete[] text;
+    FreeText(text);
     ClearText();
 }
 
@@ -87,7 +99,7 @@ void ObjectRegion::SetText(const char* newText)
     if (Holds(text, newText))
         return;
     char* copy = CopyOrNull(newText);
-    delete[] text;
+    FreeText(text);
     text = copy;
 }
 

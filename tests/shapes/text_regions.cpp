@@ -404,3 +404,30 @@ TEST_CASE("drawing a shape's text: the first region's font and colour, clipped t
     CHECK(wide->x == doctest::Approx(wideWidth < 100 ? -wideWidth / 2 : -50));
     run.canvas->RecentreShapesText();
 }
+
+TEST_CASE("regions without text share one empty text, and each still takes a text of its own")
+{
+    ShapeRun run;
+    ObjectRegion* a = new ObjectRegion;
+    ObjectRegion* b = new ObjectRegion;
+    CHECK(a->GetText() == nullptr);
+    a->SetText("");
+    b->SetText("");
+    REQUIRE(a->GetText() != nullptr);
+    CHECK(std::string(a->GetText()).empty());
+    a->SetText("label");
+    CHECK(std::string(a->GetText()) == "label");
+    CHECK(std::string(b->GetText()).empty());
+    ObjectRegion* copy = new ObjectRegion(*b);
+    b->SetText("other");
+    CHECK(std::string(copy->GetText()).empty());
+    a->SetText("");
+    CHECK(std::string(a->GetText()).empty());
+    b->SetText(nullptr);
+    CHECK(b->GetText() == nullptr);
+    // Each is freed alone (the shared text is never freed).
+    delete a;
+    delete copy;
+    CHECK(b->GetText() == nullptr);
+    delete b;
+}

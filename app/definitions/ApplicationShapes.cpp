@@ -26,11 +26,9 @@ void DeleteOwnRecord(CanvasObject* shape)
 void ReadName(PrologTerm* clause, const char* attribute, vkImageRecord* record,
               void (vkImageRecord::*set)(const char*))
 {
-    char* text = nullptr;
-    clause->GetAttributeValue(attribute, text);
-    if (text)
-        (record->*set)(text);
-    delete[] text;
+    const PrologTerm* value = clause->AttributeValue(attribute);
+    if (value && (value->Type() == PrologWord || value->Type() == PrologString))
+        (record->*set)(value->StringValue());
 }
 
 }  // namespace

@@ -15,13 +15,6 @@ vkDiagramObjectLinks DiagramObjectLinks;
 
 namespace {
 
-void Replace(char** field, const char* text)
-{
-    char* copy = text ? qzCopyString(text) : nullptr;
-    delete[] *field;
-    *field = copy;
-}
-
 CanvasObject* ChildAt(qzNode* node)
 {
     return (CanvasObject*)node->Data();
@@ -48,15 +41,14 @@ const char* HandlerTypeName(vkCard* card)
 
 vkImageRecord::vkImageRecord(int imageKind, CanvasObject* imageShape, const char* name)
     : kind(imageKind), item(nullptr), card(nullptr), shape(imageShape), symbol(nullptr),
-      imageName(name ? qzCopyString(name) : nullptr), dropName(nullptr), object(nullptr), mode(vkIMAGE_MODE_CARD),
+      imageName(qzSharedText(name)), dropName(nullptr), object(nullptr), mode(vkIMAGE_MODE_CARD),
       topLevelDrag(0)
 {
 }
 
 vkImageRecord::vkImageRecord(const vkImageRecord& other, CanvasObject* newShape)
     : qzObject(), kind(other.kind), item(nullptr), card(other.card), shape(newShape), symbol(other.symbol),
-      imageName(other.imageName ? qzCopyString(other.imageName) : nullptr),
-      dropName(other.dropName ? qzCopyString(other.dropName) : nullptr), object(other.object), mode(other.mode),
+      imageName(other.imageName), dropName(other.dropName), object(other.object), mode(other.mode),
       topLevelDrag(0)
 {
     if (newShape)
@@ -67,18 +59,16 @@ vkImageRecord::~vkImageRecord()
 {
     if (object && shape && DiagramObjectLinks.forgetImage)
         DiagramObjectLinks.forgetImage(object, shape);
-    delete[] imageName;
-    delete[] dropName;
 }
 
 void vkImageRecord::SetImageName(const char* text)
 {
-    Replace(&imageName, text);
+    imageName = qzSharedText(text);
 }
 
 void vkImageRecord::SetDropName(const char* text)
 {
-    Replace(&dropName, text);
+    dropName = qzSharedText(text);
 }
 
 vkCard* vkImageRecord::GetCard()

@@ -33,7 +33,7 @@ class vkImageRecord : public qzObject
 {
 public:
     QZ_POOLED_BLOCKS
-    // Mode 1, nothing attached; the name is copied. The caller makes it the shape's client data.
+    // Mode 1, nothing attached; the name is shared. The caller makes it the shape's client data.
     vkImageRecord(int kind, CanvasObject* shape, const char* imageName);
     // A copy for another shape: kind, card, symbol, object, mode and both names; no item. Becomes
     // the new shape's client data when a shape is given.
@@ -44,7 +44,8 @@ public:
 
     const char* GetImageName() const { return imageName; }
     const char* GetDropName() const { return dropName; }
-    // Copies replace the old texts; null clears.
+    // Shared texts (qzSharedText: the names of symbols and drop sites are few) replace the old
+    // ones; null clears.
     void SetImageName(const char* text);
     void SetDropName(const char* text);
 
@@ -82,8 +83,8 @@ public:
     vkCard* card;
     CanvasObject* shape;
     vkSymbol* symbol;
-    char* imageName;
-    char* dropName;
+    const char* imageName;
+    const char* dropName;
     vkDiagramObject* object;
     int mode;
     int topLevelDrag;

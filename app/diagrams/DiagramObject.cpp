@@ -89,7 +89,7 @@ std::string ExpandFormatString(const char* format, const qzStringList* attribute
 // ---- vkDiagramObject ----
 
 vkDiagramObject::vkDiagramObject(int objectKind, vkDiagramCard* onCard, const char* name)
-    : card(onCard ? onCard->FindRootCard() : nullptr), typeName(qzCopyString(name ? name : "")), kind(objectKind)
+    : card(onCard ? onCard->FindRootCard() : nullptr), typeName(qzSharedText(name ? name : "")), kind(objectKind)
 {
 }
 
@@ -120,7 +120,6 @@ vkDiagramObject::~vkDiagramObject()
     images.Clear();
     delete values;
     delete[] formatString;
-    delete[] typeName;
 }
 
 void vkDiagramObject::MakeValues(const char* functor)
@@ -242,18 +241,13 @@ void vkDiagramObject::ReadPrologAttributes(PrologTerm* clause) { ReadObjectAttri
 
 void vkDiagramObject::ReadObjectAttributes(const qzClauseKeys& keys)
 {
+    if (const char* type = TextValue(keys.Value("type")))
+        typeName = qzSharedText(type);
     char* text = nullptr;
-    keys.Get("type", text);
-    if (text) {
-        delete[] typeName;
-        typeName = text;
-        text = nullptr;
-    }
     keys.Get("format_string", text);
     if (text) {
         delete[] formatString;
         formatString = text;
-        text = nullptr;
     }
     long readId = id;
     keys.Get("id", readId);
@@ -509,12 +503,12 @@ vkArcObject::vkArcObject(vkDiagramDefinition* diagram, const char* arcTypeName, 
     if (card)
         JoinCardList(card->GetArcObjects());
     if (arcImageName)
-        arcImageType = qzCopyString(arcImageName);
+        arcImageType = qzSharedText(arcImageName);
     else if (vkArcDefinition* arcType = GetArcDefinition()) {
         qzNode* first = arcType->arcImages.First();
         const char* name = first ? ((vkArcImage*)first->Data())->GetName() : nullptr;
         if (name)
-            arcImageType = qzCopyString(name);
+            arcImageType = qzSharedText(name);
     }
 }
 
@@ -524,25 +518,19 @@ vkArcObject::~vkArcObject()
     if (card)
         LeaveCardList(card->GetArcObjects());
     RemoveAllConnections();
-    delete[] arcImageType;
 }
 
 void vkArcObject::SetArcImageType(const char* name)
 {
-    delete[] arcImageType;
-    arcImageType = name ? qzCopyString(name) : nullptr;
+    arcImageType = qzSharedText(name);
 }
 
 void vkArcObject::ReadPrologAttributes(PrologTerm* clause)
 {
     const qzClauseKeys keys(clause);
     ReadObjectAttributes(keys);
-    char* text = nullptr;
-    keys.Get("arc_image_type", text);
-    if (text) {
-        delete[] arcImageType;
-        arcImageType = text;
-    }
+    if (const char* name = TextValue(keys.Value("arc_image_type")))
+        arcImageType = qzSharedText(name);
 }
 
 void vkArcObject::WritePrologAttributes(PrologClauseWriter* clause)

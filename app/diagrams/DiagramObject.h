@@ -117,7 +117,8 @@ public:
     vkAttributeEditor* editor = nullptr;
     long id = 0;
     vkDiagramCard* card = nullptr;
-    char* typeName = nullptr;
+    // Shared (qzSharedText): the names of a diagram's types are few.
+    const char* typeName = nullptr;
     int kind;
     PrologTerm* values = nullptr;
     char* formatString = nullptr;
@@ -183,6 +184,7 @@ public:
 class vkArcConnection : public qzObject
 {
 public:
+    QZ_POOLED_BLOCKS
     vkArcConnection(vkNodeObject* fromNode, vkNodeObject* toNode, LineObject* arcLine)
         : from(fromNode), to(toNode), line(arcLine)
     {
@@ -235,7 +237,7 @@ public:
     void RemoveConnection(vkArcConnection* connection);
     void RemoveAllConnections();
 
-    char* arcImageType = nullptr;
+    const char* arcImageType = nullptr;  // shared (qzSharedText)
     qzList connections;  // of vkArcConnection, owned
 };
 

@@ -173,7 +173,10 @@ TEST_CASE_FIXTURE(SymbolRun, "a clone has the source's size and its own copy of 
     CHECK(copied->mode == vkIMAGE_MODE_SYMBOL);
     CHECK(std::string(copied->GetImageName()) == "Box");
     CHECK(std::string(copied->GetDropName()) == "Site");
-    CHECK(copied->GetImageName() != record->GetImageName());
+    // The names are shared texts: renaming the copy leaves the source's name alone.
+    copied->SetImageName("Other");
+    CHECK(std::string(record->GetImageName()) == "Box");
+    copied->SetImageName("Box");
     CHECK(ClauseText(copy).find("item_id") == std::string::npos);
     record->item = nullptr;
     delete rectangle;

@@ -182,23 +182,22 @@ Bool RaiseScriptEventCall(const char* eventClass, const char* eventName, const c
 
 Bool RaiseScriptNotification(const char* eventClass, const char* eventName, PrologTerm* firstArgument, ...)
 {
-    std::vector<PrologTerm*> terms;
-    va_list arguments;
-    va_start(arguments, firstArgument);
-    for (PrologTerm* term = firstArgument; term; term = va_arg(arguments, PrologTerm*))
-        terms.push_back(term);
-    va_end(arguments);
-
     vkEventHandlerTable* table = FindEventHandlerTable(eventClass);
     const char* handler = table ? table->FindHandler(eventName) : nullptr;
-    if (!handler) {
-        for (PrologTerm* term : terms)
+    // The arguments go into the call, or are deleted unheard, as they are taken: most events have
+    // no handler, and a list of them took heap blocks for every event raised.
+    PrologTerm* call = handler ? new PrologTerm(handler) : nullptr;
+    va_list arguments;
+    va_start(arguments, firstArgument);
+    for (PrologTerm* term = firstArgument; term; term = va_arg(arguments, PrologTerm*)) {
+        if (call)
+            call->Append(term);
+        else
             delete term;
-        return FALSE;
     }
-    PrologTerm* call = new PrologTerm(handler);
-    for (PrologTerm* term : terms)
-        call->Append(term);
+    va_end(arguments);
+    if (!call)
+        return FALSE;
     table->RunHandlerCall(call);
     return TRUE;
 }

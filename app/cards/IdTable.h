@@ -4,7 +4,14 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <new>
+
+// An address mixed for a table keyed by addresses (blocks are 16-byte aligned).
+inline size_t vkAddressHash(const void* address)
+{
+    return (size_t)(((uint64_t)(uintptr_t)address >> 4) * 0x9E3779B97F4A7C15ull >> 20);
+}
 
 // Open addressing with linear probing, kept at most half full: a lookup reads one or two
 // neighbouring slots of one block, where bucket lists or a map of nodes go through scattered heap

@@ -39,7 +39,6 @@
 #include <cstring>
 #include <sstream>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 QZ_IMPLEMENT_DYNAMIC_CLASS(vkDiagramCard, vkCard)
@@ -198,10 +197,10 @@ void vkDiagramCard::DetachShapes()
         return;
     qzList* stored = storedShapes;
     storedShapes = canvas->TakeShapes();
-    storedNodes.clear();
-    storedNodes.reserve((size_t)storedShapes->Number());
+    storedNodes.Clear();
+    storedNodes.Reserve((size_t)storedShapes->Number());
     for (qzNode* node = storedShapes->First(); node; node = node->Next())
-        storedNodes[ShapeAt(node)] = node;
+        storedNodes.Add(StoredNode{ShapeAt(node), node});
     if (stored) {
         // Shapes stored meanwhile (none normally) keep their place after the canvas's.
         for (qzNode* node = stored->First(); node; node = node->Next())
@@ -222,7 +221,7 @@ void vkDiagramCard::AttachShapes()
     if (storedShapes) {
         canvas->PutShapes(storedShapes);
         storedShapes = nullptr;
-        storedNodes.clear();
+        storedNodes.Clear();
     } else {
         canvas->PutShapes(canvas->TakeShapes());
     }
@@ -237,9 +236,14 @@ void vkDiagramCard::StoreShape(CanvasObject* shape)
 {
     if (!storedShapes)
         storedShapes = new qzList;
-    auto entry = storedNodes.emplace(shape, nullptr);
-    if (entry.second)
-        entry.first->second = storedShapes->Append(shape);
+    bool added = false;
+    StoredNode* entry = storedNodes.Add(StoredNode{shape, nullptr}, &added);
+    // Without room in the table the shape is still stored (and searched for when it goes).
+    if (added || (!entry && !storedShapes->Member(shape))) {
+        qzNode* node = storedShapes->Append(shape);
+        if (entry)
+            entry->node = node;
+    }
 }
 
 void vkDiagramCard::AddShape(CanvasObject* shape)
@@ -259,10 +263,11 @@ void vkDiagramCard::RemoveShape(CanvasObject* shape)
         shape->RemoveFromCanvas(canvas);
         return;
     }
-    auto entry = storedNodes.find(shape);
-    if (entry != storedNodes.end()) {
-        storedShapes->DeleteNode(entry->second);
-        storedNodes.erase(entry);
+    if (StoredNode* entry = storedNodes.Find(StoredNode{shape, nullptr})) {
+        storedShapes->DeleteNode(entry->node);
+        storedNodes.Remove(entry);
+    } else if (storedShapes) {
+        storedShapes->DeleteObject(shape);
     }
     for (qzNode* node = shape->GetChildren().First(); node; node = node->Next())
         RemoveShape(ShapeAt(node));
@@ -563,8 +568,11 @@ int vkDiagramCard::DeleteAllImages()
     DeselectAll();
     qzList* list = GetShapes();
     // A shape that a deletion leaves in the list is not tried again, so the loop ends; the scan
-    // goes on from where the last shape was taken rather than from the head each time.
-    std::unordered_set<CanvasObject*> tried;
+    // goes on from where the last shape was taken rather than from the head each time. The shapes
+    // tried are kept in a flat table (the node part unused), not a heap block each.
+    vkIdTable<StoredNode> tried;
+    if (list)
+        tried.Reserve((size_t)list->Number());
     bool progressed = true;
     while (list && progressed) {
         progressed = false;
@@ -573,7 +581,10 @@ int vkDiagramCard::DeleteAllImages()
             vkImageRecord* record = (vkImageRecord*)shape->GetClientData();
             if (!record || !(IsNodeImage(shape) || !shape->GetParent()))
                 continue;
-            if (!tried.insert(shape).second)
+            // Without room to note it, a shape is passed over: the loop still ends.
+            bool added = false;
+            tried.Add(StoredNode{shape, nullptr}, &added);
+            if (!added)
                 continue;
             DeleteImage(shape, 1);
             progressed = true;

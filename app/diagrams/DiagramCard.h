@@ -6,6 +6,7 @@
 #define MORVA_APP_DIAGRAMS_DIAGRAMCARD_H
 
 #include "app/cards/Card.h"
+#include "app/cards/IdTable.h"
 #include "app/cards/Items.h"
 #include "app/diagrams/DiagramCanvas.h"
 
@@ -316,8 +317,16 @@ public:
     float gridSpacing = 5.0f;
     qzList* storedShapes = nullptr;
     // Each stored shape to its node, so that deleting the images of a closed card does not
-    // search the list for each.
-    std::unordered_map<CanvasObject*, qzNode*> storedNodes;
+    // search the list for each: one flat table, where a map took a heap block for each shape.
+    struct StoredNode {
+        CanvasObject* shape = nullptr;
+        qzNode* node = nullptr;
+
+        bool Used() const { return shape != nullptr; }
+        bool SameKey(const StoredNode& other) const { return shape == other.shape; }
+        size_t Hash() const { return vkAddressHash(shape); }
+    };
+    vkIdTable<StoredNode> storedNodes;
     char* diagramTypeName;
     char* printFile = nullptr;
     // The print file came from a diagram file, which may come from anywhere: a name outside the

@@ -70,12 +70,6 @@ struct vkLoadKeys {
     explicit vkLoadKeys(const PrologTerm* clause);
 };
 
-// An address mixed for a table of addresses (blocks are 16-byte aligned).
-inline size_t AddressHash(const void* address)
-{
-    return (size_t)(((uint64_t)(uintptr_t)address >> 4) * 0x9E3779B97F4A7C15ull >> 20);
-}
-
 // The keys of the image, node and arc clauses sorted, each found from its clause: a load's clauses
 // point to theirs through their functor word's client data (which nothing else of a clause read
 // for a load uses), where a table by address took a probe into a block of megabytes per lookup and
@@ -165,7 +159,7 @@ private:
 
         bool Used() const { return shape != nullptr; }
         bool SameKey(const Slot& other) const { return shape == other.shape; }
-        size_t Hash() const { return AddressHash(shape); }
+        size_t Hash() const { return vkAddressHash(shape); }
     };
     vkIdTable<Slot> table;
 };
@@ -1414,7 +1408,7 @@ void vkDiagramCard::AddLoadedImages(PrologDatabase* database)
     placed.Reserve(images.size());
     // A card without a canvas keeps its shapes itself: room for them at once.
     if (!GetDiagramCanvas())
-        storedNodes.reserve(storedNodes.size() + images.size());
+        storedNodes.Reserve((storedShapes ? (size_t)storedShapes->Number() : 0) + images.size());
     for (PrologTerm* clause : images) {
         CanvasObject* shape = (CanvasObject*)clause->GetClientData();
         if (!shape || placed.Has(shape))

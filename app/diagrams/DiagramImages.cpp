@@ -29,6 +29,38 @@ namespace {
 
 CanvasObject* ShapeAt(qzNode* node) { return (CanvasObject*)node->Data(); }
 
+// The objects of a list as it stood, for a walk during which deletions change the list: the few
+// that a node's arcs or an arc's lines mostly are stay on the stack, where a vector took a heap
+// block for every deleted image.
+template <class T>
+class ListSnapshot
+{
+public:
+    explicit ListSnapshot(const qzList& list)
+    {
+        size_t count = (size_t)list.Number();
+        if (count > Few)
+            many.reserve(count);
+        for (qzNode* node = list.First(); node; node = node->Next()) {
+            if (many.empty() && taken < Few)
+                few[taken++] = (T*)node->Data();
+            else {
+                if (many.empty())
+                    many.assign(few, few + taken);
+                many.push_back((T*)node->Data());
+            }
+        }
+    }
+    T* const* begin() const { return many.empty() ? few : many.data(); }
+    T* const* end() const { return many.empty() ? few + taken : many.data() + many.size(); }
+
+private:
+    static const size_t Few = 8;
+    T* few[Few];
+    size_t taken = 0;
+    std::vector<T*> many;
+};
+
 // The shape's own record, made (of the kind) when it has none.
 vkImageRecord* RecordFor(CanvasObject* shape, int kind)
 {
@@ -246,10 +278,7 @@ void vkNodeObject::DeleteAllImages()
 
 void vkNodeObject::DeleteArcsTo(CanvasObject* shape)
 {
-    std::vector<vkArcObject*> copy;
-    for (qzNode* node = arcs.First(); node; node = node->Next())
-        copy.push_back((vkArcObject*)node->Data());
-    for (vkArcObject* arc : copy) {
+    for (vkArcObject* arc : ListSnapshot<vkArcObject>(arcs)) {
         if (!arcs.Member(arc))
             continue;
         arc->DeleteImagesAttachedTo(shape);
@@ -376,11 +405,8 @@ Bool IsLineAttachedTo(CanvasObject* shape, LineObject* line)
 
 void vkArcObject::DeleteImagesAttachedTo(CanvasObject* shape)
 {
-    std::vector<LineObject*> lines;
-    for (qzNode* node = images.First(); node; node = node->Next())
-        lines.push_back((LineObject*)node->Data());
     // A deletion may take further lines of this object with it (a junction's trunk).
-    for (LineObject* line : lines)
+    for (LineObject* line : ListSnapshot<LineObject>(images))
         if (images.Member((qzObject*)line) && (!shape || IsLineAttachedTo(shape, line)))
             DeleteImage(line);
 }

@@ -14,6 +14,7 @@
 #include "shapes/LineObject.h"
 #include "windows/qzCommonDialogs.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -125,17 +126,25 @@ vkDiagramCard* ExpansionParentOf(vkDiagramCard* card)
 vkDiagramCard* vkDiagramCard::FindRootCard()
 {
     // Hierarchies are shallow: the cards passed are kept in a short list, which also stops a
-    // damaged index whose links go round.
-    std::vector<vkDiagramCard*> passed;
+    // damaged index whose links go round. The list starts on the stack (every diagram object
+    // made asks this), and only a deep hierarchy takes a heap block for the rest.
+    vkDiagramCard* shortList[16];
+    std::vector<vkDiagramCard*> longList;
+    size_t passed = 0;
     vkDiagramCard* card = this;
     for (;;) {
-        passed.push_back(card);
+        if (passed < 16)
+            shortList[passed] = card;
+        else
+            longList.push_back(card);
+        ++passed;
         vkDiagramCard* parent = ExpansionParentOf(card);
         if (!parent)
             return card;
-        for (vkDiagramCard* seen : passed)
-            if (seen == parent)
-                return card;
+        vkDiagramCard** shortEnd = shortList + std::min(passed, (size_t)16);
+        if (std::find(shortList, shortEnd, parent) != shortEnd ||
+            std::find(longList.begin(), longList.end(), parent) != longList.end())
+            return card;
         card = parent;
     }
 }

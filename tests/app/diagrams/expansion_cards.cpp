@@ -217,3 +217,37 @@ TEST_CASE_FIXTURE(Expansions, "an index whose expansion links go round loads and
     CHECK(DestroyCard(ten, TRUE) == 1);
     CHECK(CardList.Number() == 0);
 }
+
+TEST_CASE_FIXTURE(Expansions, "chains and circles of expansion links longer than sixteen cards answer their root")
+{
+    // A chain of twenty cards below a root, and a circle of twenty cards, as an index holds them.
+    for (bool circle : {false, true}) {
+        const int count = 20;
+        std::string index = "header(morva_version = 1.87, top_card = 100, no_cards = " + std::to_string(count) +
+                            ", no_links = " + std::to_string(circle ? count : count - 1) + ").\n";
+        for (int i = 0; i < count; i++) {
+            std::string card = std::to_string(100 + 2 * i), special = std::to_string(101 + 2 * i);
+            index += "card(type = \"Diagram expansion\", id = " + card + ", title = \"C" + card +
+                     "\", special_item = " + special + ", diagram_type = \"Flow\").\n"
+                     "item(type = \"Default item\", card = " + card + ", id = " + special +
+                     ", label = \"Special\").\n";
+        }
+        for (int i = 0; i < (circle ? count : count - 1); i++)
+            index += "link(type = \"Expansion link\", id = " + std::to_string(500 + i) +
+                     ", kind = \"Expansion\", from_item = " + std::to_string(101 + 2 * i) +
+                     ", to_item = " + std::to_string(101 + 2 * ((i + 1) % count)) + ").\n";
+        Write("long.ind", index.c_str());
+        ClearIndex();
+        REQUIRE(ReadIndexFile((dir + "\\long.ind").c_str()) == 1);
+        vkDiagramCard* last = CardWithId(100 + 2 * (count - 1));
+        REQUIRE(last != nullptr);
+        if (!circle) {
+            CHECK(last->FindRootCard() == CardWithId(100));
+            continue;
+        }
+        // Going up, each walk stops on the card whose parent it has passed already.
+        CHECK(last->FindRootCard() == CardWithId(100));
+        CHECK(CardWithId(100)->FindRootCard() == CardWithId(102));
+    }
+    ClearIndex();
+}

@@ -6,6 +6,7 @@
 
 #include "foundation/qzClauseKeys.h"
 #include "foundation/qzFloatMath.h"
+#include "foundation/qzPooledBlocks.h"
 #include "foundation/qzProlog.h"
 #include "graphics/qzDC.h"
 #include "graphics/qzPen.h"
@@ -18,6 +19,14 @@ QZ_IMPLEMENT_DYNAMIC_CLASS(LineObject, CanvasObject)
 
 long LineObject::placeStamp = 0;
 long LineObject::lastPlaceStamp = 0;
+
+// A line's list of points, from the pools: a line read, made or copied takes no heap block for
+// it (nor gives one back when it goes).
+class PointList : public qzList
+{
+public:
+    QZ_POOLED_BLOCKS
+};
 
 static qzPoint* PointAt(qzNode* node)
 {
@@ -176,7 +185,7 @@ void LineObject::MakeLineControlPoints(int n)
 {
     BoundsChanged();
     DeletePoints();
-    points = new qzList;
+    points = new PointList;
     for (int i = 0; i < n; ++i)
         points->Append(new qzPoint(LINE_POINT_UNSET, LINE_POINT_UNSET));
 }
@@ -788,7 +797,7 @@ void LineObject::ReadPrologAttributes(PrologTerm* clause)
     PrologTerm* controls = keys.Value("controls");
     if (controls && controls->Type() == PrologList) {
         DeletePoints();
-        points = new qzList;
+        points = new PointList;
         for (PrologTerm* pair = controls->GetFirst(); pair; pair = pair->GetNext()) {
             const PrologTerm* px = pair->Type() == PrologList ? pair->GetFirst() : nullptr;
             const PrologTerm* py = px ? px->GetNext() : nullptr;
@@ -818,7 +827,7 @@ void LineObject::CopyInto(CanvasObject& copy)
     line.keepLinesStraight = keepLinesStraight;
     line.DeletePoints();
     if (points) {
-        line.points = new qzList;
+        line.points = new PointList;
         for (qzNode* node = points->First(); node; node = node->Next())
             line.points->Append(new qzPoint(PointAt(node)->x, PointAt(node)->y));
     }

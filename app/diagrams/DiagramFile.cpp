@@ -1405,13 +1405,15 @@ void vkDiagramCard::AddLoadedImages(PrologDatabase* database)
     std::vector<CanvasObject*> unplaced;
     vkDiagramClauses spare;
     const std::vector<PrologTerm*>& images = ClausesOf(database, loading, spare).images;
-    placed.Reserve(images.size());
     // A card without a canvas keeps its shapes itself: room for them at once.
     if (!GetDiagramCanvas())
         storedNodes.Reserve((storedShapes ? (size_t)storedShapes->Number() : 0) + images.size());
     for (PrologTerm* clause : images) {
         CanvasObject* shape = (CanvasObject*)clause->GetClientData();
-        if (!shape || placed.Has(shape))
+        // Only a shape of a tree (a part, or one with parts) is met again through another's
+        // clause: a lone shape, as most are, is met once and needs no place in the table.
+        const bool inTree = shape && (shape->GetParent() || shape->GetChildren().Number() > 0);
+        if (!shape || (inTree && placed.Has(shape)))
             continue;
         vkImageRecord* record = GetImageRecord(shape);
         vkCard* onCard = record ? record->card : nullptr;
@@ -1420,7 +1422,8 @@ void vkDiagramCard::AddLoadedImages(PrologDatabase* database)
                 unplaced.push_back(shape);
             continue;
         }
-        MarkPlaced(placed, shape);
+        if (inTree)
+            MarkPlaced(placed, shape);
         ((vkDiagramCard*)onCard)->AddShape(shape);
     }
     for (CanvasObject* shape : unplaced)

@@ -201,7 +201,7 @@ vkLoadKeys::vkLoadKeys(const PrologTerm* clause)
         if (!second || (second->Type() != PrologWord && second->Type() != PrologString))
             continue;
         const char* text = second->StringValue();
-        if (second->GetNext() && strcmp(text, "expansion_card") == 0)
+        if (second->GetNext() && qzSameText(text, "expansion_card"))
             mayExpand = true;
         // An attribute as AttributeValue takes one: "=" and a word.
         if (head->Type() != PrologWord || head->value.text[0] != '=' || second->Type() != PrologWord)

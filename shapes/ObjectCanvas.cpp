@@ -614,7 +614,7 @@ void ObjectCanvas::ClearListings(qzList* list)
     selection.clear();
 }
 
-void ObjectCanvas::File(CanvasObject* shape, Listing& listing)
+void ObjectCanvas::File(CanvasObject* shape, Listing& listing, CellCache* cache)
 {
     float left, top, right, bottom;
     long long columns[2], rows[2];
@@ -645,8 +645,19 @@ void ObjectCanvas::File(CanvasObject* shape, Listing& listing)
         return;
     Unfile(shape, listing);
     for (long long column = columns[0]; column <= columns[1]; ++column)
-        for (long long row = rows[0]; row <= rows[1]; ++row)
-            cells[CellKey(column, row)].push_back(shape);
+        for (long long row = rows[0]; row <= rows[1]; ++row) {
+            const long long key = CellKey(column, row);
+            if (!cache) {
+                cells[key].push_back(shape);
+                continue;
+            }
+            const size_t slot = (size_t)((column * 8 + row) & 63);
+            if (!cache->cells[slot] || cache->keys[slot] != key) {
+                cache->keys[slot] = key;
+                cache->cells[slot] = &cells[key];
+            }
+            cache->cells[slot]->push_back(shape);
+        }
     listing.filed = 1;
     std::copy(range, range + 4, listing.cells);
 }
@@ -727,6 +738,7 @@ void ObjectCanvas::FileChanged()
         for (auto& cell : cells)
             cell.second.clear();
         everywhere.clear();
+        CellCache cache;
         for (qzNode* node = shapes->First(); node; node = node->Next()) {
             CanvasObject* shape = (CanvasObject*)node->Data();
             Listing* listing = ListingOf(shape);
@@ -735,7 +747,7 @@ void ObjectCanvas::FileChanged()
             listing->filed = 0;
             listing->changed = false;
             listing->filing = filings;
-            File(shape, *listing);
+            File(shape, *listing, &cache);
         }
         for (auto cell = cells.begin(); cell != cells.end();)
             cell = cell->second.empty() ? cells.erase(cell) : std::next(cell);
@@ -798,6 +810,7 @@ void ObjectCanvas::ShapesInArea(float left, float top, float right, float bottom
                         CellOf(std::fmax(top, bottom), &rows[1]);
     // An area of more cells than the canvas has shapes is read faster from the list.
     if (!inGrid || (columns[1] - columns[0] + 1) * (rows[1] - rows[0] + 1) > (long long)listedCount) {
+        found.reserve(listedCount);
         for (qzNode* node = shapes->First(); node; node = node->Next())
             found.push_back((CanvasObject*)node->Data());
         return;
@@ -816,6 +829,7 @@ void ObjectCanvas::ShapesInArea(float left, float top, float right, float bottom
     // Where the cells name shapes more often than the list holds shapes (long lines filed in many
     // cells, a crowded area), the list, already in order, is read faster than they are sorted.
     if (entries > listedCount) {
+        found.reserve(listedCount);
         for (qzNode* node = shapes->First(); node; node = node->Next())
             found.push_back((CanvasObject*)node->Data());
         return;

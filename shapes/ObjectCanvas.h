@@ -170,8 +170,16 @@ private:
     void Link(CanvasObject* shape, qzNode* before);
     void Unlink(CanvasObject* shape);
     void Renumber();
+    // The cells met last while the whole grid is filed afresh, by the low bits of their columns
+    // and rows: a laid-out card piles its images, so that the same cells are met again and again,
+    // and each search of the map divides the key by the table's size and walks to a node. No cell
+    // leaves the map meanwhile, so that the cells kept here stay valid.
+    struct CellCache {
+        long long keys[64];
+        std::vector<CanvasObject*>* cells[64] = {};
+    };
     // Files the shape by its present hit box, or takes it out of the grid.
-    void File(CanvasObject* shape, Listing& listing);
+    void File(CanvasObject* shape, Listing& listing, CellCache* cache = nullptr);
     void Unfile(CanvasObject* shape, Listing& listing);
     void FileChanged();
     // Forgets every listing, of the shapes of the list given (the canvas's list, or the one it had).

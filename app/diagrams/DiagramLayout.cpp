@@ -384,9 +384,13 @@ void vkDiagramCard::LayoutGraph()
     vkDiagramGraphLayout graph;
     // The lines of the shapes read are gathered once, for the edges and for the placing.
     FoundLines found;
+    // Room for half the listed shapes in each table: the numbering holds the node images and the
+    // table of lines seen the lines, and a card seldom lists more of either than of the other
+    // (either grows if it must). A table for every listed shape was a large block cleared on each
+    // run, which on a large card pushed the shapes themselves out of the caches.
     const size_t listed = (size_t)canvas->GetShapeList()->Number();
-    graph.numbering.Reserve(listed);
-    found.seen.Reserve(listed);
+    graph.numbering.Reserve(listed / 2 + 1);
+    found.seen.Reserve(listed / 2 + 1);
     long edges = 0;
     std::vector<LineObject*>& lines = found.lines;
     for (qzNode* node = canvas->GetShapeList()->First(); node; node = node->Next()) {

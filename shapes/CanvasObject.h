@@ -266,6 +266,32 @@ public:
         if (clientData)
             __builtin_prefetch(clientData);
     }
+    // A pass over a large card's shapes (a layout's moves, filing the grid, a redraw) waits on
+    // memory for each shape: the shapes lie apart, and a card of a few hundred lines outgrows the
+    // caches, which other programs share. The passes load the shapes ahead of their turn: four
+    // places ahead (in the order of the walk, step +1 or -1) their fields, two ahead, once those
+    // are in, the heads of their lists.
+    static void PrefetchAhead(CanvasObject* const* shapes, size_t count, size_t i, int step = 1)
+    {
+        const size_t four = i + (size_t)(4 * step), two = i + (size_t)(2 * step);
+        if (four < count)
+            shapes[four]->PrefetchFields();
+        if (two < count)
+            shapes[two]->PrefetchListHeads();
+    }
+    // The same for a walk along a list of shapes: two nodes ahead the shape's fields and the node
+    // after it, one ahead the heads of the shape's lists.
+    static void PrefetchAhead(const qzNode* node)
+    {
+        const qzNode* next = node->Next();
+        if (!next)
+            return;
+        ((const CanvasObject*)next->Data())->PrefetchListHeads();
+        if (const qzNode* after = next->Next()) {
+            ((const CanvasObject*)after->Data())->PrefetchFields();
+            __builtin_prefetch(after->Next());
+        }
+    }
     void SetId(long newId) { id = newId; }
     int GetSensitivityFilter() const { return sensitivity; }
     // Bit 4 of the filter is draggability; recursive sets the children's too.

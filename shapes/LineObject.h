@@ -151,6 +151,17 @@ public:
     void PassOver();
     // The points (qzPoint, owned), or null before MakeLineControlPoints.
     qzList* GetLineControlPoints() const { return points; }
+    // Loads early, once the line's fields are in (PrefetchFields), what laying it reads next: its
+    // points' list and the shapes at its ends.
+    void PrefetchPointsAndEnds() const
+    {
+        if (points)
+            __builtin_prefetch(points);
+        if (from)
+            __builtin_prefetch(from);
+        if (to)
+            __builtin_prefetch(to);
+    }
     // The box around the points; FALSE (and nothing set) for a line without points.
     Bool GetPointsBox(float* left, float* top, float* right, float* bottom);
     qzList& GetArrows() { return arrowHeads; }

@@ -366,6 +366,7 @@ void ObjectCanvas::Redraw()
         bool areaKnown = false;
         float shapeArea[4], slack = -1;
         for (size_t i = 0; i < drawn.size(); i++) {
+            CanvasObject::PrefetchAhead(drawn.data(), drawn.size(), i);
             CanvasObject* shape = drawn[i];
             Seen& shape_ = seen[i];
             shape_.shows = shape_.within = shape_.clipped = false;
@@ -398,6 +399,7 @@ void ObjectCanvas::Redraw()
             const bool clips = slack == 0 && !canvasDC->clipping;
             float box[4];
             for (size_t i = drawn.size(); i-- > 0;) {
+                CanvasObject::PrefetchAhead(drawn.data(), drawn.size(), i, -1);
                 CanvasObject* shape = drawn[i];
                 Seen& shape_ = seen[i];
                 if (!shape_.shows || shape->GetDC() != canvasDC)
@@ -450,6 +452,7 @@ void ObjectCanvas::Redraw()
         qzCursor* previous = nullptr;
         size_t visited = 0;
         for (size_t i = 0; i < drawn.size(); i++) {
+            CanvasObject::PrefetchAhead(drawn.data(), drawn.size(), i);
             if (!waiting && ++visited % 64 == 0 &&
                 std::chrono::steady_clock::now() - start > std::chrono::milliseconds(100)) {
                 previous = SetCursor(StockWaitCursor);
@@ -740,6 +743,7 @@ void ObjectCanvas::FileChanged()
         everywhere.clear();
         CellCache cache;
         for (qzNode* node = shapes->First(); node; node = node->Next()) {
+            CanvasObject::PrefetchAhead(node);
             CanvasObject* shape = (CanvasObject*)node->Data();
             Listing* listing = ListingOf(shape);
             if (!listing)
@@ -940,8 +944,10 @@ void ObjectCanvas::ShowAll(Bool show)
 {
     if (!shapes)
         return;
-    for (qzNode* node = shapes->First(); node; node = node->Next())
+    for (qzNode* node = shapes->First(); node; node = node->Next()) {
+        CanvasObject::PrefetchAhead(node);
         ((CanvasObject*)node->Data())->Show(show);
+    }
 }
 
 void ObjectCanvas::RecentreShapesText()

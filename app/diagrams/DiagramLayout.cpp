@@ -145,8 +145,10 @@ void vkLayoutShapes::Place()
         top = std::min(top, ys[i] - halfHeights[i]);
     }
     const float dx = left < 0 ? -left : 0, dy = top < 0 ? -top : 0;
-    for (size_t i = 0; i < shapes.size(); i++)
+    for (size_t i = 0; i < shapes.size(); i++) {
+        CanvasObject::PrefetchAhead(shapes.data(), shapes.size(), i);
         shapes[i]->Move(xs[i] + dx, ys[i] + dy, FALSE);
+    }
 }
 
 // ---- Tree layout ----
@@ -271,11 +273,16 @@ void PlaceShapes(vkDiagramCard* card, vkLayoutShapes& shapes, FoundLines& found)
     shapes.Place();
     CanvasObject::linesWait = FALSE;
     card->moveEventsUnwatched = false;
-    if (!watched)
-        for (LineObject* line : found.lines) {
-            line->CountPlacesAtEnds();
-            line->OnMoveLink(TRUE);
+    if (!watched) {
+        std::vector<LineObject*>& lines = found.lines;
+        for (size_t i = 0; i < lines.size(); i++) {
+            CanvasObject::PrefetchAhead((CanvasObject* const*)lines.data(), lines.size(), i);
+            if (i + 2 < lines.size())
+                lines[i + 2]->PrefetchPointsAndEnds();
+            lines[i]->CountPlacesAtEnds();
+            lines[i]->OnMoveLink(TRUE);
         }
+    }
     for (size_t id = 0; id < shapes.Count(); id++) {
         CanvasObject* shape = shapes.ShapeOf((long)id);
         auto* record = (vkImageRecord*)shape->GetClientData();
@@ -394,6 +401,7 @@ void vkDiagramCard::LayoutGraph()
     long edges = 0;
     std::vector<LineObject*>& lines = found.lines;
     for (qzNode* node = canvas->GetShapeList()->First(); node; node = node->Next()) {
+        CanvasObject::PrefetchAhead(node);
         CanvasObject* shape = ShapeAt(node);
         // Whether it has lines is asked first: most shapes of a card are lines, which have none,
         // and so pass without their records being read.

@@ -1121,8 +1121,7 @@ void vkDiagramCard::ReadNodes(PrologDatabase* database)
             ReportError(qzString("Error: cannot find node definition for %s", type ? type : ""), DialogParent());
             continue;
         }
-        vkNodeObject* object = new vkNodeObject(definition, type, this);
-        object->ReadPrologAttributes(clause);
+        vkNodeObject* object = new vkNodeObject(definition, type, this, clause);
         clause->SetClientData(object);
         bool isRegion = IsContainerRegionType(type);
         const PrologTerm* imageIds = own.images;
@@ -1239,8 +1238,7 @@ void vkDiagramCard::ReadArcs(PrologDatabase* database)
             ReportError(qzString("Error: cannot find arc definition for %s", type ? type : ""), DialogParent());
             continue;
         }
-        vkArcObject* arc = new vkArcObject(definition, type, this);
-        arc->ReadPrologAttributes(clause);
+        vkArcObject* arc = new vkArcObject(definition, type, this, nullptr, clause);
         clause->SetClientData(arc);
         const PrologTerm* imageIds = own.images;
         ids.clear();

@@ -262,18 +262,49 @@ void vkDiagramObject::ReadObjectAttributes(const qzClauseKeys& keys)
     // The names are few: a list searched through, where a set made a heap block or two a name.
     static std::vector<const char*> taken;
     taken.clear();
-    auto take = [&](const qzStringList* names) {
-        for (qzNode* node = names ? names->First() : nullptr; node; node = node->Next()) {
-            const char* name = qzStringList::StringAt(node);
-            if (!name || std::any_of(taken.begin(), taken.end(), [name](const char* t) { return qzSameText(t, name); }))
-                continue;
-            taken.push_back(name);
-            if (const char* value = TextValue(keys.Value(name)))
-                ReplaceValue(name, value);
-        }
+    auto firstTaking = [](const char* name) {
+        if (!name || std::any_of(taken.begin(), taken.end(), [name](const char* t) { return qzSameText(t, name); }))
+            return false;
+        taken.push_back(name);
+        return true;
     };
-    take(GetAttributeNames());
-    take(&userAttributes);
+    if (values) {
+        for (const qzStringList* names : {GetAttributeNames(), (const qzStringList*)&userAttributes})
+            for (qzNode* node = names ? names->First() : nullptr; node; node = node->Next()) {
+                const char* name = qzStringList::StringAt(node);
+                if (!firstTaking(name))
+                    continue;
+                if (const char* value = TextValue(keys.Value(name)))
+                    ReplaceValue(name, value);
+            }
+        return;
+    }
+    // A new object's values are made here at once, as MakeValues followed by those replacements
+    // leaves them: every attribute of the type empty in the type's order, less the first of
+    // each name read, and then the names read with their values in the order of reading.
+    values = new PrologTerm(kind == vkKIND_DIAGRAM_ARC ? "arc" : "node");
+    static std::vector<std::pair<const char*, const char*>> read;
+    read.clear();
+    const qzStringList* typeNames = GetAttributeNames();
+    for (qzNode* node = typeNames ? typeNames->First() : nullptr; node; node = node->Next()) {
+        const char* name = qzStringList::StringAt(node);
+        if (!name)
+            continue;
+        const char* value = firstTaking(name) ? TextValue(keys.Value(name)) : nullptr;
+        if (value)
+            read.emplace_back(name, value);
+        else
+            values->AddAttributeValueString(name, "");
+    }
+    for (qzNode* node = userAttributes.First(); node; node = node->Next()) {
+        const char* name = qzStringList::StringAt(node);
+        if (!firstTaking(name))
+            continue;
+        if (const char* value = TextValue(keys.Value(name)))
+            read.emplace_back(name, value);
+    }
+    for (const auto& [name, value] : read)
+        values->AddAttributeValueString(name, value);
 }
 
 PrologTerm* vkDiagramObject::WriteClause()
@@ -374,7 +405,8 @@ int vkDiagramObject::NotifyAttributeModified(const char* name, int isPre, const 
 
 // ---- vkNodeObject ----
 
-vkNodeObject::vkNodeObject(vkDiagramDefinition* diagram, const char* nodeTypeName, vkDiagramCard* onCard)
+vkNodeObject::vkNodeObject(vkDiagramDefinition* diagram, const char* nodeTypeName, vkDiagramCard* onCard,
+                           PrologTerm* clause)
     : vkDiagramObject(vkKIND_DIAGRAM_NODE, onCard, nodeTypeName)
 {
     if (SameText(nodeTypeName, ContainerRegionName))
@@ -383,9 +415,12 @@ vkNodeObject::vkNodeObject(vkDiagramDefinition* diagram, const char* nodeTypeNam
         definition = diagram->FindNodeDefinition(nodeTypeName);
     if (!definition)
         ReportError(qzString("Error: cannot find node definition for %s", nodeTypeName ? nodeTypeName : ""));
-    MakeValues("node");
+    if (!clause)
+        MakeValues("node");
     if (card)
         JoinCardList(card->GetNodeObjects());
+    if (clause)
+        ReadPrologAttributes(clause);
 }
 
 vkNodeObject::~vkNodeObject()
@@ -492,14 +527,15 @@ void vkNodeObject::FormatText(int redraw) { FormatImages(redraw, 0); }
 // ---- vkArcObject ----
 
 vkArcObject::vkArcObject(vkDiagramDefinition* diagram, const char* arcTypeName, vkDiagramCard* onCard,
-                         const char* arcImageName)
+                         const char* arcImageName, PrologTerm* clause)
     : vkDiagramObject(vkKIND_DIAGRAM_ARC, onCard, arcTypeName)
 {
     if (diagram)
         definition = diagram->FindArcDefinition(arcTypeName);
     if (!definition)
         ReportError(qzString("Error: cannot find arc definition for %s", arcTypeName ? arcTypeName : ""));
-    MakeValues("arc");
+    if (!clause)
+        MakeValues("arc");
     if (card)
         JoinCardList(card->GetArcObjects());
     if (arcImageName)
@@ -510,6 +546,8 @@ vkArcObject::vkArcObject(vkDiagramDefinition* diagram, const char* arcTypeName, 
         if (name)
             arcImageType = qzSharedText(name);
     }
+    if (clause)
+        ReadPrologAttributes(clause);
 }
 
 vkArcObject::~vkArcObject()

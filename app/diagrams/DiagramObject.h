@@ -50,7 +50,8 @@ public:
     virtual void ShowDescription(CanvasObject* image);
     // Every image erased, its region texts cleared and drawn again.
     virtual void ClearImageTexts();
-    // The object's own keys of a clause; see WriteClause.
+    // The object's own keys of a clause; see WriteClause. An object made without values (made
+    // from a clause) gets them here.
     virtual void ReadPrologAttributes(PrologTerm* clause);
     // What ReadPrologAttributes reads, from keys a subclass found in the clause for its own too.
     void ReadObjectAttributes(const qzClauseKeys& keys);
@@ -150,8 +151,11 @@ class vkNodeObject : public vkDiagramObject
 {
 public:
     // The type is the built-in container region for "Container region", else the diagram type's
-    // node type of the name (reported when missing). Joins the root card's node objects. No id.
-    vkNodeObject(vkDiagramDefinition* diagram, const char* nodeTypeName, vkDiagramCard* card);
+    // node type of the name (reported when missing). Joins the root card's node objects. No id;
+    // with a clause, its values and keys are read from it (ReadPrologAttributes), where values
+    // made empty first were each made twice.
+    vkNodeObject(vkDiagramDefinition* diagram, const char* nodeTypeName, vkDiagramCard* card,
+                 PrologTerm* clause = nullptr);
     ~vkNodeObject() override;
 
     void WritePrologAttributes(PrologClauseWriter* clause) override;
@@ -198,9 +202,9 @@ class vkArcObject : public vkDiagramObject
 {
 public:
     // The arc type of the name (reported when missing); the arc image named, else the type's
-    // first. Joins the root card's arc objects. No id.
+    // first. Joins the root card's arc objects. No id; with a clause, read from it as a node.
     vkArcObject(vkDiagramDefinition* diagram, const char* arcTypeName, vkDiagramCard* card,
-                const char* arcImageName = nullptr);
+                const char* arcImageName = nullptr, PrologTerm* clause = nullptr);
     ~vkArcObject() override;
 
     void ReadPrologAttributes(PrologTerm* clause) override;

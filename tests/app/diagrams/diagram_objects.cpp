@@ -6,6 +6,7 @@
 #include "shapes/LineObject.h"
 
 #include <algorithm>
+#include <memory>
 #include <sstream>
 
 using namespace diagtest;
@@ -106,6 +107,50 @@ TEST_CASE_FIXTURE(Objects, "values read from a clause stand in the type's order,
                                       "card = %ld, images = [], user_attributes = [\"extra\"], arcs = []).",
                                       card->GetId())
                                  .Chars());
+}
+
+TEST_CASE_FIXTURE(Objects, "an object made from a clause holds the values, in the order, that reading it into a new one gives")
+{
+    // Attributes missing, out of order, unknown, a user attribute named like the type's own, a
+    // word value and a number (not a text, so not read).
+    struct Case {
+        std::vector<std::pair<const char*, const char*>> texts;
+        std::vector<const char*> user;
+        bool numberedName;
+    };
+    const Case cases[] = {
+        {{}, {}, false},
+        {{{"notes", "N"}}, {}, false},
+        {{{"extra", "x"}, {"notes", "N"}, {"label", "L"}, {"name", "A"}}, {"extra", "label"}, false},
+        {{{"other", "o"}, {"name", "A"}}, {"name", "missing", "extra"}, true},
+    };
+    vkDiagramCard* card = NewCard(false);
+    for (const Case& c : cases)
+        for (bool arc : {false, true}) {
+            PrologTerm clause(arc ? "arc" : "node");
+            for (const auto& [name, value] : c.texts)
+                clause.AddAttributeValueString(name, value);
+            if (c.numberedName)
+                clause.AddAttributeValue(arc ? "label" : "notes", 3L);
+            clause.AddAttributeValueWord("extra", "w");
+            qzStringList user;
+            for (const char* name : c.user)
+                user.Add(name);
+            clause.AddAttributeValueStringList("user_attributes", &user);
+            clause.AddAttributeValueString("type", arc ? "Link" : "Process");
+            std::unique_ptr<vkDiagramObject> made, read;
+            if (arc) {
+                made.reset(new vkArcObject(flow, "Link", card, nullptr, &clause));
+                read.reset(new vkArcObject(flow, "Link", card));
+            } else {
+                made.reset(new vkNodeObject(flow, "Process", card, &clause));
+                read.reset(new vkNodeObject(flow, "Process", card));
+            }
+            read->ReadPrologAttributes(&clause);
+            CAPTURE(OneLine(&clause));
+            CHECK(OneLine(made->GetValues()) == OneLine(read->GetValues()));
+            CHECK(ClauseOf(made.get()) == ClauseOf(read.get()));
+        }
 }
 
 TEST_CASE_FIXTURE(Objects, "clauses read back the values, user attributes, format and arc image; ids stay reserved")

@@ -482,6 +482,12 @@ void DropItemsExcept(vkCard* card, const std::function<bool(vkItem*)>& keep)
         if (item != special && !keep(item))
             gone.push_back(item);
     }
+    DropItems(card, gone);
+}
+
+void DropItems(vkCard* card, const std::vector<vkItem*>& gone)
+{
+    vkItem* special = card->GetSpecialItem();
     for (vkItem* item : gone) {
         MoveLinksToItem(item, special);
         card->DeleteItem(item);

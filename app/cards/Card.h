@@ -212,6 +212,8 @@ int DeleteUserLinksOfItem(vkCard* card, vkItem* item);
 // links have moved onto the special item; when any went, the index is marked changed and the
 // card's link panel refreshed.
 void DropItemsExcept(vkCard* card, const std::function<bool(vkItem*)>& keep);
+// The same for items already picked (none of them the special item, which the card must have).
+void DropItems(vkCard* card, const std::vector<vkItem*>& gone);
 // The link commands of a block's action menu on the block's item, each marking the card modified:
 // 0 links the item to the selected item, 1 to the special item of a new card the user makes (when
 // stillThere() says the item is still the block's once the card is made), 2 deletes a link of the

@@ -1431,19 +1431,45 @@ void vkDiagramCard::AddLoadedImages(PrologDatabase* database)
 
 void vkDiagramCard::RemoveOrphanItems()
 {
+    // One walk over a card's items finds both the items that go (all but the special item and
+    // the diagram items showing an image) and the expansions below the others. The special item
+    // takes over the links of those that go, so its expansions are found once they have gone and
+    // stand where it stands among the items.
     std::unordered_set<vkDiagramCard*> visited;
     std::vector<vkDiagramCard*> pending{this};
+    std::vector<vkItem*> gone;
+    std::vector<vkDiagramCard*> children, fromSpecial;
+    auto collect = [](std::vector<vkDiagramCard*>& into) {
+        return [&into](vkItem*, vkDiagramCard* child) {
+            into.push_back(child);
+            return false;
+        };
+    };
     while (!pending.empty()) {
         vkDiagramCard* card = pending.back();
         pending.pop_back();
         if (!visited.insert(card).second)
             continue;
-        DropItemsExcept(card, [](vkItem* item) {
-            return item->IsKindOf(QZ_CLASSINFO(vkDiagramItem)) && ((vkDiagramItem*)item)->GetImage();
-        });
-        ForEachExpansion(card, [&](vkItem*, vkDiagramCard* child) {
-            pending.push_back(child);
-            return false;
-        });
+        vkItem* special = card->GetSpecialItem();
+        gone.clear();
+        children.clear();
+        size_t specialAt = children.size();
+        qzList* items = card->GetItems();
+        for (qzNode* node = items ? items->First() : nullptr; node; node = node->Next()) {
+            vkItem* item = (vkItem*)node->Data();
+            if (special && item == special)
+                specialAt = children.size();
+            else if (special && !(item->IsKindOf(QZ_CLASSINFO(vkDiagramItem)) && ((vkDiagramItem*)item)->GetImage()))
+                gone.push_back(item);
+            else
+                ForEachExpansionOf(item, collect(children));
+        }
+        if (special) {
+            DropItems(card, gone);
+            fromSpecial.clear();
+            ForEachExpansionOf(special, collect(fromSpecial));
+            children.insert(children.begin() + (std::ptrdiff_t)specialAt, fromSpecial.begin(), fromSpecial.end());
+        }
+        pending.insert(pending.end(), children.begin(), children.end());
     }
 }

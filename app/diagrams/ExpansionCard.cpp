@@ -97,17 +97,22 @@ std::unordered_set<vkDiagramCard*> cardsBeingDeleted;
 void ForEachExpansion(vkDiagramCard* card, const std::function<bool(vkItem*, vkDiagramCard*)>& visit)
 {
     qzList* items = card ? card->GetItems() : nullptr;
-    for (qzNode* i = items ? items->First() : nullptr; i; i = i->Next()) {
-        vkItem* item = (vkItem*)i->Data();
-        qzList* links = item->GetLinks();
-        for (qzNode* l = links ? links->First() : nullptr; l; l = l->Next()) {
-            vkLink* link = (vkLink*)l->Data();
-            vkItem* to = link->GetToItem();
-            vkDiagramCard* child = to != item ? DiagramCardOf(to) : nullptr;
-            if (child && link->HasKind("Expansion") && visit(item, child))
-                return;
-        }
+    for (qzNode* i = items ? items->First() : nullptr; i; i = i->Next())
+        if (ForEachExpansionOf((vkItem*)i->Data(), visit))
+            return;
+}
+
+bool ForEachExpansionOf(vkItem* item, const std::function<bool(vkItem*, vkDiagramCard*)>& visit)
+{
+    qzList* links = item->GetLinks();
+    for (qzNode* l = links ? links->First() : nullptr; l; l = l->Next()) {
+        vkLink* link = (vkLink*)l->Data();
+        vkItem* to = link->GetToItem();
+        vkDiagramCard* child = to != item ? DiagramCardOf(to) : nullptr;
+        if (child && link->HasKind("Expansion") && visit(item, child))
+            return true;
     }
+    return false;
 }
 
 vkDiagramCard* ExpansionParentOf(vkDiagramCard* card)

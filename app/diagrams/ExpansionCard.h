@@ -40,6 +40,8 @@ vkLink* ConnectExpansion(vkItem* from, vkDiagramCard* expansion);
 // Calls visit(item, expansion card) for every "Expansion" link leaving one of the card's items,
 // in the order of the items and their links, until visit answers true.
 void ForEachExpansion(vkDiagramCard* card, const std::function<bool(vkItem*, vkDiagramCard*)>& visit);
+// The same for the links leaving one item; true when visit answered true.
+bool ForEachExpansionOf(vkItem* item, const std::function<bool(vkItem*, vkDiagramCard*)>& visit);
 // The card the expansion link arriving at the card's special item comes from; null for a root.
 vkDiagramCard* ExpansionParentOf(vkDiagramCard* card);
 

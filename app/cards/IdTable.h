@@ -120,4 +120,29 @@ private:
     size_t used = 0;
 };
 
+// Addresses, each held once: a set in one table, where a set of nodes took a heap block for each.
+class vkAddressSet
+{
+public:
+    // False when it held the address already, or had no room for it.
+    bool Insert(const void* address)
+    {
+        bool added = false;
+        table.Add(Slot{address}, &added);
+        return added;
+    }
+    bool Has(const void* address) const { return table.Find(Slot{address}) != nullptr; }
+    bool Reserve(size_t count) { return table.Reserve(count); }
+
+private:
+    struct Slot {
+        const void* address = nullptr;
+
+        bool Used() const { return address != nullptr; }
+        bool SameKey(const Slot& other) const { return address == other.address; }
+        size_t Hash() const { return vkAddressHash(address); }
+    };
+    vkIdTable<Slot> table;
+};
+
 #endif

@@ -568,9 +568,8 @@ int vkDiagramCard::DeleteAllImages()
     DeselectAll();
     qzList* list = GetShapes();
     // A shape that a deletion leaves in the list is not tried again, so the loop ends; the scan
-    // goes on from where the last shape was taken rather than from the head each time. The shapes
-    // tried are kept in a flat table (the node part unused), not a heap block each.
-    vkIdTable<StoredNode> tried;
+    // goes on from where the last shape was taken rather than from the head each time.
+    vkAddressSet tried;
     if (list)
         tried.Reserve((size_t)list->Number());
     bool progressed = true;
@@ -582,9 +581,7 @@ int vkDiagramCard::DeleteAllImages()
             if (!record || !(IsNodeImage(shape) || !shape->GetParent()))
                 continue;
             // Without room to note it, a shape is passed over: the loop still ends.
-            bool added = false;
-            tried.Add(StoredNode{shape, nullptr}, &added);
-            if (!added)
+            if (!tried.Insert(shape))
                 continue;
             DeleteImage(shape, 1);
             progressed = true;

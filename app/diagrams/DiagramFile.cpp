@@ -139,31 +139,6 @@ private:
     vkIdTable<Slot> table;
 };
 
-// Shapes by address, in one table where a set took a heap block for each.
-class vkShapeSet
-{
-public:
-    // False when it held the shape already.
-    bool Insert(const CanvasObject* shape)
-    {
-        bool added = false;
-        table.Add(Slot{shape}, &added);
-        return added;
-    }
-    bool Has(const CanvasObject* shape) const { return table.Find(Slot{shape}) != nullptr; }
-    void Reserve(size_t count) { table.Reserve(count); }
-
-private:
-    struct Slot {
-        const CanvasObject* shape = nullptr;
-
-        bool Used() const { return shape != nullptr; }
-        bool SameKey(const Slot& other) const { return shape == other.shape; }
-        size_t Hash() const { return vkAddressHash(shape); }
-    };
-    vkIdTable<Slot> table;
-};
-
 // The clauses of a diagram file by functor, in file order: each reading pass walks only its own.
 struct vkDiagramClauses {
     std::vector<PrologTerm*> cards, nodes, arcs, nodeImages;
@@ -523,7 +498,7 @@ int BucketsFor(const char* path)
     return (int)buckets;
 }
 
-void MarkPlaced(vkShapeSet& placed, CanvasObject* shape)
+void MarkPlaced(vkAddressSet& placed, CanvasObject* shape)
 {
     placed.Insert(shape);
     for (qzNode* node = shape->GetChildren().First(); node; node = node->Next())
@@ -533,7 +508,7 @@ void MarkPlaced(vkShapeSet& placed, CanvasObject* shape)
 // A shape of the file that no card took (its object's type is unknown): it goes with its parts,
 // out of the object table. A part that a card took (a node held in a region of a container whose
 // type is unknown) stays on that card, on its own.
-void DropUnplaced(CanvasObject* shape, long cardId, const vkShapeSet& placed)
+void DropUnplaced(CanvasObject* shape, long cardId, const vkAddressSet& placed)
 {
     while (qzNode* node = shape->GetChildren().First()) {
         CanvasObject* child = ShapeAt(node);
@@ -1399,7 +1374,7 @@ void vkDiagramCard::ReadNodeArcOrder(PrologDatabase* database)
 
 void vkDiagramCard::AddLoadedImages(PrologDatabase* database)
 {
-    vkShapeSet placed;
+    vkAddressSet placed;
     std::vector<CanvasObject*> unplaced;
     vkDiagramClauses spare;
     const std::vector<PrologTerm*>& images = ClausesOf(database, loading, spare).images;

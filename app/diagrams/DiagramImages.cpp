@@ -36,28 +36,23 @@ template <class T>
 class ListSnapshot
 {
 public:
-    explicit ListSnapshot(const qzList& list)
+    explicit ListSnapshot(const qzList& list) : count((size_t)list.Number())
     {
-        size_t count = (size_t)list.Number();
-        if (count > Few)
-            many.reserve(count);
-        for (qzNode* node = list.First(); node; node = node->Next()) {
-            if (many.empty() && taken < Few)
-                few[taken++] = (T*)node->Data();
-            else {
-                if (many.empty())
-                    many.assign(few, few + taken);
-                many.push_back((T*)node->Data());
-            }
+        T** to = few;
+        if (count > Few) {
+            many.resize(count);
+            to = many.data();
         }
+        for (qzNode* node = list.First(); node; node = node->Next())
+            *to++ = (T*)node->Data();
     }
-    T* const* begin() const { return many.empty() ? few : many.data(); }
-    T* const* end() const { return many.empty() ? few + taken : many.data() + many.size(); }
+    T* const* begin() const { return count > Few ? many.data() : few; }
+    T* const* end() const { return begin() + count; }
 
 private:
     static const size_t Few = 8;
+    size_t count;
     T* few[Few];
-    size_t taken = 0;
     std::vector<T*> many;
 };
 

@@ -60,7 +60,7 @@ void qzGraphLayout::MoveToRow(qzGraphNode* node, long row)
 
 qzGraphLayout::qzGraphLayout(qzDC* theDC)
     : transform{0, 0, 0, 0, 0, 0}, extent{0, 0, 400, 400}, width(0), deepestRow(0), unplaced(nullptr),
-      nodeCount(0), box{0, 0, 400, 400}, rows(nullptr), rowBuffer(nullptr), rowCapacity(0), dc(theDC), startList(nullptr), currentPass(0), passDeepestRow(0), descentVisits(0)
+      nodeCount(0), box{0, 0, 400, 400}, rows(nullptr), rowBuffer(nullptr), rowScratch(nullptr), rowCapacity(0), dc(theDC), startList(nullptr), currentPass(0), passDeepestRow(0), descentVisits(0)
 {
 }
 
@@ -145,6 +145,7 @@ void qzGraphLayout::ClearGraph()
     delete[] rowBuffer;
     rows = nullptr;
     rowBuffer = nullptr;
+    rowScratch = nullptr;
     rowCapacity = 0;
     nodeCount = 0;
     width = 0;
@@ -287,7 +288,9 @@ void qzGraphLayout::vertical_placement()
         delete[] rowBuffer;
         rowCapacity = nodeCount;
         rows = new qzGraphNode*[rowCapacity]();
-        rowBuffer = new qzGraphNode*[rowCapacity];
+        // The two halves of one block: the row gathered for sorting, and room to merge into.
+        rowBuffer = new qzGraphNode*[2 * rowCapacity];
+        rowScratch = rowBuffer + rowCapacity;
     }
     passDeepestRow = 0;
 
@@ -458,6 +461,39 @@ void qzGraphLayout::weighted_x(qzGraphNode* node, long parentWeight, long childW
         node->column = t > 0 ? (t + n / 2) / n : (t - n / 2) / n;
 }
 
+// Sorts the nodes by column, stably, so that nodes at one position keep their order in the row
+// and layouts repeat: short runs by insertion, then runs merged pairwise between the two buffers.
+// Returns the buffer holding the result. std::stable_sort gave the same order but took a
+// temporary buffer from the heap on every call, for each row of each sweep.
+static qzGraphNode** SortByColumn(qzGraphNode** items, qzGraphNode** scratch, long count)
+{
+    const long run = 16;
+    for (long start = 0; start < count; start += run) {
+        const long end = std::min(start + run, count);
+        for (long i = start + 1; i < end; ++i) {
+            qzGraphNode* item = items[i];
+            long j = i;
+            for (; j > start && items[j - 1]->column > item->column; --j)
+                items[j] = items[j - 1];
+            items[j] = item;
+        }
+    }
+    for (long width = run; width < count; width *= 2) {
+        for (long left = 0; left < count; left += 2 * width) {
+            const long middle = std::min(left + width, count), right = std::min(left + 2 * width, count);
+            long a = left, b = middle, k = left;
+            while (a < middle && b < right)
+                scratch[k++] = items[b]->column < items[a]->column ? items[b++] : items[a++];
+            while (a < middle)
+                scratch[k++] = items[a++];
+            while (b < right)
+                scratch[k++] = items[b++];
+        }
+        std::swap(items, scratch);
+    }
+    return items;
+}
+
 void qzGraphLayout::Distrib_row(long row)
 {
     long count = 0;
@@ -465,10 +501,7 @@ void qzGraphLayout::Distrib_row(long row)
         rowBuffer[count++] = node;
     if (count < 2)
         return;
-    // Stable, so that nodes at one position keep their order in the row and layouts repeat.
-    std::stable_sort(rowBuffer, rowBuffer + count,
-                     [](const qzGraphNode* a, const qzGraphNode* b) { return a->column < b->column; });
-    qzGraphNode** sorted = rowBuffer;
+    qzGraphNode** sorted = SortByColumn(rowBuffer, rowScratch, count);
     const long half = count / 2;
     long right, left;  // the first node of each spread, going outward
     long before, after;  // where the node before the first right-hand one and after the first

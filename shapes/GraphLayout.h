@@ -14,8 +14,10 @@
 
 #include "foundation/qzHashTable.h"
 
-#include <deque>
+#include <cstddef>
+#include <new>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class qzDC;
@@ -58,6 +60,50 @@ public:
     qzGraphNode* target;
     qzGraphEdge* nextIn;   // the target's next in-edge
     qzGraphEdge* nextOut;  // the source's next out-edge
+};
+
+// The layout's nodes or edges in the order added, each keeping its address as more are added:
+// blocks of 64, 128, 256 ... elements. A deque's blocks hold a few nodes each, and a layout of
+// hundreds of nodes took and gave back as many heap blocks every run.
+template <class T> class qzGraphStore
+{
+public:
+    qzGraphStore() = default;
+    qzGraphStore(const qzGraphStore&) = delete;
+    qzGraphStore& operator=(const qzGraphStore&) = delete;
+    ~qzGraphStore() { clear(); }
+
+    size_t size() const { return count; }
+    T& back() { return (*this)[count - 1]; }
+    T& operator[](size_t i)
+    {
+        // Block k starts at element first * (2^k - 1).
+        const size_t k = (size_t)(63 - __builtin_clzll((unsigned long long)(i / first + 1)));
+        return blocks[k][i - first * (((size_t)1 << k) - 1)];
+    }
+    template <class... Args> T& emplace_back(Args&&... args)
+    {
+        const size_t k = blocks.size();
+        if (count == first * (((size_t)1 << k) - 1))
+            blocks.push_back(static_cast<T*>(::operator new(sizeof(T) * (first << k))));
+        T* item = new (&(*this)[count]) T(std::forward<Args>(args)...);
+        ++count;
+        return *item;
+    }
+    void clear()
+    {
+        for (size_t i = 0; i < count; ++i)
+            (*this)[i].~T();
+        for (T* block : blocks)
+            ::operator delete(block);
+        blocks.clear();
+        count = 0;
+    }
+
+private:
+    static const size_t first = 64;
+    std::vector<T*> blocks;
+    size_t count = 0;
 };
 
 class qzGraphLayout : public qzObject
@@ -163,11 +209,12 @@ protected:
     float box[4];  // left, top, right, bottom
     qzGraphNode** rows;
     qzGraphNode** rowBuffer;
-    long rowCapacity;  // entries of rows and rowBuffer
+    qzGraphNode** rowScratch;  // the second half of rowBuffer's block
+    long rowCapacity;  // entries of rows, rowBuffer and rowScratch
     // The nodes and edges in the order added (their addresses stay put as more are added), and
     // each node by id: small ids, as callers number their nodes, index a vector, others a map.
-    std::deque<qzGraphNode> nodes;
-    std::deque<qzGraphEdge> edges;
+    qzGraphStore<qzGraphNode> nodes;
+    qzGraphStore<qzGraphEdge> edges;
     std::vector<qzGraphNode*> denseIds;
     std::unordered_map<long, qzGraphNode*> sparseIds;
     qzGraphNode* FindSparse(long id) const;

@@ -168,6 +168,39 @@ TEST_CASE("nodes without edges share row 0, spread 4 apart from the middle")
     CHECK(at == std::set<std::pair<float, float>>{{0.0f, 0.0f}, {400.0f, 0.0f}});
 }
 
+TEST_CASE("nodes at one position keep their order in the row, in short rows and long ones")
+{
+    // The row lists its nodes newest first and the spread keeps that order among equal
+    // positions: the last node added lies leftmost. Rows of more than 16 nodes are sorted in runs
+    // merged together, where an unstable merge would reorder the ties.
+    for (long n : {2L, 16L, 17L, 33L, 100L}) {
+        CAPTURE(n);
+        RecordingGraph g;
+        for (long i = 1; i <= n; ++i)
+            g.AddNode(i);
+        g.DoLayout();
+        for (long i = 1; i <= n; ++i)
+            CHECK(g.GetNodeColumn(i) == 4 * (n - i));
+    }
+    // Children of two parents, each child's position its parent's: each parent's children are
+    // ties, and lie side by side in the order they were reached, apart from the other's.
+    RecordingGraph g;
+    const long children = 20;
+    g.AddNode(1);
+    g.AddNode(2);
+    for (long c = 0; c < children; ++c)
+        g.read_edge(c, c % 2 ? 2 : 1, 10 + c);
+    g.DoLayout();
+    std::vector<long> left, right;
+    for (long c = 0; c < children; ++c)
+        (c % 2 ? right : left).push_back(g.GetNodeColumn(10 + c));
+    for (size_t i = 1; i < left.size(); ++i) {
+        CHECK(left[i] == left[i - 1] + 4);
+        CHECK(right[i] == right[i - 1] + 4);
+    }
+    CHECK(right.back() < left.front());
+}
+
 TEST_CASE("a chain beside a separate cycle: two passes, the second in a strip of its own")
 {
     RecordingGraph g;

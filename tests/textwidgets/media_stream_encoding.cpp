@@ -183,6 +183,41 @@ TEST_CASE("byte strings: a new block of the stored length, and a caller's buffer
     CHECK(in.reader.IsOk());
 }
 
+TEST_CASE("byte strings of every length up to past the short copy, at every offset in the room, arrive whole")
+{
+    // The bytes differ from their neighbours, so a byte copied twice, missed or taken from the
+    // wrong place shows; the lengths run past where the copy changes its way (8 bytes and 256).
+    std::string source(320, '\0');
+    for (size_t i = 0; i < source.size(); i++)
+        source[i] = (char)(i * 7 + 1);
+    std::string expected;
+    std::string bytes = Written([&](qzMediaWriter& w) {
+        for (int n = 0; n <= 300; n++) {
+            const char* from = source.data() + n % 11;
+            w.WriteBytes(n, from);
+            unsigned char count[5];
+            expected.append((const char*)count, (size_t)qzMediaWriter::EncodeCompact(n, count));
+            expected.append(from, (size_t)n);
+        }
+    });
+    REQUIRE(bytes.size() == expected.size());
+    for (size_t i = 0; i < bytes.size(); i++)
+        if (bytes[i] != expected[i]) {
+            FAIL_CHECK("first difference at byte " << i);
+            break;
+        }
+    StringReader in(bytes);
+    for (int n = 0; n <= 300; n++) {
+        int length = -1;
+        char* back = in.reader.ReadNewBytes(&length);
+        REQUIRE(back);
+        CHECK(length == n);
+        CHECK(std::string(back, (size_t)length) == source.substr((size_t)(n % 11), (size_t)n));
+        delete[] back;
+    }
+    CHECK(in.reader.IsOk());
+}
+
 TEST_CASE("the memory sink grows, keeps its highest position and hands its block over")
 {
     qzMediaMemorySink sink;

@@ -201,9 +201,6 @@ void Warn(const char* text) { qzMediaMessage(text, "Warning", qzOK | qzCENTRE); 
 // this stream is written as -1, which a reader always skips by its length.
 Bool RecordHasLength(qzSnipClass* c) { return !c || !c->required || c->streamIndex < 0; }
 
-// How many snips ahead of the one written the next is fetched.
-const int qzSNIP_FETCH_AHEAD = 8;
-
 // The census's classes met so far, one bit each: FALSE when the class is not listed, so that the
 // census cannot be trusted.
 Bool MeetClass(const qzSnipCensus* census, qzSnipClass* c, unsigned* met)
@@ -263,18 +260,10 @@ int WriteSnips(qzMediaWriter& writer, qzStyleList* styles, SnipRun& run, qzList*
 
     writer.WriteCompact(census ? census->count : count);
     qzNode* dataNode = dataLists ? dataLists->First() : nullptr;
-    // A second walk runs a few snips ahead, so that each snip is already fetched when its record
-    // is written: the wait on each link overlaps the writing rather than adding to it.
-    SnipRun scout = run;
-    qzSnip* ahead = scout.Start();
-    for (int i = 0; ahead && i < qzSNIP_FETCH_AHEAD; i++)
-        ahead = scout.Next();
+    // No snips are fetched ahead: a chain a load made lies in memory in its own order, which the
+    // processor fetches ahead by itself, and a second walk ahead of this one measured slower
+    // there and no faster over a chain scattered by edits.
     for (qzSnip* snip = run.Start(); snip; snip = run.Next()) {
-        if (ahead) {
-            __builtin_prefetch(ahead);
-            __builtin_prefetch((const char*)ahead + 64);
-            ahead = scout.Next();
-        }
         qzSnipClass* c = snip->snipClass;
         writer.WriteCompact(c ? (int)c->streamIndex : -1);
         long length = RecordHasLength(c) ? writer.BeginSection() : -1;

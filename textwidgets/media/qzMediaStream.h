@@ -49,6 +49,34 @@ public:
     virtual long End() = 0;
 };
 
+// Copies the bytes of a value or of a snip's text into a stream's room. Most are short (a line of
+// text, a few numbers): copied here a word at a time rather than by a call into the run-time
+// library, whose copy costs more than the bytes for a run this short.
+inline void qzMediaCopyBytes(char* to, const char* from, size_t count)
+{
+    if (count > 256) {
+        memcpy(to, from, count);
+        return;
+    }
+    if (count < 8) {
+        for (size_t i = 0; i < count; i++)
+            to[i] = from[i];
+        return;
+    }
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uint64_t word;
+        __builtin_memcpy(&word, from + i, 8);
+        __builtin_memcpy(to + i, &word, 8);
+    }
+    // The last word ends at the last byte, over bytes already copied.
+    if (i < count) {
+        uint64_t word;
+        __builtin_memcpy(&word, from + count - 8, 8);
+        __builtin_memcpy(to + count - 8, &word, 8);
+    }
+}
+
 // A sink may offer room: memory where the bytes at its present position go directly, so that
 // a value of a few bytes costs a copy rather than a call. It offers room only while it is not Bad
 // and takes the bytes put there into account on its next call.
@@ -65,12 +93,7 @@ public:
     void Put(const char* data, long count)
     {
         if (count <= limit - next) {
-            // Most values are a few bytes: copied here rather than by a call into the run-time library.
-            if (count <= 8)
-                for (long i = 0; i < count; i++)
-                    next[i] = data[i];
-            else
-                memcpy(next, data, (size_t)count);
+            qzMediaCopyBytes(next, data, (size_t)count);
             next += count;
         } else {
             Write(data, count);
@@ -336,7 +359,7 @@ public:
         if (count > 0)
             if (char* room = sink->Room(5 + (long)count)) {
                 long n = EncodeCompact(count, (unsigned char*)room);
-                memcpy(room + n, data, (size_t)count);
+                qzMediaCopyBytes(room + n, data, (size_t)count);
                 sink->Took(n + count);
                 return *this;
             }

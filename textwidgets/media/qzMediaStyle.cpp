@@ -723,8 +723,6 @@ int qzStyleList::IndexOf(qzStyle* style) const
     return -1;
 }
 
-Bool qzStyleList::Holds(qzStyle* style) const { return style && style->styleList == this; }
-
 qzStyle* qzStyleList::MakeStyle(const char* name, qzStyle* base, qzStyle* shift, const qzStyleAdjustment* delta)
 {
     qzStyle* style = new qzStyle(this, name);

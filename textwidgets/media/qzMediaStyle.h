@@ -228,8 +228,8 @@ public:
     int Count() const { return Number(); }
     qzStyle* StyleAt(int position) const;
     int IndexOf(qzStyle* style) const;
-    // Whether the style belongs to this list.
-    Bool Holds(qzStyle* style) const;
+    // Whether the style belongs to this list (asked for every snip a save writes).
+    Bool Holds(qzStyle* style) const { return style && style->styleList == this; }
 
     // The one unnamed style of that base and delta, found or made (a base outside the list is
     // the root).

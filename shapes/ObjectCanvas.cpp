@@ -202,6 +202,8 @@ bool MayShow(CanvasObject* shape, const float area[4], const float* drawnBox)
 class Coverage
 {
 public:
+    // The rows of bits are kept in the room given.
+    explicit Coverage(std::vector<uint64_t>& room) : bits(room) {}
     // False when the area is too large or empty to be followed.
     bool Start(const float area[4], float side)
     {
@@ -326,7 +328,7 @@ private:
 
     float left = 0, top = 0, cell = 1;
     long columns = 0, rows = 0, words = 0;
-    std::vector<uint64_t> bits;
+    std::vector<uint64_t>& bits;
 };
 
 }  // namespace
@@ -342,26 +344,30 @@ void ObjectCanvas::Redraw()
         // so are plain shapes whose every pixel later shapes paint over. The canvas's own context
         // gives the area; the grid gives the shapes that may show in it.
         float area[4];
-        std::vector<CanvasObject*> drawn;
+        RedrawRoom ownRoom;
+        const bool nested = redrawing;
+        RedrawRoom& room = nested ? ownRoom : redrawRoom;
+        redrawing = true;
+        std::vector<CanvasObject*>& drawn = room.drawn;
         const unsigned filed = filings;
         const bool canvasArea = canvasDC && canvasDC->GetVisibleArea(&area[0], &area[1], &area[2], &area[3]);
         if (canvasArea)
             ShapesInArea(area[0] - visibleMargin, area[1] - visibleMargin, area[2] + visibleMargin,
                          area[3] + visibleMargin, drawn);
-        else
+        else {
+            drawn.clear();
             for (qzNode* node = shapes->First(); node; node = node->Next())
                 drawn.push_back((CanvasObject*)node->Data());
+        }
         // The shapes filed just now, as the search began, stand where they were filed.
         const unsigned previousFiling = drawnFiling;
         if (filings != filed)
             drawnFiling = filings;
         // Those that may show: each shape's own context gives the area.
-        struct Seen {
-            bool shows, within, clipped, passes;
-            int plain;
-            float box[4], clip[4];
-        };
-        std::vector<Seen> seen(drawn.size());
+        // Every entry's flags are set below before they are read.
+        using Seen = RedrawSeen;
+        std::vector<Seen>& seen = room.seen;
+        seen.resize(drawn.size());
         qzDC* areaDC = nullptr;
         bool areaKnown = false;
         float shapeArea[4], slack = -1;
@@ -388,7 +394,7 @@ void ObjectCanvas::Redraw()
         // over: looking from the last shape back, the area painted over so far is followed.
         slack = canvasArea ? Slack(canvasDC) : -1;
         // The area followed is grown by the slack, as the visible area is rounded to logical units.
-        Coverage covered;
+        Coverage covered(room.covered);
         const float grown[4] = {area[0] - slack, area[1] - slack, area[2] + slack, area[3] + slack};
         if (slack >= 0 && (canvasDC->GetLogicalFunction() == qzCOPY || canvasDC->GetLogicalFunction() < 0) &&
             covered.Start(grown, slack > 0 ? (slack - 2) / 3 : 1)) {
@@ -476,6 +482,7 @@ void ObjectCanvas::Redraw()
         if (waiting)
             SetCursor(previous);
         drawnFiling = previousFiling;
+        redrawing = nested;
     }
     if (canvasDC)
         canvasDC->EndDrawing();

@@ -21,6 +21,7 @@
 #include "shapes/CanvasObject.h"
 #include "windows/qzCanvas.h"
 
+#include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -200,6 +201,23 @@ private:
     std::vector<CanvasObject*> changed;
     std::unordered_set<CanvasObject*> selection;  // listed shapes selected (or once selected)
     Bool spatialIndex;
+
+    // What a redraw finds of each shape it looks at.
+    struct RedrawSeen {
+        bool shows, within, clipped, passes;
+        int plain;
+        float box[4], clip[4];
+    };
+    // A redraw's tables, kept from one redraw to the next: on a large card they are blocks of tens
+    // of kilobytes, and the heap gives the pages of a large block freed at its end back to the
+    // system, so that taking them again on each redraw faulted every page in afresh.
+    struct RedrawRoom {
+        std::vector<CanvasObject*> drawn;
+        std::vector<RedrawSeen> seen;
+        std::vector<uint64_t> covered;
+    };
+    RedrawRoom redrawRoom;
+    bool redrawing = false;  // the room is in use: a redraw within one (from a shape drawn) takes its own
 };
 
 // Gives every shape of the list the DC, shows it and sets whether it draws its handles: a diagram

@@ -145,6 +145,55 @@ TEST_CASE("the canvas redraws only shapes that may show in the area their contex
 
 namespace {
 
+// A box that, drawn for the first time, moves another shape out of sight and redraws the canvas.
+class RedrawingBox : public Box
+{
+public:
+    RedrawingBox(ObjectCanvas* theCanvas, CanvasObject* theMoved)
+        : Box("redrawing", 20, 20), canvasToRedraw(theCanvas), moved(theMoved)
+    {
+    }
+    void OnDraw() override
+    {
+        Box::OnDraw();
+        if (draws == 1) {
+            moved->Move(5000, 5000, FALSE);
+            canvasToRedraw->Redraw();
+        }
+    }
+    ObjectCanvas* canvasToRedraw;
+    CanvasObject* moved;
+};
+
+}  // namespace
+
+TEST_CASE("a redraw started by a shape the canvas draws leaves the first redraw its own findings")
+{
+    ShapeRun run;
+    Paper paper(100, 100);
+    Box first("first", 20, 20), last("last", 20, 20);
+    RedrawingBox redrawing(run.canvas, &last);
+    first.SetX(20);
+    first.SetY(20);
+    redrawing.SetX(50);
+    redrawing.SetY(50);
+    last.SetX(80);
+    last.SetY(80);
+    for (CanvasObject* shape : {(CanvasObject*)&first, (CanvasObject*)&redrawing, (CanvasObject*)&last})
+        shape->AddToCanvas(run.canvas);
+    SetShapesDC(run.canvas->GetShapeList(), &paper.dc, FALSE);
+    run.canvas->Redraw();
+    // The inner redraw finds the last box gone and draws the other two again; the outer one goes
+    // on to the last box, which it found in sight.
+    CHECK(first.draws == 2);
+    CHECK(redrawing.draws == 2);
+    CHECK(last.draws == 1);
+    for (CanvasObject* shape : {(CanvasObject*)&first, (CanvasObject*)&redrawing, (CanvasObject*)&last})
+        shape->RemoveFromCanvas(run.canvas);
+}
+
+namespace {
+
 // A plain rectangle that counts its drawings, and those made while its context clips (it
 // answers with the rectangle's class).
 class CountedBox : public RectangleObject

@@ -112,6 +112,9 @@ long vkLayoutShapes::IdOf(CanvasObject* shape)
     ys.push_back(shape->GetY());
     halfWidths.push_back(w / 2);
     halfHeights.push_back(h / 2);
+    auto* record = (vkImageRecord*)shape->GetClientData();
+    if (record && record->kind == vkIMAGE_JUNCTION)
+        junctions.push_back(shape);
     return id;
 }
 
@@ -283,12 +286,8 @@ void PlaceShapes(vkDiagramCard* card, vkLayoutShapes& shapes, FoundLines& found)
             lines[i]->OnMoveLink(TRUE);
         }
     }
-    for (size_t id = 0; id < shapes.Count(); id++) {
-        CanvasObject* shape = shapes.ShapeOf((long)id);
-        auto* record = (vkImageRecord*)shape->GetClientData();
-        if (record && record->kind == vkIMAGE_JUNCTION)
-            RedoglegJunctionLines(shape);
-    }
+    for (CanvasObject* junction : shapes.Junctions())
+        RedoglegJunctionLines(junction);
 }
 
 // Whether the shape or one of its parts has a line attached.

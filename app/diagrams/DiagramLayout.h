@@ -52,6 +52,9 @@ public:
     // Null for -1 and unknown ids.
     CanvasObject* ShapeOf(long id) const;
     size_t Count() const { return shapes.size(); }
+    // The junction images numbered, in the order numbered: their record is read as they are
+    // numbered, when it is at hand, rather than every shape's again after the moves.
+    const std::vector<CanvasObject*>& Junctions() const { return junctions; }
 
     // The centre given so far (at first the shape's own) and the shape's half width and height
     // (its bounding box, shadow included); 0 for unknown ids.
@@ -80,7 +83,7 @@ public:
 private:
     bool Known(long id) const { return id >= 0 && (size_t)id < shapes.size(); }
 
-    std::vector<CanvasObject*> shapes;
+    std::vector<CanvasObject*> shapes, junctions;
     std::vector<float> xs, ys, halfWidths, halfHeights;
     vkPointerNumbers ids;
 };

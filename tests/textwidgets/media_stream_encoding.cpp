@@ -411,7 +411,8 @@ TEST_CASE("files: sections longer than the sink holds at once get their lengths,
     fwrite("head", 1, 4, out);
     std::string big(100000, 'x'), small(300, 'y');
     {
-        qzMediaFileSink sink(out);
+        // A window of 64 KB, which the long strings pass.
+        qzMediaFileSink sink(out, 65536);
         qzMediaWriter w(&sink);
         CHECK(w.Tell() == 4);
         // An outer section around one longer than the sink's window, one shorter, and one more
@@ -463,7 +464,7 @@ TEST_CASE("files and memory: a long run of values, sections and patches gives th
     REQUIRE(out);
     std::string memoryBytes;
     {
-        qzMediaFileSink fileSink(out);
+        qzMediaFileSink fileSink(out, 65536);
         qzMediaMemorySink memorySink;
         qzMediaWriter f(&fileSink), m(&memorySink);
         // Sections nest three deep and close far from where they opened, so that their lengths

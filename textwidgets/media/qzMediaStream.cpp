@@ -47,9 +47,13 @@ long qzMediaFileSource::End()
     return size < 0 ? -1 : size;
 }
 
-qzMediaFileSink::qzMediaFileSink(FILE* file)
-    : file(file), window(new (std::nothrow) char[windowSize]), windowStart(0), held(0), position(0),
-      filePosition(0), failed(0)
+// Under Wine each block costs a call into the system: a quarter megabyte takes a fifth of the
+// calls of 64 KB and still sits in the processor's cache while it is filled and written.
+static const long qzMEDIA_FILE_WINDOW = 262144;
+
+qzMediaFileSink::qzMediaFileSink(FILE* file, long windowBytes)
+    : file(file), windowSize(windowBytes > 0 ? windowBytes : qzMEDIA_FILE_WINDOW),
+      window(new (std::nothrow) char[windowSize]), windowStart(0), held(0), position(0), filePosition(0), failed(0)
 {
     long here = ftell(file);
     windowStart = position = filePosition = here < 0 ? 0 : here;

@@ -155,7 +155,8 @@ class qzMediaFileSink : public qzMediaByteSink
 {
     QZ_DECLARE_ABSTRACT_CLASS(qzMediaFileSink)
 public:
-    explicit qzMediaFileSink(FILE* file);
+    // The window holds windowBytes (the default unless more than 0).
+    explicit qzMediaFileSink(FILE* file, long windowBytes = 0);
     ~qzMediaFileSink() override;
     qzMediaFileSink(const qzMediaFileSink&) = delete;
     qzMediaFileSink& operator=(const qzMediaFileSink&) = delete;
@@ -178,9 +179,8 @@ private:
     void Settle();
     void OfferRoom();
 
-    static const long windowSize = 65536;
-
     FILE* file;
+    long windowSize;
     char* window;
     // The file offset of the window's first byte, the bytes it holds and where the next goes.
     long windowStart;

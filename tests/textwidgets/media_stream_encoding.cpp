@@ -520,6 +520,47 @@ TEST_CASE("files and memory: a long run of values, sections and patches gives th
     CHECK(morvatest::ReadFile(path) == memoryBytes);
 }
 
+TEST_CASE("files: a sink after one that ended writes only its own bytes, its window the last one's")
+{
+    MediaRun run;
+    std::string dir = morvatest::ScratchDir("media_stream_files");
+    // The first sink fills its window with 'L' several times over; the second, which takes that
+    // window, writes a short stream with a section patched behind it and must show none of them.
+    auto write = [&](const std::string& path, int pieces, char fill, std::string* memoryBytes) {
+        FILE* out = fopen(path.c_str(), "wb");
+        REQUIRE(out);
+        qzMediaMemorySink memorySink;
+        {
+            qzMediaFileSink fileSink(out);
+            qzMediaWriter f(&fileSink), m(&memorySink);
+            long section = f.BeginSection();
+            CHECK(m.BeginSection() == section);
+            std::string piece(1000, fill);
+            for (int i = 0; i < pieces; i++) {
+                f.WriteBytes((int)piece.size(), piece.data()).WriteCompact(i);
+                m.WriteBytes((int)piece.size(), piece.data()).WriteCompact(i);
+            }
+            f.EndSection(section);
+            m.EndSection(section);
+            CHECK(f.IsOk());
+        }
+        fclose(out);
+        int n = 0;
+        char* block = memorySink.GetString(n);
+        memoryBytes->assign(block, (size_t)n);
+        delete[] block;
+    };
+    std::string longBytes, shortBytes;
+    write(dir + "\\long-first.bin", 1000, 'L', &longBytes);
+    write(dir + "\\short-after.bin", 3, 's', &shortBytes);
+    CHECK(longBytes.size() > 3 * 262144);
+    CHECK(morvatest::ReadFile(dir + "\\long-first.bin") == longBytes);
+    std::string written = morvatest::ReadFile(dir + "\\short-after.bin");
+    CHECK(written.size() == shortBytes.size());
+    CHECK(written == shortBytes);
+    CHECK(written.find('L') == std::string::npos);
+}
+
 TEST_CASE("files: written and read back; a file cut inside a value fails instead of reading zeros")
 {
     MediaRun run;

@@ -3,6 +3,7 @@
 #include "graphics/qzClipboard.h"
 #include "textwidgets/media/qzMediaBuffer.h"
 #include "textwidgets/media/qzMediaSnip.h"
+#include "textwidgets/media/qzMediaStream.h"
 #include "textwidgets/media/qzMediaStyle.h"
 #include "textwidgets/media/qzMediaTextBuffer.h"
 #include "textwidgets/media/qzSnipClass.h"
@@ -32,6 +33,7 @@ void qzCleanUpMediaLibrary()
     qzCleanUpMediaClipboard();
     qzCleanUpTextBufferPointers();
     qzCleanUpStyles();
+    qzMediaFileSink::ReleaseSpareWindow();
 }
 
 bool qzMediaLibraryReady() { return qzMediaReady; }

@@ -51,10 +51,27 @@ long qzMediaFileSource::End()
 // calls of 64 KB and still sits in the processor's cache while it is filled and written.
 static const long qzMEDIA_FILE_WINDOW = 262144;
 
-qzMediaFileSink::qzMediaFileSink(FILE* file, long windowBytes)
-    : file(file), windowSize(windowBytes > 0 ? windowBytes : qzMEDIA_FILE_WINDOW),
-      window(new (std::nothrow) char[windowSize]), windowStart(0), held(0), position(0), filePosition(0), failed(0)
+// The window of the last sink that ended, kept for the next save: a block this large is fresh
+// memory from the system each time it is made, and the first touch of each of its pages costs
+// more than a small file's writing.
+static char* qzSpareFileWindow = nullptr;
+
+void qzMediaFileSink::ReleaseSpareWindow()
 {
+    delete[] qzSpareFileWindow;
+    qzSpareFileWindow = nullptr;
+}
+
+qzMediaFileSink::qzMediaFileSink(FILE* file, long windowBytes)
+    : file(file), windowSize(windowBytes > 0 ? windowBytes : qzMEDIA_FILE_WINDOW), window(nullptr), windowStart(0),
+      held(0), position(0), filePosition(0), failed(0)
+{
+    if (windowSize == qzMEDIA_FILE_WINDOW && qzSpareFileWindow) {
+        window = qzSpareFileWindow;
+        qzSpareFileWindow = nullptr;
+    } else {
+        window = new (std::nothrow) char[windowSize];
+    }
     long here = ftell(file);
     windowStart = position = filePosition = here < 0 ? 0 : here;
     failed = ferror(file) ? 1 : 0;
@@ -64,7 +81,10 @@ qzMediaFileSink::qzMediaFileSink(FILE* file, long windowBytes)
 qzMediaFileSink::~qzMediaFileSink()
 {
     Flush();
-    delete[] window;
+    if (windowSize == qzMEDIA_FILE_WINDOW && !qzSpareFileWindow)
+        qzSpareFileWindow = window;
+    else
+        delete[] window;
 }
 
 void qzMediaFileSink::Settle()

@@ -173,6 +173,8 @@ public:
     void Write(const char* data, long count) override;
     // Puts the bytes held into the file.
     void Flush();
+    // Frees the window kept from the last sink for the next (the library's clean-up).
+    static void ReleaseSpareWindow();
 
 private:
     // The bytes put into the room counted in; the room offered again from the position.

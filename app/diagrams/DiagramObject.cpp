@@ -32,6 +32,15 @@ bool SameText(const char* a, const char* b)
     return a && b && strcmp(a, b) == 0;
 }
 
+// The shared text of the name, kept when it is the one held already: an object read from a file
+// mostly names the type and arc image it was made with, and a lookup among the shared texts costs
+// more than the comparison.
+void ShareText(const char*& held, const char* name)
+{
+    if (name && !SameText(held, name))
+        held = qzSharedText(name);
+}
+
 }  // namespace
 
 // ---- Format strings ----
@@ -241,8 +250,7 @@ void vkDiagramObject::ReadPrologAttributes(PrologTerm* clause) { ReadObjectAttri
 
 void vkDiagramObject::ReadObjectAttributes(const qzClauseKeys& keys)
 {
-    if (const char* type = TextValue(keys.Value("type")))
-        typeName = qzSharedText(type);
+    ShareText(typeName, TextValue(keys.Value("type")));
     char* text = nullptr;
     keys.Get("format_string", text);
     if (text) {
@@ -567,8 +575,7 @@ void vkArcObject::ReadPrologAttributes(PrologTerm* clause)
 {
     const qzClauseKeys keys(clause);
     ReadObjectAttributes(keys);
-    if (const char* name = TextValue(keys.Value("arc_image_type")))
-        arcImageType = qzSharedText(name);
+    ShareText(arcImageType, TextValue(keys.Value("arc_image_type")));
 }
 
 void vkArcObject::WritePrologAttributes(PrologClauseWriter* clause)

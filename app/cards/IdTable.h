@@ -18,6 +18,11 @@ inline size_t vkAddressHash(const void* address)
 // blocks. Removal moves the following entries of the run back into the gap, so no slot is ever
 // marked deleted. An Entry is a small value whose default is an empty slot and which answers
 // Used(), Hash() (its key mixed) and SameKey(other).
+//
+// The largest block of slots of a deleted table (of 256 KB or more) is kept for the next table of
+// the kind that wants that many: the heap hands a block that large out as fresh pages, and the
+// first touch of each page cost more than filling the table (a diagram load and the card it fills
+// make tables of megabytes, and the next load or card wants the same again).
 template <class Entry>
 class vkIdTable
 {
@@ -25,7 +30,7 @@ public:
     vkIdTable() = default;
     vkIdTable(const vkIdTable&) = delete;
     vkIdTable& operator=(const vkIdTable&) = delete;
-    ~vkIdTable() { delete[] slots; }
+    ~vkIdTable() { LetGo(slots, slots ? mask + 1 : 0); }
 
     // Room for that many entries without growing; FALSE when no memory was left (the table unchanged).
     bool Reserve(size_t entries)
@@ -94,9 +99,42 @@ public:
     }
 
 private:
+    // Kept until the program ends, like the largest table it stood for.
+    struct Spare {
+        Entry* slots;
+        size_t count;
+    };
+    static Spare& TheSpare()
+    {
+        static Spare spare = {nullptr, 0};
+        return spare;
+    }
+    static Entry* NewSlots(size_t count)
+    {
+        Spare& spare = TheSpare();
+        if (spare.slots && spare.count == count) {
+            Entry* kept = spare.slots;
+            spare.slots = nullptr;
+            std::fill(kept, kept + count, Entry());
+            return kept;
+        }
+        return new (std::nothrow) Entry[count]();
+    }
+    static void LetGo(Entry* block, size_t count)
+    {
+        Spare& spare = TheSpare();
+        if (block && count * sizeof(Entry) >= ((size_t)256 << 10) && count >= spare.count) {
+            delete[] spare.slots;
+            spare.slots = block;
+            spare.count = count;
+            return;
+        }
+        delete[] block;
+    }
+
     bool Rehash(size_t count)
     {
-        Entry* bigger = new (std::nothrow) Entry[count]();
+        Entry* bigger = NewSlots(count);
         if (!bigger)
             return false;
         Entry* old = slots;

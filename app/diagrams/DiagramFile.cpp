@@ -43,9 +43,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <ostream>
 #include <streambuf>
 #include <string>
@@ -67,6 +67,7 @@ struct vkLoadKeys {
     // The clause walked.
     const PrologTerm* clause = nullptr;
 
+    vkLoadKeys() = default;
     explicit vkLoadKeys(const PrologTerm* clause);
 };
 
@@ -81,7 +82,11 @@ public:
     // with mark, the clause points to them.
     vkLoadKeys& Walk(PrologTerm* clause, bool mark)
     {
-        vkLoadKeys& keys = made.emplace_back(clause);
+        if (used == blocks.size() * BlockSize)
+            blocks.push_back(std::make_unique<vkLoadKeys[]>(BlockSize));
+        vkLoadKeys& keys = blocks[used / BlockSize][used % BlockSize];
+        used++;
+        keys = vkLoadKeys(clause);
         keys.clause = clause;
         if (mark)
             if (PrologTerm* functor = clause->GetFirst())
@@ -95,10 +100,19 @@ public:
         const vkLoadKeys* keys = functor ? (const vkLoadKeys*)functor->GetClientData() : nullptr;
         return keys && keys->clause == clause ? keys : nullptr;
     }
+    // The blocks a load made, kept for the next (see vkDiagramLoad).
+    void SwapBlocks(vkLoadKeyTable& other)
+    {
+        blocks.swap(other.blocks);
+        std::swap(used, other.used);
+    }
+    void Clear() { used = 0; }
 
 private:
     // Made one by one as the file is read: blocks of them, never moved.
-    std::deque<vkLoadKeys> made;
+    static const size_t BlockSize = 1024;
+    std::vector<std::unique_ptr<vkLoadKeys[]>> blocks;
+    size_t used = 0;
 };
 
 // The image clauses of a database hashed by integer id, by functor and id: what its HashFind
@@ -191,10 +205,45 @@ vkLoadKeys::vkLoadKeys(const PrologTerm* clause)
 }
 
 // What one load keeps besides the database: the card each card id of the file stands for, and
-// the clauses sorted once.
+// the clauses sorted once. The room of its lists and keys stays for the next load: those of a
+// large file are blocks the heap hands out as fresh pages, and the first touch of each page cost
+// more than the lists' own work.
 struct vkDiagramLoad {
     std::unordered_map<long, vkDiagramCard*> cards;
     vkDiagramClauses clauses;
+
+    vkDiagramLoad() { SwapLists(Kept()); }
+    ~vkDiagramLoad()
+    {
+        vkDiagramClauses& kept = Kept();
+        SwapLists(kept);
+        for (auto* list : {&kept.cards, &kept.nodes, &kept.arcs, &kept.nodeImages, &kept.images})
+            list->clear();
+        kept.imageKeys.clear();
+        kept.ids.clear();
+        kept.clauseKeys.Clear();
+    }
+    vkDiagramLoad(const vkDiagramLoad&) = delete;
+    vkDiagramLoad& operator=(const vkDiagramLoad&) = delete;
+
+private:
+    // Holds only the room of the lists between loads.
+    static vkDiagramClauses& Kept()
+    {
+        static vkDiagramClauses kept;
+        return kept;
+    }
+    void SwapLists(vkDiagramClauses& other)
+    {
+        clauses.cards.swap(other.cards);
+        clauses.nodes.swap(other.nodes);
+        clauses.arcs.swap(other.arcs);
+        clauses.nodeImages.swap(other.nodeImages);
+        clauses.images.swap(other.images);
+        clauses.imageKeys.swap(other.imageKeys);
+        clauses.ids.swap(other.ids);
+        clauses.clauseKeys.SwapBlocks(other.clauseKeys);
+    }
 };
 
 namespace {

@@ -1,7 +1,8 @@
 // The index object table: keys by (card id, object id), the clash rule, and the typed lookup
-// that scripts use.
+// that scripts use; and the blocks the id tables keep for the next table.
 #include "cards_fixture.h"
 
+#include "app/cards/IdTable.h"
 #include "app/cards/IndexObjects.h"
 #include "app/cards/MorvaGlobals.h"
 #include "app/cards/TypeRegistry.h"
@@ -106,4 +107,44 @@ TEST_CASE_FIXTURE(Table, "the typed lookup checks the kind tree")
     scripttest::scriptErrors.clear();
     CHECK(MorvaFindObject(99, -1, 20) == nullptr);
     CHECK(scripttest::scriptErrors.empty());
+}
+
+TEST_CASE("a large table's block let go serves the next table of its size empty, never two at once")
+{
+    // 40,000 addresses take 131,072 slots, a block kept when the table goes.
+    const int count = 40000;
+    static char marks[count];
+    auto fill = [](vkAddressSet& set, int from, int to) {
+        for (int i = from; i < to; i++)
+            set.Insert(&marks[i]);
+    };
+    {
+        vkAddressSet first;
+        REQUIRE(first.Reserve(count));
+        fill(first, 0, count);
+        CHECK(first.Has(&marks[count - 1]));
+    }
+    // The next table of that size takes the kept block and finds none of the old addresses; one
+    // made beside it gets a block of its own.
+    vkAddressSet second, third;
+    REQUIRE(second.Reserve(count));
+    REQUIRE(third.Reserve(count));
+    int left = 0;
+    for (int i = 0; i < count; i++)
+        left += second.Has(&marks[i]) || third.Has(&marks[i]);
+    CHECK(left == 0);
+    fill(second, 0, count / 2);
+    fill(third, count / 2, count);
+    int misplaced = 0;
+    for (int i = 0; i < count; i++)
+        misplaced += second.Has(&marks[i]) != (i < count / 2) || third.Has(&marks[i]) != (i >= count / 2);
+    CHECK(misplaced == 0);
+    // A table grown entry by entry keeps every address once.
+    vkAddressSet grown;
+    fill(grown, 0, count);
+    int missing = 0;
+    for (int i = 0; i < count; i++)
+        missing += !grown.Has(&marks[i]);
+    CHECK(missing == 0);
+    CHECK_FALSE(grown.Insert(&marks[0]));
 }

@@ -1320,7 +1320,9 @@ void vkDiagramCard::ReadArcs(PrologDatabase* database)
             LineObject* line = arc->MakeLineShape(onCard, nullptr, 0, imageClause);
             if (!line)
                 continue;
-            float x1, y1, x2, y2;
+            // A damaged file may give the line no points: its ends then start at the origin
+            // instead of whatever the stack held.
+            float x1 = 0.0f, y1 = 0.0f, x2 = 0.0f, y2 = 0.0f;
             line->GetEnds(&x1, &y1, &x2, &y2);
             line->SetEnds(x1, y1, x2, y2);
             if (vkArcImage* arcImage = arcType->FindArcImage(arc->GetArcImageType()))

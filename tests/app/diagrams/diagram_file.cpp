@@ -1009,6 +1009,19 @@ TEST_CASE_FIXTURE(Files, "damaged files: what is kept and reported, and the card
         // The rest goes with the card (the heap checker sees every freed object left behind).
         DestroyCard(card, TRUE);
     }
+    SUBCASE("a line whose list of points is empty")
+    {
+        std::string text = DetailFile;
+        const std::string points = "controls = [[70, 50], [130, 50]]";
+        text.replace(text.find(points), points.size(), "controls = []");
+        Write("pointless.dia", text);
+        vkDiagramCard* card = OpenWithFile("pointless.dia", false);
+        REQUIRE(card->LoadDiagram() == 1);
+        // It gets two points at the origin, the same at every load, and is saved with them.
+        REQUIRE(card->SaveDiagram(Path("pointless2.dia").c_str()) == 1);
+        CHECK(Bytes("pointless2.dia").find("controls = [[0, 0], [0, 0]]") != std::string::npos);
+        DestroyCard(card, TRUE);
+    }
     SUBCASE("a container region with an item")
     {
         Write("region.dia", RegionItemFile);

@@ -190,6 +190,10 @@ public:
     // for its own attributes too (one walk over the clause for all of them).
     void ReadCommonAttributes(const qzClauseKeys& keys);
     void ReadRegions(const qzClauseKeys& keys);
+    // Starts loading a clause read from a file, and the one after it, before it is read: a large
+    // file's clauses are out of the cache by the time their shapes are made, and a shape's reading
+    // walks each of its terms. The readers of the shape classes start with it.
+    static void PrefetchClause(const PrologTerm* clause);
     // The second reading pass, once every shape of the file exists.
     virtual void ReadConstraints(PrologTerm*, PrologDatabase*) {}
     // Attachment points: 0 to 3 are the sides, which the shape classes place; the base answers the

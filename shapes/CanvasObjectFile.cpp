@@ -7,6 +7,7 @@
 #include "shapes/CanvasObject.h"
 
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 
@@ -223,7 +224,26 @@ void CanvasObject::WriteRegions(PrologClauseWriter* clause)
 // ---------------------------------------------------------------------------------------------
 // Reading
 
-void CanvasObject::ReadPrologAttributes(PrologTerm* clause) { ReadCommonAttributes(qzClauseKeys(clause)); }
+void CanvasObject::ReadPrologAttributes(PrologTerm* clause)
+{
+    PrefetchClause(clause);
+    ReadCommonAttributes(qzClauseKeys(clause));
+}
+
+void CanvasObject::PrefetchClause(const PrologTerm* clause)
+{
+    if (!clause || !clause->last)
+        return;
+    // A clause read from a file lies in one run of memory from its own term to its last
+    // attribute's, and the file's next clause follows it: as long again past the end is asked
+    // for too. A clause made otherwise (or spread wider than a shape's clause ever is) is left to
+    // the walk.
+    const uintptr_t from = (uintptr_t)clause, end = (uintptr_t)clause->last + 256;
+    if (end < from || end - from > 16384)
+        return;
+    for (uintptr_t at = from; at < end + (end - from); at += 64)
+        __builtin_prefetch((const void*)at);
+}
 
 void CanvasObject::ReadCommonAttributes(const qzClauseKeys& keys)
 {

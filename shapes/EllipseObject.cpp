@@ -55,6 +55,7 @@ void EllipseObject::WritePrologAttributes(PrologClauseWriter* clause)
 
 void EllipseObject::ReadPrologAttributes(PrologTerm* clause)
 {
+    PrefetchClause(clause);
     const qzClauseKeys keys(clause);
     ReadCommonAttributes(keys);
     ReadBoxKeys(this, keys, &width, &height);

@@ -765,6 +765,7 @@ static Bool IsNumber(const PrologTerm* term)
 
 void LineObject::ReadPrologAttributes(PrologTerm* clause)
 {
+    PrefetchClause(clause);
     const qzClauseKeys keys(clause);
     BoundsChanged();
     ReadCommonAttributes(keys);

@@ -92,6 +92,7 @@ void RectangleObject::WritePrologAttributes(PrologClauseWriter* clause)
 
 void RectangleObject::ReadPrologAttributes(PrologTerm* clause)
 {
+    PrefetchClause(clause);
     const qzClauseKeys keys(clause);
     ReadCommonAttributes(keys);
     keys.Get("corner", cornerRadius);

@@ -16,16 +16,22 @@ class qzClauseKeys
 public:
     explicit qzClauseKeys(const PrologTerm* clause) : clause(clause)
     {
-        for (const PrologTerm* element = clause ? clause->GetFirst() : nullptr; element; element = element->GetNext()) {
-            if (element->Type() != PrologList)
-                continue;
-            const PrologTerm* head = element->GetFirst();
-            if (!head || head->Type() != PrologWord || head->value.text[0] != '=')
-                continue;
-            const PrologTerm* name = head->GetNext();
-            if (name && name->Type() == PrologWord)
+        for (const PrologTerm* element = clause ? clause->GetFirst() : nullptr; element; element = element->GetNext())
+            if (const PrologTerm* name = AttributeName(element))
                 File(name);
-        }
+    }
+
+    // The name of an attribute element (a list of a word beginning with '=', then a word), or
+    // null for any other element; its value follows it.
+    static const PrologTerm* AttributeName(const PrologTerm* element)
+    {
+        if (element->Type() != PrologList)
+            return nullptr;
+        const PrologTerm* head = element->GetFirst();
+        if (!head || head->Type() != PrologWord || head->value.text[0] != '=')
+            return nullptr;
+        const PrologTerm* name = head->GetNext();
+        return name && name->Type() == PrologWord ? name : nullptr;
     }
 
     bool MayHave(const char* name) const { return Marked(used, Slot(name)); }

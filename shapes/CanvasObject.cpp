@@ -19,6 +19,13 @@ float CanvasObject::dragOffsetX = 0;
 float CanvasObject::dragOffsetY = 0;
 Bool CanvasObject::formatResizing = FALSE;
 
+// The shared name of the default region, which every new shape starts with, looked up once.
+static const char* SharedZero()
+{
+    static const char* zero = qzSharedText("0");
+    return zero;
+}
+
 CanvasObject::CanvasObject(ObjectCanvas* theCanvas) : CanvasObject(theCanvas, WithoutDefaultRegion())
 {
     ObjectRegion* region = new ObjectRegion;
@@ -31,12 +38,12 @@ CanvasObject::CanvasObject(ObjectCanvas* theCanvas) : CanvasObject(theCanvas, Wi
 
 CanvasObject::CanvasObject(ObjectCanvas* theCanvas, WithoutDefaultRegion)
     : clientData(nullptr), textFormatted(FALSE), xpos(0), ypos(0), pen(BlackPen), brush(WhiteBrush),
-      font(NormalFont), textColourName(qzSharedText("BLACK")), canvas(theCanvas), dc(nullptr), shown(FALSE),
+      font(NormalFont), textColourName(SharedBlack()), canvas(theCanvas), dc(nullptr), shown(FALSE),
       textSuppressed(FALSE), id(0), selected(FALSE), highlight(FALSE), rotation(0), sensitivity(OP_ALL),
       draggable(TRUE), attachmentMode(FALSE), spaceAttachments(TRUE), fixedWidth(FALSE), fixedHeight(FALSE),
       centreResize(TRUE), drawHandles(TRUE), parent(nullptr), legacyFormatMode(3), shadowMode(0),
       shadowBrush(BlackBrush), shadowOffsetX(6), shadowOffsetY(6), textMarginX(5), textMarginY(5),
-      legacyRegionName(qzSharedText("0"))
+      legacyRegionName(SharedZero())
 {
     if (StockBlackColour)
         textColour = *StockBlackColour;

@@ -27,7 +27,7 @@ class LineObject;
 class PrologTerm;
 class PrologClauseWriter;
 class PrologDatabase;
-class qzClauseKeys;
+class ShapeClauseKeys;
 
 // Sensitivity filter bits: the mouse operations a shape takes itself.
 enum {
@@ -188,8 +188,8 @@ public:
     virtual void ReadPrologAttributes(PrologTerm* clause);
     // What ReadPrologAttributes reads for every shape, from keys its class found in the clause
     // for its own attributes too (one walk over the clause for all of them).
-    void ReadCommonAttributes(const qzClauseKeys& keys);
-    void ReadRegions(const qzClauseKeys& keys);
+    void ReadCommonAttributes(const ShapeClauseKeys& keys);
+    void ReadRegions(const ShapeClauseKeys& keys);
     // Starts loading a clause read from a file, and the one after it, before it is read: a large
     // file's clauses are out of the cache by the time their shapes are made, and a shape's reading
     // walks each of its terms. The readers of the shape classes start with it.

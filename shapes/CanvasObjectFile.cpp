@@ -22,6 +22,7 @@
 #include "shapes/LineObject.h"
 #include "shapes/ObjectCanvas.h"
 #include "shapes/ObjectRegion.h"
+#include "shapes/ShapeClauseKeys.h"
 #include "shapes/ShapeLibrary.h"
 
 qzList ShapeCopyMap(qzListKeyInteger);
@@ -110,7 +111,77 @@ Bool KeepsOwnRegions(const CanvasObject* shape)
            (divided && shape->IsKindOf(divided));
 }
 
+// The names of the keys, in the order of ShapeClauseKeys::Key.
+const char* const KeyNames[ShapeClauseKeys::KeyCount] = {
+    "id", "x", "y", "text", "pen_colour", "brush_colour", "text_colour", "region_name", "pen_width", "pen_style",
+    "brush_style", "use_attachments", "sensitivity", "space_attachments", "fixed_width", "fixed_height",
+    "format_mode", "shadow_mode", "centre_resize", "hilite", "rotation", "point_size", "user_attachments", "width",
+    "height", "corner", "is_spline", "keep_lines_straight", "align_start", "align_end", "attachment_to",
+    "attachment_from", "controls", "arrows"};
+
+// The keys by the first letter of their names (at most seven a letter), each letter's ending
+// with KeyCount.
+struct KeysByLetter {
+    signed char keys[26][8];
+    KeysByLetter()
+    {
+        int counts[26] = {};
+        for (int key = 0; key < ShapeClauseKeys::KeyCount; ++key) {
+            const int letter = KeyNames[key][0] - 'a';
+            keys[letter][counts[letter]++] = (signed char)key;
+        }
+        for (int letter = 0; letter < 26; ++letter)
+            keys[letter][counts[letter]] = ShapeClauseKeys::KeyCount;
+    }
+};
+
+// The number of a region's key from its digits: 1 to 9, written as NumberedKey writes it; 0 for
+// anything else.
+int KeptNumber(const char* digits)
+{
+    return digits[0] >= '1' && digits[0] <= '9' && digits[1] == '\0' ? digits[0] - '0' : 0;
+}
+
 }  // namespace
+
+ShapeClauseKeys::ShapeClauseKeys(const PrologTerm* clause) : clause(clause)
+{
+    static_assert(KeyCount + 2 * KeptRegions <= 64, "a bit per key");
+    static const KeysByLetter byLetter;
+    for (const PrologTerm* element = clause ? clause->GetFirst() : nullptr; element; element = element->GetNext()) {
+        const PrologTerm* name = qzClauseKeys::AttributeName(element);
+        if (!name)
+            continue;
+        const char* text = name->value.text;
+        const unsigned letter = (unsigned char)text[0] - 'a';
+        if (letter >= 26)
+            continue;
+        PrologTerm* value = name->GetNext();
+        for (const signed char* key = byLetter.keys[letter]; *key != KeyCount; ++key)
+            if (qzSameText(KeyNames[*key], text)) {
+                Keep(values[*key], uint64_t(1) << *key, value);
+                break;
+            }
+        if (text[0] == 'r' && std::strncmp(text, "region", 6) == 0) {
+            if (int number = KeptNumber(text + 6))
+                Keep(regions[number - 1], uint64_t(1) << (KeyCount + number - 1), value);
+        } else if (text[0] == 't' && std::strncmp(text, "text", 4) == 0) {
+            if (int number = KeptNumber(text + 4))
+                Keep(texts[number - 1], uint64_t(1) << (KeyCount + KeptRegions + number - 1), value);
+        }
+    }
+}
+
+PrologTerm* ShapeClauseKeys::Numbered(PrologTerm* const (&kept)[KeptRegions], const char* stem, int number) const
+{
+    if (number >= 1 && number <= KeptRegions)
+        return kept[number - 1];
+    if (!clause || number < 1)
+        return nullptr;
+    char key[32];
+    NumberedKey(key, stem, number);
+    return clause->AttributeValue(key);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Writing
@@ -227,7 +298,7 @@ void CanvasObject::WriteRegions(PrologClauseWriter* clause)
 void CanvasObject::ReadPrologAttributes(PrologTerm* clause)
 {
     PrefetchClause(clause);
-    ReadCommonAttributes(qzClauseKeys(clause));
+    ReadCommonAttributes(ShapeClauseKeys(clause));
 }
 
 void CanvasObject::PrefetchClause(const PrologTerm* clause)
@@ -245,47 +316,47 @@ void CanvasObject::PrefetchClause(const PrologTerm* clause)
         __builtin_prefetch((const void*)at);
 }
 
-void CanvasObject::ReadCommonAttributes(const qzClauseKeys& keys)
+void CanvasObject::ReadCommonAttributes(const ShapeClauseKeys& keys)
 {
-    keys.Get("id", id);
+    keys.Get(ShapeClauseKeys::Id, id);
     qzRegisterId(id);
-    keys.Get("x", xpos);
-    keys.Get("y", ypos);
+    keys.Get(ShapeClauseKeys::X, xpos);
+    keys.Get(ShapeClauseKeys::Y, ypos);
 
     ClearText(0);
-    PrologTerm* text = keys.Value("text");
+    PrologTerm* text = keys.Value(ShapeClauseKeys::Text);
     if (text && text->Type() == PrologList) {
         textFormatted = TRUE;
         ReadTextLines(text, legacyTextLines, &textFormatted);
     }
 
     // The clause's own texts, not copies: the pen and brush lists keep what they need.
-    const char* penColour = TextOr(keys.Value("pen_colour"), "BLACK");
-    const char* brushColour = TextOr(keys.Value("brush_colour"), "WHITE");
-    if (const char* textColour = TextOr(keys.Value("text_colour"), nullptr)) {
+    const char* penColour = TextOr(keys.Value(ShapeClauseKeys::PenColour), "BLACK");
+    const char* brushColour = TextOr(keys.Value(ShapeClauseKeys::BrushColour), "WHITE");
+    if (const char* textColour = TextOr(keys.Value(ShapeClauseKeys::TextColour), nullptr)) {
         if (std::strcmp(textColour, "BLACK") != 0)
             SetTextColour(textColour, 0);
         else
             textColourName = qzSharedText(textColour);
     }
-    if (const char* regionName = TextOr(keys.Value("region_name"), nullptr))
+    if (const char* regionName = TextOr(keys.Value(ShapeClauseKeys::RegionName), nullptr))
         legacyRegionName = qzSharedText(regionName);
     int penWidth = 1, penStyle = qzSOLID, brushStyle = qzSOLID;
-    keys.Get("pen_width", penWidth);
-    keys.Get("pen_style", penStyle);
-    keys.Get("brush_style", brushStyle);
+    keys.Get(ShapeClauseKeys::PenWidth, penWidth);
+    keys.Get(ShapeClauseKeys::PenStyle, penStyle);
+    keys.Get(ShapeClauseKeys::BrushStyle, brushStyle);
 
     attachmentMode = FALSE;
-    keys.Get("use_attachments", attachmentMode);
-    keys.Get("sensitivity", sensitivity);
-    keys.Get("space_attachments", spaceAttachments);
-    keys.Get("fixed_width", fixedWidth);
-    keys.Get("fixed_height", fixedHeight);
-    keys.Get("format_mode", legacyFormatMode);
-    keys.Get("shadow_mode", shadowMode);
-    keys.Get("centre_resize", centreResize);
-    keys.Get("hilite", highlight);
-    keys.Get("rotation", rotation);
+    keys.Get(ShapeClauseKeys::UseAttachments, attachmentMode);
+    keys.Get(ShapeClauseKeys::Sensitivity, sensitivity);
+    keys.Get(ShapeClauseKeys::SpaceAttachments, spaceAttachments);
+    keys.Get(ShapeClauseKeys::FixedWidth, fixedWidth);
+    keys.Get(ShapeClauseKeys::FixedHeight, fixedHeight);
+    keys.Get(ShapeClauseKeys::FormatMode, legacyFormatMode);
+    keys.Get(ShapeClauseKeys::ShadowMode, shadowMode);
+    keys.Get(ShapeClauseKeys::CentreResize, centreResize);
+    keys.Get(ShapeClauseKeys::Hilite, highlight);
+    keys.Get(ShapeClauseKeys::Rotation, rotation);
 
     qzPen* sharedPen = GlobalPenList ? GlobalPenList->FindOrCreatePen(penColour, penWidth, penStyle) : nullptr;
     pen = sharedPen ? sharedPen : StockBlackPen;
@@ -295,15 +366,16 @@ void CanvasObject::ReadCommonAttributes(const qzClauseKeys& keys)
     // The old keys' font (10 points unless given) belongs to files written with them; a clause
     // without any keeps the font a new shape has.
     Bool oldKeys = FALSE;
-    for (const char* key : {"text", "text_colour", "region_name", "format_mode", "point_size"})
+    for (ShapeClauseKeys::Key key : {ShapeClauseKeys::Text, ShapeClauseKeys::TextColour, ShapeClauseKeys::RegionName,
+                                     ShapeClauseKeys::FormatMode, ShapeClauseKeys::PointSize})
         oldKeys = oldKeys || keys.Value(key) != nullptr;
     if (oldKeys) {
         int pointSize = 10;
-        keys.Get("point_size", pointSize);
+        keys.Get(ShapeClauseKeys::PointSize, pointSize);
         SetFont(GetFontForPointSize(pointSize), 0);
     }
 
-    PrologTerm* userPoints = keys.Value("user_attachments");
+    PrologTerm* userPoints = keys.Value(ShapeClauseKeys::UserAttachments);
     if (userPoints && userPoints->Type() == PrologList) {
         ClearAttachments();
         for (const PrologTerm* entry = userPoints->GetFirst(); entry; entry = entry->GetNext())
@@ -315,17 +387,15 @@ void CanvasObject::ReadCommonAttributes(const qzClauseKeys& keys)
     ReadRegions(keys);
 }
 
-void CanvasObject::ReadRegions(const qzClauseKeys& keys)
+void CanvasObject::ReadRegions(const ShapeClauseKeys& keys)
 {
     // Lines of the old single text that still need centring keep that need when they move into
     // the default region below.
     const Bool legacyFormatted = legacyTextLines.Number() == 0 || textFormatted;
     ClearRegions();
     textFormatted = TRUE;
-    char key[32];
     for (int i = 1;; ++i) {
-        NumberedKey(key, "region", i);
-        const PrologTerm* values = keys.Value(key);
+        const PrologTerm* values = keys.Region(i);
         if (!values)
             break;
         // The eighteen items of the region's list, found in one walk (absent ones null).
@@ -366,8 +436,7 @@ void CanvasObject::ReadRegions(const qzClauseKeys& keys)
             region->SetName(name);
         regions.Append(region);
 
-        NumberedKey(key, "text", i);
-        const PrologTerm* lines = keys.Value(key);
+        const PrologTerm* lines = keys.RegionText(i);
         if (lines && lines->Type() == PrologList)
             ReadTextLines(lines, region->GetFormattedText(), &textFormatted);
     }

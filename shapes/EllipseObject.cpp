@@ -1,8 +1,8 @@
 #include "shapes/EllipseObject.h"
 
-#include "foundation/qzClauseKeys.h"
 #include "graphics/qzDC.h"
 #include "shapes/RectangleObject.h"
+#include "shapes/ShapeClauseKeys.h"
 #include "shapes/ShapeGeometry.h"
 
 QZ_IMPLEMENT_DYNAMIC_CLASS_ARGS(EllipseObject, CanvasObject, (100.0f, 50.0f))
@@ -56,7 +56,7 @@ void EllipseObject::WritePrologAttributes(PrologClauseWriter* clause)
 void EllipseObject::ReadPrologAttributes(PrologTerm* clause)
 {
     PrefetchClause(clause);
-    const qzClauseKeys keys(clause);
+    const ShapeClauseKeys keys(clause);
     ReadCommonAttributes(keys);
     ReadBoxKeys(this, keys, &width, &height);
 }

@@ -4,7 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/qzClauseKeys.h"
 #include "foundation/qzFloatMath.h"
 #include "foundation/qzPooledBlocks.h"
 #include "foundation/qzProlog.h"
@@ -13,6 +12,7 @@
 #include "graphics/qzPoint.h"
 #include "shapes/ObjectCanvas.h"
 #include "shapes/ObjectRegion.h"
+#include "shapes/ShapeClauseKeys.h"
 #include "shapes/ShapeLibrary.h"
 
 QZ_IMPLEMENT_DYNAMIC_CLASS(LineObject, CanvasObject)
@@ -766,17 +766,17 @@ static Bool IsNumber(const PrologTerm* term)
 void LineObject::ReadPrologAttributes(PrologTerm* clause)
 {
     PrefetchClause(clause);
-    const qzClauseKeys keys(clause);
+    const ShapeClauseKeys keys(clause);
     BoundsChanged();
     ReadCommonAttributes(keys);
     int flag = spline;
-    keys.Get("is_spline", flag);
+    keys.Get(ShapeClauseKeys::IsSpline, flag);
     spline = flag;
     flag = keepLinesStraight;
-    keys.Get("keep_lines_straight", flag);
+    keys.Get(ShapeClauseKeys::KeepLinesStraight, flag);
     keepLinesStraight = flag;
-    keys.Get("align_start", alignStart);
-    keys.Get("align_end", alignEnd);
+    keys.Get(ShapeClauseKeys::AlignStart, alignStart);
+    keys.Get(ShapeClauseKeys::AlignEnd, alignEnd);
 
     // A line from a file without regions gets its three label regions, the old single text in
     // the middle one.
@@ -791,11 +791,11 @@ void LineObject::ReadPrologAttributes(PrologTerm* clause)
 
     attachmentTo = 0;
     attachmentFrom = 0;
-    keys.Get("attachment_to", attachmentTo);
-    keys.Get("attachment_from", attachmentFrom);
+    keys.Get(ShapeClauseKeys::AttachmentTo, attachmentTo);
+    keys.Get(ShapeClauseKeys::AttachmentFrom, attachmentFrom);
     ForgetPlaces();
 
-    PrologTerm* controls = keys.Value("controls");
+    PrologTerm* controls = keys.Value(ShapeClauseKeys::Controls);
     if (controls && controls->Type() == PrologList) {
         DeletePoints();
         points = new PointList;
@@ -806,7 +806,7 @@ void LineObject::ReadPrologAttributes(PrologTerm* clause)
                 points->Append(new qzPoint(px->RealValue(), py->RealValue()));
         }
     }
-    ReadArrows(keys.Value("arrows"));
+    ReadArrows(keys.Value(ShapeClauseKeys::Arrows));
 }
 
 CanvasObject* LineObject::Clone()

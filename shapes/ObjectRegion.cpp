@@ -54,16 +54,35 @@ static char* CopyOrNull(const char* text)
     return text ? qzCopyString(text) : nullptr;
 }
 
+// Whether the text held is the one given (no copy or lookup is needed then).
+static bool Holds(const char* held, const char* text)
+{
+    return held && text && std::strcmp(held, text) == 0;
+}
+
 static void FreeText(char* text)
 {
     if (text != emptyText)
         delete[] text;
 }
 
+const char* SharedBlack()
+{
+    static const char* black = qzSharedText("BLACK");
+    return black;
+}
+
+// The shared copy of a name: the one held when it is the same text (a region read from a file
+// is given the colours it was made with, most often black), else the shared one.
+static const char* SharedName(const char* held, const char* name)
+{
+    return Holds(held, name) ? held : qzSharedText(name);
+}
+
 ObjectRegion::ObjectRegion()
     : text(nullptr), font(NormalFont), minWidth(5), minHeight(5), width(0), height(0), x(0), y(0),
       proportionX(-1), proportionY(-1), formatMode(FORMAT_CENTRED), regionName(nullptr),
-      colourName(qzSharedText("BLACK")), colourCached(FALSE), penColourName(qzSharedText("BLACK")),
+      colourName(SharedBlack()), colourCached(FALSE), penColourName(SharedBlack()),
       penStyle(qzSOLID), pen(nullptr)
 {
 }
@@ -87,13 +106,6 @@ ObjectRegion::~ObjectRegion()
     ClearText();
 }
 
-namespace {
-
-// Whether SetText would only copy what it holds already.
-bool Holds(const char* held, const char* text) { return held && text && std::strcmp(held, text) == 0; }
-
-}  // namespace
-
 void ObjectRegion::SetText(const char* newText)
 {
     if (Holds(text, newText))
@@ -111,7 +123,7 @@ void ObjectRegion::SetName(const char* name)
 void ObjectRegion::SetColour(const char* name)
 {
     colourCached = FALSE;
-    colourName = qzSharedText(name);
+    colourName = SharedName(colourName, name);
 }
 
 qzColour* ObjectRegion::GetColourObject()
@@ -132,7 +144,7 @@ qzColour* ObjectRegion::GetColourObject()
 void ObjectRegion::SetPenColour(const char* name)
 {
     pen = nullptr;
-    penColourName = qzSharedText(name);
+    penColourName = SharedName(penColourName, name);
 }
 
 void ObjectRegion::SetPenStyle(int style)

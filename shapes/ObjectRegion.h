@@ -107,6 +107,10 @@ private:
     qzPen* pen;
 };
 
+// The shared "BLACK" (qzSharedText), the colour every new region and shape starts with, looked
+// up once.
+const char* SharedBlack();
+
 // Splits the text into lines no wider than the width in the DC's current font (unless the mode
 // has FORMAT_SIZE_TO_CONTENTS). Blanks separate words; a newline, a carriage return (with the
 // character after it) and "%n" break lines; other "%" pairs stay as they are. A new list that the

@@ -1,10 +1,10 @@
 #include "shapes/RectangleObject.h"
 
-#include "foundation/qzClauseKeys.h"
 #include "foundation/qzProlog.h"
 #include "graphics/qzDC.h"
 #include "shapes/LineObject.h"
 #include "shapes/ObjectRegion.h"
+#include "shapes/ShapeClauseKeys.h"
 #include "shapes/ShapeGeometry.h"
 
 QZ_IMPLEMENT_DYNAMIC_CLASS_ARGS(RectangleObject, CanvasObject, (100.0f, 50.0f))
@@ -74,10 +74,10 @@ void WriteBoxKeys(CanvasObject* shape, PrologClauseWriter* clause, float width, 
     clause->AddAttributeValue("height", height);
 }
 
-void ReadBoxKeys(CanvasObject* shape, const qzClauseKeys& keys, float* width, float* height)
+void ReadBoxKeys(CanvasObject* shape, const ShapeClauseKeys& keys, float* width, float* height)
 {
-    keys.Get("width", *width);
-    keys.Get("height", *height);
+    keys.Get(ShapeClauseKeys::Width, *width);
+    keys.Get(ShapeClauseKeys::Height, *height);
     if (shape->GetRegions().Number() == 1)
         ((ObjectRegion*)shape->GetRegions().First()->Data())->SetSize(*width, *height);
 }
@@ -93,9 +93,9 @@ void RectangleObject::WritePrologAttributes(PrologClauseWriter* clause)
 void RectangleObject::ReadPrologAttributes(PrologTerm* clause)
 {
     PrefetchClause(clause);
-    const qzClauseKeys keys(clause);
+    const ShapeClauseKeys keys(clause);
     ReadCommonAttributes(keys);
-    keys.Get("corner", cornerRadius);
+    keys.Get(ShapeClauseKeys::Corner, cornerRadius);
     ReadBoxKeys(this, keys, &width, &height);
 }
 

@@ -61,7 +61,7 @@ public:
 // takes the last two (a missing key keeps the value), and a shape with one region gives it the
 // size.
 void WriteBoxKeys(CanvasObject* shape, PrologClauseWriter* clause, float width, float height);
-void ReadBoxKeys(CanvasObject* shape, const qzClauseKeys& keys, float* width, float* height);
+void ReadBoxKeys(CanvasObject* shape, const ShapeClauseKeys& keys, float* width, float* height);
 
 // The coordinate of the nth of count lines along a side from low to high (rectangles and ellipses
 // alike): the middle with spacing off, else equal spacing.

@@ -1,5 +1,7 @@
 // Shapes saved into clauses, read back and copied: the common attributes, the text regions, the
 // keys of older files and the copy of a shape.
+#include <string>
+
 #include "foundation/qzUtilities.h"
 #include "graphics/qzColour.h"
 #include "graphics/qzFont.h"
@@ -255,6 +257,72 @@ TEST_CASE("region lists: missing items take the defaults")
     CHECK(bare->GetName() == nullptr);
     CHECK(bare->GetText() == nullptr);
     CHECK(bare->GetFont()->GetPointSize() == 10);
+}
+
+TEST_CASE("the keys a reader takes: the first of a name, regions past the ninth, and names alike skipped")
+{
+    ShapeRun run;
+    // The names of the regions read, in order.
+    auto names = [](CanvasObject& shape) {
+        std::string all;
+        for (qzNode* node = shape.GetRegions().First(); node; node = node->Next()) {
+            const char* name = ((ObjectRegion*)node->Data())->GetName();
+            all += (all.empty() ? "" : " ") + std::string(name ? name : "-");
+        }
+        return all;
+    };
+    SUBCASE("the first attribute of a name holds, even one whose value does not fit")
+    {
+        RectangleObject shape(10, 10);
+        ReadClause(shape, "node_image(id = 3, x = 5, x = 9, y = \"a\", y = 7, width = 20, width = 40, "
+                          "region1 = [\"a\"], region1 = [\"b\"], text1 = [[0, 1, \"one\"]], "
+                          "text1 = [[0, 1, \"one\"], [0, 2, \"two\"]]).");
+        CHECK(shape.GetId() == 3);
+        CHECK(shape.GetX() == 5.0f);
+        CHECK(shape.GetY() == 0.0f);
+        float width, height;
+        shape.GetOwnSize(&width, &height);
+        CHECK(width == 20.0f);
+        CHECK(names(shape) == "a");
+        CHECK(((ObjectRegion*)shape.GetRegions().First()->Data())->GetFormattedText().Number() == 1);
+    }
+    SUBCASE("regions and texts numbered to eleven read in order")
+    {
+        std::string clause = "node_image(id = 4";
+        for (int i = 11; i >= 1; --i)
+            clause += ", region" + std::to_string(i) + " = [\"r" + std::to_string(i) + "\"], text" +
+                      std::to_string(i) + " = [[0, " + std::to_string(i) + ", \"t\"]]";
+        RectangleObject shape(10, 10);
+        ReadClause(shape, clause + ").");
+        CHECK(names(shape) == "r1 r2 r3 r4 r5 r6 r7 r8 r9 r10 r11");
+        int i = 1;
+        for (qzNode* node = shape.GetRegions().First(); node; node = node->Next(), ++i) {
+            qzList& lines = ((ObjectRegion*)node->Data())->GetFormattedText();
+            REQUIRE(lines.Number() == 1);
+            CHECK(((ObjectTextLine*)lines.First()->Data())->GetY() == (float)i);
+        }
+    }
+    SUBCASE("names that only look like a region's are not one")
+    {
+        struct Case {
+            const char* keys;
+            const char* regions;
+        } cases[] = {
+            {"region0 = [\"z\"], region1 = [\"a\"]", "a"},
+            {"region01 = [\"z\"], region1 = [\"a\"], region2 = [\"b\"]", "a b"},
+            {"region1 = [\"a\"], region02 = [\"z\"], region3 = [\"c\"]", "a"},
+            {"regions = [\"z\"], region = [\"y\"], region1x = [\"x\"]", "0"},
+            {"region1 = [\"a\"], text01 = [[0, 0, \"z\"]], texts1 = [[0, 0, \"z\"]]", "a"},
+        };
+        for (const Case& c : cases) {
+            CAPTURE(c.keys);
+            RectangleObject shape(10, 10);
+            ReadClause(shape, std::string("node_image(id = 5, ") + c.keys + ").");
+            CHECK(names(shape) == c.regions);
+            for (qzNode* node = shape.GetRegions().First(); node; node = node->Next())
+                CHECK(((ObjectRegion*)node->Data())->GetFormattedText().Number() == 0);
+        }
+    }
 }
 
 TEST_CASE("ids, colours and user points read back")

@@ -1,0 +1,65 @@
+// The attributes of a shape's clause that the shape classes read, found in one walk over the
+// clause (CanvasObjectFile.cpp): each attribute's name is matched against the names the readers
+// know, by its first letter, and kept under its key; a shape's clause holds some fifteen
+// attributes and its readers ask for some forty. As with the clause's AttributeValue, the first
+// attribute of a name holds. The regions' keys ("region1", "text1", ...) are kept by number for
+// the first few regions; the clause itself answers for the others.
+#ifndef MORVA_SHAPES_SHAPECLAUSEKEYS_H
+#define MORVA_SHAPES_SHAPECLAUSEKEYS_H
+
+#include <cstdint>
+
+#include "foundation/qzProlog.h"
+
+class ShapeClauseKeys
+{
+public:
+    enum Key {
+        // Every shape's.
+        Id, X, Y, Text, PenColour, BrushColour, TextColour, RegionName, PenWidth, PenStyle, BrushStyle,
+        UseAttachments, Sensitivity, SpaceAttachments, FixedWidth, FixedHeight, FormatMode, ShadowMode,
+        CentreResize, Hilite, Rotation, PointSize, UserAttachments,
+        // The box-shaped classes'.
+        Width, Height, Corner,
+        // A line's.
+        IsSpline, KeepLinesStraight, AlignStart, AlignEnd, AttachmentTo, AttachmentFrom, Controls, Arrows,
+        KeyCount
+    };
+
+    explicit ShapeClauseKeys(const PrologTerm* clause);
+
+    PrologTerm* Value(Key key) const { return values[key]; }
+    // What the clause's GetAttributeValue does: out keeps its value when the key is absent.
+    template <typename T> void Get(Key key, T& out) const { Read(values[key], out); }
+    // The values of "region<number>" and "text<number>", numbers from 1.
+    PrologTerm* Region(int number) const { return Numbered(regions, "region", number); }
+    PrologTerm* RegionText(int number) const { return Numbered(texts, "text", number); }
+
+private:
+    static const int KeptRegions = 9;
+
+    static void Read(const PrologTerm* v, long& out) { PrologTerm::ReadValue(v, out); }
+    static void Read(const PrologTerm* v, int& out) { PrologTerm::ReadValue(v, out); }
+    static void Read(const PrologTerm* v, float& out)
+    {
+        if (v && (v->Type() == PrologInteger || v->Type() == PrologReal))
+            out = v->RealValue();
+    }
+    PrologTerm* Numbered(PrologTerm* const (&kept)[KeptRegions], const char* stem, int number) const;
+    // Keeps the value under the slot unless an attribute of that name came before.
+    void Keep(PrologTerm*& slot, uint64_t bit, PrologTerm* value)
+    {
+        if (!(seen & bit)) {
+            seen |= bit;
+            slot = value;
+        }
+    }
+
+    const PrologTerm* clause;
+    uint64_t seen = 0;  // bit per key, then per kept region and text
+    PrologTerm* values[KeyCount] = {};
+    PrologTerm* regions[KeptRegions] = {};  // region1 at 0
+    PrologTerm* texts[KeptRegions] = {};
+};
+
+#endif

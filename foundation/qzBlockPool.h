@@ -16,7 +16,8 @@ class qzBlockPool
 public:
     constexpr explicit qzBlockPool(size_t blockSize)
         : size(blockSize < sizeof(void*) ? sizeof(void*) : blockSize), next(nullptr), chunkEnd(nullptr),
-          freeBlocks(nullptr), freeCount(0), freeCapacity(0), overflow(nullptr)
+          freeBlocks(nullptr), freeCount(0), freeCapacity(0), overflow(nullptr), orderedCount(0), lowest(nullptr),
+          highest(nullptr), nextPool(nullptr)
     {
     }
 
@@ -30,7 +31,9 @@ public:
             // few takes ahead, so the misses overlap.
             if (freeCount > PrefetchDistance)
                 __builtin_prefetch(freeBlocks[freeCount - PrefetchDistance], 1);
-            return freeBlocks[--freeCount];
+            --freeCount;
+            orderedCount = orderedCount < freeCount ? orderedCount : freeCount;
+            return freeBlocks[freeCount];
         }
         if ((size_t)(chunkEnd - next) >= size) {
             void* block = next;
@@ -48,8 +51,21 @@ public:
             GiveSlow(block);
     }
 
+    // Freed blocks come back last-freed-first, and a large structure is freed in another order
+    // than it was made (a card's images go in the canvas's order, with them their objects and
+    // lines in the order of their arcs): what is made next from them lies scattered, one cache
+    // line and more for every block, and every walk over it waits on memory. After a large batch
+    // of frees (a card deleted), every pool that got many blocks back since it was last ordered
+    // hands them out again in address order, so that what is made together lies together.
+    static void OrderFreedBlocks();
+
 private:
     static const size_t PrefetchDistance = 8;
+    // Fewer blocks freed than that since the last ordering are not worth it: what is made of
+    // them stays in the caches whatever its order.
+    static const size_t OrderedBatch = (size_t)1 << 15;
+
+    void OrderFreed();
 
     void* TakeSlow();
     void GiveSlow(void* block);
@@ -63,6 +79,10 @@ private:
     size_t freeCount;
     size_t freeCapacity;
     void* overflow;  // freed blocks chained through themselves when the stack cannot grow
+    size_t orderedCount;  // the bottom of the stack, in address order and not taken since
+    char* lowest;  // the chunks' bounds: every block lies in [lowest, highest)
+    char* highest;
+    qzBlockPool* nextPool;  // the pools that took memory, chained for OrderFreedBlocks
 };
 
 #endif

@@ -9,6 +9,7 @@
 #include "app/cards/MainFrame.h"
 #include "app/cards/MorvaGlobals.h"
 #include "app/cards/TypeRegistry.h"
+#include "foundation/qzBlockPool.h"
 #include "foundation/qzUtilities.h"
 #include "scripthost/ScriptObjectTable.h"
 #include "windows/qzCommonDialogs.h"
@@ -213,6 +214,9 @@ int DestroyCard(vkCard* card, int force, int askHandler)
     ClearCardTree();
     Bool wasTop = card == TopCard;
     delete card;
+    // A large card gave back its blocks in the order of its deletion: the next one made takes
+    // them in address order.
+    qzBlockPool::OrderFreedBlocks();
     if (wasTop)
         TopCard = nullptr;
     IndexModified = TRUE;

@@ -51,9 +51,8 @@ public:
         Read(Value(name), out);
     }
 
-private:
-    static const unsigned Slots = 128;
-
+    // A value found into out, as GetAttributeValue reads it: out keeps its value when v is null
+    // or of another kind (other key finders read their values so too).
     static void Read(const PrologTerm* v, long& out) { PrologTerm::ReadValue(v, out); }
     static void Read(const PrologTerm* v, int& out) { PrologTerm::ReadValue(v, out); }
     static void Read(const PrologTerm* v, char*& out) { PrologTerm::ReadValue(v, out); }
@@ -67,6 +66,9 @@ private:
         if (v)
             out = v;
     }
+
+private:
+    static const unsigned Slots = 128;
 
     static unsigned Slot(const char* name)
     {

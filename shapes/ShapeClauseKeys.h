@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "foundation/qzClauseKeys.h"
 #include "foundation/qzProlog.h"
 
 class ShapeClauseKeys
@@ -30,7 +31,7 @@ public:
 
     PrologTerm* Value(Key key) const { return values[key]; }
     // What the clause's GetAttributeValue does: out keeps its value when the key is absent.
-    template <typename T> void Get(Key key, T& out) const { Read(values[key], out); }
+    template <typename T> void Get(Key key, T& out) const { qzClauseKeys::Read(values[key], out); }
     // The values of "region<number>" and "text<number>", numbers from 1.
     PrologTerm* Region(int number) const { return Numbered(regions, "region", number); }
     PrologTerm* RegionText(int number) const { return Numbered(texts, "text", number); }
@@ -38,13 +39,6 @@ public:
 private:
     static const int KeptRegions = 9;
 
-    static void Read(const PrologTerm* v, long& out) { PrologTerm::ReadValue(v, out); }
-    static void Read(const PrologTerm* v, int& out) { PrologTerm::ReadValue(v, out); }
-    static void Read(const PrologTerm* v, float& out)
-    {
-        if (v && (v->Type() == PrologInteger || v->Type() == PrologReal))
-            out = v->RealValue();
-    }
     PrologTerm* Numbered(PrologTerm* const (&kept)[KeptRegions], const char* stem, int number) const;
     // Keeps the value under the slot unless an attribute of that name came before.
     void Keep(PrologTerm*& slot, uint64_t bit, PrologTerm* value)

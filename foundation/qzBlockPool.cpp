@@ -66,16 +66,24 @@ void qzBlockPool::OrderFreed()
     if (given < OrderedBatch || given < orderedCount)
         return;
     // Taken from the top of the stack: the highest addresses go to the bottom. A radix sort on the
-    // blocks' distances below the highest, 11 bits a pass (the counts stay in the first-level
-    // cache): a comparison sort of the hundreds of thousands of blocks a large card gives back
-    // cost a third of its deletion.
+    // blocks' distances below the highest (a comparison sort of the hundreds of thousands of
+    // blocks a large card gives back cost a third of its deletion), in passes of at most 8 bits:
+    // each pass's scatter writes to as many places at once as it has buckets, and with a few
+    // thousand of them every write missed the cache (a large card's pools took half as long again
+    // in passes of 11 or 12 bits). Blocks lie at least their size
+    // apart, so the distances' bits below the largest power of two within the size tell no two
+    // apart and are left out of the key.
     const uintptr_t low = (uintptr_t)lowest, high = (uintptr_t)highest;
-    // Blocks are at least a pointer apart: the low bits say nothing.
-    const int Skipped = 3, Bits = 11;
-    const size_t Buckets = (size_t)1 << Bits;
-    int passes = 0;
-    for (uintptr_t span = (high - low) >> Skipped; span; span >>= Bits)
-        ++passes;
+    int skipped = 0;
+    while (((size_t)2 << skipped) <= size)
+        ++skipped;
+    const int MostBits = 8;
+    int keyBits = 0;
+    for (uintptr_t span = (high - low) >> skipped; span; span >>= 1)
+        ++keyBits;
+    const int passes = (keyBits + MostBits - 1) / MostBits;
+    const int bits = passes ? (keyBits + passes - 1) / passes : 0;
+    const size_t buckets = (size_t)1 << bits;
     if (scratchCapacity < freeCount) {
         void** bigger = (void**)realloc(scratch, freeCount * sizeof(void*));
         // Without room to sort they stay as they are: only the order of later takes suffers.
@@ -87,18 +95,18 @@ void qzBlockPool::OrderFreed()
     void** from = freeBlocks;
     void** to = scratch;
     for (int pass = 0; pass < passes; ++pass) {
-        const int shift = Skipped + pass * Bits;
-        size_t counts[Buckets] = {};
+        const int shift = skipped + pass * bits;
+        size_t counts[(size_t)1 << MostBits] = {};
         for (size_t i = 0; i < freeCount; ++i)
-            ++counts[((high - (uintptr_t)from[i]) >> shift) & (Buckets - 1)];
+            ++counts[((high - (uintptr_t)from[i]) >> shift) & (buckets - 1)];
         size_t place = 0;
-        for (size_t& count : counts) {
-            size_t here = count;
-            count = place;
+        for (size_t b = 0; b < buckets; ++b) {
+            size_t here = counts[b];
+            counts[b] = place;
             place += here;
         }
         for (size_t i = 0; i < freeCount; ++i)
-            to[counts[((high - (uintptr_t)from[i]) >> shift) & (Buckets - 1)]++] = from[i];
+            to[counts[((high - (uintptr_t)from[i]) >> shift) & (buckets - 1)]++] = from[i];
         std::swap(from, to);
     }
     if (from != freeBlocks)

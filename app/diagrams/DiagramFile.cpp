@@ -66,6 +66,10 @@ struct vkLoadKeys {
     bool arcImage = false;
     // The clause walked.
     const PrologTerm* clause = nullptr;
+    // A node image's lines as the arcs attach them (ReadArcs): the id its list should name next,
+    // whether any was attached, and whether one came that the list names elsewhere or not at all.
+    mutable const PrologTerm* nextLine = nullptr;
+    mutable bool linesMet = false, linesOutOfOrder = false;
 
     vkLoadKeys() = default;
     explicit vkLoadKeys(const PrologTerm* clause);
@@ -211,6 +215,10 @@ vkLoadKeys::vkLoadKeys(const PrologTerm* clause)
 struct vkDiagramLoad {
     std::unordered_map<long, vkDiagramCard*> cards;
     vkDiagramClauses clauses;
+    // Whether ReadArcs noted every line at its ends' keys as it attached it (so that only the
+    // node images it found out of order are sorted), and whether an arc image clause gave two
+    // lines (its first line's place is then checked again by a walk over every node image).
+    bool linesNoted = false, clauseLinesTwice = false;
 
     vkDiagramLoad() { SwapLists(Kept()); }
     ~vkDiagramLoad()
@@ -335,11 +343,31 @@ long IntegerOf(const PrologTerm* clause, const char* key, long fallback)
     return IntegerOf(clause->AttributeValue(key), fallback);
 }
 
-// The keys of an image clause: those the load under way found, else walked for.
-vkLoadKeys KeysOf(const PrologTerm* clause, vkDiagramLoad* load)
+// The keys of an image clause: those the load under way found, else walked for into the spare.
+const vkLoadKeys& KeysOf(const PrologTerm* clause, vkDiagramLoad* load, vkLoadKeys& spare)
 {
     const vkLoadKeys* keys = load && load->clauses.marking ? vkLoadKeyTable::Find(clause) : nullptr;
-    return keys ? *keys : vkLoadKeys(clause);
+    if (keys)
+        return *keys;
+    spare = vkLoadKeys(clause);
+    return spare;
+}
+
+// A line with the id attached at a node image: true when the image's list names it next (and it
+// is an integer there, as the check of its ends asks); otherwise the image's lines are out of order.
+bool MeetLine(const vkLoadKeys& keys, long id)
+{
+    if (!keys.linesMet) {
+        keys.linesMet = true;
+        keys.nextLine = keys.arcs ? keys.arcs->GetFirst() : nullptr;
+    }
+    const PrologTerm* next = keys.nextLine;
+    if (keys.linesOutOfOrder || !next || next->IntegerValue() != id) {
+        keys.linesOutOfOrder = true;
+        return false;
+    }
+    keys.nextLine = next->GetNext();
+    return next->Type() == PrologInteger;
 }
 
 // The text of a word or string value; null otherwise.
@@ -1009,8 +1037,9 @@ void vkDiagramCard::ReadCardClauses(PrologDatabase* database)
             specialIdTaken = specialIdTaken || clauseId == specialId;
         }
     }
+    vkLoadKeys spareKeys;
     for (PrologTerm* clause : clauses.images) {
-        long itemId = IntegerOf(KeysOf(clause, loading).itemId, -1);
+        long itemId = IntegerOf(KeysOf(clause, loading, spareKeys).itemId, -1);
         if (itemId >= 0) {
             qzRegisterId(itemId);
             specialIdTaken = specialIdTaken || itemId == specialId;
@@ -1082,8 +1111,9 @@ void vkDiagramCard::ReadNodes(PrologDatabase* database)
     // Shapes, each in its parent when that came first.
     // What the passes over every shape below have to mend, noted as the shapes are made.
     bool composites = false, junctions = false, parented = false;
+    vkLoadKeys spareKeys;
     for (PrologTerm* clause : clauses.nodeImages) {
-        const vkLoadKeys keys = KeysOf(clause, loading);
+        const vkLoadKeys& keys = KeysOf(clause, loading, spareKeys);
         CanvasObject* shape = CreateImageByKind(TextOf(keys.type));
         if (!shape)
             continue;
@@ -1137,9 +1167,13 @@ void vkDiagramCard::ReadNodes(PrologDatabase* database)
                     divisions.Append(ShapeAt(c));
         }
 
-    // Node objects.
-    for (PrologTerm* clause : clauses.nodes) {
-        const vkLoadKeys own = KeysOf(clause, loading);
+    // Node objects. Their clauses were read long before and lie in file order: the next one
+    // loads while this one is read.
+    for (size_t at = 0; at < clauses.nodes.size(); at++) {
+        PrologTerm* clause = clauses.nodes[at];
+        if (at + 1 < clauses.nodes.size())
+            CanvasObject::PrefetchClause(clauses.nodes[at + 1]);
+        const vkLoadKeys& own = KeysOf(clause, loading, spareKeys);
         const char* type = TextOf(own.type);
         if (!IsContainerRegionType(type) && (!definition || !definition->FindNodeDefinition(type))) {
             ReportError(qzString("Error: cannot find node definition for %s", type ? type : ""), DialogParent());
@@ -1156,7 +1190,8 @@ void vkDiagramCard::ReadNodes(PrologDatabase* database)
                 ReportError(qzString("Cannot find node image %ld.", imageId), DialogParent());
                 continue;
             }
-            const vkLoadKeys keys = KeysOf(imageClause, loading);
+            vkLoadKeys spareImageKeys;
+            const vkLoadKeys& keys = KeysOf(imageClause, loading, spareImageKeys);
             CanvasObject* shape = (CanvasObject*)imageClause->GetClientData();
             vkImageRecord* record = shape ? OwnRecordOf(shape) : nullptr;
             if (!isRegion && record && !record->object && !IsNodeImage(shape) && TakeOutOfParent(shape))
@@ -1195,7 +1230,7 @@ void vkDiagramCard::ReadNodes(PrologDatabase* database)
             vkImageRecord* record = shape ? OwnRecordOf(shape) : nullptr;
             if (!record || record->kind != vkIMAGE_JUNCTION)
                 continue;
-            const vkLoadKeys keys = KeysOf(clause, loading);
+            const vkLoadKeys& keys = KeysOf(clause, loading, spareKeys);
             vkDiagramCard* onCard = LoadedCard(this, loading, IntegerOf(keys.card, id));
             if (!onCard)
                 onCard = this;
@@ -1210,7 +1245,8 @@ void vkDiagramCard::ReadNodes(PrologDatabase* database)
 void vkDiagramCard::ReadImageItem(vkDiagramCard* onCard, CanvasObject* shape, vkImageRecord* record,
                                   vkDiagramObject* object, PrologTerm* clause)
 {
-    const vkLoadKeys keys = KeysOf(clause, loading);
+    vkLoadKeys spare;
+    const vkLoadKeys& keys = KeysOf(clause, loading, spare);
     long itemId = IntegerOf(keys.itemId, -1);
     vkItem* item = nullptr;
     int kind = 0;
@@ -1254,8 +1290,15 @@ void vkDiagramCard::ReadArcs(PrologDatabase* database)
     const vkDiagramClauses& clauses = ClausesOf(database, loading, spare);
     const vkImageIdTable& images = clauses.imageIds;
     std::vector<long> ids;
-    for (PrologTerm* clause : clauses.arcs) {
-        const vkLoadKeys own = KeysOf(clause, loading);
+    // Each line is noted at its ends' keys as it is attached (see MeetLine), where those of a load.
+    // The next arc's clause loads while one is read, as the node objects' do.
+    const bool noting = loading && loading->clauses.marking;
+    vkLoadKeys spareKeys, spareImageKeys, spareEndKeys;
+    for (size_t at = 0; at < clauses.arcs.size(); at++) {
+        PrologTerm* clause = clauses.arcs[at];
+        if (at + 1 < clauses.arcs.size())
+            CanvasObject::PrefetchClause(clauses.arcs[at + 1]);
+        const vkLoadKeys& own = KeysOf(clause, loading, spareKeys);
         const char* type = TextOf(own.type);
         vkArcDefinition* arcType = definition ? definition->FindArcDefinition(type) : nullptr;
         if (!arcType) {
@@ -1276,7 +1319,7 @@ void vkDiagramCard::ReadArcs(PrologDatabase* database)
             }
             // The ends first: a line that could not be attached would be lost at the next save
             // while its arc still listed it.
-            const vkLoadKeys keys = KeysOf(imageClause, loading);
+            const vkLoadKeys& keys = KeysOf(imageClause, loading, spareImageKeys);
             long toId = IntegerOf(keys.to, -1);
             long fromId = IntegerOf(keys.from, -1);
             PrologTerm* toClause = images.Find(database, false, toId);
@@ -1299,10 +1342,11 @@ void vkDiagramCard::ReadArcs(PrologDatabase* database)
                     arcType->RefreshJunctionImage(fromShape);
                 // The node at the far end of the junction's stem.
                 fromObject = nullptr;
-                const PrologTerm* stemIds = KeysOf(fromClause, loading).arcs;
+                const PrologTerm* stemIds = KeysOf(fromClause, loading, spareEndKeys).arcs;
                 for (const PrologTerm* term = stemIds ? stemIds->GetFirst() : nullptr; term; term = term->GetNext()) {
                     PrologTerm* stem = images.Find(database, true, term->IntegerValue());
-                    long stemFrom = stem ? IntegerOf(KeysOf(stem, loading).from, -1) : -1;
+                    vkLoadKeys spareStemKeys;
+                    long stemFrom = stem ? IntegerOf(KeysOf(stem, loading, spareStemKeys).from, -1) : -1;
                     if (!stem || stemFrom == fromId)
                         continue;
                     PrologTerm* stemNode = images.Find(database, false, stemFrom);
@@ -1341,11 +1385,15 @@ void vkDiagramCard::ReadArcs(PrologDatabase* database)
             if (!toJunction)
                 arc->AddConnection(fromObject, toObject, line);
             fromShape->AddLine(line, toShape, line->GetAttachmentFrom(), line->GetAttachmentTo());
+            if (imageClause->GetClientData() && loading)
+                loading->clauseLinesTwice = true;
             imageClause->SetClientData(line);
             // The line's ends decide; an end that does not list it takes it after the lines it lists.
             for (PrologTerm* end : {fromClause, toClause}) {
-                const vkLoadKeys endKeys = KeysOf(end, loading);
-                if (!ListsId(endKeys.arcs, imageId))
+                const vkLoadKeys& endKeys = KeysOf(end, loading, spareEndKeys);
+                // A loop joins its shape's lines once.
+                const bool joined = end == fromClause || toShape != fromShape;
+                if (!(noting && joined && MeetLine(endKeys, imageId)) && !ListsId(endKeys.arcs, imageId))
                     ReportError(qzString("Arc image %ld is not listed at node image %ld: joined by its ends.", imageId,
                                          IntegerOf(endKeys.id, -1)),
                                 DialogParent());
@@ -1358,6 +1406,8 @@ void vkDiagramCard::ReadArcs(PrologDatabase* database)
             clause->SetClientData(nullptr);
         }
     }
+    if (loading)
+        loading->linesNoted = noting;
 }
 
 void vkDiagramCard::ReadCompositeConstraints(PrologDatabase* database)
@@ -1386,40 +1436,60 @@ bool ListsLinesInOrder(PrologDatabase* database, const vkImageIdTable& images, c
     return !node;
 }
 
+// The shape's lines put in the order of the list of their ids.
+void OrderNodeLines(PrologDatabase* database, const vkImageIdTable& images, CanvasObject* shape,
+                    const PrologTerm* lineIds, qzWindow* parent)
+{
+    // Only lines that really end at the shape are listed again; attached lines the list leaves
+    // out keep their order after the others.
+    qzList& lines = shape->GetLines();
+    std::vector<CanvasObject*> before;
+    for (qzNode* l = lines.First(); l; l = l->Next())
+        before.push_back(ShapeAt(l));
+    std::unordered_set<CanvasObject*> left(before.begin(), before.end());
+    lines.Clear();
+    for (const PrologTerm* term = lineIds->GetFirst(); term; term = term->GetNext()) {
+        PrologTerm* lineClause = images.Find(database, true, term->IntegerValue());
+        if (!lineClause) {
+            ReportError(qzString("Cannot find arc image %ld.", term->IntegerValue()), parent);
+            continue;
+        }
+        CanvasObject* line = (CanvasObject*)lineClause->GetClientData();
+        if (line && left.erase(line))
+            lines.Append(line);
+    }
+    for (CanvasObject* line : before)
+        if (left.count(line))
+            lines.Append(line);
+}
+
 }  // namespace
 
 void vkDiagramCard::ReadNodeArcOrder(PrologDatabase* database)
 {
     vkDiagramClauses spare;
     const vkDiagramClauses& clauses = ClausesOf(database, loading, spare);
+    // The lines noted as they were attached show which node images' lines stand in their lists'
+    // order already (every line met where its list names it next, and none left unmet): only the
+    // others are looked at, without a walk through every shape's lines.
+    if (loading && loading->linesNoted && !loading->clauseLinesTwice) {
+        for (const vkLoadKeys* keys : clauses.imageKeys) {
+            if (keys->arcImage || !keys->arcs)
+                continue;
+            if (!keys->linesOutOfOrder && !(keys->linesMet ? keys->nextLine : keys->arcs->GetFirst()))
+                continue;
+            if (CanvasObject* shape = (CanvasObject*)keys->clause->GetClientData())
+                OrderNodeLines(database, clauses.imageIds, shape, keys->arcs, DialogParent());
+        }
+        return;
+    }
+    vkLoadKeys spareKeys;
     for (PrologTerm* clause : clauses.nodeImages) {
         CanvasObject* shape = (CanvasObject*)clause->GetClientData();
-        const PrologTerm* lineIds = shape ? KeysOf(clause, loading).arcs : nullptr;
-        if (!lineIds)
+        const PrologTerm* lineIds = shape ? KeysOf(clause, loading, spareKeys).arcs : nullptr;
+        if (!lineIds || ListsLinesInOrder(database, clauses.imageIds, lineIds, shape->GetLines()))
             continue;
-        // Only lines that really end at the shape are listed again; attached lines the list leaves
-        // out keep their order after the others.
-        qzList& lines = shape->GetLines();
-        if (ListsLinesInOrder(database, clauses.imageIds, lineIds, lines))
-            continue;
-        std::vector<CanvasObject*> before;
-        for (qzNode* l = lines.First(); l; l = l->Next())
-            before.push_back(ShapeAt(l));
-        std::unordered_set<CanvasObject*> left(before.begin(), before.end());
-        lines.Clear();
-        for (const PrologTerm* term = lineIds->GetFirst(); term; term = term->GetNext()) {
-            PrologTerm* lineClause = clauses.imageIds.Find(database, true, term->IntegerValue());
-            if (!lineClause) {
-                ReportError(qzString("Cannot find arc image %ld.", term->IntegerValue()), DialogParent());
-                continue;
-            }
-            CanvasObject* line = (CanvasObject*)lineClause->GetClientData();
-            if (line && left.erase(line))
-                lines.Append(line);
-        }
-        for (CanvasObject* line : before)
-            if (left.count(line))
-                lines.Append(line);
+        OrderNodeLines(database, clauses.imageIds, shape, lineIds, DialogParent());
     }
 }
 

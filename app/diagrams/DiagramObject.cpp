@@ -612,11 +612,14 @@ void vkArcObject::CopyAttributesTo(vkDiagramObject* target)
 
 vkArcConnection* vkArcObject::AddConnection(vkNodeObject* from, vkNodeObject* to, LineObject* line)
 {
+    // A node lists the arc only while a connection of it names the node: the first connection
+    // (as each of a loaded file's arcs mostly has) is in no node's list yet, nor searched for.
+    const bool mayBeListed = connections.First() != nullptr;
     vkArcConnection* connection = new vkArcConnection(from, to, line);
     connections.Append(connection);
-    if (from && !from->arcs.Member(this))
+    if (from && !(mayBeListed && from->arcs.Member(this)))
         from->arcs.Append(this);
-    if (to && !to->arcs.Member(this))
+    if (to && to != from && !(mayBeListed && to->arcs.Member(this)))
         to->arcs.Append(this);
     return connection;
 }

@@ -694,6 +694,111 @@ std::vector<std::string> ClauseForms(const std::string& path)
 
 }  // namespace
 
+namespace {
+
+// Node A (image 11) with lines to B, C and D (arc images 31, 33, 35, attached in that order) and,
+// when asked, a loop 37 from A to itself attached last; A's image lists its lines as given.
+std::string LinesAtAFile(const std::string& listedAtA, bool loop, const char* firstArcImages = "[31]")
+{
+    std::string text = "diagram(type = \"Flow\").\n"
+                       "card(id = 1, parent = 1).\n";
+    const char* names[] = {"A", "B", "C", "D"};
+    for (int i = 0; i < 4; i++)
+        text += "node(type = \"Process\", id = " + std::to_string(10 + 2 * i) + ", name = \"" + names[i] +
+                "\", images = [" + std::to_string(11 + 2 * i) + "]).\n";
+    text += std::string("arc(type = \"Link\", id = 30, images = ") + firstArcImages + ").\n";
+    text += "arc(type = \"Link\", id = 32, images = [33]).\n"
+            "arc(type = \"Link\", id = 34, images = [35]).\n";
+    if (loop)
+        text += "arc(type = \"Link\", id = 36, images = [37]).\n";
+    text += "node_image(type = \"rectangle\", id = 11, x = 100, y = 100, arcs = " + listedAtA + ", card = 1).\n";
+    for (int i = 1; i < 4; i++)
+        text += "node_image(type = \"rectangle\", id = " + std::to_string(11 + 2 * i) + ", x = " +
+                std::to_string(100 + 100 * i) + ", y = 200, arcs = [" + std::to_string(29 + 2 * i) +
+                "], card = 1).\n";
+    for (int i = 1; i < 4; i++)
+        text += "arc_image(type = \"line\", id = " + std::to_string(29 + 2 * i) + ", from = 11, to = " +
+                std::to_string(11 + 2 * i) + ", card = 1).\n";
+    if (loop)
+        text += "arc_image(type = \"line\", id = 37, from = 11, to = 11, card = 1).\n";
+    return text;
+}
+
+std::vector<long> LineIds(CanvasObject* shape)
+{
+    std::vector<long> ids;
+    for (qzNode* node = shape->GetLines().First(); node; node = node->Next())
+        ids.push_back(((CanvasObject*)node->Data())->GetId());
+    return ids;
+}
+
+}  // namespace
+
+TEST_CASE_FIXTURE(Files, "a node image's lines stand in the order its list gives, whatever order they were attached in")
+{
+    const std::string notListed = "Morva Error: Arc image 31 is not listed at node image 11: joined by its ends.";
+    const std::string loopNotListed = "Morva Error: Arc image 37 is not listed at node image 11: joined by its ends.";
+    struct Row {
+        const char* what;
+        const char* listedAtA;
+        bool loop;
+        std::vector<long> lines;
+        std::vector<std::string> messages;
+    };
+    const Row rows[] = {
+        {"in the order attached", "[31, 33, 35]", false, {31, 33, 35}, {}},
+        {"another order", "[35, 31, 33]", false, {35, 31, 33}, {}},
+        {"one left out: after the others", "[33, 35]", false, {33, 35, 31}, {notListed}},
+        {"none listed", "[]", false, {31, 33, 35},
+         {notListed, "Morva Error: Arc image 33 is not listed at node image 11: joined by its ends.",
+          "Morva Error: Arc image 35 is not listed at node image 11: joined by its ends."}},
+        {"an id of no line", "[31, 33, 35, 39]", false, {31, 33, 35}, {"Morva Error: Cannot find arc image 39."}},
+        {"an id of no line first", "[39, 31, 33, 35]", false, {31, 33, 35}, {"Morva Error: Cannot find arc image 39."}},
+        {"a line listed twice", "[31, 31, 33, 35]", false, {31, 33, 35}, {}},
+        {"the last listed twice", "[31, 33, 35, 35]", false, {31, 33, 35}, {}},
+        {"an id that is no integer", "[31, 33.0, 35]", false, {31, 33, 35},
+         {"Morva Error: Arc image 33 is not listed at node image 11: joined by its ends."}},
+        {"a loop, listed once, last", "[31, 33, 35, 37]", false, {31, 33, 35}, {"Morva Error: Cannot find arc image 37."}},
+        {"a loop listed once", "[37, 31, 33, 35]", true, {37, 31, 33, 35}, {}},
+        {"a loop in the order attached", "[31, 33, 35, 37]", true, {31, 33, 35, 37}, {}},
+        {"a loop left out: reported at both its ends", "[31, 33, 35]", true, {31, 33, 35, 37},
+         {loopNotListed, loopNotListed}},
+    };
+    for (const Row& row : rows) {
+        CAPTURE(row.what);
+        Write("lines.dia", LinesAtAFile(row.listedAtA, row.loop));
+        vkDiagramCard* card = OpenWithFile("lines.dia", false);
+        boxes.seen.clear();
+        REQUIRE(card->LoadDiagram() == 1);
+        CHECK(boxes.Texts() == row.messages);
+        auto* a = (vkNodeObject*)card->FindObject(10);
+        REQUIRE(a != nullptr);
+        CHECK(LineIds((CanvasObject*)a->GetImages().First()->Data()) == row.lines);
+        DestroyCard(card, TRUE);
+    }
+
+    SUBCASE("an arc image clause named twice gives two lines: the list's id stands for the second")
+    {
+        Write("twice.dia", LinesAtAFile("[31, 33, 35]", false, "[31, 31]"));
+        vkDiagramCard* card = OpenWithFile("twice.dia", false);
+        boxes.seen.clear();
+        REQUIRE(card->LoadDiagram() == 1);
+        CHECK(boxes.Texts() == std::vector<std::string>{});
+        auto* arc = (vkArcObject*)card->FindObject(30);
+        auto* a = (vkNodeObject*)card->FindObject(10);
+        REQUIRE((arc && a));
+        REQUIRE(arc->GetImages().Number() == 2);
+        auto* image = (CanvasObject*)a->GetImages().First()->Data();
+        REQUIRE(image->GetLines().Number() == 4);
+        CHECK(image->GetLines().First()->Data() == arc->GetImages().Last()->Data());
+        CHECK(image->GetLines().Last()->Data() == arc->GetImages().First()->Data());
+        // Each node lists each arc joining it once, however many of the arc's lines join it.
+        CHECK(a->arcs.Number() == 3);
+        CHECK(((vkNodeObject*)card->FindObject(12))->arcs.Number() == 1);
+        DestroyCard(card, TRUE);
+    }
+}
+
 TEST_CASE_FIXTURE(Files, "the S-expression export holds the clauses of the diagram file")
 {
     vkDiagramCard* card = NewCard();

@@ -561,6 +561,59 @@ TEST_CASE("files: a sink after one that ended writes only its own bytes, its win
     CHECK(written.find('L') == std::string::npos);
 }
 
+TEST_CASE("files committed as they are written: the same bytes, and a commit that fails fails the sink")
+{
+    MediaRun run;
+    std::string dir = morvatest::ScratchDir("media_stream_files");
+    REQUIRE(qzMediaFileSink::StartCommitter());
+    // Enough for several commits asked while the stream is written, a section around all of it
+    // patched at the end. Nothing can be committed on the null device, where every write works.
+    struct Case {
+        const char* what;
+        std::string path;
+        Bool committed;
+        bool bad;
+    } cases[] = {
+        {"a file, not committed", dir + "\\plain.bin", FALSE, false},
+        {"a file, committed", dir + "\\committed.bin", TRUE, false},
+        {"the null device, not committed", "Z:\\dev\\null", FALSE, false},
+        {"the null device, committed", "Z:\\dev\\null", TRUE, true},
+    };
+    std::string expected;
+    for (const Case& c : cases) {
+        CAPTURE(c.what);
+        FILE* out = fopen(c.path.c_str(), "wb");
+        REQUIRE(out);
+        qzMediaMemorySink memorySink;
+        int bad = -1;
+        {
+            qzMediaFileSink fileSink(out, 0, c.committed);
+            qzMediaWriter f(&fileSink), m(&memorySink);
+            long section = f.BeginSection();
+            m.BeginSection();
+            for (int i = 0; i < 300000; i++) {
+                std::string line = "line " + std::to_string(i);
+                f.WriteBytes((int)line.size(), line.data()).WriteCompact(i).WriteFixed(-i);
+                m.WriteBytes((int)line.size(), line.data()).WriteCompact(i).WriteFixed(-i);
+            }
+            f.EndSection(section);
+            m.EndSection(section);
+            fileSink.Flush();
+            CHECK(f.IsOk());
+            bad = fileSink.Bad();
+        }
+        fclose(out);
+        CHECK((bad != 0) == c.bad);
+        int n = 0;
+        char* block = memorySink.GetString(n);
+        expected.assign(block, (size_t)n);
+        delete[] block;
+        REQUIRE(expected.size() > 12 * 262144);
+        if (c.path.find("null") == std::string::npos)
+            CHECK(morvatest::ReadFile(c.path) == expected);
+    }
+}
+
 TEST_CASE("files: written and read back; a file cut inside a value fails instead of reading zeros")
 {
     MediaRun run;

@@ -432,6 +432,57 @@ TEST_CASE("a stream file loaded and saved again is the same file, its text in th
     }
 }
 
+TEST_CASE("a stream of many windows: committed as it is written, the same bytes; a full disk keeps the old file")
+{
+    MediaRun run;
+    std::string dir = morvatest::ScratchDir("media_text_file_long");
+    std::string target = dir + "\\long.med", reference = dir + "\\reference.bin";
+    // Lines of differing lengths, some runs bold, to some megabytes: many windows of the file
+    // sink, and several commits asked for on the way.
+    TextBuffer b;
+    std::string text;
+    for (int i = 0; i < 80000; i++)
+        text += "line " + std::to_string(i) + std::string((size_t)(i * 7 % 61), (char)('a' + i % 26)) + "\n";
+    b.InsertText(text.c_str());
+    qzStyleAdjustment bold(qzStyleAdjustment::DeltaMakeBold);
+    for (int at = 100; at + 50 < b.GetLength(); at += 4999)
+        b.ApplyStyle(&bold, at, at + 50);
+
+    // The bytes as written without commits.
+    FILE* ref = fopen(reference.c_str(), "wb");
+    REQUIRE(ref);
+    CHECK(b.WriteStreamFile(ref) == 1);
+    fclose(ref);
+    std::string expected = morvatest::ReadFile(reference);
+    std::remove(reference.c_str());
+    REQUIRE(expected.size() > 16 * 262144);
+
+    // The save commits its file as it writes, on the committing thread.
+    REQUIRE(morvatest::WriteFile(target, "the old copy"));
+    REQUIRE(qzMediaFileSink::StartCommitter());
+    Loaded saved = Save(b, target, qzMEDIA_FORMAT_STREAM);
+    CHECK(saved.result == 1);
+    CHECK(saved.boxes.empty());
+    CHECK(morvatest::ReadFile(target) == expected);
+    CHECK(FilesIn(dir) == std::vector<std::string>{"long.med"});
+    TextBuffer loaded;
+    REQUIRE(Load(loaded, target, 0).result == 1);
+    CHECK(Text(loaded) == text);
+
+    // A disk with no room: the stream fails at its first window, the save says so once the
+    // stream ends, the old file stays and nothing is left beside it.
+    b.InsertText("more");
+    qzSetReplacementDevice(morvatest::FullDevice());
+    Loaded full = Save(b, target, qzMEDIA_FORMAT_STREAM);
+    qzSetReplacementDevice(nullptr);
+    CHECK(full.result == 0);
+    CHECK(Texts(full.boxes) == std::vector<std::string>{"Error: " qzMEDIA_STREAM_ERROR_TEXT,
+                                                         "Error: There was an error writing the file."});
+    CHECK(morvatest::ReadFile(target) == expected);
+    CHECK(FilesIn(dir) == std::vector<std::string>{"long.med"});
+    CHECK(b.IsModified());
+}
+
 TEST_CASE("the name: none means the buffer's own file; without a usable one the user is asked")
 {
     MediaRun run;

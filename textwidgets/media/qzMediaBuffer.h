@@ -330,8 +330,9 @@ public:
     // A new list (the caller owns it), or none.
     static qzSnipData* ReadSnipDataList(qzMediaReader& reader);
 
-    // A media file: "QZME", format and version, the stream header and the content.
-    int WriteStreamFile(FILE* file);
+    // A media file: "QZME", format and version, the stream header and the content. A file to be
+    // committed to the disk afterwards (a save's replacement) is committed as it is written.
+    int WriteStreamFile(FILE* file, Bool committed = FALSE);
     // The file's prefix: 1 for "QZME" with a known format and version (kept in
     // qzMediaFileFormat and qzMediaFileVersion); 0 for an unknown format or version (told to the
     // user); -1 without the magic (nothing said: the caller decides).

@@ -465,10 +465,10 @@ int qzMediaBuffer::ReadBodyContents(qzMediaReader& reader)
 
 // ---- Files and the clipboard block ----
 
-int qzMediaBuffer::WriteStreamFile(FILE* file)
+int qzMediaBuffer::WriteStreamFile(FILE* file, Bool committed)
 {
     fwrite(qzMEDIA_FILE_MAGIC "0102", 1, 8, file);
-    qzMediaFileSink sink(file);
+    qzMediaFileSink sink(file, 0, committed);
     qzMediaWriter writer(&sink);
     WriteStreamHeader(writer);
     int ok = writer.IsOk() ? WriteContent(writer) : 0;

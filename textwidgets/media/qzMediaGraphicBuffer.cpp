@@ -900,7 +900,7 @@ int qzMediaGraphicBuffer::SaveFile(const char* name)
         return 0;
     }
     qzBeginBusyCursor();
-    Bool error = !qzReplaceWithWritten(file, temporary, path, !WriteStreamFile(file));
+    Bool error = !qzReplaceWithWritten(file, temporary, path, !WriteStreamFile(file, TRUE));
     if (!error) {
         SetFilePath(path.c_str(), FALSE);
         ContentSaved();

@@ -155,8 +155,11 @@ class qzMediaFileSink : public qzMediaByteSink
 {
     QZ_DECLARE_ABSTRACT_CLASS(qzMediaFileSink)
 public:
-    // The window holds windowBytes (the default unless more than 0).
-    explicit qzMediaFileSink(FILE* file, long windowBytes = 0);
+    // The window holds windowBytes (the default unless more than 0). A file that its writer
+    // commits to the disk once written (a save's replacement) is committed as it goes as well, on
+    // a thread of its own while the rest is made, so that the commit at the end finds less to
+    // wait for; one of those commits that fails fails the sink.
+    explicit qzMediaFileSink(FILE* file, long windowBytes = 0, Bool committed = FALSE);
     ~qzMediaFileSink() override;
     qzMediaFileSink(const qzMediaFileSink&) = delete;
     qzMediaFileSink& operator=(const qzMediaFileSink&) = delete;
@@ -168,18 +171,24 @@ public:
     }
     void Seek(long position) override;
     // A write into the file that failed (or the file's error indicator as the sink began or last
-    // flushed).
+    // flushed); after Flush, a commit that failed too.
     int Bad() override;
     void Write(const char* data, long count) override;
-    // Puts the bytes held into the file.
+    // Puts the bytes held into the file, and waits for a commit under way.
     void Flush();
-    // Frees the window kept from the last sink for the next (the library's clean-up).
+    // Starts the thread that commits files as they are written and waits until it runs (a sink
+    // starts it itself but commits nothing until it runs). FALSE when it cannot start.
+    static Bool StartCommitter();
+    // Ends that thread and frees the window kept from the last sink for the next (the library's
+    // clean-up).
     static void ReleaseSpareWindow();
 
 private:
     // The bytes put into the room counted in; the room offered again from the position.
     void Settle();
     void OfferRoom();
+    // The window's bytes into the file; the window then starts at the position.
+    void WriteWindow();
 
     FILE* file;
     long windowSize;
@@ -191,6 +200,11 @@ private:
     // Where the file itself stands (-1: not known), so that a flush in place seeks only when needed.
     long filePosition;
     int failed;
+    // Committed as it goes: the bytes written since the last commit was asked for, and whether
+    // this sink has the committing thread (one sink at a time).
+    Bool committed;
+    long uncommitted;
+    Bool hasCommitter;
 };
 
 // Over a block of memory that it does not own (clipboard data, a string).

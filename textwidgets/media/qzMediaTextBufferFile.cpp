@@ -148,7 +148,7 @@ int qzMediaTextBuffer::SaveFile(const char* name, int format)
         error = fwrite(content, 1, n, file) != n || ferror(file);
         delete[] content;
     } else {
-        error = !WriteStreamFile(file);
+        error = !WriteStreamFile(file, TRUE);
     }
     error = !qzReplaceWithWritten(file, temporary, path, error);
     if (!error) {

@@ -50,6 +50,13 @@ public:
                 return &slots[i];
         return nullptr;
     }
+    // Starts loading the slot where a search for the key begins: a deletion of many entries that
+    // lie apart in the table names them ahead of their removal.
+    void Prefetch(const Entry& key) const
+    {
+        if (slots)
+            __builtin_prefetch(&slots[key.Hash() & mask]);
+    }
     // Stores the entry unless one with its key is there already (that one stays, and added, when
     // given, is set FALSE); null only when no memory was left for it. Should memory run out, the
     // table fills past half, never full.

@@ -6,6 +6,8 @@
 #include "foundation/qzString.h"
 #include "scripthost/ScriptErrorStream.h"
 
+#include <cstdlib>
+
 namespace {
 
 // Keys are equal when both numbers are, as their texts "card*object" are.
@@ -40,6 +42,58 @@ Slot* Lookup(int32_t cardId, int32_t objectId)
     return table.Find(Slot{cardId, objectId, 0, true, nullptr});
 }
 
+// A removal put off: the key, and the object the entry must hold (null: any).
+struct PendingRemoval {
+    int32_t card;
+    int32_t object;
+    qzObject* value;
+};
+
+// Kept from one batch for the next.
+PendingRemoval* pending = nullptr;
+size_t pendingCount = 0, pendingCapacity = 0;
+int batchDepth = 0;
+
+void RemoveNow(int32_t cardId, int32_t objectId, qzObject* object)
+{
+    Slot* found = Lookup(cardId, objectId);
+    if (found && (!object || found->value == object))
+        table.Remove(found);
+}
+
+// The removals put off, each starting the load of an entry some removals on. They go last first:
+// the entries of objects made together have ids in a row and lie side by side in the table, and
+// taking the first of such a run moved all after it back one slot, at each removal again. (Any
+// order leaves the same entries: a new entry is only made after the removals put off.)
+void MakePendingRemovals()
+{
+    const size_t ahead = 16;
+    for (size_t i = pendingCount; i-- > 0;) {
+        if (i >= ahead)
+            table.Prefetch(Slot{pending[i - ahead].card, pending[i - ahead].object, 0, true, nullptr});
+        RemoveNow(pending[i].card, pending[i].object, pending[i].value);
+    }
+    pendingCount = 0;
+}
+
+void Remove(int32_t cardId, int32_t objectId, qzObject* object)
+{
+    if (batchDepth > 0 && pendingCount == pendingCapacity) {
+        size_t capacity = pendingCapacity ? pendingCapacity * 2 : 1024;
+        if (auto* bigger = (PendingRemoval*)realloc(pending, capacity * sizeof(PendingRemoval))) {
+            pending = bigger;
+            pendingCapacity = capacity;
+        }
+    }
+    // Without room to put it off, the removal is made at once (after those put off, in order).
+    if (batchDepth > 0 && pendingCount < pendingCapacity) {
+        pending[pendingCount++] = PendingRemoval{cardId, objectId, object};
+        return;
+    }
+    MakePendingRemovals();
+    RemoveNow(cardId, objectId, object);
+}
+
 const char* KindName(int kind)
 {
     const char* name = GetObjectKindName(kind);
@@ -55,6 +109,7 @@ void CreateIndexObjectTable()
 
 void AddIndexObject(int32_t cardId, int32_t objectId, qzObject* object, int kind)
 {
+    MakePendingRemovals();
     bool added = false;
     Slot* slot = table.Add(Slot{cardId, objectId, kind, true, object}, &added);
     if (slot && !added)
@@ -63,14 +118,25 @@ void AddIndexObject(int32_t cardId, int32_t objectId, qzObject* object, int kind
                               .Chars());
 }
 
-void RemoveIndexObject(int32_t cardId, int32_t objectId)
+void RemoveIndexObject(int32_t cardId, int32_t objectId) { Remove(cardId, objectId, nullptr); }
+
+void RemoveIndexObjectOf(int32_t cardId, int32_t objectId, qzObject* object)
 {
-    if (Slot* found = Lookup(cardId, objectId))
-        table.Remove(found);
+    if (object)
+        Remove(cardId, objectId, object);
+}
+
+void BeginIndexRemovals() { ++batchDepth; }
+
+void EndIndexRemovals()
+{
+    if (batchDepth > 0 && --batchDepth == 0)
+        MakePendingRemovals();
 }
 
 qzObject* FindIndexObject(int32_t cardId, int32_t objectId, int* kind)
 {
+    MakePendingRemovals();
     Slot* found = Lookup(cardId, objectId);
     if (!found)
         return nullptr;
@@ -81,6 +147,7 @@ qzObject* FindIndexObject(int32_t cardId, int32_t objectId, int* kind)
 
 void ClearIndexObjects()
 {
+    pendingCount = 0;
     table.Clear();
 }
 

@@ -19,6 +19,15 @@ void CreateIndexObjectTable();
 void AddIndexObject(int32_t cardId, int32_t objectId, qzObject* object, int kind);
 // Removes the entry under the key, if any; the object is untouched.
 void RemoveIndexObject(int32_t cardId, int32_t objectId);
+// Removes the entry under the key only when it holds that object.
+void RemoveIndexObjectOf(int32_t cardId, int32_t objectId, qzObject* object);
+// Between these two (they nest), removals are put off and made together at the end: deleting a
+// large card removes its entries one by one in the order of its images, which lie apart in the
+// table, and each removal waited on memory; made together, each starts loading entries further
+// on. Any lookup or new entry meanwhile makes the removals put off first, so what the table
+// answers is always as if they had been made at once.
+void BeginIndexRemovals();
+void EndIndexRemovals();
 // The object under the key (its kind written through kind when given), or null.
 qzObject* FindIndexObject(int32_t cardId, int32_t objectId, int* kind = nullptr);
 // Removes every remaining entry (the index is being cleared).

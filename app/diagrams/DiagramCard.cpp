@@ -427,8 +427,7 @@ void vkDiagramCard::RegisterNodeImage(CanvasObject* shape)
 
 void vkDiagramCard::UnregisterNodeImage(CanvasObject* shape)
 {
-    if (FindIndexObject((int32_t)id, (int32_t)shape->GetId()) == (qzObject*)shape)
-        RemoveIndexObject((int32_t)id, (int32_t)shape->GetId());
+    RemoveIndexObjectOf((int32_t)id, (int32_t)shape->GetId(), shape);
     for (qzNode* node = shape->GetChildren().First(); node; node = node->Next())
         UnregisterNodeImage(ShapeAt(node));
 }
@@ -566,6 +565,8 @@ void vkDiagramCard::DeleteImage(CanvasObject* shape, int force)
 int vkDiagramCard::DeleteAllImages()
 {
     DeselectAll();
+    // The images' entries in the index go together at the end.
+    BeginIndexRemovals();
     qzList* list = GetShapes();
     // A shape that a deletion leaves in the list is not tried again, so the loop ends; the scan
     // goes on from where the last shape was taken rather than from the head each time.
@@ -589,6 +590,7 @@ int vkDiagramCard::DeleteAllImages()
         }
         list = GetShapes();
     }
+    EndIndexRemovals();
     vkDiagramCanvas* canvas = GetDiagramCanvas();
     if (!canvas)
         return 0;

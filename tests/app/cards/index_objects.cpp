@@ -65,31 +65,76 @@ TEST_CASE_FIXTURE(Table, "the first object under a key keeps it and the clash is
     CHECK(FindIndexObject(7, -1) == &item);
 }
 
-TEST_CASE_FIXTURE(Table, "many keys stay findable and each removal takes only its own")
+TEST_CASE_FIXTURE(Table, "many keys stay findable and each removal takes only its own, made at once or put off")
 {
     // Enough keys for the table to grow several times; removals in runs and alone, then the
-    // removed keys entered again with other objects.
+    // removed keys entered again with other objects. Put off, the removals are made together at
+    // the end of the batch, in another order than they were asked.
     const int count = 20000;
     static qzObject objects[count], others[count];
     auto gone = [](int i) { return i % 3 != 0 || (i / 100) % 2 == 0; };
-    for (int i = 0; i < count; i++)
-        AddIndexObject(i / 10, i % 10 - 1, &objects[i], 20);
-    for (int i = 0; i < count; i++)
-        if (gone(i))
-            RemoveIndexObject(i / 10, i % 10 - 1);
-    for (int i = 0; i < count; i++)
-        CHECK((FindIndexObject(i / 10, i % 10 - 1) == (gone(i) ? nullptr : &objects[i])));
-    for (int i = 0; i < count; i++)
-        if (gone(i))
-            AddIndexObject(i / 10, i % 10 - 1, &others[i], 20);
-    for (int i = 0; i < count; i++)
-        CHECK((FindIndexObject(i / 10, i % 10 - 1) == (gone(i) ? &others[i] : &objects[i])));
-    CHECK(scripttest::scriptErrors.empty());
+    for (bool putOff : {false, true}) {
+        CAPTURE(putOff);
+        ClearIndexObjects();
+        for (int i = 0; i < count; i++)
+            AddIndexObject(i / 10, i % 10 - 1, &objects[i], 20);
+        if (putOff)
+            BeginIndexRemovals();
+        for (int i = 0; i < count; i++)
+            if (gone(i))
+                RemoveIndexObject(i / 10, i % 10 - 1);
+        if (putOff)
+            EndIndexRemovals();
+        for (int i = 0; i < count; i++)
+            CHECK((FindIndexObject(i / 10, i % 10 - 1) == (gone(i) ? nullptr : &objects[i])));
+        for (int i = 0; i < count; i++)
+            if (gone(i))
+                AddIndexObject(i / 10, i % 10 - 1, &others[i], 20);
+        for (int i = 0; i < count; i++)
+            CHECK((FindIndexObject(i / 10, i % 10 - 1) == (gone(i) ? &others[i] : &objects[i])));
+        CHECK(scripttest::scriptErrors.empty());
+    }
     // Cleared, the keys are free for new objects.
     ClearIndexObjects();
     CHECK(FindIndexObject(0, -1) == nullptr);
     AddIndexObject(0, -1, &others[0], 20);
     CHECK(FindIndexObject(0, -1) == &others[0]);
+}
+
+TEST_CASE_FIXTURE(Table, "removals put off: what is asked or entered meanwhile finds them made; one for an object spares another")
+{
+    qzObject a, b, c, d;
+    AddIndexObject(1, 1, &a, 20);
+    AddIndexObject(1, 2, &b, 20);
+    AddIndexObject(1, 3, &c, 20);
+    BeginIndexRemovals();
+    BeginIndexRemovals();
+    RemoveIndexObject(1, 1);
+    RemoveIndexObjectOf(1, 2, &c);
+    RemoveIndexObjectOf(1, 3, &c);
+    EndIndexRemovals();
+    CHECK(FindIndexObject(1, 1) == nullptr);
+    CHECK(FindIndexObject(1, 2) == &b);
+    CHECK(FindIndexObject(1, 3) == nullptr);
+    // A key removed and entered again keeps its new entry; a removal of the old object put off
+    // after that leaves it.
+    RemoveIndexObject(1, 2);
+    AddIndexObject(1, 2, &d, 20);
+    RemoveIndexObjectOf(1, 2, &b);
+    // Cleared meanwhile, nothing put off before is made afterwards.
+    RemoveIndexObject(1, 4);
+    ClearIndexObjects();
+    AddIndexObject(1, 4, &a, 20);
+    EndIndexRemovals();
+    CHECK(FindIndexObject(1, 2) == nullptr);
+    CHECK(FindIndexObject(1, 4) == &a);
+    // Outside a batch a removal for another object leaves the entry.
+    AddIndexObject(1, 5, &b, 20);
+    RemoveIndexObjectOf(1, 5, &a);
+    CHECK(FindIndexObject(1, 5) == &b);
+    RemoveIndexObjectOf(1, 5, &b);
+    CHECK(FindIndexObject(1, 5) == nullptr);
+    CHECK(scripttest::scriptErrors.empty());
 }
 
 TEST_CASE_FIXTURE(Table, "the typed lookup checks the kind tree")

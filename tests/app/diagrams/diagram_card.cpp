@@ -20,6 +20,11 @@ namespace {
 
 // (test-pending <id>): 1 while the image id is in the pending-delete list.
 long TestPending(void* env) { return IsImagePendingDelete(EnvRtnLong(env, 1)) ? 1 : 0; }
+// (test-indexed <card id> <id>): 1 while the index holds an entry under the key.
+long TestIndexed(void* env)
+{
+    return FindIndexObject((int32_t)EnvRtnLong(env, 1), (int32_t)EnvRtnLong(env, 2)) ? 1 : 0;
+}
 
 struct Cards : Diagrams {
     Cards() : Diagrams("diagrams-card")
@@ -28,6 +33,7 @@ struct Cards : Diagrams {
         if (!defined) {
             defined = true;
             EnvDefineFunction2(ScriptEnvironment(), "test-pending", 'l', PTIEF TestPending, "TestPending", "11i");
+            EnvDefineFunction2(ScriptEnvironment(), "test-indexed", 'l', PTIEF TestIndexed, "TestIndexed", "22i");
         }
     }
     // The node objects of the card's root, by type name.
@@ -39,6 +45,34 @@ struct Cards : Diagrams {
         return types;
     }
     int Items(vkDiagramCard* card) { return card->GetItems()->Number() - 1; }  // less the special item
+    // A "Link" arc from a to b, shown by one line.
+    LineObject* Join(vkDiagramCard* card, CanvasObject* a, CanvasObject* b)
+    {
+        auto* arc = new vkArcObject(flow, "Link", card);
+        arc->SetId(qzNewId());
+        LineObject* line = arc->CreateImage(card, nullptr, nullptr);
+        REQUIRE(line != nullptr);
+        a->AddLine(line, b);
+        arc->AddConnection((vkNodeObject*)RecordOf(a)->object, (vkNodeObject*)RecordOf(b)->object, line);
+        return line;
+    }
+    // The ids the card's images, their objects and their items are indexed under.
+    std::vector<long> IndexedIds(vkDiagramCard* card)
+    {
+        std::vector<long> ids;
+        for (qzNode* node = card->GetShapes()->First(); node; node = node->Next()) {
+            auto* shape = (CanvasObject*)node->Data();
+            vkImageRecord* record = RecordOf(shape);
+            if (!record)
+                continue;
+            ids.push_back(shape->GetId());
+            if (record->object)
+                ids.push_back(record->object->GetId());
+            if (record->item)
+                ids.push_back(record->item->GetId());
+        }
+        return ids;
+    }
     // A "Group" container holding a "Process" node in its region.
     CompositeObject* GroupHolding(vkDiagramCard* card, CanvasObject** inside)
     {
@@ -378,6 +412,76 @@ TEST_CASE_FIXTURE(Cards, "deleting all images empties the card; Cancel in the de
     boxes.answers.push_back(deftests::Press(IDCANCEL));
     CHECK(card->ConfirmDelete(0) == 0);
     CHECK(boxes.Texts().back() == "Message: Delete diagram card and any expansions?");
+}
+
+TEST_CASE_FIXTURE(Cards, "deleting all images: each is in the index until its deletion is told and out of it once told")
+{
+    // The handlers look images up by id while the deletion runs: what they find never lags.
+    Listen({"DeleteNodeImagePre", "DeleteNodeImagePost", "DeleteArcImage", "DeleteArcImagePost"});
+    for (const char* event : {"DeleteNodeImagePre", "DeleteNodeImagePost", "DeleteArcImage", "DeleteArcImagePost"})
+        EvaluateScriptCommand(qzString("(deffunction hear-%s (?c ?i ?t) (hear %s ?i (test-indexed ?c ?i)))", event,
+                                       event));
+    vkDiagramCard* card = NewCard();
+    CanvasObject* a = card->CreateNodeImage("Process");
+    CanvasObject* b = card->CreateNodeImage("Process");
+    CanvasObject* c = card->CreateNodeImage("Process");
+    LineObject* ab = Join(card, a, b);
+    LineObject* cb = Join(card, c, b);
+    std::vector<std::pair<CanvasObject*, const char*>> told = {
+        {a, "Node"}, {b, "Node"}, {c, "Node"}, {ab, "Arc"}, {cb, "Arc"}};
+    std::vector<long> ids = IndexedIds(card);
+    Forget();
+
+    CHECK(card->DeleteAllImages() == 1);
+    std::string heard = Heard();
+    for (auto& image : told) {
+        std::string id = std::to_string(image.first->GetId());
+        std::string before = image.second == std::string("Node") ? "DeleteNodeImagePre " : "DeleteArcImage ";
+        std::string after = std::string("Delete") + image.second + "ImagePost ";
+        CHECK(heard.find(before + id + " 1") != std::string::npos);
+        CHECK(heard.find(after + id + " 0") != std::string::npos);
+    }
+    for (long id : ids)
+        CHECK(FindIndexObject((int32_t)card->GetId(), (int32_t)id) == nullptr);
+}
+
+TEST_CASE_FIXTURE(Cards, "a card deleted whole with images selected, hidden and joined leaves nothing in the index; "
+                         "another card stays whole")
+{
+    vkDiagramCard* other = NewCard();
+    CanvasObject* kept = other->CreateNodeImage("Process");
+    CanvasObject* keptToo = other->CreateNodeImage("Process");
+    Join(other, kept, keptToo);
+    std::vector<long> otherIds = IndexedIds(other);
+    int otherShapes = other->GetShapes()->Number();
+
+    vkDiagramCard* card = NewCard();
+    std::vector<CanvasObject*> nodes;
+    for (int i = 0; i < 6; i++)
+        nodes.push_back(card->CreateNodeImage(i % 3 ? "Process" : "Group"));
+    // Every node joined to the next and to the one three on: each deletion takes lines to nodes
+    // still to go.
+    for (int i = 0; i < 6; i++) {
+        Join(card, nodes[i], nodes[(i + 1) % 6]);
+        if (i < 3)
+            Join(card, nodes[i], nodes[i + 3]);
+    }
+    nodes[1]->Select(TRUE);
+    nodes[4]->Show(FALSE);
+    ((CanvasObject*)nodes[2]->GetLines().First()->Data())->Select(TRUE);
+    std::vector<long> ids = IndexedIds(card);
+    REQUIRE(ids.size() >= 3 * (6 + 9));
+    long cardId = card->GetId();
+
+    REQUIRE(DestroyCard(card, TRUE) == 1);
+    for (long id : ids)
+        CHECK(FindIndexObject((int32_t)cardId, (int32_t)id) == nullptr);
+    for (long id : otherIds)
+        CHECK(FindIndexObject((int32_t)other->GetId(), (int32_t)id) != nullptr);
+    CHECK(other->GetShapes()->Number() == otherShapes);
+    CHECK(other->GetArcObjects().Number() == 1);
+    CHECK(kept->GetLines().Number() == 1);
+    CHECK(keptToo->GetLines().Number() == 1);
 }
 
 TEST_CASE_FIXTURE(Cards, "the canvas lists each image once, its parts after it, however it is added")

@@ -70,6 +70,57 @@ void PopPending(long imageId)
 
 CanvasObject* ShapeAt(qzNode* node) { return (CanvasObject*)node->Data(); }
 
+// Deleting every image of a large card waits on memory at nearly every step: a node image, its
+// record, item and object, the arcs it takes along with their lines, and the objects at their far
+// ends all lie apart, and a card of some thousands of nodes outgrows the caches. The deletion
+// loads the shapes next in the list ahead of their turn, each step once the last is in: four
+// places ahead the shape's fields, three ahead the heads of its lists and its record, two ahead
+// the record's object and item and the fields of its first lines, one ahead the object's lists
+// and the lines' own records, points and ends. Only shapes still listed are read, so everything
+// reached from them is alive.
+void PrefetchDeletionAhead(qzNode* node)
+{
+    qzNode* ahead[4];
+    int count = 0;
+    for (qzNode* next = node->Next(); next && count < 4; next = next->Next())
+        ahead[count++] = next;
+    if (count == 4) {
+        ShapeAt(ahead[3])->PrefetchFields();
+        __builtin_prefetch(ahead[3]->Next());
+    }
+    if (count >= 3)
+        ShapeAt(ahead[2])->PrefetchListHeads();
+    const int fewLines = 4;
+    if (count >= 2) {
+        CanvasObject* shape = ShapeAt(ahead[1]);
+        if (vkImageRecord* record = (vkImageRecord*)shape->GetClientData()) {
+            if (record->object)
+                record->object->PrefetchFields();
+            if (record->item)
+                __builtin_prefetch(record->item);
+        }
+        int lines = 0;
+        for (qzNode* l = shape->GetLines().First(); l && lines < fewLines; l = l->Next(), ++lines) {
+            ((CanvasObject*)l->Data())->PrefetchFields();
+            __builtin_prefetch(l->Next());
+        }
+        if (qzNode* region = shape->GetRegions().First())
+            __builtin_prefetch(region->Data());
+    }
+    if (count >= 1) {
+        CanvasObject* shape = ShapeAt(ahead[0]);
+        if (vkImageRecord* record = (vkImageRecord*)shape->GetClientData())
+            if (record->object)
+                record->object->PrefetchListHeads();
+        int lines = 0;
+        for (qzNode* l = shape->GetLines().First(); l && lines < fewLines; l = l->Next(), ++lines) {
+            LineObject* line = (LineObject*)l->Data();
+            line->PrefetchListHeads();
+            line->PrefetchPointsAndEnds();
+        }
+    }
+}
+
 }  // namespace
 
 // ---- The card ----
@@ -584,6 +635,7 @@ int vkDiagramCard::DeleteAllImages()
             // Without room to note it, a shape is passed over: the loop still ends.
             if (!tried.Insert(shape))
                 continue;
+            PrefetchDeletionAhead(node);
             DeleteImage(shape, 1);
             progressed = true;
             break;

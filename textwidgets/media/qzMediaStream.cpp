@@ -365,6 +365,7 @@ long qzMediaMemorySource::Read(char* out, long count)
 }
 
 static const long qzMEDIA_SINK_FIRST_CAPACITY = 50;
+static const long qzMEDIA_SINK_FOURFOLD = 1048576;
 
 qzMediaMemorySink::qzMediaMemorySink()
     : buffer(new char[qzMEDIA_SINK_FIRST_CAPACITY]), capacity(qzMEDIA_SINK_FIRST_CAPACITY), length(0), position(0),
@@ -424,7 +425,16 @@ void qzMediaMemorySink::Write(const char* data, long count)
             }
             grown *= 2;
         }
-        char* block = new (std::nothrow) char[grown];
+        // A large block grows fourfold: each new block comes from the system as fresh pages, whose
+        // first touches cost more than the copy (doubling, a stream of 14 MB touched some 40 MB).
+        // The untouched rest costs no memory; when it cannot be had, doubling it is.
+        char* block = nullptr;
+        if (capacity >= qzMEDIA_SINK_FOURFOLD && grown / 2 == capacity && grown <= LONG_MAX / 2)
+            block = new (std::nothrow) char[grown * 2];
+        if (block)
+            grown *= 2;
+        else
+            block = new (std::nothrow) char[grown];
         if (!block) {
             bad = 1;
             OfferRoom();

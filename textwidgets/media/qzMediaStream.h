@@ -231,8 +231,8 @@ private:
     int bad;
 };
 
-// A growing block of memory: first 50 bytes, doubled as needed. The block is handed over with
-// GetString.
+// A growing block of memory: first 50 bytes, doubled as needed (fourfold once past a megabyte).
+// The block is handed over with GetString.
 class qzMediaMemorySink : public qzMediaByteSink
 {
     QZ_DECLARE_ABSTRACT_CLASS(qzMediaMemorySink)

@@ -66,6 +66,9 @@ struct vkLoadKeys {
     bool arcImage = false;
     // The clause walked.
     const PrologTerm* clause = nullptr;
+    // The shape made from an image clause: as its client data, where the load's passes find it
+    // without loading the clause.
+    mutable CanvasObject* shape = nullptr;
     // A node image's lines as the arcs attach them (ReadArcs): the id its list should name next,
     // whether any was attached, and whether one came that the list names elsewhere or not at all.
     mutable const PrologTerm* nextLine = nullptr;
@@ -125,10 +128,11 @@ private:
 class vkImageIdTable
 {
 public:
-    // False when no memory was left for it.
-    bool Add(PrologTerm* clause, bool arc, const PrologTerm* id)
+    // The keys of an image clause, found by its id. False when no memory was left for it.
+    bool Add(const vkLoadKeys* keys)
     {
-        return !id || id->Type() != PrologInteger || table.Add(Slot{clause, id->IntegerValue(), arc});
+        return !keys->id || keys->id->Type() != PrologInteger ||
+               table.Add(Slot{keys, keys->id->IntegerValue(), keys->arcImage});
     }
     bool Reserve(size_t count) { return table.Reserve(count); }
     // As database->HashFind finds it, the database's own search when the table was not built.
@@ -136,18 +140,24 @@ public:
     {
         if (!built)
             return database->HashFind(arc ? "arc_image" : "node_image", id);
+        const vkLoadKeys* keys = FindKeys(arc, id);
+        return keys ? (PrologTerm*)keys->clause : nullptr;
+    }
+    // The keys of the clause Find finds, the table built.
+    const vkLoadKeys* FindKeys(bool arc, long id) const
+    {
         const Slot* found = table.Find(Slot{nullptr, id, arc});
-        return found ? found->clause : nullptr;
+        return found ? found->keys : nullptr;
     }
     bool built = false;
 
 private:
     struct Slot {
-        PrologTerm* clause = nullptr;
+        const vkLoadKeys* keys = nullptr;
         long id = 0;
         bool arc = false;
 
-        bool Used() const { return clause != nullptr; }
+        bool Used() const { return keys != nullptr; }
         bool SameKey(const Slot& other) const { return id == other.id && arc == other.arc; }
         size_t Hash() const
         {
@@ -309,10 +319,8 @@ void FinishSort(PrologDatabase* database, vkDiagramClauses& clauses)
     const char* hashed = database->GetHashAttribute();
     bool built = (clauses.buckets > 0 || (database->GetHashTable() && hashed && qzSameText(hashed, "id"))) &&
                  clauses.imageIds.Reserve(clauses.images.size());
-    for (size_t i = 0; built && i < clauses.images.size(); i++) {
-        const vkLoadKeys* keys = clauses.imageKeys[i];
-        built = clauses.imageIds.Add(clauses.images[i], keys->arcImage, keys->id);
-    }
+    for (size_t i = 0; built && i < clauses.imageKeys.size(); i++)
+        built = clauses.imageIds.Add(clauses.imageKeys[i]);
     clauses.imageIds.built = built;
     if (!built && clauses.buckets > 0) {
         database->Index(PrologHashInteger, "id", clauses.buckets);
@@ -350,8 +358,36 @@ const vkLoadKeys& KeysOf(const PrologTerm* clause, vkDiagramLoad* load, vkLoadKe
     if (keys)
         return *keys;
     spare = vkLoadKeys(clause);
+    spare.clause = clause;
     return spare;
 }
+
+// Finds image clauses by id for a reading pass: through the keys alone (and the shape made from
+// each) where the load's own table holds them, else through the database and each clause.
+struct vkImageFinder {
+    PrologDatabase* database;
+    const vkImageIdTable& images;
+    vkDiagramLoad* load;
+    bool direct;
+
+    vkImageFinder(PrologDatabase* database, const vkDiagramClauses& clauses, vkDiagramLoad* load)
+        : database(database), images(clauses.imageIds), load(load),
+          direct(load && load->clauses.marking && &clauses == &load->clauses && clauses.imageIds.built)
+    {
+    }
+    // The keys of the image; null when there is none.
+    const vkLoadKeys* Find(bool arc, long id, vkLoadKeys& spare) const
+    {
+        if (direct)
+            return images.FindKeys(arc, id);
+        PrologTerm* found = images.Find(database, arc, id);
+        return found ? &KeysOf(found, load, spare) : nullptr;
+    }
+    CanvasObject* ShapeOf(const vkLoadKeys* keys) const
+    {
+        return !keys ? nullptr : direct ? keys->shape : (CanvasObject*)keys->clause->GetClientData();
+    }
+};
 
 // A line with the id attached at a node image: true when the image's list names it next (and it
 // is an integer there, as the check of its ends asks); otherwise the image's lines are out of order.
@@ -1135,6 +1171,7 @@ void vkDiagramCard::ReadNodes(PrologDatabase* database)
                 shape->SetDraggable(FALSE);
         }
         clause->SetClientData(shape);
+        keys.shape = shape;
     }
     // Only a composite takes divisions.
     if (composites) {
@@ -1169,6 +1206,8 @@ void vkDiagramCard::ReadNodes(PrologDatabase* database)
 
     // Node objects. Their clauses were read long before and lie in file order: the next one
     // loads while this one is read.
+    const vkImageFinder finder(database, clauses, loading);
+    vkLoadKeys spareImageKeys;
     for (size_t at = 0; at < clauses.nodes.size(); at++) {
         PrologTerm* clause = clauses.nodes[at];
         if (at + 1 < clauses.nodes.size())
@@ -1185,14 +1224,14 @@ void vkDiagramCard::ReadNodes(PrologDatabase* database)
         const PrologTerm* imageIds = own.images;
         for (const PrologTerm* term = imageIds ? imageIds->GetFirst() : nullptr; term; term = term->GetNext()) {
             long imageId = term->IntegerValue();
-            PrologTerm* imageClause = clauses.imageIds.Find(database, false, imageId);
-            if (!imageClause) {
+            const vkLoadKeys* found = finder.Find(false, imageId, spareImageKeys);
+            if (!found) {
                 ReportError(qzString("Cannot find node image %ld.", imageId), DialogParent());
                 continue;
             }
-            vkLoadKeys spareImageKeys;
-            const vkLoadKeys& keys = KeysOf(imageClause, loading, spareImageKeys);
-            CanvasObject* shape = (CanvasObject*)imageClause->GetClientData();
+            const vkLoadKeys& keys = *found;
+            PrologTerm* imageClause = (PrologTerm*)keys.clause;
+            CanvasObject* shape = finder.ShapeOf(found);
             vkImageRecord* record = shape ? OwnRecordOf(shape) : nullptr;
             if (!isRegion && record && !record->object && !IsNodeImage(shape) && TakeOutOfParent(shape))
                 ReportError(qzString("Node image %ld lay inside image %ld: it is kept on its own.", imageId,
@@ -1290,10 +1329,12 @@ void vkDiagramCard::ReadArcs(PrologDatabase* database)
     const vkDiagramClauses& clauses = ClausesOf(database, loading, spare);
     const vkImageIdTable& images = clauses.imageIds;
     std::vector<long> ids;
-    // Each line is noted at its ends' keys as it is attached (see MeetLine), where those of a load.
-    // The next arc's clause loads while one is read, as the node objects' do.
-    const bool noting = loading && loading->clauses.marking;
-    vkLoadKeys spareKeys, spareImageKeys, spareEndKeys;
+    // Each line is noted at its ends' keys as it is attached (see MeetLine), where those of a load
+    // found through the load's table: the images and their shapes are then found by their keys
+    // alone. The next arc's clause loads while one is read, as the node objects' do.
+    const vkImageFinder finder(database, clauses, loading);
+    const bool noting = finder.direct;
+    vkLoadKeys spareKeys, spareImageKeys, spareToKeys, spareFromKeys;
     for (size_t at = 0; at < clauses.arcs.size(); at++) {
         PrologTerm* clause = clauses.arcs[at];
         if (at + 1 < clauses.arcs.size())
@@ -1312,24 +1353,25 @@ void vkDiagramCard::ReadArcs(PrologDatabase* database)
         for (const PrologTerm* term = imageIds ? imageIds->GetFirst() : nullptr; term; term = term->GetNext())
             ids.push_back(term->IntegerValue());
         for (long imageId : ids) {
-            PrologTerm* imageClause = images.Find(database, true, imageId);
-            if (!imageClause) {
+            const vkLoadKeys* found = finder.Find(true, imageId, spareImageKeys);
+            if (!found) {
                 ReportError(qzString("Cannot find arc image %ld.", imageId), DialogParent());
                 continue;
             }
             // The ends first: a line that could not be attached would be lost at the next save
             // while its arc still listed it.
-            const vkLoadKeys& keys = KeysOf(imageClause, loading, spareImageKeys);
+            const vkLoadKeys& keys = *found;
+            PrologTerm* imageClause = (PrologTerm*)keys.clause;
             long toId = IntegerOf(keys.to, -1);
             long fromId = IntegerOf(keys.from, -1);
-            PrologTerm* toClause = images.Find(database, false, toId);
-            PrologTerm* fromClause = images.Find(database, false, fromId);
-            if (!toClause)
+            const vkLoadKeys* toKeys = finder.Find(false, toId, spareToKeys);
+            const vkLoadKeys* fromKeys = finder.Find(false, fromId, spareFromKeys);
+            if (!toKeys)
                 ReportError(qzString("Cannot find node image %ld.", toId), DialogParent());
-            if (!fromClause)
+            if (!fromKeys)
                 ReportError(qzString("Cannot find node image %ld.", fromId), DialogParent());
-            CanvasObject* toShape = toClause ? (CanvasObject*)toClause->GetClientData() : nullptr;
-            CanvasObject* fromShape = fromClause ? (CanvasObject*)fromClause->GetClientData() : nullptr;
+            CanvasObject* toShape = finder.ShapeOf(toKeys);
+            CanvasObject* fromShape = finder.ShapeOf(fromKeys);
             vkImageRecord* toRecord = toShape ? GetImageRecord(toShape) : nullptr;
             vkImageRecord* fromRecord = fromShape ? GetImageRecord(fromShape) : nullptr;
             bool toJunction = toRecord && toRecord->kind == vkIMAGE_JUNCTION;
@@ -1342,7 +1384,7 @@ void vkDiagramCard::ReadArcs(PrologDatabase* database)
                     arcType->RefreshJunctionImage(fromShape);
                 // The node at the far end of the junction's stem.
                 fromObject = nullptr;
-                const PrologTerm* stemIds = KeysOf(fromClause, loading, spareEndKeys).arcs;
+                const PrologTerm* stemIds = fromKeys->arcs;
                 for (const PrologTerm* term = stemIds ? stemIds->GetFirst() : nullptr; term; term = term->GetNext()) {
                     PrologTerm* stem = images.Find(database, true, term->IntegerValue());
                     vkLoadKeys spareStemKeys;
@@ -1388,14 +1430,15 @@ void vkDiagramCard::ReadArcs(PrologDatabase* database)
             if (imageClause->GetClientData() && loading)
                 loading->clauseLinesTwice = true;
             imageClause->SetClientData(line);
+            keys.shape = line;
             // The line's ends decide; an end that does not list it takes it after the lines it lists.
-            for (PrologTerm* end : {fromClause, toClause}) {
-                const vkLoadKeys& endKeys = KeysOf(end, loading, spareEndKeys);
+            for (int side = 0; side < 2; side++) {
+                const vkLoadKeys* end = side == 0 ? fromKeys : toKeys;
                 // A loop joins its shape's lines once.
-                const bool joined = end == fromClause || toShape != fromShape;
-                if (!(noting && joined && MeetLine(endKeys, imageId)) && !ListsId(endKeys.arcs, imageId))
+                const bool joined = side == 0 || toShape != fromShape;
+                if (!(noting && joined && MeetLine(*end, imageId)) && !ListsId(end->arcs, imageId))
                     ReportError(qzString("Arc image %ld is not listed at node image %ld: joined by its ends.", imageId,
-                                         IntegerOf(endKeys.id, -1)),
+                                         IntegerOf(end->id, -1)),
                                 DialogParent());
             }
         }

@@ -223,16 +223,17 @@ public:
         Span span;
         if (!Cells(box, true, &span))
             return;
-        for (long r = span.firstRow; r <= span.lastRow; r++) {
-            uint64_t* row = &bits[(size_t)(r * words)];
-            if (span.firstWord == span.lastWord) {
-                row[span.firstWord] |= span.firstMask & span.lastMask;
-                continue;
-            }
-            row[span.firstWord] |= span.firstMask;
-            for (long w = span.firstWord + 1; w < span.lastWord; w++)
-                row[w] = ~0ull;
-            row[span.lastWord] |= span.lastMask;
+        // A column of words at a time: a box is a few words wide, and filling each row's middle
+        // words was turned into a call of the run-time library's memset per row.
+        for (long w = span.firstWord; w <= span.lastWord; w++) {
+            uint64_t mask = ~0ull;
+            if (w == span.firstWord)
+                mask &= span.firstMask;
+            if (w == span.lastWord)
+                mask &= span.lastMask;
+            uint64_t* word = &bits[(size_t)(span.firstRow * words + w)];
+            for (long r = span.firstRow; r <= span.lastRow; r++, word += words)
+                *word |= mask;
         }
     }
     // Whether every cell of the area that the box reaches into is marked.
@@ -351,7 +352,12 @@ void ObjectCanvas::Redraw()
         std::vector<CanvasObject*>& drawn = room.drawn;
         const unsigned filed = filings;
         const bool canvasArea = canvasDC && canvasDC->GetVisibleArea(&area[0], &area[1], &area[2], &area[3]);
-        if (canvasArea)
+        // A redraw that follows a change of most shapes (a layout moved them all) reads the list
+        // instead of filing them first: filing every shape costs more than the look this redraw
+        // takes at each shape's box anyway. The next search files them, or the next redraw that
+        // follows no such change (a scroll's, which the grid spares most shapes).
+        const bool readList = canvasArea && MostChanged() && 2 * changesSinceRedraw >= listedCount;
+        if (canvasArea && !readList)
             ShapesInArea(area[0] - visibleMargin, area[1] - visibleMargin, area[2] + visibleMargin,
                          area[3] + visibleMargin, drawn);
         else {
@@ -483,6 +489,8 @@ void ObjectCanvas::Redraw()
             SetCursor(previous);
         drawnFiling = previousFiling;
         redrawing = nested;
+        // What changed as the shapes drew is not a change this redraw follows.
+        changesSinceRedraw = 0;
     }
     if (canvasDC)
         canvasDC->EndDrawing();
@@ -698,7 +706,10 @@ void ObjectCanvas::Unfile(CanvasObject* shape, Listing& listing)
 void ObjectCanvas::ShapeChanged(CanvasObject* shape)
 {
     Listing* listing = ListingOf(shape);
-    if (!listing || listing->changed)
+    if (!listing)
+        return;
+    ++changesSinceRedraw;
+    if (listing->changed)
         return;
     listing->changed = true;
     changed.push_back(shape);
@@ -744,7 +755,7 @@ void ObjectCanvas::FileChanged()
     // Where most shapes changed (a layout moved them all), the grid is filed afresh: taking each
     // one out of its cells first searches cells that hold many of them. Every shape is filed by
     // its box as it stands, so none is filed again as it is drawn.
-    if (shapes && 2 * changed.size() >= listedCount) {
+    if (shapes && MostChanged()) {
         for (auto& cell : cells)
             cell.second.clear();
         everywhere.clear();

@@ -199,6 +199,8 @@ private:
     std::unordered_map<long long, std::vector<CanvasObject*>> cells;
     std::unordered_set<CanvasObject*> everywhere;  // shapes with no box or a very large one
     std::vector<CanvasObject*> changed;
+    bool MostChanged() const { return !changed.empty() && 2 * changed.size() >= listedCount; }
+    size_t changesSinceRedraw = 0;  // changes told since the last redraw, a shape's each time
     std::unordered_set<CanvasObject*> selection;  // listed shapes selected (or once selected)
     Bool spatialIndex;
 

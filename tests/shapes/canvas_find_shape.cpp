@@ -5,6 +5,7 @@
 #include "shapes/PolygonObject.h"
 #include "shapes/RectangleObject.h"
 
+#include <memory>
 #include <set>
 
 using namespace shapetest;
@@ -465,4 +466,56 @@ TEST_CASE("the canvas's grid finds what a search of the whole list finds, as sha
     found = CheckGridAgainstList(canvas);
     CHECK(InArea(canvas, 40, 40, 90, 90) == "a");
     CHECK(InArea(canvas, 340, 260, 400, 310) == "");
+}
+
+TEST_CASE("a redraw that follows a move of most shapes leaves their filing to the next search, which finds them")
+{
+    // Drawn on paper: a redraw reaches the paper's area alone, and files none of the shapes out
+    // of its sight as it draws them.
+    PaperRun run;
+    ObjectCanvas* canvas = run.canvas;
+    // Four rows of ten boxes, 40 apart in a row and 60 between rows.
+    std::vector<std::unique_ptr<Box>> boxes;
+    std::string rows[4];
+    for (int i = 0; i < 40; i++) {
+        boxes.push_back(std::make_unique<Box>(std::string(1, (char)('0' + i)).c_str(), 20, 20));
+        run.Place(boxes.back().get(), 20.0f + 40 * (float)(i % 10), 30.0f + 60 * (float)(i / 10));
+        rows[i / 10] += boxes.back()->name;
+    }
+    auto moveAll = [&](float dx, float dy) {
+        for (auto& box : boxes)
+            box->Move(box->GetX() + dx, box->GetY() + dy, FALSE);
+    };
+    // A row searched in a band of fewer cells than there are shapes, so that the grid answers.
+    auto row = [&](int r, float dx, float dy) {
+        const float y = 30.0f + 60 * (float)r + dy;
+        return InArea(canvas, dx, y - 5, 400 + dx, y + 5);
+    };
+    // Out of sight, back into sight and drawn twice (the second redraw files them), out again
+    // with one box moved alone between two redraws, and one more box moved after a search.
+    moveAll(600, 500);
+    canvas->Redraw();
+    for (int r = 0; r < 4; r++) {
+        CAPTURE(r);
+        CHECK(row(r, 600, 500) == rows[r]);
+        CHECK(row(r, 0, 0) == "");
+    }
+    moveAll(-600, -500);
+    canvas->Redraw();
+    canvas->Redraw();
+    CheckGridAgainstList(canvas);
+    for (int r = 0; r < 4; r++)
+        CHECK(row(r, 0, 0) == rows[r]);
+    moveAll(600, 500);
+    canvas->Redraw();
+    boxes[0]->Move(20, 30, FALSE);
+    canvas->Redraw();
+    for (int r = 0; r < 4; r++)
+        CHECK(row(r, 600, 500) == (r == 0 ? rows[0].substr(1) : rows[r]));
+    CHECK(InArea(canvas, 0, 20, 60, 40) == "0");
+    boxes[1]->Move(60, 30, FALSE);
+    canvas->Redraw();
+    CHECK(InArea(canvas, 0, 20, 100, 40) == "01");
+    for (auto& box : boxes)
+        box->RemoveFromCanvas(canvas);
 }

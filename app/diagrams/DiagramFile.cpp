@@ -1541,12 +1541,17 @@ void vkDiagramCard::AddLoadedImages(PrologDatabase* database)
     vkAddressSet placed;
     std::vector<CanvasObject*> unplaced;
     vkDiagramClauses spare;
-    const std::vector<PrologTerm*>& images = ClausesOf(database, loading, spare).images;
+    const vkDiagramClauses& clauses = ClausesOf(database, loading, spare);
+    const std::vector<PrologTerm*>& images = clauses.images;
+    // Where the arcs pass found the images by their keys, the keys name each shape too: they lie
+    // in file order, where the clauses would each be loaded again for it.
+    const bool byKeys = loading && loading->linesNoted && &clauses == &loading->clauses;
     // A card without a canvas keeps its shapes itself: room for them at once.
     if (!GetDiagramCanvas())
         storedNodes.Reserve((storedShapes ? (size_t)storedShapes->Number() : 0) + images.size());
-    for (PrologTerm* clause : images) {
-        CanvasObject* shape = (CanvasObject*)clause->GetClientData();
+    for (size_t at = 0; at < images.size(); at++) {
+        CanvasObject* shape =
+            byKeys ? clauses.imageKeys[at]->shape : (CanvasObject*)images[at]->GetClientData();
         // Only a shape of a tree (a part, or one with parts) is met again through another's
         // clause: a lone shape, as most are, is met once and needs no place in the table.
         const bool inTree = shape && (shape->GetParent() || shape->GetChildren().Number() > 0);

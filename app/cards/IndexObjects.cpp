@@ -21,17 +21,20 @@ struct Slot {
     bool Used() const { return full; }
     bool SameKey(const Slot& other) const { return card == other.card && object == other.object; }
     // The two numbers mixed, but a card (object -1) and the objects of that card whose ids follow
-    // its own, in one run of 16, stay side by side: a card and its items are made together, with
-    // ids in a row, and make one miss of the cache rather than one each.
+    // its own, in one run of 4, stay side by side: a card and its items are made together, with
+    // ids in a row, and the first of them make one miss of the cache rather than one each. Runs
+    // of 16 filled whole blocks of slots wherever ids came in a row (a large diagram's images,
+    // objects and items), and the blocks ran into each other: a lookup read some seven slots and
+    // a removal moved entries along some twenty-four, against two or three and four or five now.
     size_t Hash() const
     {
         uint32_t run = object == -1 ? (uint32_t)card : (uint32_t)object;
         uint32_t h = (uint32_t)card * 2654435761u;
-        h ^= (run >> 4) + 0x9e3779b9u + (h << 6) + (h >> 2);
+        h ^= (run >> 2) + 0x9e3779b9u + (h << 6) + (h >> 2);
         h ^= h >> 15;
         h *= 2246822519u;
         h ^= h >> 13;
-        return ((size_t)h << 4) | (run & 15);
+        return ((size_t)h << 2) | (run & 3);
     }
 };
 

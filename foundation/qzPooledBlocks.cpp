@@ -1,6 +1,7 @@
 #include "foundation/qzPooledBlocks.h"
 
 #include "foundation/qzBlockPool.h"
+#include "foundation/qzUtilities.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -54,10 +55,13 @@ const char* qzSharedText(const char* name)
 {
     if (!name)
         return nullptr;
-    // The text asked last comes again for most objects of a file.
-    static const char* last = nullptr;
-    if (last && strcmp(last, name) == 0)
-        return last;
+    // The few texts asked last come again for most objects of a file, in turn (a shape's regions'
+    // names and colours, one after the other), where the hash of each would cost more.
+    static const char* recent[4] = {};
+    static unsigned next = 0;
+    for (const char* text : recent)
+        if (text && qzSameText(text, name))
+            return text;
     static std::unordered_set<std::string_view>* names = new std::unordered_set<std::string_view>;
     auto found = names->find(name);
     if (found == names->end()) {
@@ -66,6 +70,6 @@ const char* qzSharedText(const char* name)
         memcpy(copy, name, length + 1);
         found = names->insert(std::string_view(copy, length)).first;
     }
-    last = found->data();
-    return last;
+    recent[next++ % 4] = found->data();
+    return found->data();
 }

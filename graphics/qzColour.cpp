@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "foundation/qzUtilities.h"
+
 QZ_IMPLEMENT_DYNAMIC_CLASS(qzColour, qzObject)
 QZ_IMPLEMENT_ABSTRACT_CLASS(qzColourDatabase, qzList)
 
@@ -165,9 +167,10 @@ qzColour* qzColourDatabase::FindColour(const char* name) const
 {
     if (!name)
         return nullptr;
-    // Walked by hand: a keyless node (never made here) must not end the program.
+    // Walked by hand: a keyless node (never made here) must not end the program. Every shape read
+    // asks for its pen's and brush's colours, most far down the list: compared inline.
     for (qzNode* node = First(); node; node = node->Next())
-        if (node->HasStringKey() && node->key.string && std::strcmp(node->key.string, name) == 0)
+        if (node->HasStringKey() && node->key.string && qzSameText(node->key.string, name))
             return static_cast<qzColour*>(node->Data());
     return nullptr;
 }

@@ -222,6 +222,9 @@ public:
     // Keeps the angle only.
     virtual void Rotate(float, float, float angle) { rotation = angle; }
     virtual float GetRotation() { return rotation; }
+    // Called as the shape reads a clause, before anything of it is read, with the clause's
+    // keys: a derived class reads its own attributes from them here (ShapeClauseKeys::Other).
+    virtual void OnReadClause(const ShapeClauseKeys&) {}
 
     // ---- plain operations ----
     float GetX() const { return xpos; }

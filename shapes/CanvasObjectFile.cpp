@@ -154,22 +154,40 @@ ShapeClauseKeys::ShapeClauseKeys(const PrologTerm* clause) : clause(clause)
             continue;
         const char* text = name->value.text;
         const unsigned letter = (unsigned char)text[0] - 'a';
-        if (letter >= 26)
-            continue;
         PrologTerm* value = name->GetNext();
-        for (const signed char* key = byLetter.keys[letter]; *key != KeyCount; ++key)
+        bool known = false;
+        for (const signed char* key = letter < 26 ? byLetter.keys[letter] : nullptr; key && *key != KeyCount; ++key)
             if (qzSameText(KeyNames[*key], text)) {
                 Keep(values[*key], uint64_t(1) << *key, value);
+                known = true;
                 break;
             }
+        if (known)
+            continue;
         if (text[0] == 'r' && std::strncmp(text, "region", 6) == 0) {
-            if (int number = KeptNumber(text + 6))
+            if (int number = KeptNumber(text + 6)) {
                 Keep(regions[number - 1], uint64_t(1) << (KeyCount + number - 1), value);
+                continue;
+            }
         } else if (text[0] == 't' && std::strncmp(text, "text", 4) == 0) {
-            if (int number = KeptNumber(text + 4))
+            if (int number = KeptNumber(text + 4)) {
                 Keep(texts[number - 1], uint64_t(1) << (KeyCount + KeptRegions + number - 1), value);
+                continue;
+            }
         }
+        if (otherCount < KeptOthers)
+            others[otherCount] = name;
+        ++otherCount;
     }
+}
+
+PrologTerm* ShapeClauseKeys::Other(const char* name) const
+{
+    const int kept = otherCount < KeptOthers ? otherCount : KeptOthers;
+    for (int i = 0; i < kept; ++i)
+        if (qzSameText(others[i]->value.text, name))
+            return others[i]->GetNext();
+    return otherCount > KeptOthers && clause ? clause->AttributeValue(name) : nullptr;
 }
 
 PrologTerm* ShapeClauseKeys::Numbered(PrologTerm* const (&kept)[KeptRegions], const char* stem, int number) const
@@ -318,6 +336,7 @@ void CanvasObject::PrefetchClause(const PrologTerm* clause)
 
 void CanvasObject::ReadCommonAttributes(const ShapeClauseKeys& keys)
 {
+    OnReadClause(keys);
     keys.Get(ShapeClauseKeys::Id, id);
     qzRegisterId(id);
     keys.Get(ShapeClauseKeys::X, xpos);

@@ -57,7 +57,7 @@ static char* CopyOrNull(const char* text)
 // Whether the text held is the one given (no copy or lookup is needed then).
 static bool Holds(const char* held, const char* text)
 {
-    return held && text && std::strcmp(held, text) == 0;
+    return held && text && qzSameText(held, text);
 }
 
 static void FreeText(char* text)

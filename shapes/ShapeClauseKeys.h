@@ -3,7 +3,9 @@
 // know, by its first letter, and kept under its key; a shape's clause holds some fifteen
 // attributes and its readers ask for some forty. As with the clause's AttributeValue, the first
 // attribute of a name holds. The regions' keys ("region1", "text1", ...) are kept by number for
-// the first few regions; the clause itself answers for the others.
+// the first few regions; the clause itself answers for the others. The attributes of other names
+// (an application's own) are kept in order as they come, for the application's shape classes to
+// ask by name (Other) without a walk of their own.
 #ifndef MORVA_SHAPES_SHAPECLAUSEKEYS_H
 #define MORVA_SHAPES_SHAPECLAUSEKEYS_H
 
@@ -35,9 +37,13 @@ public:
     // The values of "region<number>" and "text<number>", numbers from 1.
     PrologTerm* Region(int number) const { return Numbered(regions, "region", number); }
     PrologTerm* RegionText(int number) const { return Numbered(texts, "text", number); }
+    // The value of an attribute whose name is none of the keys above, as the clause's
+    // AttributeValue answers it.
+    PrologTerm* Other(const char* name) const;
 
 private:
     static const int KeptRegions = 9;
+    static const int KeptOthers = 8;
 
     PrologTerm* Numbered(PrologTerm* const (&kept)[KeptRegions], const char* stem, int number) const;
     // Keeps the value under the slot unless an attribute of that name came before.
@@ -54,6 +60,9 @@ private:
     PrologTerm* values[KeyCount] = {};
     PrologTerm* regions[KeptRegions] = {};  // region1 at 0
     PrologTerm* texts[KeptRegions] = {};
+    // The names of other attributes, in the clause's order; past the last kept, the clause answers.
+    const PrologTerm* others[KeptOthers] = {};
+    int otherCount = 0;
 };
 
 #endif

@@ -7,6 +7,7 @@
 #include "foundation/qzUtilities.h"
 #include "graphics/qzPoint.h"
 #include "scripthost/ScriptCallbacks.h"
+#include "shapes/ShapeClauseKeys.h"
 
 namespace {
 
@@ -23,10 +24,10 @@ void DeleteOwnRecord(CanvasObject* shape)
 }
 
 // Sets the field from the attribute when the clause has it (a string or a word).
-void ReadName(PrologTerm* clause, const char* attribute, vkImageRecord* record,
+void ReadName(const ShapeClauseKeys& keys, const char* attribute, vkImageRecord* record,
               void (vkImageRecord::*set)(const char*))
 {
-    const PrologTerm* value = clause->AttributeValue(attribute);
+    const PrologTerm* value = keys.Other(attribute);
     if (value && (value->Type() == PrologWord || value->Type() == PrologString))
         (record->*set)(value->StringValue());
 }
@@ -47,14 +48,14 @@ void WriteImageKeys(CanvasObject* shape, PrologClauseWriter* clause, const char*
         clause->AddAttributeValueString("drop_name", record->dropName);
 }
 
-void ReadImageKeys(CanvasObject* shape, PrologTerm* clause, Bool withDropName)
+void ReadImageKeys(CanvasObject* shape, const ShapeClauseKeys& keys, Bool withDropName)
 {
     vkImageRecord* record = OwnRecord(shape);
     if (!record)
         return;
-    ReadName(clause, "image_name", record, &vkImageRecord::SetImageName);
+    ReadName(keys, "image_name", record, &vkImageRecord::SetImageName);
     if (withDropName)
-        ReadName(clause, "drop_name", record, &vkImageRecord::SetDropName);
+        ReadName(keys, "drop_name", record, &vkImageRecord::SetDropName);
 }
 
 // ---- The node hooks ----
@@ -161,10 +162,10 @@ void vkNodeShape<Base>::Select(Bool select)
 }
 
 template <class Base>
-void vkNodeShape<Base>::ReadPrologAttributes(PrologTerm* clause)
+void vkNodeShape<Base>::OnReadClause(const ShapeClauseKeys& keys)
 {
-    ReadImageKeys(this, clause, TRUE);
-    Base::ReadPrologAttributes(clause);
+    ReadImageKeys(this, keys, TRUE);
+    Base::OnReadClause(keys);
 }
 
 template <class Base>
@@ -384,10 +385,20 @@ void vkLineShape::WritePrologAttributes(PrologClauseWriter* clause)
     LineObject::WritePrologAttributes(clause);
 }
 
-void vkLineShape::ReadPrologAttributes(PrologTerm* clause)
+void vkLineShape::OnReadClause(const ShapeClauseKeys& keys)
 {
-    ReadImageKeys(this, clause, FALSE);
-    LineObject::ReadPrologAttributes(clause);
+    ReadImageKeys(this, keys, FALSE);
+    const PrologTerm* controls = keys.Value(ShapeClauseKeys::Controls);
+    if (!GetLineControlPoints() && !(controls && controls->Type() == PrologList))
+        MakeDefaultPoints();
+    LineObject::OnReadClause(keys);
+}
+
+void vkLineShape::MakeDefaultPoints()
+{
+    MakeLineControlPoints(2);
+    SetEnds(10.0f, 10.0f, 80.0f, 10.0f);
+    InitialiseLineControlPoints();
 }
 
 CanvasObject* vkLineShape::Clone()

@@ -50,8 +50,8 @@ public:
     void OnEndSize(float width, float height) override;
     // The record hears of it before the library class selects.
     void Select(Bool select = TRUE) override;
-    // The two names into the own record, then the library's keys.
-    void ReadPrologAttributes(PrologTerm* clause) override;
+    // The two names into the own record, as the library class reads its keys.
+    void OnReadClause(const ShapeClauseKeys& keys) override;
 
 protected:
     // Gives the copy a copy of the own record, then the library attributes; answers the copy.
@@ -170,8 +170,12 @@ public:
     void Select(Bool select = TRUE) override;
     // "type", "item_id" and "image_name" (never "drop_name"), then the line's keys.
     void WritePrologAttributes(PrologClauseWriter* clause) override;
-    void ReadPrologAttributes(PrologTerm* clause) override;
+    // The image name into the own record; a line made to read a clause (without points) that
+    // gives no list of points gets the two a new line has.
+    void OnReadClause(const ShapeClauseKeys& keys) override;
     CanvasObject* Clone() override;
+    // The two points of a new line, from (10, 10) to (80, 10).
+    void MakeDefaultPoints();
     // Point index from 1 (the "from" end) to the number of points (the "to" end).
     void OnMoveControlPoint(int pointIndex, float x, float y) override;
 };
@@ -180,6 +184,6 @@ public:
 // "item_id" (with an item), "image_name" and, for nodes, "drop_name" (when set).
 void WriteImageKeys(CanvasObject* shape, PrologClauseWriter* clause, const char* typeName, Bool withDropName);
 // Reads "image_name" and, for nodes, "drop_name" into the shape's own record, each when present.
-void ReadImageKeys(CanvasObject* shape, PrologTerm* clause, Bool withDropName);
+void ReadImageKeys(CanvasObject* shape, const ShapeClauseKeys& keys, Bool withDropName);
 
 #endif

@@ -263,7 +263,7 @@ LineObject* vkArcDefinition::CreateLineShape(const char* imageName, Bool apply, 
     vkArcImage* image = FindArcImage(imageName);
     if (!image)
         return nullptr;
-    LineObject* line = toRead ? vkSymbolLibrary::CreateLineToRead(toRead) : MakeSampleLine();
+    LineObject* line = toRead ? vkSymbolLibrary::CreateLineToRead() : MakeSampleLine();
     line->SetSpline(image->spline);
     if (apply)
         ApplyArcImage(image, line);

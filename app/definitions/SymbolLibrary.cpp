@@ -233,21 +233,17 @@ namespace {
 
 LineObject* CreateLine(vkLineShape* line, Bool withPoints)
 {
-    if (withPoints) {
-        line->MakeLineControlPoints(2);
-        line->SetEnds(10.0f, 10.0f, 80.0f, 10.0f);
-        line->InitialiseLineControlPoints();
-    }
+    if (withPoints)
+        line->MakeDefaultPoints();
     line->SetClientData(new vkImageRecord(vkIMAGE_ARC, line, nullptr));
     return line;
 }
 
 }  // namespace
 
-LineObject* vkSymbolLibrary::CreateLineToRead(const PrologTerm* clause)
+LineObject* vkSymbolLibrary::CreateLineToRead()
 {
-    const PrologTerm* points = clause ? clause->AttributeValue("controls") : nullptr;
-    return CreateLine(new vkLineShape(LineObject::WithoutLabelRegions()), !points || points->Type() != PrologList);
+    return CreateLine(new vkLineShape(LineObject::WithoutLabelRegions()), FALSE);
 }
 
 CanvasObject* vkSymbolLibrary::CreateShape(const char* typeName)

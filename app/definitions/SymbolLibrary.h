@@ -94,9 +94,9 @@ public:
     // A new application shape of the type name with a new record (kind 2 for the line, else 1);
     // an unknown name is reported ("Don't know how to create a %s") and gives null.
     static CanvasObject* CreateShape(const char* typeName);
-    // The line CreateShape makes, for a read of the clause: without what the read replaces (the
-    // label regions, and the two points when the clause has a list of its own).
-    static LineObject* CreateLineToRead(const PrologTerm* clause);
+    // The line CreateShape makes, for a read of a clause: without what the read replaces (the
+    // label regions, and the two points, which the read gives it when the clause has none).
+    static LineObject* CreateLineToRead();
     // Appends the clauses of the shape and its descendants; shapes of id 0 get new ids.
     void WriteShape(CanvasObject* shape, PrologDatabase& database);
 

@@ -8,6 +8,8 @@
 #include "shape_clause.h"
 #include "shape_fixture.h"
 #include "shapes/EllipseObject.h"
+#include "shapes/LineObject.h"
+#include "shapes/ShapeClauseKeys.h"
 #include "shapes/RectangleObject.h"
 
 using namespace shapetest;
@@ -322,6 +324,55 @@ TEST_CASE("the keys a reader takes: the first of a name, regions past the ninth,
             for (qzNode* node = shape.GetRegions().First(); node; node = node->Next())
                 CHECK(((ObjectRegion*)node->Data())->GetFormattedText().Number() == 0);
         }
+    }
+}
+
+// A shape of each reading class that notes what its own keys give, as its class's reader starts.
+template <class Base> struct KeysNoted : Base {
+    using Base::Base;
+    void OnReadClause(const ShapeClauseKeys& keys) override
+    {
+        ++calls;
+        xAtCall = this->GetX();
+        const PrologTerm* value = keys.Other("image_name");
+        noted = value ? value->StringValue() : "-";
+    }
+    int calls = 0;
+    float xAtCall = -1;
+    std::string noted;
+};
+
+TEST_CASE("a class's own keys come to it once, before the shape reads its clause")
+{
+    ShapeRun run;
+    // Attributes of other names: the first of a name holds wherever it stands, past the few kept
+    // too; the shapes' own keys and the regions' are not among them.
+    struct Case {
+        const char* attributes;
+        const char* noted;
+    } cases[] = {
+        {"image_name = \"a\"", "a"},
+        {"item_id = 4, image_name = \"a\", image_name = \"b\"", "a"},
+        {"a1 = 1, b2 = 2, c3 = 3, d4 = 4, e5 = 5, f6 = 6, g7 = 7, h8 = 8, image_name = \"late\"", "late"},
+        {"a1 = 1, b2 = 2, c3 = 3, d4 = 4, e5 = 5, f6 = 6, g7 = 7, h8 = 8, i9 = 9", "-"},
+        {"Image = 1, _x = 2, image_name = \"after odd names\"", "after odd names"},
+        {"region1 = [\"r\"], text1 = [], region12 = [\"s\"], width = 5", "-"},
+        {"", "-"},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.attributes);
+        const std::string clause = std::string("node_image(id = 8, x = 30") + (*c.attributes ? ", " : "") +
+                                   c.attributes + ").";
+        KeysNoted<RectangleObject> box(10, 10);
+        KeysNoted<EllipseObject> ellipse(10, 10);
+        KeysNoted<LineObject> line;
+        for (CanvasObject* shape : {(CanvasObject*)&box, (CanvasObject*)&ellipse, (CanvasObject*)&line})
+            ReadClause(*shape, clause);
+        for (auto* noted : {&box.noted, &ellipse.noted, &line.noted})
+            CHECK(*noted == std::string(c.noted));
+        CHECK(box.calls + ellipse.calls + line.calls == 3);
+        CHECK(box.xAtCall + ellipse.xAtCall + line.xAtCall == 0.0f);
+        CHECK(box.GetX() == 30.0f);
     }
 }
 

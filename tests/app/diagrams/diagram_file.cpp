@@ -1114,18 +1114,28 @@ TEST_CASE_FIXTURE(Files, "damaged files: what is kept and reported, and the card
         // The rest goes with the card (the heap checker sees every freed object left behind).
         DestroyCard(card, TRUE);
     }
-    SUBCASE("a line whose list of points is empty")
+    SUBCASE("a line whose list of points is empty or missing")
     {
-        std::string text = DetailFile;
-        const std::string points = "controls = [[70, 50], [130, 50]]";
-        text.replace(text.find(points), points.size(), "controls = []");
-        Write("pointless.dia", text);
-        vkDiagramCard* card = OpenWithFile("pointless.dia", false);
-        REQUIRE(card->LoadDiagram() == 1);
-        // It gets two points at the origin, the same at every load, and is saved with them.
-        REQUIRE(card->SaveDiagram(Path("pointless2.dia").c_str()) == 1);
-        CHECK(Bytes("pointless2.dia").find("controls = [[0, 0], [0, 0]]") != std::string::npos);
-        DestroyCard(card, TRUE);
+        // An empty list gives two points at the origin, the same at every load; a line without
+        // the list has the two points of a new line. Either is saved with them.
+        struct Case {
+            const char* points;
+            const char* saved;
+        } cases[] = {{"controls = []", "controls = [[0, 0], [0, 0]]"},
+                     {"is_spline = 0", "controls = [[10, 10], [80, 10]]"}};
+        for (const Case& c : cases) {
+            CAPTURE(c.points);
+            const std::string name = std::string("pointless") + std::to_string(&c - cases);
+            std::string text = DetailFile;
+            const std::string points = "controls = [[70, 50], [130, 50]]";
+            text.replace(text.find(points), points.size(), c.points);
+            Write(name + ".dia", text);
+            vkDiagramCard* card = OpenWithFile(name + ".dia", false);
+            REQUIRE(card->LoadDiagram() == 1);
+            REQUIRE(card->SaveDiagram(Path(name + "-saved.dia").c_str()) == 1);
+            CHECK(Bytes(name + "-saved.dia").find(c.saved) != std::string::npos);
+            DestroyCard(card, TRUE);
+        }
     }
     SUBCASE("a container region with an item")
     {

@@ -146,9 +146,14 @@ vkDiagramCard::~vkDiagramCard()
     while (qzNode* node = nodeObjects.First())
         delete (vkNodeObject*)node->Data();
     if (storedShapes) {
+        // A shape's parts are stored too and go with it: the top shapes are noted before any
+        // goes, so that no part is read after its shape has taken it.
+        std::vector<CanvasObject*> tops;
         for (qzNode* node = storedShapes->First(); node; node = node->Next())
             if (!ShapeAt(node)->GetParent())
-                delete ShapeAt(node);
+                tops.push_back(ShapeAt(node));
+        for (CanvasObject* shape : tops)
+            delete shape;
         delete storedShapes;
     }
     delete[] diagramTypeName;

@@ -33,7 +33,7 @@ void qzCleanUpMediaLibrary()
     qzCleanUpMediaClipboard();
     qzCleanUpTextBufferPointers();
     qzCleanUpStyles();
-    qzMediaFileSink::ReleaseSpareWindow();
+    qzMediaFileSink::ReleaseKept();
 }
 
 bool qzMediaLibraryReady() { return qzMediaReady; }

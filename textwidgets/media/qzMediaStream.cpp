@@ -171,7 +171,7 @@ Bool qzMediaFileSink::StartCommitter()
     return TRUE;
 }
 
-void qzMediaFileSink::ReleaseSpareWindow()
+void qzMediaFileSink::ReleaseKept()
 {
     qzMediaCommitter& c = qzFileCommitter;
     if (c.thread) {

@@ -181,7 +181,7 @@ public:
     static Bool StartCommitter();
     // Ends that thread and frees the window kept from the last sink for the next (the library's
     // clean-up).
-    static void ReleaseSpareWindow();
+    static void ReleaseKept();
 
 private:
     // The bytes put into the room counted in; the room offered again from the position.

@@ -767,7 +767,13 @@ void InstallDiagramCards()
     };
     KindMakers.diagramItem = [](const char* type) -> qzObject* {
         vkDiagramItem* item = new vkDiagramItem;
-        item->SetTypeName(type);
+        // The maker is asked for its own type: its shared name is found once, where a lookup
+        // among the shared texts for every item of a loaded file cost more than making it.
+        static const char* const ownType = qzSharedText("Diagram item");
+        if (type && qzSameText(type, ownType))
+            item->typeName = ownType;
+        else
+            item->SetTypeName(type);
         return item;
     };
     ArcCardLinks.annotationEventsSuppressed = [](vkCard* card) -> int {

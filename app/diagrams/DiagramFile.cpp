@@ -224,6 +224,11 @@ vkLoadKeys::vkLoadKeys(const PrologTerm* clause)
 // more than the lists' own work.
 struct vkDiagramLoad {
     std::unordered_map<long, vkDiagramCard*> cards;
+    // The card id asked last and its card: the images of a file mostly lie on the card of the
+    // one before. Whoever changes cards forgets it.
+    long lastCardId = -1;
+    vkDiagramCard* lastCard = nullptr;
+    bool lastCardKnown = false;
     vkDiagramClauses clauses;
     // Whether ReadArcs noted every line at its ends' keys as it attached it (so that only the
     // node images it found out of order are sorted), and whether an arc image clause gave two
@@ -1044,14 +1049,17 @@ namespace {
 // The card a file's card id stands for during a load.
 vkDiagramCard* LoadedCard(vkDiagramCard* root, vkDiagramLoad* load, long fileId)
 {
-    if (load) {
-        auto found = load->cards.find(fileId);
-        if (found != load->cards.end())
-            return found->second;
-    }
-    vkDiagramCard* card = root->FindCardById(fileId);
-    if (load)
+    if (!load)
+        return root->FindCardById(fileId);
+    if (load->lastCardKnown && load->lastCardId == fileId)
+        return load->lastCard;
+    auto found = load->cards.find(fileId);
+    vkDiagramCard* card = found != load->cards.end() ? found->second : root->FindCardById(fileId);
+    if (found == load->cards.end())
         load->cards[fileId] = card;
+    load->lastCardId = fileId;
+    load->lastCard = card;
+    load->lastCardKnown = true;
     return card;
 }
 
@@ -1095,8 +1103,10 @@ void vkDiagramCard::ReadCardClauses(PrologDatabase* database)
                     if (parent->GetSpecialItem())
                         ConnectExpansion(parent->GetSpecialItem(), card);
         }
-        if (loading)
+        if (loading) {
             loading->cards[cardId] = card ? card : cardIdMap.Find(cardId);
+            loading->lastCardKnown = false;
+        }
         if (!card)
             continue;
         cardIdMap.Add(cardId, card);
@@ -1605,7 +1615,7 @@ void vkDiagramCard::RemoveOrphanItems()
                 specialAt = children.size();
             else if (special && !(item->IsKindOf(QZ_CLASSINFO(vkDiagramItem)) && ((vkDiagramItem*)item)->GetImage()))
                 gone.push_back(item);
-            else
+            else if (item->GetLinks() && item->GetLinks()->First())
                 ForEachExpansionOf(item, collect(children));
         }
         if (special) {

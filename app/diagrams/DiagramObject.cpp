@@ -41,6 +41,15 @@ void ShareText(const char*& held, const char* name)
         held = qzSharedText(name);
 }
 
+// The shared text of a name, the one asked last at the same place kept: a file's objects mostly
+// name the type of the one before, and the shared texts' own memory of the last few is taken
+// over by the shapes' region names and colours read between two objects.
+const char* SharedName(const char* name, const char*& last)
+{
+    ShareText(last, name);
+    return last;
+}
+
 }  // namespace
 
 // ---- Format strings ----
@@ -97,8 +106,14 @@ std::string ExpandFormatString(const char* format, const qzStringList* attribute
 
 // ---- vkDiagramObject ----
 
+namespace {
+const char* lastTypeName = nullptr;
+const char* lastArcImageName = nullptr;
+}  // namespace
+
 vkDiagramObject::vkDiagramObject(int objectKind, vkDiagramCard* onCard, const char* name)
-    : card(onCard ? onCard->FindRootCard() : nullptr), typeName(qzSharedText(name ? name : "")), kind(objectKind)
+    : card(onCard ? onCard->FindRootCard() : nullptr), typeName(SharedName(name ? name : "", lastTypeName)),
+      kind(objectKind)
 {
 }
 
@@ -547,12 +562,12 @@ vkArcObject::vkArcObject(vkDiagramDefinition* diagram, const char* arcTypeName, 
     if (card)
         JoinCardList(card->GetArcObjects());
     if (arcImageName)
-        arcImageType = qzSharedText(arcImageName);
+        arcImageType = SharedName(arcImageName, lastArcImageName);
     else if (vkArcDefinition* arcType = GetArcDefinition()) {
         qzNode* first = arcType->arcImages.First();
         const char* name = first ? ((vkArcImage*)first->Data())->GetName() : nullptr;
         if (name)
-            arcImageType = qzSharedText(name);
+            arcImageType = SharedName(name, lastArcImageName);
     }
     if (clause)
         ReadPrologAttributes(clause);

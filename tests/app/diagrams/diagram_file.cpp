@@ -1194,3 +1194,37 @@ TEST_CASE_FIXTURE(Files, "a node whose image names another card's node image as 
     CHECK(imageClause.find("parent") == std::string::npos);
     CHECK(imageClause.find("card = " + std::to_string(detail->GetId())) != std::string::npos);
 }
+
+TEST_CASE_FIXTURE(Files, "images whose cards alternate in the file, or name no card of it, each lie on their own card")
+{
+    // After C (on the expansion card): D names a card the file lacks (it goes to the root), E the
+    // expansion card again and F the root again.
+    std::string text = DetailFile;
+    const std::string arcObject = "arc(type = \"Link\"";
+    text.insert(text.find(arcObject), "node(type = \"Process\", id = 303, name = \"D\", notes = \"\", images = [403]).\n"
+                                      "node(type = \"Process\", id = 304, name = \"E\", notes = \"\", images = [404]).\n"
+                                      "node(type = \"Process\", id = 305, name = \"F\", notes = \"\", images = [405]).\n");
+    for (const char* image : {"id = 403, card = 999", "id = 404, card = 200", "id = 405, card = 100"})
+        text += std::string("node_image(type = \"rectangle\", ") + image +
+                ", x = 50, y = 120, width = 40, height = 20, " NAME_REGION ").\n";
+    Write("alternate.dia", text);
+    vkDiagramCard* root = OpenWithFile("alternate.dia");
+    qzList below;
+    root->GetExpansionCards(&below, 1);
+    REQUIRE(below.Number() == 1);
+    auto* detail = (vkDiagramCard*)below.First()->Data();
+    const std::pair<long, vkDiagramCard*> expected[] = {{300, root},   {301, root}, {302, detail},
+                                                       {303, root},   {304, detail}, {305, root}};
+    for (const auto& [objectId, card] : expected) {
+        CAPTURE(objectId);
+        vkDiagramObject* object = root->FindObject(objectId);
+        REQUIRE(object != nullptr);
+        REQUIRE(object->GetImages().Number() == 1);
+        auto* image = (CanvasObject*)object->GetImages().First()->Data();
+        CHECK(RecordOf(image)->card == card);
+        REQUIRE(RecordOf(image)->item != nullptr);
+        CHECK(RecordOf(image)->item->card == card);
+        CHECK(std::string(RecordOf(image)->item->GetTypeName()) == "Diagram item");
+    }
+    CHECK(TopShapes(detail).size() == 2);
+}

@@ -398,10 +398,18 @@ FILE* qzOpenReplacement(const char* destination, char* temporary, Bool text)
     if (attributes != INVALID_FILE_ATTRIBUTES &&
         (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
         return nullptr;
-    qzRemoveLeftoverReplacement(destination);
-    // Made new and shared with no other writer, so two saves never write into one replacement.
-    HANDLE handle = CreateFileA(temporary, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Made new and shared with no other writer, so two saves never write into one replacement; a
+    // leftover in the way is removed first (one another writer still holds stays, and this fails).
+    // Open for deleting as well: the replacement is renamed through its handle (renameOpenFile).
+    auto create = [&] {
+        return CreateFileA(temporary, GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    };
+    HANDLE handle = create();
+    if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS) {
+        qzRemoveLeftoverReplacement(destination);
+        handle = create();
+    }
     if (handle == INVALID_HANDLE_VALUE)
         return nullptr;
     if (replacementDevice) {
@@ -427,23 +435,85 @@ FILE* qzOpenReplacement(const char* destination, char* temporary, Bool text)
     return file;
 }
 
-Bool qzFinishReplacement(FILE* file, const char* temporary, Bool ok)
+namespace {
+
+// Puts out what the run-time library holds of an open replacement and commits it to the disk;
+// FALSE when that failed or ok is FALSE.
+Bool commitOpenReplacement(FILE* file, Bool ok)
 {
-    if (!file || !temporary)
-        return FALSE;
     // The runtime's fclose can answer success although writing its last buffered bytes failed
     // (a full disk): the flush is asked for and checked on its own first.
     if (fflush(file) != 0 || ferror(file))
         ok = FALSE;
     if (ok && _commit(_fileno(file)) != 0)
         ok = FALSE;
+    return ok && !replacementDevice;
+}
+
+// The system's call that renames an open file, in ntdll on every system of this family.
+typedef LONG(WINAPI* SetInformationFileCall)(HANDLE file, void* status, void* information, ULONG length,
+                                             int informationClass);
+const int renameInformationClass = 10;
+
+// Renames an open replacement (opened for deleting) over the destination through its handle: one
+// call to the system, where MoveFileEx opens the file again by its name, asks after it and closes
+// it, each a round trip to the server under Wine. FALSE when it did not (the caller then renames
+// by name).
+Bool renameOpenFile(HANDLE handle, const char* destination)
+{
+    static SetInformationFileCall setInformation =
+        (SetInformationFileCall)(void*)GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtSetInformationFile");
+    char full[MAX_PATH];
+    DWORD length = GetFullPathNameA(destination, sizeof full, full, nullptr);
+    if (!setInformation || handle == INVALID_HANDLE_VALUE || length == 0 || length >= sizeof full)
+        return FALSE;
+    // The system's own form of the path: \??\C:\..., \??\UNC\server\share\...
+    const char* rest = full;
+    const char* prefix = "\\??\\";
+    if (strncmp(full, "\\\\?\\", 4) == 0 || strncmp(full, "\\\\.\\", 4) == 0)
+        return FALSE;
+    if (full[0] == '\\' && full[1] == '\\') {
+        prefix = "\\??\\UNC\\";
+        rest = full + 2;
+    }
+    struct {
+        BOOLEAN replace;
+        HANDLE root;
+        ULONG nameBytes;
+        WCHAR name[MAX_PATH + 8];
+    } information = {TRUE, nullptr, 0, {}};
+    int at = 0;
+    for (; prefix[at]; at++)
+        information.name[at] = (WCHAR)prefix[at];
+    int wide = MultiByteToWideChar(CP_ACP, 0, rest, -1, information.name + at, MAX_PATH);
+    if (wide <= 0)
+        return FALSE;
+    information.nameBytes = (ULONG)((at + wide - 1) * sizeof(WCHAR));
+    struct {
+        void* status;
+        ULONG_PTR information;
+    } status = {};
+    ULONG bytes = (ULONG)((const char*)information.name - (const char*)&information) + information.nameBytes;
+    return setInformation(handle, &status, &information, bytes, renameInformationClass) >= 0;
+}
+
+// Closes a replacement; removes it when that or anything before it (ok FALSE) failed.
+Bool closeReplacement(FILE* file, const char* temporary, Bool ok)
+{
     if (fclose(file) != 0)
-        ok = FALSE;
-    if (replacementDevice)
         ok = FALSE;
     if (!ok)
         DeleteFileA(temporary);
     return ok;
+}
+
+}  // namespace
+
+Bool qzFinishReplacement(FILE* file, const char* temporary, Bool ok)
+{
+    if (!file || !temporary)
+        return FALSE;
+    return closeReplacement(file, temporary, commitOpenReplacement(file, ok));
 }
 
 Bool qzPlaceReplacement(const char* temporary, const char* destination)
@@ -456,7 +526,15 @@ Bool qzPlaceReplacement(const char* temporary, const char* destination)
 
 Bool qzCommitReplacement(FILE* file, const char* temporary, const char* destination, Bool ok)
 {
-    return qzFinishReplacement(file, temporary, ok) && qzPlaceReplacement(temporary, destination);
+    if (!file || !temporary)
+        return FALSE;
+    ok = commitOpenReplacement(file, ok);
+    // Put in place while still open, every byte already committed: its close can lose none.
+    if (ok && destination && renameOpenFile((HANDLE)_get_osfhandle(_fileno(file)), destination)) {
+        fclose(file);
+        return TRUE;
+    }
+    return closeReplacement(file, temporary, ok) && qzPlaceReplacement(temporary, destination);
 }
 
 Bool qzCopyFile(const char* source, const char* destination)

@@ -59,9 +59,10 @@ FILE* qzOpenReplacement(const char* destination, char* temporary, Bool text = FA
 Bool qzFinishReplacement(FILE* file, const char* temporary, Bool ok = TRUE);
 // Renames a finished replacement over the destination; removes it when that fails (FALSE).
 Bool qzPlaceReplacement(const char* temporary, const char* destination);
-// Finishes a replacement and places it: flushes it, checks that every write and the close succeeded and commits it
-// to disk, then renames it over the destination. When anything failed, or ok is FALSE, the
-// replacement is removed and the destination stays as it was. FALSE on failure.
+// Finishes a replacement and places it: flushes it, checks that every write succeeded and commits
+// it to disk, then renames it over the destination, through its handle before it is closed where
+// the system allows (else closed, the close checked, and renamed by name). When anything failed,
+// or ok is FALSE, the replacement is removed and the destination stays as it was. FALSE on failure.
 Bool qzCommitReplacement(FILE* file, const char* temporary, const char* destination, Bool ok = TRUE);
 // For tests: the bytes of every replacement opened from now on go to this file (a device that
 // refuses writes imitates a full disk) while the replacement itself stays empty; null ends it.

@@ -187,6 +187,35 @@ TEST_CASE("a replacement left by a killed save goes with the next save, and only
     CHECK(morvatest::ReadFile(target) == "new");
 }
 
+TEST_CASE("a replacement goes in place under its name however written, and never over a file held open")
+{
+    std::string dir = morvatest::ScratchDir("sysutils_place");
+    std::string target = dir + "\\placed.txt";
+    std::string slashed = target;
+    std::replace(slashed.begin(), slashed.end(), '\\', '/');
+    char previous[MAX_PATH];
+    REQUIRE(GetCurrentDirectoryA(sizeof previous, previous));
+    REQUIRE(SetCurrentDirectoryA(dir.c_str()));
+    for (const std::string& name : {target, slashed, std::string("placed.txt"), std::string(".\\sub\\..\\placed.txt")}) {
+        CAPTURE(name);
+        REQUIRE(morvatest::WriteFile(target, "old"));
+        CHECK(qzWriteFileReplacing(name.c_str(), "new", 3));
+        CHECK(morvatest::ReadFile(target) == "new");
+        CHECK(listAll(dir + "\\*", qzFILE) == std::vector<std::string>{target});
+    }
+    SetCurrentDirectoryA(previous);
+
+    // Another program reading the file without letting it go: the save fails, the file stays
+    // whole and its replacement goes.
+    REQUIRE(morvatest::WriteFile(target, "old"));
+    HANDLE reader = CreateFileA(target.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    REQUIRE(reader != INVALID_HANDLE_VALUE);
+    CHECK_FALSE(qzWriteFileReplacing(target.c_str(), "new", 3));
+    CloseHandle(reader);
+    CHECK(morvatest::ReadFile(target) == "old");
+    CHECK(listAll(dir + "\\*", qzFILE) == std::vector<std::string>{target});
+}
+
 TEST_CASE("temporary file names")
 {
     char buffer[MAX_PATH];

@@ -44,11 +44,25 @@ inline PrologTerm* AttributeName(const PrologTerm* element)
     return name;
 }
 
+// A word holding the shared copy of the text (a copy of its own when it cannot be shared): the
+// functors, names and "=" of the clauses made are the same few words again and again, and a
+// shared word takes no block or copy of its own.
+PrologTerm* NewSharedWord(const char* text)
+{
+    size_t n = strlen(text);
+    char* shared = qzprolog::SharedWord(text, n, qzprolog::WordHash(text, n));
+    if (!shared)
+        return new PrologTerm(PrologWord, text);
+    PrologTerm* word = new PrologTerm(PrologWord, shared, FALSE);
+    word->textKind = qzprolog::TextShared;
+    return word;
+}
+
 PrologTerm* NewAttribute(const char* name, PrologTerm* value)
 {
     PrologTerm* a = new PrologTerm(PrologList, nullptr, FALSE);
-    a->Append(new PrologTerm(PrologWord, "="));
-    a->Append(new PrologTerm(PrologWord, name));
+    a->Append(NewSharedWord("="));
+    a->Append(NewSharedWord(name));
     a->Append(value);
     return a;
 }
@@ -287,7 +301,7 @@ PrologTerm::PrologTerm(const char* functor)
     : clientData(nullptr), type(PrologList), textKind(0), next(nullptr), last(nullptr)
 {
     value.first = nullptr;
-    Append(new PrologTerm(PrologWord, functor ? functor : ""));
+    Append(NewSharedWord(functor ? functor : ""));
 }
 
 PrologTerm::PrologTerm(int theType, const char* text, Bool copy)

@@ -64,6 +64,10 @@ struct vkLoadKeys {
     bool mayExpand = false;
     // Whether the clause is an arc image's.
     bool arcImage = false;
+    // Whether the id is an integer, and its value: noted in the walk, while the clause's terms are
+    // in the cache (a large file's clauses are far from it when the table of ids is made).
+    bool integerId = false;
+    long idValue = 0;
     // The clause walked.
     const PrologTerm* clause = nullptr;
     // The shape made from an image clause: as its client data, where the load's passes find it
@@ -131,10 +135,15 @@ public:
     // The keys of an image clause, found by its id. False when no memory was left for it.
     bool Add(const vkLoadKeys* keys)
     {
-        return !keys->id || keys->id->Type() != PrologInteger ||
-               table.Add(Slot{keys, keys->id->IntegerValue(), keys->arcImage});
+        return !keys->integerId || table.Add(Slot{keys, keys->idValue, keys->arcImage});
     }
     bool Reserve(size_t count) { return table.Reserve(count); }
+    // Starts loading the slot where the keys' search begins (see FinishSort).
+    void Prefetch(const vkLoadKeys* keys) const
+    {
+        if (keys->integerId)
+            table.Prefetch(Slot{keys, keys->idValue, keys->arcImage});
+    }
     // As database->HashFind finds it, the database's own search when the table was not built.
     PrologTerm* Find(const PrologDatabase* database, bool arc, long id) const
     {
@@ -216,6 +225,8 @@ vkLoadKeys::vkLoadKeys(const PrologTerm* clause)
                 break;
             }
     }
+    integerId = id && id->Type() == PrologInteger;
+    idValue = integerId ? id->IntegerValue() : 0;
 }
 
 // What one load keeps besides the database: the card each card id of the file stands for, and
@@ -324,8 +335,14 @@ void FinishSort(PrologDatabase* database, vkDiagramClauses& clauses)
     const char* hashed = database->GetHashAttribute();
     bool built = (clauses.buckets > 0 || (database->GetHashTable() && hashed && qzSameText(hashed, "id"))) &&
                  clauses.imageIds.Reserve(clauses.images.size());
-    for (size_t i = 0; built && i < clauses.imageKeys.size(); i++)
+    // The slots of a large file's ids lie apart in a table of megabytes: each is loaded some
+    // entries ahead of its own.
+    const size_t ahead = 8;
+    for (size_t i = 0; built && i < clauses.imageKeys.size(); i++) {
+        if (i + ahead < clauses.imageKeys.size())
+            clauses.imageIds.Prefetch(clauses.imageKeys[i + ahead]);
         built = clauses.imageIds.Add(clauses.imageKeys[i]);
+    }
     clauses.imageIds.built = built;
     if (!built && clauses.buckets > 0) {
         database->Index(PrologHashInteger, "id", clauses.buckets);
@@ -598,17 +615,13 @@ std::string WindowsPath(const char* file)
     return path;
 }
 
-// A diagram file is looked up by id a few times per clause: the hash gets about one bucket per
-// 64 bytes of file, so that lookups stay short however large the file.
-int BucketsFor(const char* path)
+// A diagram file is looked up by id a few times per clause: the hash gets about eight buckets
+// per clause (one per 64 bytes of file, a clause taking some 500), so that lookups stay short
+// however large the file. Counted from the clauses read: asking the system for the file's size
+// cost as much as loading a hundred of its nodes.
+int BucketsFor(const PrologDatabase* database)
 {
-    long size = 0;
-    if (FILE* file = fopen(path, "rb")) {
-        if (fseek(file, 0, SEEK_END) == 0)
-            size = ftell(file);
-        fclose(file);
-    }
-    long buckets = size / 64;
+    long buckets = (long)database->Number() * 8;
     if (buckets < 500)
         buckets = 500;
     if (buckets > 1000003)
@@ -924,12 +937,12 @@ PrologDatabase* vkDiagramCard::ReadDiagramFile(vkDiagramLoad& load)
     // keeps every one to the end, so its terms go back in one sweep when it is deleted.
     PrologDatabase* database = new PrologDatabase();
     database->UseArena();
-    load.clauses.buckets = BucketsFor(path.c_str());
     load.clauses.marking = true;
     vkSortingRead sorting{database, &load.clauses};
     database->SetClauseSink(vkSortingRead::Take, &sorting);
     Bool read = database->Read(path.c_str());
     database->SetClauseSink(nullptr, nullptr);
+    load.clauses.buckets = BucketsFor(database);
     if (!read) {
         delete database;
         ReportError(qzString("Diagram file %s is corrupt!", path.c_str()), DialogParent());
@@ -1345,10 +1358,20 @@ void vkDiagramCard::ReadArcs(PrologDatabase* database)
     const vkImageFinder finder(database, clauses, loading);
     const bool noting = finder.direct;
     vkLoadKeys spareKeys, spareImageKeys, spareToKeys, spareFromKeys;
+    for (size_t at = 0; at < 2 && at < clauses.arcs.size(); at++)
+        CanvasObject::PrefetchClause(clauses.arcs[at]);
     for (size_t at = 0; at < clauses.arcs.size(); at++) {
         PrologTerm* clause = clauses.arcs[at];
-        if (at + 1 < clauses.arcs.size())
-            CanvasObject::PrefetchClause(clauses.arcs[at + 1]);
+        // Two arcs ahead their clause loads; one ahead, once that is in, the clause of its first
+        // line's image, which the line is read from (the most of an arc's time, and half of a
+        // line's waits on its clause otherwise).
+        if (at + 2 < clauses.arcs.size())
+            CanvasObject::PrefetchClause(clauses.arcs[at + 2]);
+        if (noting && at + 1 < clauses.arcs.size())
+            if (const vkLoadKeys* next = vkLoadKeyTable::Find(clauses.arcs[at + 1]))
+                if (const PrologTerm* firstId = next->images ? next->images->GetFirst() : nullptr)
+                    if (const vkLoadKeys* image = images.FindKeys(true, firstId->IntegerValue()))
+                        CanvasObject::PrefetchClause(image->clause);
         const vkLoadKeys& own = KeysOf(clause, loading, spareKeys);
         const char* type = TextOf(own.type);
         vkArcDefinition* arcType = definition ? definition->FindArcDefinition(type) : nullptr;

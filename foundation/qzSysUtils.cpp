@@ -258,12 +258,19 @@ Bool qzGetResource(const char* section, const char* entry, int* value, const cha
 namespace {
 int busyCount = 0;
 HCURSOR busyRemembered = nullptr;
+// The system's wait cursor, shared by the process and never freed: found once, since each
+// LoadCursor costs round trips to the Wine server (some 0.1 ms, more than a small file's save
+// takes for its cursor otherwise).
+HCURSOR waitCursor = nullptr;
 }
 
 void qzBeginBusyCursor(HCURSOR cursor)
 {
-    if (!cursor)
-        cursor = LoadCursor(nullptr, IDC_WAIT);
+    if (!cursor) {
+        if (!waitCursor)
+            waitCursor = LoadCursor(nullptr, IDC_WAIT);
+        cursor = waitCursor;
+    }
     busyCount++;
     HCURSOR previous = SetCursor(cursor);
     if (busyCount == 1)

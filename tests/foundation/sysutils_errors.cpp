@@ -151,12 +151,19 @@ TEST_CASE("busy cursor nests and restores the cursor of the outermost begin")
         CHECK_FALSE(qzIsBusy());
         CHECK(GetCursor() == arrow);
     }
-    SUBCASE("a library cursor without the graphics layer shows the wait cursor")
+    SUBCASE("no cursor, or a library cursor without the graphics layer, shows the wait cursor each time")
     {
-        qzBeginBusyCursor();
-        CHECK(GetCursor() == wait);
-        qzEndBusyCursor();
-        CHECK(GetCursor() == arrow);
+        for (int round = 0; round < 2; round++) {
+            CAPTURE(round);
+            qzBeginBusyCursor();
+            CHECK(GetCursor() == wait);
+            qzEndBusyCursor();
+            CHECK(GetCursor() == arrow);
+            qzBeginBusyCursor((HCURSOR) nullptr);
+            CHECK(GetCursor() == wait);
+            qzEndBusyCursor();
+            CHECK(GetCursor() == arrow);
+        }
     }
 }
 

@@ -561,23 +561,29 @@ TEST_CASE("files: a sink after one that ended writes only its own bytes, its win
     CHECK(written.find('L') == std::string::npos);
 }
 
-TEST_CASE("files committed as they are written: the same bytes, and a commit that fails fails the sink")
+TEST_CASE("files committed as they are written: the same bytes; a write or a commit that fails fails the sink")
 {
     MediaRun run;
     std::string dir = morvatest::ScratchDir("media_stream_files");
     REQUIRE(qzMediaFileSink::StartCommitter());
-    // Enough for several commits asked while the stream is written, a section around all of it
-    // patched at the end. Nothing can be committed on the null device, where every write works.
+    // Enough for several commits asked while the stream is written, and sections patched in
+    // behind windows already gone to the file. Nothing can be committed on the null device, where
+    // every write works: the sink fails at its flush, the writer never; nothing can be written on
+    // the full one: the writer fails at once, with one box.
     struct Case {
         const char* what;
         std::string path;
         Bool committed;
+        long window;
         bool bad;
+        std::vector<std::string> boxes;
     } cases[] = {
-        {"a file, not committed", dir + "\\plain.bin", FALSE, false},
-        {"a file, committed", dir + "\\committed.bin", TRUE, false},
-        {"the null device, not committed", "Z:\\dev\\null", FALSE, false},
-        {"the null device, committed", "Z:\\dev\\null", TRUE, true},
+        {"a file, not committed", dir + "\\plain.bin", FALSE, 0, false, {}},
+        {"a file, committed", dir + "\\committed.bin", TRUE, 0, false, {}},
+        {"a file, committed, small windows", dir + "\\small.bin", TRUE, 4096, false, {}},
+        {"the null device, not committed", "Z:\\dev\\null", FALSE, 0, false, {}},
+        {"the null device, committed", "Z:\\dev\\null", TRUE, 0, true, {}},
+        {"the full device, committed", morvatest::FullDevice(), TRUE, 0, true, {qzMEDIA_STREAM_ERROR_TEXT}},
     };
     std::string expected;
     for (const Case& c : cases) {
@@ -586,30 +592,46 @@ TEST_CASE("files committed as they are written: the same bytes, and a commit tha
         REQUIRE(out);
         qzMediaMemorySink memorySink;
         int bad = -1;
-        {
-            qzMediaFileSink fileSink(out, 0, c.committed);
+        Bool written = FALSE;
+        std::vector<SeenBox> boxes = Boxes([&] {
+            qzMediaFileSink fileSink(out, c.window, c.committed);
             qzMediaWriter f(&fileSink), m(&memorySink);
-            long section = f.BeginSection();
+            long outer = f.BeginSection();
             m.BeginSection();
             for (int i = 0; i < 300000; i++) {
+                long inner = i % 1000 == 0 ? f.BeginSection() : -1;
+                if (inner >= 0)
+                    m.BeginSection();
                 std::string line = "line " + std::to_string(i);
                 f.WriteBytes((int)line.size(), line.data()).WriteCompact(i).WriteFixed(-i);
                 m.WriteBytes((int)line.size(), line.data()).WriteCompact(i).WriteFixed(-i);
+                if (inner >= 0) {
+                    // Closed some windows on.
+                    f.WriteBytes(20000, std::string(20000, 'w').data());
+                    m.WriteBytes(20000, std::string(20000, 'w').data());
+                    f.EndSection(inner);
+                    m.EndSection(inner);
+                }
             }
-            f.EndSection(section);
-            m.EndSection(section);
+            f.EndSection(outer);
+            m.EndSection(outer);
             fileSink.Flush();
-            CHECK(f.IsOk());
+            written = f.IsOk();
             bad = fileSink.Bad();
-        }
+        });
         fclose(out);
         CHECK((bad != 0) == c.bad);
+        CHECK(written == c.boxes.empty());
+        std::vector<std::string> texts;
+        for (const SeenBox& box : boxes)
+            texts.push_back(box.text);
+        CHECK(texts == c.boxes);
         int n = 0;
         char* block = memorySink.GetString(n);
         expected.assign(block, (size_t)n);
         delete[] block;
         REQUIRE(expected.size() > 12 * 262144);
-        if (c.path.find("null") == std::string::npos)
+        if (c.path.find("dev") == std::string::npos)
             CHECK(morvatest::ReadFile(c.path) == expected);
     }
 }

@@ -13,6 +13,9 @@ qzBlockPool* poolsInUse = nullptr;
 // The other half of the radix sort's passes, shared by the pools and kept for the next ordering.
 void** scratch = nullptr;
 size_t scratchCapacity = 0;
+// The marks of the ordering by marks, shared by the pools and kept for the next ordering.
+uint64_t* marks = nullptr;
+size_t markCapacity = 0;
 
 }  // namespace
 
@@ -36,6 +39,7 @@ void* qzBlockPool::TakeSlow()
         lowest = chunk;
         highest = chunk + bytes;
     }
+    chunkBits |= (uintptr_t)chunk;
     lowest = std::min(lowest, chunk);
     highest = std::max(highest, chunk + bytes);
     next = chunk + size;
@@ -65,6 +69,60 @@ void qzBlockPool::OrderFreed()
     size_t given = freeCount - orderedCount;
     if (given < OrderedBatch || given < orderedCount)
         return;
+    if (!OrderFreedByMarks())
+        OrderFreedByRadix();
+}
+
+bool qzBlockPool::OrderFreedByMarks()
+{
+    // The blocks' distances above the lowest chunk share the low zero bits of the chunks' addresses
+    // and of the size (chunks start aligned, blocks lie whole sizes apart): those bits are left
+    // out, and what is left numbers each block's bit.
+    const uintptr_t low = (uintptr_t)lowest, high = (uintptr_t)highest;
+    const uintptr_t shared = chunkBits | (uintptr_t)size;
+    int shift = 0;
+    while (shift < 12 && !(shared & ((uintptr_t)1 << shift)))
+        ++shift;
+    const uintptr_t offPlace = ((uintptr_t)1 << shift) - 1;
+    // A bitmap far wider than the blocks (a pool whose few chunks the heap placed far apart) costs
+    // more to clear and read than sorting them would.
+    const size_t bits = (size_t)((high - low) >> shift) + 1;
+    const size_t words = (bits + 63) / 64;
+    if (words > 8 * freeCount)
+        return false;
+    if (markCapacity < words) {
+        uint64_t* bigger = (uint64_t*)realloc(marks, words * sizeof(uint64_t));
+        if (!bigger)
+            return false;
+        marks = bigger;
+        markCapacity = words;
+    }
+    memset(marks, 0, words * sizeof(uint64_t));
+    for (size_t i = 0; i < freeCount; ++i) {
+        const uintptr_t distance = (uintptr_t)freeBlocks[i] - low;
+        // Outside the chunks or off a block's place (a block the pool never made), or given back
+        // twice.
+        if (distance >= high - low || (distance & offPlace))
+            return false;
+        const size_t bit = (size_t)(distance >> shift);
+        const uint64_t mask = (uint64_t)1 << (bit & 63);
+        if (marks[bit / 64] & mask)
+            return false;
+        marks[bit / 64] |= mask;
+    }
+    // Read back lowest first onto the top of the stack, which is taken first.
+    size_t place = freeCount;
+    for (size_t word = 0; word < words; ++word)
+        for (uint64_t marked = marks[word]; marked; marked &= marked - 1) {
+            const size_t bit = word * 64 + (size_t)__builtin_ctzll(marked);
+            freeBlocks[--place] = (void*)(low + ((uintptr_t)bit << shift));
+        }
+    orderedCount = freeCount;
+    return true;
+}
+
+void qzBlockPool::OrderFreedByRadix()
+{
     // Taken from the top of the stack: the highest addresses go to the bottom. A radix sort on the
     // blocks' distances below the highest (a comparison sort of the hundreds of thousands of
     // blocks a large card gives back cost a third of its deletion), in passes of at most 8 bits:

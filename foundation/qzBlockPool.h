@@ -8,6 +8,7 @@
 #define QZ_FOUNDATION_QZBLOCKPOOL_H
 
 #include <cstddef>
+#include <cstdint>
 
 // Pools are made at constant initialisation (usable from any static
 // constructor) and never destroyed. Single-threaded, like the library.
@@ -17,7 +18,7 @@ public:
     constexpr explicit qzBlockPool(size_t blockSize)
         : size(blockSize < sizeof(void*) ? sizeof(void*) : blockSize), next(nullptr), chunkEnd(nullptr),
           freeBlocks(nullptr), freeCount(0), freeCapacity(0), overflow(nullptr), orderedCount(0), lowest(nullptr),
-          highest(nullptr), nextPool(nullptr)
+          highest(nullptr), chunkBits(0), nextPool(nullptr)
     {
     }
 
@@ -68,6 +69,11 @@ private:
     static const size_t OrderedBatch = (size_t)1 << 10;
 
     void OrderFreed();
+    // The freed blocks in address order by marking each in a bitmap of the pool's span and
+    // reading the marks back; FALSE (the stack unchanged) when a block lies outside the span or
+    // twice, the span is too wide for the blocks given back, or there was no room for the marks.
+    bool OrderFreedByMarks();
+    void OrderFreedByRadix();
 
     void* TakeSlow();
     void GiveSlow(void* block);
@@ -84,6 +90,7 @@ private:
     size_t orderedCount;  // the bottom of the stack, in address order and not taken since
     char* lowest;  // the chunks' bounds: every block lies in [lowest, highest)
     char* highest;
+    uintptr_t chunkBits;  // the chunks' addresses or-ed: their low zero bits are the alignment all share
     qzBlockPool* nextPool;  // the pools that took memory, chained for OrderFreedBlocks
 };
 

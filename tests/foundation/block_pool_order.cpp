@@ -1,6 +1,7 @@
 #include <doctest/doctest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <set>
 #include <vector>
@@ -13,6 +14,8 @@ namespace {
 // live as long as the program.
 qzBlockPool scrambledPool(48);
 qzBlockPool mixedPool(24);
+qzBlockPool foreignPool(40);
+qzBlockPool widePool(1520);
 
 // A fixed shuffle, so that a failure repeats.
 void Scramble(std::vector<void*>& blocks)
@@ -35,6 +38,16 @@ std::vector<void*> TakeAll(qzBlockPool& pool, size_t count)
     return blocks;
 }
 
+// The blocks given back in a shuffled order, the freed blocks ordered, and as many taken again.
+std::vector<void*> GiveOrderTake(qzBlockPool& pool, std::vector<void*> given)
+{
+    Scramble(given);
+    for (void* block : given)
+        pool.Give(block);
+    qzBlockPool::OrderFreedBlocks();
+    return TakeAll(pool, given.size());
+}
+
 bool Ascending(const std::vector<void*>& blocks)
 {
     for (size_t i = 1; i < blocks.size(); ++i)
@@ -50,11 +63,7 @@ TEST_CASE("blocks given back in any order are taken again in address order, each
     // More than one chunk, so that the order spans chunks the heap placed apart.
     const size_t count = 80000;
     std::vector<void*> blocks = TakeAll(scrambledPool, count);
-    Scramble(blocks);
-    for (void* block : blocks)
-        scrambledPool.Give(block);
-    qzBlockPool::OrderFreedBlocks();
-    std::vector<void*> again = TakeAll(scrambledPool, count);
+    std::vector<void*> again = GiveOrderTake(scrambledPool, blocks);
     CHECK(Ascending(again));
     CHECK(std::set<void*>(again.begin(), again.end()) == std::set<void*>(blocks.begin(), blocks.end()));
     // Once the freed ones are used up, the pool goes on with fresh memory.
@@ -89,4 +98,48 @@ TEST_CASE("a second batch is ordered together with the ordered blocks below it")
     CHECK(std::set<void*>(again.begin(), again.end()) == std::set<void*>(blocks.begin(), blocks.end()));
     for (void* block : again)
         mixedPool.Give(block);
+}
+
+TEST_CASE("blocks the pool never made or off a block's place are handed out again, each once")
+{
+    // A block of the heap and one inside a chunk but off a block's place: whichever way the
+    // ordering goes, every block given back comes out again exactly once.
+    std::vector<void*> blocks = TakeAll(foreignPool, 50000);
+    void* heapBlock = malloc(40);
+    REQUIRE(heapBlock != nullptr);
+    void* offPlace = (char*)blocks[0] + 8;
+    std::vector<void*> given(blocks.begin() + 1, blocks.end());
+    given.push_back(heapBlock);
+    given.push_back(offPlace);
+    std::vector<void*> again = GiveOrderTake(foreignPool, given);
+    CHECK(std::multiset<void*>(again.begin(), again.end()) == std::multiset<void*>(given.begin(), given.end()));
+    // Without the strangers, the pool's own blocks are put in address order again.
+    std::vector<void*> own;
+    for (void* block : again)
+        if (block != heapBlock && block != offPlace)
+            own.push_back(block);
+    free(heapBlock);
+    own.push_back(blocks[0]);
+    std::vector<void*> ordered = GiveOrderTake(foreignPool, own);
+    CHECK(Ascending(ordered));
+    CHECK(std::set<void*>(ordered.begin(), ordered.end()) == std::set<void*>(blocks.begin(), blocks.end()));
+    for (void* block : ordered)
+        foreignPool.Give(block);
+}
+
+TEST_CASE("large blocks over many chunks, every third kept, come out in address order, none lost or made up")
+{
+    // An odd large size: the blocks' places lie far apart and the chunks the heap placed between
+    // them leave long stretches where no block can be.
+    std::vector<void*> blocks = TakeAll(widePool, 60000);
+    std::vector<void*> given, kept;
+    for (size_t i = 0; i < blocks.size(); ++i)
+        (i % 3 == 1 ? kept : given).push_back(blocks[i]);
+    std::vector<void*> again = GiveOrderTake(widePool, given);
+    CHECK(Ascending(again));
+    CHECK(std::set<void*>(again.begin(), again.end()) == std::set<void*>(given.begin(), given.end()));
+    for (void* block : again)
+        widePool.Give(block);
+    for (void* block : kept)
+        widePool.Give(block);
 }

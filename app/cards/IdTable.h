@@ -50,12 +50,20 @@ public:
                 return &slots[i];
         return nullptr;
     }
-    // Starts loading the slot where a search for the key begins: a deletion of many entries that
-    // lie apart in the table names them ahead of their removal.
+    // The number of slots, and the slot where a search for the key begins: callers with many keys
+    // to look up can take them in the order of their places.
+    size_t SlotCount() const { return slots ? mask + 1 : 0; }
+    size_t HomeOf(const Entry& key) const { return key.Hash() & mask; }
+    // Starts loading the slot where a search for the key begins and the two after it (a search
+    // reads a few, and a removal moves the run after it back): a deletion of many entries that lie
+    // apart in the table names them ahead of their removal.
     void Prefetch(const Entry& key) const
     {
-        if (slots)
-            __builtin_prefetch(&slots[key.Hash() & mask]);
+        if (!slots)
+            return;
+        size_t i = key.Hash() & mask;
+        __builtin_prefetch(&slots[i]);
+        __builtin_prefetch(&slots[(i + 2) & mask]);
     }
     // Stores the entry unless one with its key is there already (that one stays, and added, when
     // given, is set FALSE); null only when no memory was left for it. Should memory run out, the

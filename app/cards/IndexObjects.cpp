@@ -64,13 +64,65 @@ void RemoveNow(int32_t cardId, int32_t objectId, qzObject* object)
         table.Remove(found);
 }
 
+// Many removals put off (a large card's images, objects and items) are first dealt by where
+// their entries lie into 256 stretches of the table, taken highest first: each stretch is read
+// while it is in the caches, where the entries in the order of the removals lay all over a table
+// of megabytes and every one was a miss of the cache and of the page table. Null when there was
+// no room for them so dealt.
+PendingRemoval* sorted = nullptr;
+size_t sortedCapacity = 0;
+
+const PendingRemoval* RemovalsByPlace()
+{
+    const size_t slots = table.SlotCount();
+    const size_t fewest = 4096;
+    if (pendingCount < fewest || slots < 512)
+        return nullptr;
+    if (sortedCapacity < pendingCount) {
+        auto* bigger = (PendingRemoval*)realloc(sorted, pendingCount * sizeof(PendingRemoval));
+        if (!bigger)
+            return nullptr;
+        sorted = bigger;
+        sortedCapacity = pendingCount;
+    }
+    int shift = 0;
+    while (((size_t)256 << shift) < slots)
+        ++shift;
+    auto stretch = [&](const PendingRemoval& removal) {
+        return (table.HomeOf(Slot{removal.card, removal.object, 0, true, nullptr}) >> shift) & 255;
+    };
+    size_t counts[256] = {};
+    for (size_t i = 0; i < pendingCount; ++i)
+        ++counts[stretch(pending[i])];
+    // Highest stretch first; within a stretch last put off first, as below.
+    size_t place = 0;
+    for (size_t b = 256; b-- > 0;) {
+        size_t here = counts[b];
+        counts[b] = place;
+        place += here;
+    }
+    for (size_t i = pendingCount; i-- > 0;)
+        sorted[counts[stretch(pending[i])]++] = pending[i];
+    return sorted;
+}
+
 // The removals put off, each starting the load of an entry some removals on. They go last first:
 // the entries of objects made together have ids in a row and lie side by side in the table, and
 // taking the first of such a run moved all after it back one slot, at each removal again. (Any
-// order leaves the same entries: a new entry is only made after the removals put off.)
+// order leaves the same entries: a new entry is only made after the removals put off, and of
+// several removals of one key any that applies takes the one entry.)
 void MakePendingRemovals()
 {
     const size_t ahead = 16;
+    if (const PendingRemoval* byPlace = RemovalsByPlace()) {
+        for (size_t i = 0; i < pendingCount; ++i) {
+            if (i + ahead < pendingCount)
+                table.Prefetch(Slot{byPlace[i + ahead].card, byPlace[i + ahead].object, 0, true, nullptr});
+            RemoveNow(byPlace[i].card, byPlace[i].object, byPlace[i].value);
+        }
+        pendingCount = 0;
+        return;
+    }
     for (size_t i = pendingCount; i-- > 0;) {
         if (i >= ahead)
             table.Prefetch(Slot{pending[i - ahead].card, pending[i - ahead].object, 0, true, nullptr});

@@ -80,9 +80,16 @@ TEST_CASE_FIXTURE(Table, "many keys stay findable and each removal takes only it
             AddIndexObject(i / 10, i % 10 - 1, &objects[i], 20);
         if (putOff)
             BeginIndexRemovals();
-        for (int i = 0; i < count; i++)
+        // Some removals are asked twice, and some for another object than the key holds (which
+        // spare it), whichever order the batch makes them in.
+        for (int i = 0; i < count; i++) {
             if (gone(i))
                 RemoveIndexObject(i / 10, i % 10 - 1);
+            else if (i % 7 == 0)
+                RemoveIndexObjectOf(i / 10, i % 10 - 1, &others[i]);
+            if (gone(i) && i % 5 == 0)
+                RemoveIndexObjectOf(i / 10, i % 10 - 1, &objects[i]);
+        }
         if (putOff)
             EndIndexRemovals();
         for (int i = 0; i < count; i++)

@@ -262,6 +262,14 @@ public:
         for (int offset = 0; offset < 768; offset += 64)
             __builtin_prefetch((const char*)this + offset);
     }
+    // Only the fields PrefetchListHeads reads, for a shape met in passing (a line's far end).
+    void PrefetchListHeadFields() const
+    {
+        __builtin_prefetch(&clientData);
+        __builtin_prefetch(&lines);
+        __builtin_prefetch(&regions);
+        __builtin_prefetch(&children);
+    }
     void PrefetchListHeads() const
     {
         if (lines.First())

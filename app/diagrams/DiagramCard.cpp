@@ -70,29 +70,39 @@ void PopPending(long imageId)
 
 CanvasObject* ShapeAt(qzNode* node) { return (CanvasObject*)node->Data(); }
 
+}  // namespace
+
 // Deleting every image of a large card waits on memory at nearly every step: a node image, its
-// record, item and object, the arcs it takes along with their lines, and the objects at their far
+// record, item and object, the arcs it takes along with their lines, and the shapes at their far
 // ends all lie apart, and a card of some thousands of nodes outgrows the caches. The deletion
-// loads the shapes next in the list ahead of their turn, each step once the last is in: four
-// places ahead the shape's fields, three ahead the heads of its lists and its record, two ahead
-// the record's object and item and the fields of its first lines, one ahead the object's lists
-// and the lines' own records, points and ends. Only shapes still listed are read, so everything
-// reached from them is alive.
-void PrefetchDeletionAhead(qzNode* node)
+// loads the shapes next in the list ahead of their turn, each step once the last is in: five
+// places ahead the shape's fields, four ahead the heads of its lists, three ahead its record's
+// object and item, the fields of its first lines and where a closed card keeps each of them, two
+// ahead the object's lists, the lines' records, points and ends and the list nodes a closed card
+// keeps them in, one ahead what the lines' far ends and records name (the far end's record and
+// first line, the arc object and item). Only shapes still listed are read, so everything reached
+// from them is alive.
+void vkDiagramCard::PrefetchDeletionAhead(qzNode* node)
 {
-    qzNode* ahead[4];
+    const int Depth = 5;
+    qzNode* ahead[Depth];
     int count = 0;
-    for (qzNode* next = node->Next(); next && count < 4; next = next->Next())
+    for (qzNode* next = node->Next(); next && count < Depth; next = next->Next())
         ahead[count++] = next;
-    if (count == 4) {
-        ShapeAt(ahead[3])->PrefetchFields();
-        __builtin_prefetch(ahead[3]->Next());
-    }
-    if (count >= 3)
-        ShapeAt(ahead[2])->PrefetchListHeads();
+    // A shown card's shapes find their list node themselves; a closed card's are looked up.
+    const bool stored = !GetDiagramCanvas() && storedShapes;
     const int fewLines = 4;
-    if (count >= 2) {
-        CanvasObject* shape = ShapeAt(ahead[1]);
+    if (count == 5) {
+        ShapeAt(ahead[4])->PrefetchFields();
+        __builtin_prefetch(ahead[4]->Next());
+    }
+    if (count >= 4) {
+        ShapeAt(ahead[3])->PrefetchListHeads();
+        if (stored)
+            storedNodes.Prefetch(StoredNode{ShapeAt(ahead[3]), nullptr});
+    }
+    if (count >= 3) {
+        CanvasObject* shape = ShapeAt(ahead[2]);
         if (vkImageRecord* record = (vkImageRecord*)shape->GetClientData()) {
             if (record->object)
                 record->object->PrefetchFields();
@@ -103,12 +113,14 @@ void PrefetchDeletionAhead(qzNode* node)
         for (qzNode* l = shape->GetLines().First(); l && lines < fewLines; l = l->Next(), ++lines) {
             ((CanvasObject*)l->Data())->PrefetchFields();
             __builtin_prefetch(l->Next());
+            if (stored)
+                storedNodes.Prefetch(StoredNode{(CanvasObject*)l->Data(), nullptr});
         }
         if (qzNode* region = shape->GetRegions().First())
             __builtin_prefetch(region->Data());
     }
-    if (count >= 1) {
-        CanvasObject* shape = ShapeAt(ahead[0]);
+    if (count >= 2) {
+        CanvasObject* shape = ShapeAt(ahead[1]);
         if (vkImageRecord* record = (vkImageRecord*)shape->GetClientData())
             if (record->object)
                 record->object->PrefetchListHeads();
@@ -117,11 +129,29 @@ void PrefetchDeletionAhead(qzNode* node)
             LineObject* line = (LineObject*)l->Data();
             line->PrefetchListHeads();
             line->PrefetchPointsAndEnds();
+            if (CanvasObject* end = line->GetFrom() == shape ? line->GetTo() : line->GetFrom())
+                end->PrefetchListHeadFields();
+            if (stored)
+                if (StoredNode* entry = storedNodes.Find(StoredNode{line, nullptr}))
+                    __builtin_prefetch(entry->node);
+        }
+    }
+    if (count >= 1) {
+        CanvasObject* shape = ShapeAt(ahead[0]);
+        int lines = 0;
+        for (qzNode* l = shape->GetLines().First(); l && lines < fewLines; l = l->Next(), ++lines) {
+            LineObject* line = (LineObject*)l->Data();
+            if (vkImageRecord* record = (vkImageRecord*)line->GetClientData()) {
+                if (record->object)
+                    record->object->PrefetchFields();
+                if (record->item)
+                    __builtin_prefetch(record->item);
+            }
+            if (CanvasObject* end = line->GetFrom() == shape ? line->GetTo() : line->GetFrom())
+                end->PrefetchListHeads();
         }
     }
 }
-
-}  // namespace
 
 // ---- The card ----
 

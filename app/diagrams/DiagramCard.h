@@ -327,6 +327,8 @@ public:
         size_t Hash() const { return vkAddressHash(shape); }
     };
     vkIdTable<StoredNode> storedNodes;
+    // Loads what deleting the shapes after the node's will read (DeleteAllImages).
+    void PrefetchDeletionAhead(qzNode* node);
     char* diagramTypeName;
     char* printFile = nullptr;
     // The print file came from a diagram file, which may come from anywhere: a name outside the

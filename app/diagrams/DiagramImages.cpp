@@ -382,10 +382,13 @@ Bool IsLineAttachedTo(CanvasObject* shape, LineObject* line)
 {
     if (!shape || !line)
         return FALSE;
+    // The shape's own lines first: only a line not among them is looked for past junctions, whose
+    // far ends (other shapes, lying apart) the common case need not read.
+    for (qzNode* node = shape->GetLines().First(); node; node = node->Next())
+        if (node->Data() == (qzObject*)line)
+            return TRUE;
     for (qzNode* node = shape->GetLines().First(); node; node = node->Next()) {
         LineObject* attached = (LineObject*)node->Data();
-        if (attached == line)
-            return TRUE;
         CanvasObject* other = attached->GetFrom() == shape ? attached->GetTo() : attached->GetFrom();
         if (other && IsJunctionImage(other))
             for (qzNode* j = other->GetLines().First(); j; j = j->Next())

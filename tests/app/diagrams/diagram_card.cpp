@@ -12,6 +12,7 @@
 #include "shapes/DivisionObject.h"
 #include "support/test_paths.h"
 
+#include <map>
 #include <sstream>
 
 using namespace diagtest;
@@ -72,6 +73,34 @@ struct Cards : Diagrams {
                 ids.push_back(record->item->GetId());
         }
         return ids;
+    }
+    // A card of two joined nodes beside the one a test deletes, and what must stay of it: its
+    // index entries, its shapes, its arc and its nodes' lines.
+    struct Bystander {
+        vkDiagramCard* card;
+        CanvasObject* a;
+        CanvasObject* b;
+        std::vector<long> ids;
+        int shapes;
+    };
+    Bystander MakeBystander()
+    {
+        Bystander other{NewCard(), nullptr, nullptr, {}, 0};
+        other.a = other.card->CreateNodeImage("Process");
+        other.b = other.card->CreateNodeImage("Process");
+        Join(other.card, other.a, other.b);
+        other.ids = IndexedIds(other.card);
+        other.shapes = other.card->GetShapes()->Number();
+        return other;
+    }
+    void CheckWhole(const Bystander& other)
+    {
+        for (long id : other.ids)
+            CHECK(FindIndexObject((int32_t)other.card->GetId(), (int32_t)id) != nullptr);
+        CHECK(other.card->GetShapes()->Number() == other.shapes);
+        CHECK(other.card->GetArcObjects().Number() == 1);
+        CHECK(other.a->GetLines().Number() == 1);
+        CHECK(other.b->GetLines().Number() == 1);
     }
     // A "Group" container holding a "Process" node in its region.
     CompositeObject* GroupHolding(vkDiagramCard* card, CanvasObject** inside)
@@ -448,12 +477,7 @@ TEST_CASE_FIXTURE(Cards, "deleting all images: each is in the index until its de
 TEST_CASE_FIXTURE(Cards, "a card deleted whole with images selected, hidden and joined leaves nothing in the index; "
                          "another card stays whole")
 {
-    vkDiagramCard* other = NewCard();
-    CanvasObject* kept = other->CreateNodeImage("Process");
-    CanvasObject* keptToo = other->CreateNodeImage("Process");
-    Join(other, kept, keptToo);
-    std::vector<long> otherIds = IndexedIds(other);
-    int otherShapes = other->GetShapes()->Number();
+    Bystander other = MakeBystander();
 
     vkDiagramCard* card = NewCard();
     std::vector<CanvasObject*> nodes;
@@ -476,12 +500,88 @@ TEST_CASE_FIXTURE(Cards, "a card deleted whole with images selected, hidden and 
     REQUIRE(DestroyCard(card, TRUE) == 1);
     for (long id : ids)
         CHECK(FindIndexObject((int32_t)cardId, (int32_t)id) == nullptr);
-    for (long id : otherIds)
-        CHECK(FindIndexObject((int32_t)other->GetId(), (int32_t)id) != nullptr);
-    CHECK(other->GetShapes()->Number() == otherShapes);
-    CHECK(other->GetArcObjects().Number() == 1);
-    CHECK(kept->GetLines().Number() == 1);
-    CHECK(keptToo->GetLines().Number() == 1);
+    CheckWhole(other);
+}
+
+TEST_CASE_FIXTURE(Cards, "a card deleted whole, shown or closed, with handlers or without: the same images told in "
+                         "the same order, nothing of it left in the index, another card whole")
+{
+    Bystander other = MakeBystander();
+
+    // A group holding a node, a hub with more lines than the deletion loads ahead, lines into the
+    // held node and lines whose far ends go later: the images in the order made.
+    auto build = [&](vkDiagramCard* card) {
+        std::vector<CanvasObject*> made;
+        CanvasObject* inside = nullptr;
+        made.push_back(GroupHolding(card, &inside));
+        made.push_back(inside);
+        for (int i = 0; i < 7; i++)
+            made.push_back(card->CreateNodeImage("Process"));
+        for (int i = 3; i < 9; i++)
+            made.push_back(Join(card, made[2], made[i]));
+        made.push_back(Join(card, made[1], made[5]));
+        made.push_back(Join(card, made[8], made[1]));
+        made.push_back(Join(card, made[4], made[3]));
+        return made;
+    };
+    // What the handlers heard, each event shortened and followed by the image's place in the order
+    // made (the card's id and the type names left out), so that two cards built alike compare.
+    auto told = [&](long cardId, const std::vector<long>& madeIds) {
+        const std::map<std::string, std::string> shortNames = {
+            {"DeleteNodeImagePre", "pre"},  {"DeleteNodeImage", "node"},  {"DeleteNodeImagePost", "node-post"},
+            {"DeleteArcImage", "arc"},      {"DeleteArcImagePost", "arc-post"}};
+        std::istringstream words(Heard());
+        std::string word, out;
+        while (words >> word) {
+            if (word == "|" || word == std::to_string(cardId) || word[0] == '"')
+                continue;
+            auto name = shortNames.find(word);
+            if (name != shortNames.end())
+                word = name->second;
+            for (size_t i = 0; i < madeIds.size(); i++)
+                if (word == std::to_string(madeIds[i]))
+                    word = std::to_string(i);
+            out += word + " ";
+        }
+        return out;
+    };
+    std::map<bool, std::string> heard;
+    for (bool handlers : {false, true}) {
+        if (handlers)
+            Listen({"DeleteNodeImagePre", "DeleteNodeImage", "DeleteNodeImagePost", "DeleteArcImage",
+                    "DeleteArcImagePost"});
+        for (bool shown : {true, false}) {
+            CAPTURE(handlers);
+            CAPTURE(shown);
+            vkDiagramCard* card = NewCard();
+            std::vector<CanvasObject*> made = build(card);
+            std::vector<long> madeIds;
+            for (CanvasObject* shape : made)
+                madeIds.push_back(shape->GetId());
+            if (!shown)
+                REQUIRE(card->Quit(2) == 1);
+            std::vector<long> ids = IndexedIds(card);
+            REQUIRE(ids.size() >= 3 * made.size());
+            long cardId = card->GetId();
+            Forget();
+            REQUIRE(DestroyCard(card, TRUE) == 1);
+            for (long id : ids)
+                CHECK(FindIndexObject((int32_t)cardId, (int32_t)id) == nullptr);
+            CheckWhole(other);
+            if (handlers)
+                heard[shown] = told(cardId, madeIds);
+            else
+                CHECK(Heard().empty());
+        }
+    }
+    // In the order of the card's list: a node's lines (those still there) within its deletion, a
+    // group's held node within the group's; told alike whether the card was shown or stored.
+    CHECK(heard[true] == "pre 0 pre 1 arc 15 arc-post 15 arc 16 arc-post 16 node 1 node-post 1 node 0 node-post 0 "
+                         "pre 2 arc 9 arc-post 9 arc 10 arc-post 10 arc 11 arc-post 11 arc 12 arc-post 12 arc 13 "
+                         "arc-post 13 arc 14 arc-post 14 node 2 node-post 2 pre 3 arc 17 arc-post 17 node 3 "
+                         "node-post 3 pre 4 node 4 node-post 4 pre 5 node 5 node-post 5 pre 6 node 6 node-post 6 "
+                         "pre 7 node 7 node-post 7 pre 8 node 8 node-post 8 ");
+    CHECK(heard[true] == heard[false]);
 }
 
 TEST_CASE_FIXTURE(Cards, "the canvas lists each image once, its parts after it, however it is added")

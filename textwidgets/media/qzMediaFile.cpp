@@ -467,8 +467,10 @@ int qzMediaBuffer::ReadBodyContents(qzMediaReader& reader)
 
 int qzMediaBuffer::WriteStreamFile(FILE* file, Bool committed)
 {
-    fwrite(qzMEDIA_FILE_MAGIC "0102", 1, 8, file);
     qzMediaFileSink sink(file, 0, committed);
+    // The prefix goes through the sink too: held in the run-time library's buffer ahead of the
+    // sink's windows, it split each of them into two writes to the system.
+    sink.Put(qzMEDIA_FILE_MAGIC "0102", 8);
     qzMediaWriter writer(&sink);
     WriteStreamHeader(writer);
     int ok = writer.IsOk() ? WriteContent(writer) : 0;

@@ -189,8 +189,9 @@ void qzMediaFileSink::ReleaseKept()
 }
 
 qzMediaFileSink::qzMediaFileSink(FILE* file, long windowBytes, Bool committed)
-    : file(file), windowSize(windowBytes > 0 ? windowBytes : qzMEDIA_FILE_WINDOW), window(nullptr), windowStart(0),
-      held(0), position(0), filePosition(0), failed(0), committed(committed), uncommitted(0), hasCommitter(FALSE)
+    : handle(INVALID_HANDLE_VALUE), windowSize(windowBytes > 0 ? windowBytes : qzMEDIA_FILE_WINDOW),
+      window(nullptr), windowStart(0), held(0), position(0), filePosition(0), failed(0), committed(committed),
+      uncommitted(0), hasCommitter(FALSE)
 {
     if (windowSize == qzMEDIA_FILE_WINDOW && qzSpareFileWindow) {
         window = qzSpareFileWindow;
@@ -198,9 +199,16 @@ qzMediaFileSink::qzMediaFileSink(FILE* file, long windowBytes, Bool committed)
     } else {
         window = new (std::nothrow) char[windowSize];
     }
+    // The windows go to the system's file directly, one call each: through the run-time library,
+    // whatever its buffer held ahead of them split every window into two writes. What it holds
+    // goes first.
+    if (fflush(file) != 0 || ferror(file))
+        failed = 1;
+    handle = (HANDLE)_get_osfhandle(_fileno(file));
+    if (handle == INVALID_HANDLE_VALUE)
+        failed = 1;
     long here = ftell(file);
     windowStart = position = filePosition = here < 0 ? 0 : here;
-    failed = ferror(file) ? 1 : 0;
     OfferRoom();
 }
 
@@ -253,13 +261,14 @@ void qzMediaFileSink::Seek(long to)
 int qzMediaFileSink::Bad() { return failed; }
 
 // Writes count bytes at the file offset given.
-static Bool qzWriteAt(FILE* file, long at, long* filePosition, const char* data, long count)
+static Bool qzWriteAt(HANDLE file, long at, long* filePosition, const char* data, long count)
 {
-    if (*filePosition != at && fseek(file, at, SEEK_SET) != 0) {
+    if (*filePosition != at && SetFilePointer(file, at, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) {
         *filePosition = -1;
         return FALSE;
     }
-    Bool ok = fwrite(data, 1, (size_t)count, file) == (size_t)count;
+    DWORD wrote = 0;
+    Bool ok = WriteFile(file, data, (DWORD)count, &wrote, nullptr) && wrote == (DWORD)count;
     *filePosition = ok ? at + count : -1;
     return ok;
 }
@@ -267,7 +276,7 @@ static Bool qzWriteAt(FILE* file, long at, long* filePosition, const char* data,
 void qzMediaFileSink::WriteWindow()
 {
     Settle();
-    if ((held > 0 && !qzWriteAt(file, windowStart, &filePosition, window, held)) || ferror(file))
+    if (held > 0 && !failed && !qzWriteAt(handle, windowStart, &filePosition, window, held))
         failed = 1;
     // A commit asked for when enough is written and the last one is done. The thread is started
     // by the first committed file long enough to ask; until it runs, the commit at the end does it all.
@@ -275,13 +284,10 @@ void qzMediaFileSink::WriteWindow()
     if (committed && !failed && uncommitted >= qzMEDIA_COMMIT_STEP) {
         qzMediaCommitter& c = qzFileCommitter;
         if (!hasCommitter && !c.taken && qzCommitterReady()) {
-            // The run-time library's commit would hold the file's lock, and the writes here wait on it.
-            HANDLE handle = (HANDLE)_get_osfhandle(_fileno(file));
-            if (handle != INVALID_HANDLE_VALUE) {
-                c.taken = hasCommitter = TRUE;
-                c.file = handle;
-                c.failed = 0;
-            }
+            // Through the system's handle: the run-time library's commit would hold the file's lock.
+            c.taken = hasCommitter = TRUE;
+            c.file = handle;
+            c.failed = 0;
         }
         if (hasCommitter && !c.Busy()) {
             uncommitted = 0;
@@ -319,7 +325,7 @@ void qzMediaFileSink::Write(const char* data, long count)
         next += count;
         return;
     }
-    if (!qzWriteAt(file, position, &filePosition, data, count))
+    if (failed || !qzWriteAt(handle, position, &filePosition, data, count))
         failed = 1;
     position += count;
     windowStart = position;

@@ -150,7 +150,9 @@ private:
 // caller closes it. The bytes gather in a window of the file held in memory and go out when the
 // window must move, on Flush and when the sink ends: a stream is written a few bytes at a time
 // and its section lengths are patched in behind it, which done on the file itself would cost a
-// call and a flush each.
+// call and a flush each. What the run-time library holds of the file goes out as the sink begins;
+// the sink then writes through the system's handle, and the file's position is where its last
+// write ended.
 class qzMediaFileSink : public qzMediaByteSink
 {
     QZ_DECLARE_ABSTRACT_CLASS(qzMediaFileSink)
@@ -170,8 +172,8 @@ public:
         return position;
     }
     void Seek(long position) override;
-    // A write into the file that failed (or the file's error indicator as the sink began or last
-    // flushed); after Flush, a commit that failed too.
+    // A write into the file that failed (or the file's error indicator, or its flush, as the sink
+    // began); after Flush, a commit that failed too.
     int Bad() override;
     void Write(const char* data, long count) override;
     // Puts the bytes held into the file, and waits for a commit under way.
@@ -190,7 +192,7 @@ private:
     // The window's bytes into the file; the window then starts at the position.
     void WriteWindow();
 
-    FILE* file;
+    HANDLE handle;
     long windowSize;
     char* window;
     // The file offset of the window's first byte, the bytes it holds and where the next goes.

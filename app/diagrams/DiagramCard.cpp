@@ -32,6 +32,7 @@
 #include "shapes/CompositeObject.h"
 #include "shapes/DivisionObject.h"
 #include "shapes/LineObject.h"
+#include "shapes/ObjectRegion.h"
 #include "windows/qzCommonDialogs.h"
 #include "windows/qzMenu.h"
 #include "controls/qzTextDialogs.h"
@@ -73,36 +74,40 @@ CanvasObject* ShapeAt(qzNode* node) { return (CanvasObject*)node->Data(); }
 }  // namespace
 
 // Deleting every image of a large card waits on memory at nearly every step: a node image, its
-// record, item and object, the arcs it takes along with their lines, and the shapes at their far
-// ends all lie apart, and a card of some thousands of nodes outgrows the caches. The deletion
-// loads the shapes next in the list ahead of their turn, each step once the last is in: five
-// places ahead the shape's fields, four ahead the heads of its lists, three ahead its record's
-// object and item, the fields of its first lines and where a closed card keeps each of them, two
-// ahead the object's lists, the lines' records, points and ends and the list nodes a closed card
-// keeps them in, one ahead what the lines' far ends and records name (the far end's record and
-// first line, the arc object and item). Only shapes still listed are read, so everything reached
-// from them is alive.
+// record, item, object and texts, the arcs it takes along with their lines, and the shapes at
+// their far ends all lie apart, and a card of some thousands of nodes outgrows the caches. The
+// deletion loads the shapes next in the list ahead of their turn, each step once the last is in:
+// six places ahead the shape's fields, five ahead the heads of its lists, four ahead its record's
+// object and item, its regions, the fields of its first lines and where a closed card keeps each
+// of them, three ahead the object's lists, the regions' texts, the lines' records, points and ends
+// and the list nodes a closed card keeps them in, two ahead what the lines' far ends and records
+// name (the far end's record, the arc object and item, the first point), one ahead the arc's
+// lists, the item's links, the far end's object and the points and texts themselves. Only shapes
+// still listed are read, so everything reached from them is alive.
 void vkDiagramCard::PrefetchDeletionAhead(qzNode* node)
 {
-    const int Depth = 5;
+    const int Depth = 6;
     qzNode* ahead[Depth];
     int count = 0;
     for (qzNode* next = node->Next(); next && count < Depth; next = next->Next())
         ahead[count++] = next;
     // A shown card's shapes find their list node themselves; a closed card's are looked up.
     const bool stored = !GetDiagramCanvas() && storedShapes;
-    const int fewLines = 4;
-    if (count == 5) {
-        ShapeAt(ahead[4])->PrefetchFields();
-        __builtin_prefetch(ahead[4]->Next());
+    const int fewLines = 4, fewRegions = 3;
+    auto farEnd = [](LineObject* line, CanvasObject* shape) {
+        return line->GetFrom() == shape ? line->GetTo() : line->GetFrom();
+    };
+    if (count >= 6) {
+        ShapeAt(ahead[5])->PrefetchFields();
+        __builtin_prefetch(ahead[5]->Next());
+    }
+    if (count >= 5) {
+        ShapeAt(ahead[4])->PrefetchListHeads();
+        if (stored)
+            storedNodes.Prefetch(StoredNode{ShapeAt(ahead[4]), nullptr});
     }
     if (count >= 4) {
-        ShapeAt(ahead[3])->PrefetchListHeads();
-        if (stored)
-            storedNodes.Prefetch(StoredNode{ShapeAt(ahead[3]), nullptr});
-    }
-    if (count >= 3) {
-        CanvasObject* shape = ShapeAt(ahead[2]);
+        CanvasObject* shape = ShapeAt(ahead[3]);
         if (vkImageRecord* record = (vkImageRecord*)shape->GetClientData()) {
             if (record->object)
                 record->object->PrefetchFields();
@@ -116,28 +121,47 @@ void vkDiagramCard::PrefetchDeletionAhead(qzNode* node)
             if (stored)
                 storedNodes.Prefetch(StoredNode{(CanvasObject*)l->Data(), nullptr});
         }
-        if (qzNode* region = shape->GetRegions().First())
-            __builtin_prefetch(region->Data());
+        int regions = 0;
+        for (qzNode* r = shape->GetRegions().First(); r && regions < fewRegions; r = r->Next(), ++regions) {
+            __builtin_prefetch(r->Data());
+            __builtin_prefetch(r->Next());
+        }
     }
-    if (count >= 2) {
-        CanvasObject* shape = ShapeAt(ahead[1]);
-        if (vkImageRecord* record = (vkImageRecord*)shape->GetClientData())
+    if (count >= 3) {
+        CanvasObject* shape = ShapeAt(ahead[2]);
+        if (vkImageRecord* record = (vkImageRecord*)shape->GetClientData()) {
             if (record->object)
                 record->object->PrefetchListHeads();
+            if (record->item && record->item->GetLinks())
+                __builtin_prefetch(record->item->GetLinks());
+        }
+        int regions = 0;
+        for (qzNode* r = shape->GetRegions().First(); r && regions < fewRegions; r = r->Next(), ++regions)
+            if (qzNode* text = ((ObjectRegion*)r->Data())->GetFormattedText().First())
+                __builtin_prefetch(text);
         int lines = 0;
         for (qzNode* l = shape->GetLines().First(); l && lines < fewLines; l = l->Next(), ++lines) {
             LineObject* line = (LineObject*)l->Data();
             line->PrefetchListHeads();
             line->PrefetchPointsAndEnds();
-            if (CanvasObject* end = line->GetFrom() == shape ? line->GetTo() : line->GetFrom())
+            if (CanvasObject* end = farEnd(line, shape))
                 end->PrefetchListHeadFields();
             if (stored)
                 if (StoredNode* entry = storedNodes.Find(StoredNode{line, nullptr}))
                     __builtin_prefetch(entry->node);
         }
     }
-    if (count >= 1) {
-        CanvasObject* shape = ShapeAt(ahead[0]);
+    if (count >= 2) {
+        CanvasObject* shape = ShapeAt(ahead[1]);
+        int regions = 0;
+        for (qzNode* r = shape->GetRegions().First(); r && regions < fewRegions; r = r->Next(), ++regions)
+            if (qzNode* text = ((ObjectRegion*)r->Data())->GetFormattedText().First()) {
+                __builtin_prefetch(text->Data());
+                __builtin_prefetch(text->Next());
+            }
+        if (vkImageRecord* record = (vkImageRecord*)shape->GetClientData())
+            if (record->item && record->item->GetLinks() && record->item->GetLinks()->First())
+                __builtin_prefetch(record->item->GetLinks()->First());
         int lines = 0;
         for (qzNode* l = shape->GetLines().First(); l && lines < fewLines; l = l->Next(), ++lines) {
             LineObject* line = (LineObject*)l->Data();
@@ -147,8 +171,36 @@ void vkDiagramCard::PrefetchDeletionAhead(qzNode* node)
                 if (record->item)
                     __builtin_prefetch(record->item);
             }
-            if (CanvasObject* end = line->GetFrom() == shape ? line->GetTo() : line->GetFrom())
+            if (CanvasObject* end = farEnd(line, shape))
                 end->PrefetchListHeads();
+            if (qzList* points = line->GetLineControlPoints())
+                if (points->First())
+                    __builtin_prefetch(points->First());
+            if (qzNode* region = line->GetRegions().First())
+                __builtin_prefetch(region->Data());
+        }
+    }
+    if (count >= 1) {
+        CanvasObject* shape = ShapeAt(ahead[0]);
+        int lines = 0;
+        for (qzNode* l = shape->GetLines().First(); l && lines < fewLines; l = l->Next(), ++lines) {
+            LineObject* line = (LineObject*)l->Data();
+            if (vkImageRecord* record = (vkImageRecord*)line->GetClientData()) {
+                if (record->object)
+                    record->object->PrefetchListHeads();
+                if (record->item && record->item->GetLinks())
+                    __builtin_prefetch(record->item->GetLinks());
+            }
+            if (CanvasObject* end = farEnd(line, shape))
+                if (vkImageRecord* record = (vkImageRecord*)end->GetClientData())
+                    if (record->object)
+                        record->object->PrefetchListHeads();
+            if (qzList* points = line->GetLineControlPoints())
+                for (qzNode* p = points->First(); p; p = p->Next())
+                    __builtin_prefetch(p->Data());
+            if (qzNode* region = line->GetRegions().First())
+                if (qzNode* text = ((ObjectRegion*)region->Data())->GetFormattedText().First())
+                    __builtin_prefetch(text);
         }
     }
 }

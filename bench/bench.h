@@ -240,10 +240,8 @@ inline double WarmRead(const char* path, int runs = 7)
         runs);
 }
 
-// The bytes written by one fwrite into a new file, then committed to the disk when asked, and
-// renamed over another file when one is named.
-inline double TimedWrite(const char* path, const std::string& bytes, bool commit, int runs,
-                         const char* placeOver = nullptr)
+// The bytes written by one fwrite into a new file, then committed to the disk when asked.
+inline double TimedWrite(const char* path, const std::string& bytes, bool commit, int runs)
 {
     return Seconds(
         [&] {
@@ -256,8 +254,6 @@ inline double TimedWrite(const char* path, const std::string& bytes, bool commit
                 _commit(_fileno(f));
             }
             std::fclose(f);
-            if (placeOver)
-                MoveFileExA(path, placeOver, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
         },
         runs);
 }
@@ -273,14 +269,6 @@ inline double PlainWrite(const char* path, const std::string& bytes, int runs = 
 inline double PlainWriteFlushed(const char* path, const std::string& bytes, int runs = 7)
 {
     return TimedWrite(path, bytes, true, runs);
-}
-
-// The whole of a safe save's file work with the bytes already made: a plain write into a new file
-// beside the target, committed to the disk and renamed over the target (whose old copy goes). A
-// third figure beside the plain write: what a save costs beyond the file system's share.
-inline double PlainWritePlaced(const char* path, const std::string& bytes, int runs = 7)
-{
-    return TimedWrite((std::string(path) + ".placed").c_str(), bytes, true, runs, path);
 }
 
 // The bytes of a file.

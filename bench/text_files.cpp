@@ -3,13 +3,15 @@
 // of the file (a buffer allocated and filled by one fread for each run) and each save against a
 // plain write of the bytes saved. A save writes beside the file, commits that to the disk and
 // puts it in the file's place, so a second figure holds it against a plain write followed by the
-// same commit: what the save costs beyond the disk; and a third against that same file work done
-// plainly (written beside, committed, renamed over the file): what making the bytes costs. Loading inserts the text in blocks at the caret and reads the
+// same commit: what the save costs beyond the disk; and a third against the save's own file work
+// with the bytes already made (written beside, committed, put in the file's place as a save does):
+// what making the bytes costs. Loading inserts the text in blocks at the caret and reads the
 // stream snip by snip. Goals for stream files: load within 10x the fresh read, save within 3x the
 // plain write, and the cost per byte the same at both sizes.
 #include "bench/bench.h"
 #include "bench/bench_media_host.h"
 
+#include "foundation/qzPathUtils.h"
 #include "textwidgets/media/qzMediaLibrary.h"
 #include "textwidgets/media/qzMediaStream.h"
 #include "textwidgets/media/qzMediaTextBuffer.h"
@@ -30,6 +32,22 @@ int Quiet(const char* text, const char*, long)
 {
     std::printf("message: %s\n", text);
     return 0;
+}
+
+// The whole of a save's file work with the bytes already made, done as a save does it: a
+// replacement made beside the file, the bytes written by one fwrite, committed to the disk and put
+// in the file's place (whose old copy goes). A third figure beside the plain write: what a save
+// costs beyond the file system's share.
+double PlainWritePlaced(const char* path, const std::string& bytes, int runs)
+{
+    return morvabench::Seconds(
+        [&] {
+            char temporary[MAX_PATH];
+            FILE* f = qzOpenReplacement(path, temporary);
+            if (f)
+                qzCommitReplacement(f, temporary, path, std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size());
+        },
+        runs);
 }
 
 struct Figures {
@@ -59,7 +77,7 @@ Figures Measure(const char* what, const char* path, const char* savedPath, int f
     std::string bytes = morvabench::FileText(savedPath);
     double write = morvabench::PlainWrite(savedPath, bytes, 5);
     double flushed = morvabench::PlainWriteFlushed(savedPath, bytes, 5);
-    double placed = morvabench::PlainWritePlaced(savedPath, bytes, 5);
+    double placed = PlainWritePlaced(savedPath, bytes, 5);
     std::printf("%s: %.2f MB, %d lines, loaded %d, saved %d\n", what, megabytes, buffer.CountLines(), loaded, saved);
     std::printf("  fresh read %.0f MB/s, load %.1f MB/s, layout %.1f MB/s, save %.1f MB/s\n", megabytes / plain,
                 megabytes / load, megabytes / layout, megabytes / save);

@@ -200,6 +200,11 @@ qzObject* FindIndexObject(int32_t cardId, int32_t objectId, int* kind)
     return found->value;
 }
 
+void PrefetchIndexObject(int32_t cardId, int32_t objectId)
+{
+    table.Prefetch(Slot{cardId, objectId, 0, true, nullptr});
+}
+
 void ClearIndexObjects()
 {
     pendingCount = 0;

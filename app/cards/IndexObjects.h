@@ -30,6 +30,9 @@ void BeginIndexRemovals();
 void EndIndexRemovals();
 // The object under the key (its kind written through kind when given), or null.
 qzObject* FindIndexObject(int32_t cardId, int32_t objectId, int* kind = nullptr);
+// Starts loading the slot where the key is looked for: a reader that enters many objects whose
+// ids lie apart in the table names the next ones ahead of their entries.
+void PrefetchIndexObject(int32_t cardId, int32_t objectId);
 // Removes every remaining entry (the index is being cleared).
 void ClearIndexObjects();
 

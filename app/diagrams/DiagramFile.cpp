@@ -68,6 +68,8 @@ struct vkLoadKeys {
     // in the cache (a large file's clauses are far from it when the table of ids is made).
     bool integerId = false;
     long idValue = 0;
+    // The item id as an integer (a real's whole part), -1 when there is none.
+    long itemIdValue = -1;
     // The clause walked.
     const PrologTerm* clause = nullptr;
     // The shape made from an image clause: as its client data, where the load's passes find it
@@ -227,6 +229,8 @@ vkLoadKeys::vkLoadKeys(const PrologTerm* clause)
     }
     integerId = id && id->Type() == PrologInteger;
     idValue = integerId ? id->IntegerValue() : 0;
+    if (itemId && (itemId->Type() == PrologInteger || itemId->Type() == PrologReal))
+        itemIdValue = itemId->IntegerValue();
 }
 
 // What one load keeps besides the database: the card each card id of the file stands for, and
@@ -426,6 +430,29 @@ bool MeetLine(const vkLoadKeys& keys, long id)
     }
     keys.nextLine = next->GetNext();
     return next->Type() == PrologInteger;
+}
+
+// Loads ahead what the next node or arc object of a load will wait on: the slots of the index
+// where it, its first image and that image's item are entered (the ids of a large file lie apart
+// in a table of megabytes), and for an arc its line's image clause. The keys are those of the
+// load's own tables.
+void PrefetchObjectEntries(const PrologTerm* clause, const vkImageIdTable& images, bool arc, long cardId)
+{
+    const vkLoadKeys* keys = vkLoadKeyTable::Find(clause);
+    if (!keys)
+        return;
+    if (keys->integerId)
+        PrefetchIndexObject((int32_t)cardId, (int32_t)keys->idValue);
+    const PrologTerm* firstId = keys->images ? keys->images->GetFirst() : nullptr;
+    const vkLoadKeys* image = firstId ? images.FindKeys(arc, firstId->IntegerValue()) : nullptr;
+    if (!image)
+        return;
+    if (image->integerId)
+        PrefetchIndexObject((int32_t)cardId, (int32_t)image->idValue);
+    if (image->itemIdValue >= 0)
+        PrefetchIndexObject((int32_t)cardId, (int32_t)image->itemIdValue);
+    if (arc)
+        CanvasObject::PrefetchClause(image->clause);
 }
 
 // The text of a word or string value; null otherwise.
@@ -1096,7 +1123,7 @@ void vkDiagramCard::ReadCardClauses(PrologDatabase* database)
     }
     vkLoadKeys spareKeys;
     for (PrologTerm* clause : clauses.images) {
-        long itemId = IntegerOf(KeysOf(clause, loading, spareKeys).itemId, -1);
+        long itemId = KeysOf(clause, loading, spareKeys).itemIdValue;
         if (itemId >= 0) {
             qzRegisterId(itemId);
             specialIdTaken = specialIdTaken || itemId == specialId;
@@ -1231,10 +1258,15 @@ void vkDiagramCard::ReadNodes(PrologDatabase* database)
     // loads while this one is read.
     const vkImageFinder finder(database, clauses, loading);
     vkLoadKeys spareImageKeys;
+    for (size_t at = 0; at < 2 && at < clauses.nodes.size(); at++)
+        CanvasObject::PrefetchClause(clauses.nodes[at]);
     for (size_t at = 0; at < clauses.nodes.size(); at++) {
         PrologTerm* clause = clauses.nodes[at];
-        if (at + 1 < clauses.nodes.size())
-            CanvasObject::PrefetchClause(clauses.nodes[at + 1]);
+        // As the arcs' below.
+        if (at + 2 < clauses.nodes.size())
+            CanvasObject::PrefetchClause(clauses.nodes[at + 2]);
+        if (finder.direct && at + 1 < clauses.nodes.size())
+            PrefetchObjectEntries(clauses.nodes[at + 1], clauses.imageIds, false, id);
         const vkLoadKeys& own = KeysOf(clause, loading, spareKeys);
         const char* type = TextOf(own.type);
         if (!IsContainerRegionType(type) && (!definition || !definition->FindNodeDefinition(type))) {
@@ -1309,7 +1341,7 @@ void vkDiagramCard::ReadImageItem(vkDiagramCard* onCard, CanvasObject* shape, vk
 {
     vkLoadKeys spare;
     const vkLoadKeys& keys = KeysOf(clause, loading, spare);
-    long itemId = IntegerOf(keys.itemId, -1);
+    long itemId = keys.itemIdValue;
     vkItem* item = nullptr;
     int kind = 0;
     qzObject* found = itemId >= 0 ? FindIndexObject((int32_t)onCard->GetId(), (int32_t)itemId, &kind) : nullptr;
@@ -1362,16 +1394,13 @@ void vkDiagramCard::ReadArcs(PrologDatabase* database)
         CanvasObject::PrefetchClause(clauses.arcs[at]);
     for (size_t at = 0; at < clauses.arcs.size(); at++) {
         PrologTerm* clause = clauses.arcs[at];
-        // Two arcs ahead their clause loads; one ahead, once that is in, the clause of its first
-        // line's image, which the line is read from (the most of an arc's time, and half of a
-        // line's waits on its clause otherwise).
+        // Two arcs ahead their clause loads; one ahead, once that is in, the entries it will make
+        // and the clause of its first line's image, which the line is read from (the most of an
+        // arc's time, and half of a line's waits on its clause otherwise).
         if (at + 2 < clauses.arcs.size())
             CanvasObject::PrefetchClause(clauses.arcs[at + 2]);
         if (noting && at + 1 < clauses.arcs.size())
-            if (const vkLoadKeys* next = vkLoadKeyTable::Find(clauses.arcs[at + 1]))
-                if (const PrologTerm* firstId = next->images ? next->images->GetFirst() : nullptr)
-                    if (const vkLoadKeys* image = images.FindKeys(true, firstId->IntegerValue()))
-                        CanvasObject::PrefetchClause(image->clause);
+            PrefetchObjectEntries(clauses.arcs[at + 1], images, true, id);
         const vkLoadKeys& own = KeysOf(clause, loading, spareKeys);
         const char* type = TextOf(own.type);
         vkArcDefinition* arcType = definition ? definition->FindArcDefinition(type) : nullptr;

@@ -56,8 +56,10 @@ const char* qzSharedText(const char* name)
     if (!name)
         return nullptr;
     // The few texts asked last come again for most objects of a file, in turn (a shape's regions'
-    // names and colours, one after the other), where the hash of each would cost more.
-    static const char* recent[4] = {};
+    // names and colours, one after the other), where the hash of each would cost more. Taken in
+    // turn, the slots must outnumber the texts of one object: a node image of two regions asks
+    // for five, and with four slots each found its slot taken by then.
+    static const char* recent[8] = {};
     static unsigned next = 0;
     for (const char* text : recent)
         if (text && qzSameText(text, name))
@@ -70,6 +72,6 @@ const char* qzSharedText(const char* name)
         memcpy(copy, name, length + 1);
         found = names->insert(std::string_view(copy, length)).first;
     }
-    recent[next++ % 4] = found->data();
+    recent[next++ % 8] = found->data();
     return found->data();
 }

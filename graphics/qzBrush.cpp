@@ -139,7 +139,11 @@ Bool qzBrush::SetStipple(qzBitmap* b)
 qzBrushList::qzBrushList() {}
 qzBrushList::~qzBrushList() { qzDeleteGraphicsMembers<qzBrush>(this, GlobalBrushList); }
 void qzBrushList::Register(qzBrush* brush) { Append(brush); }
-void qzBrushList::Remove(qzBrush* brush) { DeleteObject(brush); }
+void qzBrushList::Remove(qzBrush* brush)
+{
+    lastNamed.Forget(brush);
+    DeleteObject(brush);
+}
 
 qzBrush* qzBrushList::FindOrCreateBrush(const qzColour* c, int s)
 {
@@ -156,6 +160,12 @@ qzBrush* qzBrushList::FindOrCreateBrush(const qzColour* c, int s)
 
 qzBrush* qzBrushList::FindOrCreateBrush(const char* name, int s)
 {
+    if (qzBrush* noted = name ? (qzBrush*)lastNamed.Find(name, 0, s) : nullptr)
+        if (noted->GetStyle() == s && lastNamed.SameColour(noted->GetColour()))
+            return noted;
     qzColour* c = GlobalColourDatabase && name ? GlobalColourDatabase->FindColour(name) : nullptr;
-    return c ? FindOrCreateBrush(c, s) : nullptr;
+    qzBrush* brush = c ? FindOrCreateBrush(c, s) : nullptr;
+    if (brush)
+        lastNamed.Note(name, 0, s, *c, brush);
+    return brush;
 }

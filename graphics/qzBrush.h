@@ -74,6 +74,9 @@ public:
     void Remove(qzBrush* brush);
     qzBrush* FindOrCreateBrush(const qzColour* colour, int style);
     qzBrush* FindOrCreateBrush(const char* colourName, int style);
+
+private:
+    qzLastNamedColour lastNamed;
 };
 
 extern qzBrushList* GlobalBrushList;

@@ -175,6 +175,30 @@ qzColour* qzColourDatabase::FindColour(const char* name) const
     return nullptr;
 }
 
+void* qzLastNamedColour::Find(const char* asked, int askedWidth, int askedStyle) const
+{
+    if (!found || askedWidth != width || askedStyle != style || !GlobalColourDatabase ||
+        GlobalColourDatabase->Number() != colours)
+        return nullptr;
+    return qzSameText(name, asked) ? found : nullptr;
+}
+
+void qzLastNamedColour::Note(const char* asked, int askedWidth, int askedStyle, const qzColour& colour, void* object)
+{
+    found = nullptr;
+    size_t length = strlen(asked);
+    if (length >= sizeof name || !GlobalColourDatabase)
+        return;
+    memcpy(name, asked, length + 1);
+    width = askedWidth;
+    style = askedStyle;
+    colours = GlobalColourDatabase->Number();
+    red = colour.Red();
+    green = colour.Green();
+    blue = colour.Blue();
+    found = object;
+}
+
 const char* qzColourDatabase::FindName(const qzColour& colour) const
 {
     for (qzNode* node = First(); node; node = node->Next()) {

@@ -54,4 +54,33 @@ public:
 
 extern qzColourDatabase* GlobalColourDatabase;
 
+// What a pen or brush list found last for a colour name, width and style: the shapes of a file
+// ask for the same one or two by name, one shape after another, and each asking walked the
+// colour database and then the list. A note holds while the colour database keeps its size and
+// the object found still has the colour noted (the list checks its width and style); the list
+// forgets an object it removes.
+class qzLastNamedColour
+{
+public:
+    // The object noted for these; null when none is.
+    void* Find(const char* name, int width, int style) const;
+    void Note(const char* name, int width, int style, const qzColour& colour, void* object);
+    void Forget(const void* object)
+    {
+        if (found == object)
+            found = nullptr;
+    }
+    bool SameColour(const qzColour& colour) const
+    {
+        return colour.Red() == red && colour.Green() == green && colour.Blue() == blue;
+    }
+
+private:
+    // Longer names are not noted.
+    char name[24] = {};
+    int width = 0, style = 0, colours = -1;
+    unsigned char red = 0, green = 0, blue = 0;
+    void* found = nullptr;
+};
+
 #endif

@@ -262,7 +262,11 @@ Bool qzPen::SetCap(int c)
 qzPenList::qzPenList() {}
 qzPenList::~qzPenList() { qzDeleteGraphicsMembers<qzPen>(this, GlobalPenList); }
 void qzPenList::Register(qzPen* pen) { Append(pen); }
-void qzPenList::Remove(qzPen* pen) { DeleteObject(pen); }
+void qzPenList::Remove(qzPen* pen)
+{
+    lastNamed.Forget(pen);
+    DeleteObject(pen);
+}
 
 qzPen* qzPenList::FindOrCreatePen(const qzColour* c, int w, int s)
 {
@@ -280,6 +284,12 @@ qzPen* qzPenList::FindOrCreatePen(const qzColour* c, int w, int s)
 
 qzPen* qzPenList::FindOrCreatePen(const char* name, int w, int s)
 {
+    if (qzPen* noted = name ? (qzPen*)lastNamed.Find(name, w, s) : nullptr)
+        if (noted->GetWidth() == w && noted->GetStyle() == s && lastNamed.SameColour(noted->GetColour()))
+            return noted;
     qzColour* c = GlobalColourDatabase && name ? GlobalColourDatabase->FindColour(name) : nullptr;
-    return c ? FindOrCreatePen(c, w, s) : nullptr;
+    qzPen* pen = c ? FindOrCreatePen(c, w, s) : nullptr;
+    if (pen)
+        lastNamed.Note(name, w, s, *c, pen);
+    return pen;
 }

@@ -101,6 +101,9 @@ public:
     // an unknown name.
     qzPen* FindOrCreatePen(const qzColour* colour, int width, int style);
     qzPen* FindOrCreatePen(const char* colourName, int width, int style);
+
+private:
+    qzLastNamedColour lastNamed;
 };
 
 extern qzPenList* GlobalPenList;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/qzPooledBlocks.h"
 #include "foundation/qzUtilities.h"
 
 TEST_CASE("qzCopyString makes fresh copies, an empty one for null")
@@ -18,6 +19,32 @@ TEST_CASE("qzCopyString makes fresh copies, an empty one for null")
     CHECK(copy != text);
     CHECK(std::string(copy) == "card");
     delete[] copy;
+}
+
+TEST_CASE("qzSharedText gives one copy per text, however the texts come in turn")
+{
+    // Up to twelve texts asked round and round (more than the ones remembered), and each once
+    // after the others: every asking of a text gives the same copy, and other texts other copies.
+    for (int count : {1, 5, 8, 9, 12}) {
+        CAPTURE(count);
+        std::vector<std::string> texts;
+        for (int i = 0; i < count; ++i)
+            texts.push_back("shared-" + std::to_string(count) + "-" + std::to_string(i));
+        std::vector<const char*> first;
+        for (const std::string& text : texts)
+            first.push_back(qzSharedText(text.c_str()));
+        for (int round = 0; round < 3; ++round)
+            for (int i = 0; i < count; ++i) {
+                std::string asked = texts[i];  // a copy of its own: found by the text, not the address
+                const char* shared = qzSharedText(asked.c_str());
+                CHECK(shared == first[i]);
+                CHECK(std::string(shared) == texts[i]);
+            }
+        for (int i = 1; i < count; ++i)
+            CHECK(first[i] != first[i - 1]);
+    }
+    CHECK(qzSharedText(nullptr) == nullptr);
+    CHECK(std::string(qzSharedText("")).empty());
 }
 
 TEST_CASE("the object-id counter")

@@ -143,6 +143,87 @@ TEST_CASE("stock objects exist in order after start-up and are shared by find-or
     CHECK(GlobalFontList->FindOrCreateFont(11, qzMODERN, qzNORMAL, qzBOLD, TRUE, nullptr) != courier);
 }
 
+TEST_CASE("a pen or brush asked for by name again is the one the list would find")
+{
+    GraphicsUp up;
+    // Asked twice in a row (the second is answered from the list's note of the first), then
+    // after each change that must not let the note answer.
+    qzPen* blue = GlobalPenList->FindOrCreatePen("BLUE", 3, qzDOT);
+    REQUIRE(blue);
+    CHECK(GlobalPenList->FindOrCreatePen("BLUE", 3, qzDOT) == blue);
+    CHECK(GlobalPenList->FindOrCreatePen("BLUE", 3, qzSOLID) != blue);
+    CHECK(GlobalPenList->FindOrCreatePen("BLUE", 3, qzDOT) == blue);
+    CHECK(GlobalPenList->FindOrCreatePen("BLUE", 4, qzSOLID) != blue);
+    CHECK(GlobalPenList->FindOrCreatePen("RED", 3, qzDOT) != blue);
+
+    SUBCASE("a pen given another colour is not the one asked for by its old name")
+    {
+        qzPen* green = GlobalPenList->FindOrCreatePen("GREEN", 2, qzSOLID);
+        REQUIRE(green);
+        REQUIRE(GlobalPenList->FindOrCreatePen("GREEN", 2, qzSOLID) == green);
+        green->SetColour("RED");
+        qzPen* again = GlobalPenList->FindOrCreatePen("GREEN", 2, qzSOLID);
+        REQUIRE(again);
+        CHECK(again != green);
+        CHECK(again->GetColour().Green() == GlobalColourDatabase->FindColour("GREEN")->Green());
+        CHECK(again->GetColour().Red() == 0);
+        // A width changed the same way.
+        again->SetWidth(7);
+        qzPen* third = GlobalPenList->FindOrCreatePen("GREEN", 2, qzSOLID);
+        CHECK(third != again);
+        CHECK(third->GetWidth() == 2);
+    }
+    SUBCASE("a deleted pen or brush is not given out again")
+    {
+        qzPen* cyan = GlobalPenList->FindOrCreatePen("CYAN", 5, qzSOLID);
+        REQUIRE(GlobalPenList->FindOrCreatePen("CYAN", 5, qzSOLID) == cyan);
+        delete cyan;
+        qzPen* newCyan = GlobalPenList->FindOrCreatePen("CYAN", 5, qzSOLID);
+        REQUIRE(newCyan);
+        CHECK(GlobalPenList->Member(newCyan));
+        CHECK(newCyan->GetWidth() == 5);
+
+        qzBrush* hatched = GlobalBrushList->FindOrCreateBrush("CYAN", qzCROSS_HATCH);
+        REQUIRE(GlobalBrushList->FindOrCreateBrush("CYAN", qzCROSS_HATCH) == hatched);
+        delete hatched;
+        qzBrush* newHatched = GlobalBrushList->FindOrCreateBrush("CYAN", qzCROSS_HATCH);
+        REQUIRE(newHatched);
+        CHECK(GlobalBrushList->Member(newHatched));
+        CHECK(newHatched->GetStyle() == qzCROSS_HATCH);
+    }
+    SUBCASE("a brush given another colour or style is not the one asked for")
+    {
+        qzBrush* orange = GlobalBrushList->FindOrCreateBrush("ORANGE", qzHORIZONTAL_HATCH);
+        REQUIRE(GlobalBrushList->FindOrCreateBrush("ORANGE", qzHORIZONTAL_HATCH) == orange);
+        orange->SetStyle(qzVERTICAL_HATCH);
+        qzBrush* again = GlobalBrushList->FindOrCreateBrush("ORANGE", qzHORIZONTAL_HATCH);
+        CHECK(again != orange);
+        CHECK(again->GetStyle() == qzHORIZONTAL_HATCH);
+        again->SetColour("BLUE");
+        qzBrush* third = GlobalBrushList->FindOrCreateBrush("ORANGE", qzHORIZONTAL_HATCH);
+        CHECK(third != again);
+        CHECK(third->GetColour().Red() == GlobalColourDatabase->FindColour("ORANGE")->Red());
+    }
+    SUBCASE("a colour added to the database is found by its name, however long")
+    {
+        const char* longName = "A COLOUR WITH A NAME LONGER THAN MOST";
+        GlobalColourDatabase->Append(longName, new qzColour(1, 2, 3));
+        qzPen* mine = GlobalPenList->FindOrCreatePen(longName, 1, qzSOLID);
+        REQUIRE(mine);
+        CHECK(mine->GetColour().Blue() == 3);
+        CHECK(GlobalPenList->FindOrCreatePen(longName, 1, qzSOLID) == mine);
+        CHECK(GlobalPenList->FindOrCreatePen("A COLOUR WITH A NAME", 1, qzSOLID) == nullptr);
+    }
+    SUBCASE("unknown and null names find nothing, noted or not")
+    {
+        REQUIRE(GlobalPenList->FindOrCreatePen("BLUE", 3, qzDOT) == blue);
+        CHECK(GlobalPenList->FindOrCreatePen("BLUEISH", 3, qzDOT) == nullptr);
+        CHECK(GlobalPenList->FindOrCreatePen("BLU", 3, qzDOT) == nullptr);
+        CHECK(GlobalPenList->FindOrCreatePen(static_cast<const char*>(nullptr), 3, qzDOT) == nullptr);
+        CHECK(GlobalBrushList->FindOrCreateBrush(static_cast<const char*>(nullptr), qzSOLID) == nullptr);
+    }
+}
+
 TEST_CASE("the transparent stock pen and brush are the platform's null objects")
 {
     GraphicsUp up;

@@ -202,6 +202,12 @@ Bool RaiseScriptNotification(const char* eventClass, const char* eventName, Prol
     return TRUE;
 }
 
+Bool HasScriptHandler(const char* eventClass, const char* eventName)
+{
+    vkEventHandlerTable* table = FindEventHandlerTable(eventClass);
+    return table && table->FindHandler(eventName) ? TRUE : FALSE;
+}
+
 Bool ScriptAnswerIs(long value)
 {
     return CallbackResult.type == ScriptResultInteger && CallbackResult.integer == value;

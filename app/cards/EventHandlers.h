@@ -88,6 +88,9 @@ Bool RaiseScriptEventV(const char* eventClass, const char* eventName, Bool answe
 // The notification form: the handler is called with the argument terms (a null-terminated list,
 // taken over; deleted also when there is no handler) through RunHandlerCall.
 Bool RaiseScriptNotification(const char* eventClass, const char* eventName, PrologTerm* firstArgument, ...);
+// Whether a handler would hear the event: a caller raising many notifications (every image of a
+// card deleted) makes their argument terms only then.
+Bool HasScriptHandler(const char* eventClass, const char* eventName);
 
 // TRUE when the result record holds the integer value (the veto is ScriptAnswerIs(0)).
 Bool ScriptAnswerIs(long value);

@@ -638,8 +638,10 @@ void vkDiagramCard::DeleteImage(CanvasObject* shape, int force)
     if (record->kind == vkIMAGE_NODE) {
         vkNodeObject* object = (vkNodeObject*)record->object;
         PushPending(imageId);
-        RaiseScriptNotification(GetHandlerTypeName(), "DeleteNodeImagePre", new PrologTerm(id), new PrologTerm(imageId),
-                                new PrologTerm(PrologString, typeName ? typeName : "Diagram card"), nullptr);
+        if (HasScriptHandler(GetHandlerTypeName(), "DeleteNodeImagePre"))
+            RaiseScriptNotification(GetHandlerTypeName(), "DeleteNodeImagePre", new PrologTerm(id),
+                                    new PrologTerm(imageId),
+                                    new PrologTerm(PrologString, typeName ? typeName : "Diagram card"), nullptr);
         if (shape->IsKindOf(QZ_CLASSINFO(CompositeObject))) {
             std::vector<CanvasObject*> divisions;
             for (qzNode* node = ((CompositeObject*)shape)->GetDivisions().First(); node; node = node->Next())

@@ -149,6 +149,10 @@ const char* TypeNameOf(vkDiagramObject* object) { return object && object->GetTy
 
 void RaiseImageNotice(vkCard* card, const char* event, long imageId, const char* typeName)
 {
+    // Without a handler nothing hears it: the terms are not made (a large card's deletion raises
+    // some five for every image).
+    if (!HasScriptHandler(card->GetHandlerTypeName(), event))
+        return;
     RaiseScriptNotification(card->GetHandlerTypeName(), event, new PrologTerm(card->GetId()), new PrologTerm(imageId),
                             new PrologTerm(PrologString, typeName), nullptr);
 }

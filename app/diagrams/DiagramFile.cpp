@@ -40,6 +40,7 @@
 #include "shapes/LineObject.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -208,6 +209,14 @@ vkLoadKeys::vkLoadKeys(const PrologTerm* clause)
                                  {"item_id", &vkLoadKeys::itemId}, {"is_junction", &vkLoadKeys::isJunction},
                                  {"from", &vkLoadKeys::from},     {"to", &vkLoadKeys::to},
                                  {"arcs", &vkLoadKeys::arcs},     {"images", &vkLoadKeys::images}};
+    // The names each first letter may start, so that an attribute is compared with one or two of
+    // them, not all: a load walks some ten attributes of every clause.
+    static const auto byLetter = [] {
+        std::array<unsigned, 256> masks{};
+        for (unsigned i = 0; i < sizeof names / sizeof names[0]; i++)
+            masks[(unsigned char)names[i].text[0]] |= 1u << i;
+        return masks;
+    }();
     unsigned found = 0;
     for (const PrologTerm* element = clause->GetFirst(); element; element = element->GetNext()) {
         const PrologTerm* head = element->GetFirst();
@@ -215,17 +224,21 @@ vkLoadKeys::vkLoadKeys(const PrologTerm* clause)
         if (!second || (second->Type() != PrologWord && second->Type() != PrologString))
             continue;
         const char* text = second->StringValue();
-        if (second->GetNext() && qzSameText(text, "expansion_card"))
+        if (text[0] == 'e' && second->GetNext() && qzSameText(text, "expansion_card"))
             mayExpand = true;
         // An attribute as AttributeValue takes one: "=" and a word.
         if (head->Type() != PrologWord || head->value.text[0] != '=' || second->Type() != PrologWord)
             continue;
-        for (unsigned i = 0; i < sizeof names / sizeof names[0]; i++)
-            if (!(found & (1u << i)) && qzSameText(text, names[i].text)) {
+        for (unsigned left = byLetter[(unsigned char)text[0]] & ~found; left; left &= left - 1) {
+            unsigned i = 0;
+            while (!(left & (1u << i)))
+                ++i;
+            if (qzSameText(text, names[i].text)) {
                 found |= 1u << i;
                 this->*names[i].value = second->GetNext();
                 break;
             }
+        }
     }
     integerId = id && id->Type() == PrologInteger;
     idValue = integerId ? id->IntegerValue() : 0;

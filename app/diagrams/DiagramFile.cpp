@@ -230,9 +230,7 @@ vkLoadKeys::vkLoadKeys(const PrologTerm* clause)
         if (head->Type() != PrologWord || head->value.text[0] != '=' || second->Type() != PrologWord)
             continue;
         for (unsigned left = byLetter[(unsigned char)text[0]] & ~found; left; left &= left - 1) {
-            unsigned i = 0;
-            while (!(left & (1u << i)))
-                ++i;
+            const unsigned i = (unsigned)__builtin_ctz(left);
             if (qzSameText(text, names[i].text)) {
                 found |= 1u << i;
                 this->*names[i].value = second->GetNext();

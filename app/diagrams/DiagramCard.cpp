@@ -579,7 +579,7 @@ CanvasObject* vkDiagramCard::CreateNodeImage(const char* nodeTypeName)
     CanvasObject* image = object->CreateImage(this, nullptr);
     if (!image) {
         // Nothing shows the new object: it goes again (a vetoed image's deletion took it already).
-        if (FindRootCard()->nodeObjects.Member(object))
+        if (object->IsListedIn(FindRootCard()->nodeObjects))
             delete object;
         return nullptr;
     }
@@ -695,10 +695,80 @@ void vkDiagramCard::DeleteImage(CanvasObject* shape, int force)
         if (!object)
             return;
         object->DeleteImage((LineObject*)shape);
-        if (FindRootCard()->arcObjects.Member(object) && object->GetImages().Number() == 0) {
+        if (object->IsListedIn(FindRootCard()->arcObjects) && object->GetImages().Number() == 0) {
             object->RemoveAllConnections();
             delete object;
         }
+    }
+}
+
+bool vkDiagramCard::ImageDeletionsHeard()
+{
+    for (const char* event :
+         {"DeleteNodeImagePre", "DeleteNodeImage", "DeleteNodeImagePost", "DeleteArcImage", "DeleteArcImagePost"})
+        if (HasScriptHandler(GetHandlerTypeName(), event))
+            return true;
+    return false;
+}
+
+namespace {
+
+// A line of the card between two nodes, held by nothing but its arc object: deleting it takes
+// nothing else along (a junction's lines fold, an item's links reach other cards).
+LineObject* LineBetweenNodes(vkDiagramCard* card, CanvasObject* shape)
+{
+    vkImageRecord* record = (vkImageRecord*)shape->GetClientData();
+    if (!record || record->kind != vkIMAGE_ARC || !record->object || record->card != card || shape->GetParent())
+        return nullptr;
+    LineObject* line = (LineObject*)shape;
+    if (!line->GetFrom() || !line->GetTo() || IsJunctionImage(line->GetFrom()) || IsJunctionImage(line->GetTo()))
+        return nullptr;
+    if (record->item && record->item->GetLinks() && record->item->GetLinks()->First())
+        return nullptr;
+    return line;
+}
+
+}  // namespace
+
+// A node deleted first takes its lines along, and they lie all over the card: on a card of some
+// thousands of nodes each is a wait on memory, with its arc object, item and far end. The lines
+// deleted first, in the list's order, are read in the order they were made, and then each node
+// goes alone. Only the ends are read out of order: four lines ahead their fields are loaded, two
+// ahead what those name (their records and lists) and the arc object's lists.
+void vkDiagramCard::DeleteLinesBetweenNodes(qzList* list)
+{
+    auto lineAt = [](qzNode* node) -> LineObject* {
+        vkImageRecord* record = (vkImageRecord*)ShapeAt(node)->GetClientData();
+        return record && record->kind == vkIMAGE_ARC ? (LineObject*)ShapeAt(node) : nullptr;
+    };
+    qzNode* four = list->First();
+    for (int i = 0; i < 4 && four; i++)
+        four = four->Next();
+    qzNode* two = list->First() ? list->First()->Next() : nullptr;
+    two = two ? two->Next() : nullptr;
+    for (qzNode* node = list->First(); node;) {
+        if (four) {
+            if (LineObject* line = lineAt(four))
+                for (CanvasObject* end : {line->GetFrom(), line->GetTo()})
+                    if (end)
+                        end->PrefetchListHeadFields();
+            four = four->Next();
+        }
+        if (two) {
+            if (LineObject* line = lineAt(two)) {
+                for (CanvasObject* end : {line->GetFrom(), line->GetTo()})
+                    if (end)
+                        end->PrefetchListHeads();
+                if (vkDiagramObject* object = ((vkImageRecord*)line->GetClientData())->object)
+                    object->PrefetchListHeads();
+            }
+            two = two->Next();
+        }
+        // Nothing but the line leaves the list: the nodes after it stay.
+        qzNode* next = node->Next();
+        if (LineObject* line = LineBetweenNodes(this, ShapeAt(node)))
+            DeleteImage(line, 1);
+        node = next;
     }
 }
 
@@ -708,6 +778,8 @@ int vkDiagramCard::DeleteAllImages()
     // The images' entries in the index go together at the end.
     BeginIndexRemovals();
     qzList* list = GetShapes();
+    if (list && !ImageDeletionsHeard())
+        DeleteLinesBetweenNodes(list);
     // A shape that a deletion leaves in the list is not tried again, so the loop ends; the scan
     // goes on from where the last shape was taken rather than from the head each time.
     vkAddressSet tried;

@@ -329,6 +329,10 @@ public:
     vkIdTable<StoredNode> storedNodes;
     // Loads what deleting the shapes after the node's will read (DeleteAllImages).
     void PrefetchDeletionAhead(qzNode* node);
+    // Whether a handler of the card's type hears images being deleted, and so their order.
+    bool ImageDeletionsHeard();
+    // Deletes, in the list's order, the lines that join two nodes and nothing else (DeleteAllImages).
+    void DeleteLinesBetweenNodes(qzList* list);
     char* diagramTypeName;
     char* printFile = nullptr;
     // The print file came from a diagram file, which may come from anywhere: a name outside the

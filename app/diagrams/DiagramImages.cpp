@@ -432,8 +432,11 @@ void RemoveLine(vkCard* card, LineObject* line)
 
 void vkArcObject::DeleteImage(LineObject* line)
 {
-    if (connections.Number() == 0 && line->GetTo() && IsJunctionImage(line->GetTo())) {
-        // The trunk into a junction: its branches go, and with the last of them the trunk.
+    if (connections.Number() == 0 && line->GetTo() && IsJunctionImage(line->GetTo()) &&
+        line->GetFrom() != line->GetTo()) {
+        // The trunk into a junction: its branches go, and with the last of them the trunk. (A
+        // line from a junction to itself, which only a damaged file holds, is no trunk: taken for
+        // one, it would wait for itself to go as a branch, and stay for good.)
         CanvasObject* junction = line->GetTo();
         std::vector<LineObject*> branches;
         for (qzNode* node = junction->GetLines().First(); node; node = node->Next())
@@ -448,7 +451,7 @@ void vkArcObject::DeleteImage(LineObject* line)
             // A branch's arc object has no other line: it goes with its branch.
             vkArcObject* branchObject = (vkArcObject*)record->object;
             branchObject->DeleteImage(branch);
-            if (branchObject->images.Number() == 0 && arcObjects && arcObjects->Member(branchObject)) {
+            if (branchObject->images.Number() == 0 && arcObjects && branchObject->IsListedIn(*arcObjects)) {
                 branchObject->RemoveAllConnections();
                 delete branchObject;
             }

@@ -119,6 +119,13 @@ vkDiagramObject::vkDiagramObject(int objectKind, vkDiagramCard* onCard, const ch
 
 void vkDiagramObject::JoinCardList(qzList& list) { cardListNode = list.Append(this); }
 
+Bool vkDiagramObject::IsListedIn(const qzList& list) const
+{
+    if (cardListNode && cardListNode->GetList() == &list)
+        return TRUE;
+    return list.Member((qzObject*)this) != nullptr;
+}
+
 void vkDiagramObject::LeaveCardList(qzList& list)
 {
     // Only the destructors take an object off its card's list, so a node kept is still there.

@@ -125,6 +125,10 @@ public:
     char* formatString = nullptr;
     qzStringList userAttributes;
 
+    // Whether the object is in the list (its card's list of node or arc objects, or a buffer's):
+    // the node kept answers at once for its card's list.
+    Bool IsListedIn(const qzList& list) const;
+
 protected:
     // Enters the object in its root card's list of node or arc objects, and takes it off again.
     // The object keeps its node there: a card that goes deletes its objects in the order of its

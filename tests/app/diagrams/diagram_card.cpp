@@ -545,9 +545,12 @@ TEST_CASE_FIXTURE(Cards, "a card deleted whole, shown or closed, with handlers o
         }
         return out;
     };
-    std::map<bool, std::string> heard;
-    for (bool handlers : {false, true}) {
-        if (handlers)
+    // Without handlers, with one for the lines' last event only, with all.
+    std::map<std::pair<int, bool>, std::string> heard;
+    for (int handlers : {0, 1, 2}) {
+        if (handlers == 1)
+            Listen({"DeleteArcImagePost"});
+        if (handlers == 2)
             Listen({"DeleteNodeImagePre", "DeleteNodeImage", "DeleteNodeImagePost", "DeleteArcImage",
                     "DeleteArcImagePost"});
         for (bool shown : {true, false}) {
@@ -569,19 +572,23 @@ TEST_CASE_FIXTURE(Cards, "a card deleted whole, shown or closed, with handlers o
                 CHECK(FindIndexObject((int32_t)cardId, (int32_t)id) == nullptr);
             CheckWhole(other);
             if (handlers)
-                heard[shown] = told(cardId, madeIds);
+                heard[{handlers, shown}] = told(cardId, madeIds);
             else
                 CHECK(Heard().empty());
         }
     }
     // In the order of the card's list: a node's lines (those still there) within its deletion, a
-    // group's held node within the group's; told alike whether the card was shown or stored.
-    CHECK(heard[true] == "pre 0 pre 1 arc 15 arc-post 15 arc 16 arc-post 16 node 1 node-post 1 node 0 node-post 0 "
+    // group's held node within the group's; told alike whether the card was shown or stored, and
+    // in the same order to a handler of one event.
+    CHECK(heard[{1, true}] == "arc-post 15 arc-post 16 arc-post 9 arc-post 10 arc-post 11 arc-post 12 arc-post 13 "
+                              "arc-post 14 arc-post 17 ");
+    CHECK(heard[{1, true}] == heard[{1, false}]);
+    CHECK(heard[{2, true}] == "pre 0 pre 1 arc 15 arc-post 15 arc 16 arc-post 16 node 1 node-post 1 node 0 node-post 0 "
                          "pre 2 arc 9 arc-post 9 arc 10 arc-post 10 arc 11 arc-post 11 arc 12 arc-post 12 arc 13 "
                          "arc-post 13 arc 14 arc-post 14 node 2 node-post 2 pre 3 arc 17 arc-post 17 node 3 "
                          "node-post 3 pre 4 node 4 node-post 4 pre 5 node 5 node-post 5 pre 6 node 6 node-post 6 "
                          "pre 7 node 7 node-post 7 pre 8 node 8 node-post 8 ");
-    CHECK(heard[true] == heard[false]);
+    CHECK(heard[{2, true}] == heard[{2, false}]);
 }
 
 TEST_CASE_FIXTURE(Cards, "the canvas lists each image once, its parts after it, however it is added")

@@ -7,6 +7,7 @@
 #include "app/diagrams/ImageEvents.h"
 #include "app/diagrams/Junctions.h"
 #include "graphics/qzPoint.h"
+#include "shapes/CompositeObject.h"
 #include "shapes/LineObject.h"
 
 #include <cmath>
@@ -217,6 +218,75 @@ TEST_CASE_FIXTURE(Junctions, "deleting one of two outputs joins the other to the
     CHECK(a->GetLines().Number() == 0);
     CHECK(b->GetLines().Number() == 0);
     CHECK(c->GetLines().Number() == 0);
+}
+
+TEST_CASE_FIXTURE(Junctions, "deleting every image, unheard: junctions, loops, parallel and linked lines all go, and "
+                             "an item linked from another card loses only the link")
+{
+    // Two junctions (one with a loop through it), a self-link, two lines between the same nodes, a
+    // line whose item links to another card's item, and a line into a node held by a container.
+    CanvasObject* first = Fork();
+    card->DeselectAll();
+    CanvasObject* d = card->CreateNodeImage("Process");
+    d->Move(420, 220, FALSE);
+    d->Select(TRUE);
+    REQUIRE(CreateArcImage(RecordOf(b), b, c, 0, 0, nullptr, nullptr) != nullptr);
+    std::vector<CanvasObject*> junctions = JunctionsOnCanvas();
+    REQUIRE(junctions.size() == 2);
+    CanvasObject* second = junctions[0] == first ? junctions[1] : junctions[0];
+    card->DeselectAll();
+    auto join = [&](CanvasObject* from, CanvasObject* to) {
+        auto* arc = new vkArcObject(flow, "Link", card);
+        arc->SetId(qzNewId());
+        LineObject* line = arc->CreateImage(card, nullptr, nullptr);
+        REQUIRE(line != nullptr);
+        from->AddLine(line, to);
+        if (RecordOf(from)->kind == vkIMAGE_NODE && RecordOf(to)->kind == vkIMAGE_NODE)
+            arc->AddConnection((vkNodeObject*)RecordOf(from)->object, (vkNodeObject*)RecordOf(to)->object, line);
+        return line;
+    };
+    join(second, second);
+    join(c, c);
+    join(a, d);
+    join(a, d);
+    LineObject* linked = join(d, c);
+    auto* group = (CompositeObject*)card->CreateNodeImage("Group");
+    auto* division = (CompositeObject*)group->GetDivisions().First()->Data();
+    CanvasObject* held = card->CreateNodeImage("Process");
+    card->RemoveShape(held);
+    division->AddChild(held);
+    card->AddShape(held);
+    join(d, held);
+
+    vkDiagramCard* other = NewCard();
+    CanvasObject* elsewhere = other->CreateNodeImage("Process");
+    vkItem* otherItem = RecordOf(elsewhere)->item;
+    auto* link = new vkLink;
+    link->SetTypeName("Default link");
+    link->Connect(RecordOf(linked)->item, otherItem, nullptr);
+    link->SetId(qzNewId());
+    REQUIRE(otherItem->GetLinks()->Number() == 1);
+
+    std::vector<long> ids;
+    for (qzNode* node = canvas->GetShapeList()->First(); node; node = node->Next()) {
+        auto* shape = (CanvasObject*)node->Data();
+        ids.push_back(shape->GetId());
+        if (RecordOf(shape) && RecordOf(shape)->object)
+            ids.push_back(RecordOf(shape)->object->GetId());
+        if (RecordOf(shape) && RecordOf(shape)->item)
+            ids.push_back(RecordOf(shape)->item->GetId());
+    }
+    REQUIRE(Lines() >= 9);
+    REQUIRE(card->DeleteAllImages() == 1);
+    CHECK(canvas->GetShapeList()->Number() == 0);
+    CHECK(Lines() == 0);
+    CHECK(card->GetNodeObjects().Number() == 0);
+    CHECK(card->GetItems()->Number() == 1);  // the special item alone
+    for (long id : ids)
+        CHECK(FindIndexObject((int32_t)card->GetId(), (int32_t)id) == nullptr);
+    CHECK(otherItem->GetLinks()->Number() == 0);
+    CHECK(other->GetShapes()->Number() == 1);
+    CHECK(FindIndexObject((int32_t)other->GetId(), (int32_t)elsewhere->GetId()) == elsewhere);
 }
 
 TEST_CASE_FIXTURE(Junctions, "a self-link never goes through a junction")

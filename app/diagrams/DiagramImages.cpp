@@ -428,6 +428,17 @@ void RemoveLine(vkCard* card, LineObject* line)
     TakeOffCard(card, line);
 }
 
+// Takes a junction off the object table, its card and its item; its lines are seen to first.
+void TakeJunctionOff(vkCard* card, CanvasObject* junction)
+{
+    EraseAndHide(junction);
+    if (card)
+        RemoveIndexObject((int32_t)card->GetId(), (int32_t)junction->GetId());
+    if (vkImageRecord* record = (vkImageRecord*)junction->GetClientData())
+        DeleteItemOf(record);
+    TakeOffCard(card, junction);
+}
+
 }  // namespace
 
 void vkArcObject::DeleteImage(LineObject* line)
@@ -531,13 +542,7 @@ void vkArcObject::DeleteImage(LineObject* line)
                         delete trunkObject;
                 }
                 delete trunk;
-                EraseAndHide(junction);
-                if (onCard)
-                    RemoveIndexObject((int32_t)onCard->GetId(), (int32_t)junction->GetId());
-                vkImageRecord* junctionRecord = (vkImageRecord*)junction->GetClientData();
-                if (junctionRecord)
-                    DeleteItemOf(junctionRecord);
-                TakeOffCard(onCard, junction);
+                TakeJunctionOff(onCard, junction);
                 if (branch && source) {
                     EraseAndHide(branch);
                     junction->GetLines().DeleteObject(branch);
@@ -549,6 +554,11 @@ void vkArcObject::DeleteImage(LineObject* line)
                         target->Move(target->GetX(), target->GetY(), target->GetCanvas() != nullptr);
                 }
                 delete junction;
+            } else if (branches == 0) {
+                // The last of its lines gone without a fold (a damaged file gave it a loop or a
+                // second trunk): the junction goes too, rather than stay on the card alone.
+                TakeJunctionOff(onCard, junction);
+                DeleteTakenOff(junction);
             }
         }
     }

@@ -1079,6 +1079,37 @@ TEST_CASE_FIXTURE(Files, "a junction with a loop or a second stem keeps its line
     }
 }
 
+TEST_CASE_FIXTURE(Files, "a damaged junction goes with the last of its lines: deleting every image, heard or not, "
+                         "leaves nothing of the card in it or in the index")
+{
+    flow->FindArcDefinition("Link")->SetJunctionLibrary("Fixture");
+    flow->FindArcDefinition("Link")->SetJunctionSymbol("Spot");
+    // A loop on the junction, a second stem, an output back to the stem's source.
+    const char* extras[] = {"arc_image(type = \"line\", id = 33, from = 26, to = 26, card = 1).\n",
+                            "arc_image(type = \"line\", id = 33, from = 25, to = 26, card = 1).\n",
+                            "arc_image(type = \"line\", id = 33, from = 26, to = 21, card = 1).\n"};
+    for (bool heard : {false, true}) {
+        if (heard)
+            Listen({"DeleteArcImagePost"});
+        for (const char* extra : extras) {
+            CAPTURE(extra);
+            CAPTURE(heard);
+            Write("junction.dia", JunctionFile(extra));
+            vkDiagramCard* card = OpenWithFile("junction.dia", false);
+            REQUIRE(card->LoadDiagram() == 1);
+            REQUIRE(card->GetShapes()->Number() == 7);
+            card->DeleteAllImages();
+            CHECK(card->GetShapes()->Number() == 0);
+            CHECK(card->GetArcObjects().Number() == 0);
+            CHECK(card->GetNodeObjects().Number() == 0);
+            long cardId = card->GetId();
+            DestroyCard(card, TRUE);
+            for (long id : {20, 21, 22, 23, 24, 25, 26, 30, 31, 32, 33})
+                CHECK(FindIndexObject((int32_t)cardId, (int32_t)id) == nullptr);
+        }
+    }
+}
+
 TEST_CASE_FIXTURE(Files, "damaged files: what is kept and reported, and the cards delete cleanly afterwards")
 {
     flow->FindArcDefinition("Link")->SetJunctionLibrary("Fixture");

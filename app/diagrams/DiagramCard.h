@@ -30,6 +30,7 @@ class vkImageRecord;
 class vkNodeDefinition;
 class vkNodeObject;
 struct vkDiagramLoad;
+struct vkLoadKeys;
 
 // While a diagram file is read: the card of the hierarchy matched or made for each card id of the
 // file.
@@ -119,7 +120,7 @@ public:
     void ReadCardClauses(PrologDatabase* database);
     vkDiagramCard* CreateLoadedExpansionCard(long fileCardId, long fileParentId);
     void ReadImageItem(vkDiagramCard* onCard, CanvasObject* shape, vkImageRecord* record, vkDiagramObject* object,
-                       PrologTerm* clause);
+                       const vkLoadKeys& keys);
     // Items without an image give their links to the special item and go, on every card of the
     // hierarchy.
     void RemoveOrphanItems();

@@ -71,6 +71,15 @@ struct vkLoadKeys {
     long idValue = 0;
     // The item id as an integer (a real's whole part), -1 when there is none.
     long itemIdValue = -1;
+    // As IntegerOf reads them: an arc image's ends, -1 where there is none; and the first id its
+    // list of images gives a node or arc (-1 for none), found ahead of the arc's turn.
+    long fromValue = -1, toValue = -1, firstImageValue = -1;
+    // The card as IntegerOf reads it, when it is a number: the passes that place images ask for
+    // it long after the walk, when the clause is far from the cache.
+    bool cardIsNumber = false;
+    long cardValue = 0;
+
+    long CardOr(long fallback) const { return cardIsNumber ? cardValue : fallback; }
     // The clause walked.
     const PrologTerm* clause = nullptr;
     // The shape made from an image clause: as its client data, where the load's passes find it
@@ -147,6 +156,8 @@ public:
         if (keys->integerId)
             table.Prefetch(Slot{keys, keys->idValue, keys->arcImage});
     }
+    // The same for a search by id, the table built.
+    void Prefetch(bool arc, long id) const { table.Prefetch(Slot{nullptr, id, arc}); }
     // As database->HashFind finds it, the database's own search when the table was not built.
     PrologTerm* Find(const PrologDatabase* database, bool arc, long id) const
     {
@@ -185,6 +196,8 @@ struct vkDiagramClauses {
     // Node and arc images together, as the file orders them (the order of the shapes on a card).
     std::vector<PrologTerm*> images;
     vkLoadKeyTable clauseKeys;
+    // The keys of arcs[i].
+    std::vector<const vkLoadKeys*> arcKeys;
     // The keys of images[i].
     std::vector<const vkLoadKeys*> imageKeys;
     // Whether the clauses sorted point to their keys (those of a load, read for it alone).
@@ -197,6 +210,18 @@ struct vkDiagramClauses {
     int buckets = 0;
     bool sorted = false;
 };
+
+namespace {
+
+// An integer or real value as an integer; the fallback otherwise.
+long IntegerOf(const PrologTerm* value, long fallback)
+{
+    if (!value || (value->Type() != PrologInteger && value->Type() != PrologReal))
+        return fallback;
+    return value->Type() == PrologInteger ? value->IntegerValue() : (long)value->RealValue();
+}
+
+}  // namespace
 
 vkLoadKeys::vkLoadKeys(const PrologTerm* clause)
 {
@@ -242,6 +267,12 @@ vkLoadKeys::vkLoadKeys(const PrologTerm* clause)
     idValue = integerId ? id->IntegerValue() : 0;
     if (itemId && (itemId->Type() == PrologInteger || itemId->Type() == PrologReal))
         itemIdValue = itemId->IntegerValue();
+    fromValue = IntegerOf(from, -1);
+    toValue = IntegerOf(to, -1);
+    cardIsNumber = card && (card->Type() == PrologInteger || card->Type() == PrologReal);
+    cardValue = IntegerOf(card, 0);
+    if (const PrologTerm* first = images ? images->GetFirst() : nullptr)
+        firstImageValue = first->IntegerValue();
 }
 
 // What one load keeps besides the database: the card each card id of the file stands for, and
@@ -269,6 +300,7 @@ struct vkDiagramLoad {
         for (auto* list : {&kept.cards, &kept.nodes, &kept.arcs, &kept.nodeImages, &kept.images})
             list->clear();
         kept.imageKeys.clear();
+        kept.arcKeys.clear();
         kept.ids.clear();
         kept.clauseKeys.Clear();
     }
@@ -290,6 +322,7 @@ private:
         clauses.nodeImages.swap(other.nodeImages);
         clauses.images.swap(other.images);
         clauses.imageKeys.swap(other.imageKeys);
+        clauses.arcKeys.swap(other.arcKeys);
         clauses.ids.swap(other.ids);
         clauses.clauseKeys.SwapBlocks(other.clauseKeys);
     }
@@ -302,14 +335,6 @@ const float diagramFileVersion = 1.87f;
 CanvasObject* ShapeAt(qzNode* node) { return (CanvasObject*)node->Data(); }
 PrologTerm* ClauseAt(qzNode* node) { return (PrologTerm*)node->Data(); }
 vkImageRecord* OwnRecordOf(CanvasObject* shape) { return (vkImageRecord*)shape->GetClientData(); }
-
-// An integer or real value as an integer; the fallback otherwise.
-long IntegerOf(const PrologTerm* value, long fallback)
-{
-    if (!value || (value->Type() != PrologInteger && value->Type() != PrologReal))
-        return fallback;
-    return value->Type() == PrologInteger ? value->IntegerValue() : (long)value->RealValue();
-}
 
 // The next clause of the file into its functor's list, its id noted and the keys of an image,
 // node or arc clause found.
@@ -339,6 +364,8 @@ void SortClause(PrologTerm* clause, vkDiagramClauses& clauses)
     keys.arcImage = arcImage;
     if (list == &clauses.images)
         clauses.imageKeys.push_back(&keys);
+    else if (list == &clauses.arcs)
+        clauses.arcKeys.push_back(&keys);
     clauses.ids.push_back(IntegerOf(keys.id, -1));
 }
 
@@ -445,17 +472,18 @@ bool MeetLine(const vkLoadKeys& keys, long id)
 
 // Loads ahead what the next node or arc object of a load will wait on: the slots of the index
 // where it, its first image and that image's item are entered (the ids of a large file lie apart
-// in a table of megabytes), and for an arc its line's image clause. The keys are those of the
-// load's own tables.
+// in a table of megabytes), and for an arc its line's image clause. The item an image is read
+// with is mostly a new one, of the next new id, entered under it: that slot too. The keys are
+// those of the load's own tables.
 void PrefetchObjectEntries(const PrologTerm* clause, const vkImageIdTable& images, bool arc, long cardId)
 {
     const vkLoadKeys* keys = vkLoadKeyTable::Find(clause);
     if (!keys)
         return;
+    PrefetchIndexObject((int32_t)cardId, (int32_t)(qzGetCurrentId() + 1));
     if (keys->integerId)
         PrefetchIndexObject((int32_t)cardId, (int32_t)keys->idValue);
-    const PrologTerm* firstId = keys->images ? keys->images->GetFirst() : nullptr;
-    const vkLoadKeys* image = firstId ? images.FindKeys(arc, firstId->IntegerValue()) : nullptr;
+    const vkLoadKeys* image = keys->firstImageValue >= 0 ? images.FindKeys(arc, keys->firstImageValue) : nullptr;
     if (!image)
         return;
     if (image->integerId)
@@ -465,6 +493,84 @@ void PrefetchObjectEntries(const PrologTerm* clause, const vkImageIdTable& image
     if (arc)
         CanvasObject::PrefetchClause(image->clause);
 }
+
+// Loads ahead what attaching the first line of the arcs to come waits on, in steps an arc apart,
+// each reading what the step before loaded: the slot of the line's image in the table of ids, the
+// slots of its two ends, their keys, their shapes, and the shapes' records and lists. The ends of
+// a large file's arcs lie anywhere among its node images, and each of those was a miss of the
+// cache at the arc's turn; an arc takes far longer than a load from memory, so one arc between
+// two steps is enough. Only for a load whose keys its own tables hold.
+class vkArcEndsAhead
+{
+public:
+    explicit vkArcEndsAhead(const vkDiagramClauses& clauses) : keys(clauses.arcKeys), images(clauses.imageIds) {}
+
+    // At arc at, before its turn: each step for the arc as far ahead as that step lies.
+    void Step(size_t at)
+    {
+        if (at + 6 < keys.size() && keys[at + 6]->firstImageValue >= 0)
+            images.Prefetch(true, keys[at + 6]->firstImageValue);
+        if (at + 5 < keys.size()) {
+            Ahead& next = ring[(at + 5) % RingSize];
+            next = Ahead();
+            next.image = keys[at + 5]->firstImageValue >= 0 ? images.FindKeys(true, keys[at + 5]->firstImageValue)
+                                                            : nullptr;
+            if (next.image)
+                for (long end : {next.image->fromValue, next.image->toValue})
+                    images.Prefetch(false, end);
+        }
+        if (at + 4 < keys.size()) {
+            Ahead& next = ring[(at + 4) % RingSize];
+            for (int side = 0; next.image && side < 2; side++) {
+                const vkLoadKeys* end =
+                    images.FindKeys(false, side == 0 ? next.image->fromValue : next.image->toValue);
+                next.ends[side] = end;
+                if (end)
+                    for (size_t offset = 0; offset < sizeof(vkLoadKeys); offset += 64)
+                        __builtin_prefetch((const char*)end + offset);
+            }
+        }
+        if (at + 3 < keys.size())
+            for (const vkLoadKeys* end : ring[(at + 3) % RingSize].ends)
+                if (end) {
+                    if (end->shape)
+                        end->shape->PrefetchListHeadFields();
+                    if (end->arcs)
+                        __builtin_prefetch(end->arcs);
+                }
+        if (at + 2 < keys.size())
+            for (const vkLoadKeys* end : ring[(at + 2) % RingSize].ends)
+                if (end) {
+                    if (CanvasObject* shape = end->shape) {
+                        if (void* record = shape->GetClientData())
+                            __builtin_prefetch(record);
+                        if (qzNode* last = shape->GetLines().Last())
+                            __builtin_prefetch(last);
+                    }
+                    // The line the node's list names next (see MeetLine).
+                    const PrologTerm* named =
+                        end->linesMet ? end->nextLine : end->arcs ? end->arcs->GetFirst() : nullptr;
+                    if (named)
+                        __builtin_prefetch(named);
+                }
+        if (at + 1 < keys.size())
+            for (const vkLoadKeys* end : ring[(at + 1) % RingSize].ends)
+                if (end && end->shape)
+                    if (auto* record = (vkImageRecord*)end->shape->GetClientData())
+                        if (record->object)
+                            record->object->PrefetchFields();
+    }
+
+private:
+    struct Ahead {
+        const vkLoadKeys* image = nullptr;
+        const vkLoadKeys* ends[2] = {nullptr, nullptr};
+    };
+    static const size_t RingSize = 8;
+    const std::vector<const vkLoadKeys*>& keys;
+    const vkImageIdTable& images;
+    Ahead ring[RingSize];
+};
 
 // The text of a word or string value; null otherwise.
 const char* TextOf(const PrologTerm* value)
@@ -1132,9 +1238,11 @@ void vkDiagramCard::ReadCardClauses(PrologDatabase* database)
             specialIdTaken = specialIdTaken || clauseId == specialId;
         }
     }
+    // The load's own keys where it has them: each clause would be loaded again for its keys.
+    const bool byKeys = clauses.imageKeys.size() == clauses.images.size();
     vkLoadKeys spareKeys;
-    for (PrologTerm* clause : clauses.images) {
-        long itemId = KeysOf(clause, loading, spareKeys).itemIdValue;
+    for (size_t at = 0; at < clauses.images.size(); at++) {
+        long itemId = (byKeys ? *clauses.imageKeys[at] : KeysOf(clauses.images[at], loading, spareKeys)).itemIdValue;
         if (itemId >= 0) {
             qzRegisterId(itemId);
             specialIdTaken = specialIdTaken || itemId == specialId;
@@ -1296,7 +1404,6 @@ void vkDiagramCard::ReadNodes(PrologDatabase* database)
                 continue;
             }
             const vkLoadKeys& keys = *found;
-            PrologTerm* imageClause = (PrologTerm*)keys.clause;
             CanvasObject* shape = finder.ShapeOf(found);
             vkImageRecord* record = shape ? OwnRecordOf(shape) : nullptr;
             if (!isRegion && record && !record->object && !IsNodeImage(shape) && TakeOutOfParent(shape))
@@ -1310,7 +1417,7 @@ void vkDiagramCard::ReadNodes(PrologDatabase* database)
                 continue;
             if (object->GetNodeDefinition())
                 object->GetNodeDefinition()->RefreshImageFromSymbol(shape);
-            vkDiagramCard* onCard = LoadedCard(this, loading, IntegerOf(keys.card, id));
+            vkDiagramCard* onCard = LoadedCard(this, loading, keys.CardOr(id));
             if (!onCard)
                 onCard = this;
             record->card = onCard;
@@ -1321,7 +1428,7 @@ void vkDiagramCard::ReadNodes(PrologDatabase* database)
             onCard->RegisterNodeImage(shape);
             // A region is a part of its container's image: links go to the container's item.
             if (!isRegion)
-                ReadImageItem(onCard, shape, record, object, imageClause);
+                ReadImageItem(onCard, shape, record, object, keys);
             else if (keys.itemId)
                 ReportError(qzString("Container region image %ld had an item: it is dropped.", imageId),
                             DialogParent());
@@ -1336,22 +1443,20 @@ void vkDiagramCard::ReadNodes(PrologDatabase* database)
             if (!record || record->kind != vkIMAGE_JUNCTION)
                 continue;
             const vkLoadKeys& keys = KeysOf(clause, loading, spareKeys);
-            vkDiagramCard* onCard = LoadedCard(this, loading, IntegerOf(keys.card, id));
+            vkDiagramCard* onCard = LoadedCard(this, loading, keys.CardOr(id));
             if (!onCard)
                 onCard = this;
             AddIndexObject((int32_t)onCard->GetId(), (int32_t)IntegerOf(keys.id, shape->GetId()), shape,
                            vkKIND_NODE_IMAGE);
             record->card = onCard;
             record->object = nullptr;
-            ReadImageItem(onCard, shape, record, nullptr, clause);
+            ReadImageItem(onCard, shape, record, nullptr, keys);
         }
 }
 
 void vkDiagramCard::ReadImageItem(vkDiagramCard* onCard, CanvasObject* shape, vkImageRecord* record,
-                                  vkDiagramObject* object, PrologTerm* clause)
+                                  vkDiagramObject* object, const vkLoadKeys& keys)
 {
-    vkLoadKeys spare;
-    const vkLoadKeys& keys = KeysOf(clause, loading, spare);
     long itemId = keys.itemIdValue;
     vkItem* item = nullptr;
     int kind = 0;
@@ -1374,7 +1479,7 @@ void vkDiagramCard::ReadImageItem(vkDiagramCard* onCard, CanvasObject* shape, vk
                 item->SetLabel(label.c_str());
         }
         onCard->AddItem(item);
-        for (const PrologTerm* value : keys.mayExpand ? ValuesOf(clause, "expansion_card")
+        for (const PrologTerm* value : keys.mayExpand ? ValuesOf(keys.clause, "expansion_card")
                                                       : std::vector<const PrologTerm*>()) {
             if (value->Type() != PrologInteger || value->IntegerValue() < 0)
                 continue;
@@ -1403,8 +1508,12 @@ void vkDiagramCard::ReadArcs(PrologDatabase* database)
     vkLoadKeys spareKeys, spareImageKeys, spareToKeys, spareFromKeys;
     for (size_t at = 0; at < 2 && at < clauses.arcs.size(); at++)
         CanvasObject::PrefetchClause(clauses.arcs[at]);
+    const bool endsAhead = noting && clauses.arcKeys.size() == clauses.arcs.size();
+    vkArcEndsAhead ahead(clauses);
     for (size_t at = 0; at < clauses.arcs.size(); at++) {
         PrologTerm* clause = clauses.arcs[at];
+        if (endsAhead)
+            ahead.Step(at);
         // Two arcs ahead their clause loads; one ahead, once that is in, the entries it will make
         // and the clause of its first line's image, which the line is read from (the most of an
         // arc's time, and half of a line's waits on its clause otherwise).
@@ -1473,7 +1582,7 @@ void vkDiagramCard::ReadArcs(PrologDatabase* database)
             if (!fromShape || !toShape || !fromObject || !(toObject || toJunction))
                 continue;
 
-            vkDiagramCard* onCard = LoadedCard(this, loading, IntegerOf(keys.card, id));
+            vkDiagramCard* onCard = LoadedCard(this, loading, keys.CardOr(id));
             if (!onCard)
                 onCard = this;
             LineObject* line = arc->MakeLineShape(onCard, nullptr, 0, imageClause);
@@ -1496,7 +1605,7 @@ void vkDiagramCard::ReadArcs(PrologDatabase* database)
             line->SetId(imageId);
             AddIndexObject((int32_t)onCard->GetId(), (int32_t)imageId, line, vkKIND_ARC_IMAGE);
             vkImageRecord* record = OwnRecordOf(line);
-            ReadImageItem(onCard, line, record, arc, imageClause);
+            ReadImageItem(onCard, line, record, arc, keys);
             if (!toJunction)
                 arc->AddConnection(fromObject, toObject, line);
             fromShape->AddLine(line, toShape, line->GetAttachmentFrom(), line->GetAttachmentTo());

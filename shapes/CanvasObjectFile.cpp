@@ -413,6 +413,11 @@ void CanvasObject::ReadRegions(const ShapeClauseKeys& keys)
     const Bool legacyFormatted = legacyTextLines.Number() == 0 || textFormatted;
     ClearRegions();
     textFormatted = TRUE;
+    // A shape's regions mostly share one font: the font list is walked once for them.
+    struct {
+        int pointSize, family, style, weight;
+        qzFont* font = nullptr;
+    } last;
     for (int i = 1;; ++i) {
         const PrologTerm* values = keys.Region(i);
         if (!values)
@@ -436,7 +441,12 @@ void CanvasObject::ReadRegions(const ShapeClauseKeys& keys)
         const int family = integer(12, qzSWISS);
         const int style = integer(13, qzNORMAL);
         const int weight = integer(14, qzNORMAL);
-        qzFont* regionFont = GlobalFontList ? GlobalFontList->FindOrCreateFont(pointSize, family, style, weight) : nullptr;
+        qzFont* regionFont = last.font;
+        if (!regionFont || last.pointSize != pointSize || last.family != family || last.style != style ||
+            last.weight != weight) {
+            regionFont = GlobalFontList ? GlobalFontList->FindOrCreateFont(pointSize, family, style, weight) : nullptr;
+            last = {pointSize, family, style, weight, regionFont};
+        }
 
         ObjectRegion* region = new ObjectRegion;
         region->SetProportions(real(8, -1), real(9, -1));

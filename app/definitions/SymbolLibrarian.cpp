@@ -13,6 +13,7 @@
 #include "app/definitions/ImageRecord.h"
 #include "app/definitions/SymbolLibrary.h"
 #include "app/definitions/SymbolLibraryWindow.h"
+#include "app/definitions/SymbolLookup.h"
 #include "controls/qzButton.h"
 #include "controls/qzListBox.h"
 #include "controls/qzTextDialogs.h"
@@ -286,11 +287,13 @@ void vkSymbolLibrarian::SelectSymbol(vkSymbol* symbol)
 void vkSymbolLibrarian::AddLibrary(vkSymbolLibrary* library)
 {
     GlobalDefinitionList.AddDefinition(library);
+    NoteSymbolLibraryChange();
 }
 
 void vkSymbolLibrarian::RemoveLibrary(vkSymbolLibrary* library)
 {
     GlobalDefinitionList.RemoveDefinition(library);
+    NoteSymbolLibraryChange();
     delete library;
 }
 
@@ -474,6 +477,7 @@ void vkSymbolLibrarian::EditLibraryName()
         return;
     }
     library->SetName(name.c_str());
+    NoteSymbolLibraryChange();
     if (library->GetWindow())
         library->GetWindow()->SetTitle(name.c_str());
     RefreshList();

@@ -5,6 +5,7 @@
 #include "app/definitions/ApplicationShapes.h"
 #include "app/definitions/ImageRecord.h"
 #include "app/definitions/SymbolLibrarian.h"
+#include "app/definitions/SymbolLookup.h"
 #include "foundation/qzPathList.h"
 #include "foundation/qzProlog.h"
 #include "foundation/qzString.h"
@@ -123,6 +124,7 @@ vkSymbol::vkSymbol(const char* symbolName, CanvasObject* symbolShape)
 
 vkSymbol::~vkSymbol()
 {
+    NoteSymbolLibraryChange();
     if (SymbolEditorLinks.symbolDeleted)
         SymbolEditorLinks.symbolDeleted(this);
     delete[] name;
@@ -141,6 +143,7 @@ void vkSymbol::SetShape(CanvasObject* newShape)
 {
     if (newShape == shape)
         return;
+    NoteSymbolLibraryChange();
     delete shape;
     shape = newShape;
     if (shape)
@@ -158,12 +161,14 @@ void vkSymbol::DeleteBitmap()
 vkSymbolLibrary::vkSymbolLibrary(const char* libraryName)
     : symbols(qzListKeyString), window(nullptr), x(10), y(10), width(300), height(230)
 {
+    NoteSymbolLibraryChange();
     if (libraryName)
         SetName(libraryName);
 }
 
 vkSymbolLibrary::~vkSymbolLibrary()
 {
+    NoteSymbolLibraryChange();
     // However the library goes (deleted, replaced, or with the user's definitions when a list
     // is loaded), none of its symbols stays selected.
     if (SymbolLibrarianInstance && SymbolLibrarianInstance->GetSelectedSymbol() &&
@@ -195,6 +200,7 @@ vkSymbol* vkSymbolLibrary::AddSymbol(const char* symbolName, CanvasObject* shape
     vkSymbol* symbol = new vkSymbol(symbolName, shape);
     symbol->SetLibrary(this);
     symbols.Append(symbolName ? symbolName : "", symbol);
+    NoteSymbolLibraryChange();
     if (vkImageRecord* record = OwnRecord(shape)) {
         record->symbol = symbol;
         record->mode = vkIMAGE_MODE_SYMBOL;
@@ -211,6 +217,7 @@ void vkSymbolLibrary::DeleteSymbol(const char* symbolName)
         return;
     delete SymbolAt(node);
     symbols.DeleteNode(node);
+    NoteSymbolLibraryChange();
     modified = 1;
 }
 
@@ -220,6 +227,7 @@ void vkSymbolLibrary::DeleteAllSymbols()
         delete SymbolAt(node);
         symbols.DeleteNode(node);
     }
+    NoteSymbolLibraryChange();
     modified = 1;
 }
 
@@ -333,6 +341,7 @@ int vkSymbolLibrary::ReadDefinition(qzStringList*)
 {
     if (!fileName || !*fileName)
         return 0;
+    NoteSymbolLibraryChange();
     PrologDatabase database(PrologInteger, "id", 500);
     if (!database.Read(fileName))
         return 0;

@@ -4,6 +4,35 @@
 #include "app/definitions/SymbolLibrary.h"
 #include "shapes/LineObject.h"
 
+#include <cstring>
+#include <string>
+
+namespace {
+
+// How many changes the libraries have seen.
+unsigned long symbolChanges = 0;
+
+// The last lookup that found a symbol, while the libraries have seen no change since: the library
+// list and the library's symbols are walked by name otherwise. A library renamed without a note
+// is caught by its name.
+struct RememberedLookup {
+    unsigned long changes = 0;
+    std::string library, symbol;
+    vkSymbolLibrary* found = nullptr;
+    vkSymbol* named = nullptr;
+
+    bool Holds(const char* libraryName, const char* symbolName) const
+    {
+        return named && changes == symbolChanges && library == libraryName && symbol == symbolName &&
+               found->GetName() && strcmp(found->GetName(), libraryName) == 0;
+    }
+};
+RememberedLookup remembered;
+
+}  // namespace
+
+void NoteSymbolLibraryChange() { ++symbolChanges; }
+
 CanvasObject* LookUpSymbolShape(const char* library, const char* symbol, vkSymbolLookupFailure* failure)
 {
     vkSymbolLibrary* found = nullptr;
@@ -14,12 +43,21 @@ CanvasObject* LookUpSymbolShape(const char* library, const char* symbol, vkSymbo
         *failure = vkSYMBOL_NO_SYMBOL_NAME;
     else if (!SymbolLibrarianInstance)
         *failure = vkSYMBOL_NO_LIBRARIAN;
-    else if (!(found = SymbolLibrarianInstance->FindLibrary(library)))
+    else if (remembered.Holds(library, symbol)) {
+        named = remembered.named;
+        *failure = named->GetShape() ? vkSYMBOL_FOUND : vkSYMBOL_NOT_FOUND;
+    } else if (!(found = SymbolLibrarianInstance->FindLibrary(library)))
         *failure = vkSYMBOL_LIBRARY_NOT_FOUND;
     else if (!(named = found->FindSymbol(symbol)) || !named->GetShape())
         *failure = vkSYMBOL_NOT_FOUND;
-    else
+    else {
         *failure = vkSYMBOL_FOUND;
+        remembered.changes = symbolChanges;
+        remembered.library = library;
+        remembered.symbol = symbol;
+        remembered.found = found;
+        remembered.named = named;
+    }
     return named ? named->GetShape() : nullptr;
 }
 

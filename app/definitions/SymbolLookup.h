@@ -18,8 +18,13 @@ enum vkSymbolLookupFailure {
     vkSYMBOL_LIBRARY_NOT_FOUND,
     vkSYMBOL_NOT_FOUND
 };
-// The symbol's shape, or null with the first reason that stopped the lookup.
+// The symbol's shape, or null with the first reason that stopped the lookup. The last lookup that
+// found a symbol is remembered until the libraries change (NoteSymbolLibraryChange): a diagram's
+// load asks the same for every node image.
 CanvasObject* LookUpSymbolShape(const char* library, const char* symbol, vkSymbolLookupFailure* failure);
+// Called by whatever adds, removes, renames, reads again or deletes a library or a symbol, or
+// replaces a symbol's shape: a lookup remembered before is asked again.
+void NoteSymbolLibraryChange();
 // A new line of the application's line class with an arc image record and two control points,
 // as a sample of arc annotations.
 LineObject* MakeSampleLine();

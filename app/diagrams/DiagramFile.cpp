@@ -1388,11 +1388,13 @@ void vkDiagramCard::ReadNodes(PrologDatabase* database)
             PrefetchObjectEntries(clauses.nodes[at + 1], clauses.imageIds, false, id);
         const vkLoadKeys& own = KeysOf(clause, loading, spareKeys);
         const char* type = TextOf(own.type);
-        if (!IsContainerRegionType(type) && (!definition || !definition->FindNodeDefinition(type))) {
+        vkNodeDefinition* nodeType =
+            IsContainerRegionType(type) || !definition ? nullptr : definition->FindNodeDefinition(type);
+        if (!IsContainerRegionType(type) && !nodeType) {
             ReportError(qzString("Error: cannot find node definition for %s", type ? type : ""), DialogParent());
             continue;
         }
-        vkNodeObject* object = new vkNodeObject(definition, type, this, clause);
+        vkNodeObject* object = new vkNodeObject(definition, type, this, clause, nodeType);
         clause->SetClientData(object);
         bool isRegion = IsContainerRegionType(type);
         const PrologTerm* imageIds = own.images;
@@ -1528,7 +1530,7 @@ void vkDiagramCard::ReadArcs(PrologDatabase* database)
             ReportError(qzString("Error: cannot find arc definition for %s", type ? type : ""), DialogParent());
             continue;
         }
-        vkArcObject* arc = new vkArcObject(definition, type, this, nullptr, clause);
+        vkArcObject* arc = new vkArcObject(definition, type, this, nullptr, clause, arcType);
         clause->SetClientData(arc);
         const PrologTerm* imageIds = own.images;
         ids.clear();

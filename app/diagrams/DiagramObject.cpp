@@ -436,11 +436,13 @@ int vkDiagramObject::NotifyAttributeModified(const char* name, int isPre, const 
 // ---- vkNodeObject ----
 
 vkNodeObject::vkNodeObject(vkDiagramDefinition* diagram, const char* nodeTypeName, vkDiagramCard* onCard,
-                           PrologTerm* clause)
+                           PrologTerm* clause, vkNodeDefinition* nodeType)
     : vkDiagramObject(vkKIND_DIAGRAM_NODE, onCard, nodeTypeName)
 {
     if (SameText(nodeTypeName, ContainerRegionName))
         definition = ContainerRegionDefinition;
+    else if (nodeType)
+        definition = nodeType;
     else if (diagram)
         definition = diagram->FindNodeDefinition(nodeTypeName);
     if (!definition)
@@ -557,10 +559,12 @@ void vkNodeObject::FormatText(int redraw) { FormatImages(redraw, 0); }
 // ---- vkArcObject ----
 
 vkArcObject::vkArcObject(vkDiagramDefinition* diagram, const char* arcTypeName, vkDiagramCard* onCard,
-                         const char* arcImageName, PrologTerm* clause)
+                         const char* arcImageName, PrologTerm* clause, vkArcDefinition* arcType)
     : vkDiagramObject(vkKIND_DIAGRAM_ARC, onCard, arcTypeName)
 {
-    if (diagram)
+    if (arcType)
+        definition = arcType;
+    else if (diagram)
         definition = diagram->FindArcDefinition(arcTypeName);
     if (!definition)
         ReportError(qzString("Error: cannot find arc definition for %s", arcTypeName ? arcTypeName : ""));

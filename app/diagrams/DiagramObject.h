@@ -157,9 +157,10 @@ public:
     // The type is the built-in container region for "Container region", else the diagram type's
     // node type of the name (reported when missing). Joins the root card's node objects. No id;
     // with a clause, its values and keys are read from it (ReadPrologAttributes), where values
-    // made empty first were each made twice.
+    // made empty first were each made twice. A caller that found the node type already gives it
+    // (the diagram type's, of the name), which is then not looked up again.
     vkNodeObject(vkDiagramDefinition* diagram, const char* nodeTypeName, vkDiagramCard* card,
-                 PrologTerm* clause = nullptr);
+                 PrologTerm* clause = nullptr, vkNodeDefinition* nodeType = nullptr);
     ~vkNodeObject() override;
 
     void WritePrologAttributes(PrologClauseWriter* clause) override;
@@ -206,9 +207,11 @@ class vkArcObject : public vkDiagramObject
 {
 public:
     // The arc type of the name (reported when missing); the arc image named, else the type's
-    // first. Joins the root card's arc objects. No id; with a clause, read from it as a node.
+    // first. Joins the root card's arc objects. No id; with a clause, read from it as a node. A
+    // caller that found the arc type already gives it, as a node's.
     vkArcObject(vkDiagramDefinition* diagram, const char* arcTypeName, vkDiagramCard* card,
-                const char* arcImageName = nullptr, PrologTerm* clause = nullptr);
+                const char* arcImageName = nullptr, PrologTerm* clause = nullptr,
+                vkArcDefinition* arcType = nullptr);
     ~vkArcObject() override;
 
     void ReadPrologAttributes(PrologTerm* clause) override;

@@ -5,6 +5,7 @@
 #include "app/cards/MorvaGlobals.h"
 #include "app/cards/Preferences.h"
 #include "app/definitions/SymbolLibrarian.h"
+#include "app/definitions/SymbolLookup.h"
 #include "graphics/qzStockObjects.h"
 #include "shapes/ArrowHead.h"
 #include "shapes/ObjectRegion.h"
@@ -310,6 +311,65 @@ TEST_CASE_FIXTURE(LibrarianRun, "names in use are refused by New and by Edit nam
     CHECK(lower != made);
     CHECK(Librarian()->GetSelectedLibrary() == lower);
     CHECK(Rows() == std::vector<std::string>{"Standard", "My Shapes", "Shapes", ">shapes"});
+}
+
+TEST_CASE_FIXTURE(LibrarianRun, "a symbol looked up by name is found again after each change of the libraries")
+{
+    // The last lookup that found a symbol is remembered: each change below must make it look again.
+    vkSymbolLibrary* mine = UserLibrary("Mine");
+    vkSymbolLookupFailure failure = vkSYMBOL_FOUND;
+    auto lookUp = [&failure](const char* library, const char* symbol) {
+        failure = vkSYMBOL_FOUND;
+        return LookUpSymbolShape(library, symbol, &failure);
+    };
+    CanvasObject* box = mine->FindSymbol("Box")->GetShape();
+    CHECK(lookUp("Mine", "Box") == box);
+    CHECK(lookUp("Mine", "Box") == box);
+    // Other names, asked between, are never taken for the one remembered.
+    CHECK(lookUp("Mine", "Circle") == nullptr);
+    CHECK(failure == vkSYMBOL_NOT_FOUND);
+    CHECK(lookUp("Standard", "Box") == nullptr);
+    CHECK(failure == vkSYMBOL_NOT_FOUND);
+    CHECK(lookUp("Mine", "Box") == box);
+
+    // The symbol's shape replaced.
+    CanvasObject* wide = vkSymbolLibrary::CreateShape("ellipse");
+    mine->FindSymbol("Box")->SetShape(wide);
+    CHECK(lookUp("Mine", "Box") == wide);
+
+    // The symbol deleted, then another added under its name.
+    mine->DeleteSymbol("Box");
+    CHECK(lookUp("Mine", "Box") == nullptr);
+    CHECK(failure == vkSYMBOL_NOT_FOUND);
+    CanvasObject* again = vkSymbolLibrary::CreateShape("rectangle");
+    mine->AddSymbol("Box", again);
+    CHECK(lookUp("Mine", "Box") == again);
+    mine->DeleteAllSymbols();
+    CHECK(lookUp("Mine", "Box") == nullptr);
+    CHECK(failure == vkSYMBOL_NOT_FOUND);
+    mine->AddSymbol("Box", vkSymbolLibrary::CreateShape("rectangle"));
+    CanvasObject* current = lookUp("Mine", "Box");
+    CHECK(current == mine->FindSymbol("Box")->GetShape());
+
+    // The library renamed, through the librarian or by itself: only its new name finds it.
+    Open();
+    SelectRow("Mine");
+    texts = {"Yours"};
+    Librarian()->EditLibraryName();
+    CHECK(lookUp("Mine", "Box") == nullptr);
+    CHECK(failure == vkSYMBOL_LIBRARY_NOT_FOUND);
+    CHECK(lookUp("Yours", "Box") == current);
+    mine->SetName("Theirs");
+    CHECK(lookUp("Yours", "Box") == nullptr);
+    CHECK(failure == vkSYMBOL_LIBRARY_NOT_FOUND);
+    CHECK(lookUp("Theirs", "Box") == current);
+
+    // The library deleted, then another made under its name.
+    Librarian()->RemoveLibrary(mine);
+    CHECK(lookUp("Theirs", "Box") == nullptr);
+    CHECK(failure == vkSYMBOL_LIBRARY_NOT_FOUND);
+    vkSymbolLibrary* other = UserLibrary("Theirs");
+    CHECK(lookUp("Theirs", "Box") == other->FindSymbol("Box")->GetShape());
 }
 
 TEST_CASE_FIXTURE(LibrarianRun, "deleting a library: refusals, the question, and the selection cleared")

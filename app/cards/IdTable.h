@@ -53,6 +53,7 @@ public:
     // The number of slots, and the slot where a search for the key begins: callers with many keys
     // to look up can take them in the order of their places.
     size_t SlotCount() const { return slots ? mask + 1 : 0; }
+    size_t Count() const { return used; }
     size_t HomeOf(const Entry& key) const { return key.Hash() & mask; }
     // Starts loading the slot where a search for the key begins and the two after it (a search
     // reads a few, and a removal moves the run after it back): a deletion of many entries that lie

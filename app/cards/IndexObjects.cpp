@@ -205,6 +205,12 @@ void PrefetchIndexObject(int32_t cardId, int32_t objectId)
     table.Prefetch(Slot{cardId, objectId, 0, true, nullptr});
 }
 
+size_t CountIndexObjects()
+{
+    MakePendingRemovals();
+    return table.Count();
+}
+
 void ClearIndexObjects()
 {
     pendingCount = 0;

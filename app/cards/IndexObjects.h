@@ -35,6 +35,8 @@ qzObject* FindIndexObject(int32_t cardId, int32_t objectId, int* kind = nullptr)
 void PrefetchIndexObject(int32_t cardId, int32_t objectId);
 // Removes every remaining entry (the index is being cleared).
 void ClearIndexObjects();
+// The number of entries (removals put off made first).
+size_t CountIndexObjects();
 
 // The lookup scripts use: the object when its kind is the wanted one or descends from it (0
 // accepts any); otherwise a type error on the script error stream and null. An absent key gives

@@ -678,6 +678,12 @@ void vkDiagramCard::DeleteImage(CanvasObject* shape, int force)
         return;
     }
     if (record->kind == vkIMAGE_JUNCTION) {
+        // A junction goes with the last of its lines; one that no line meets (a damaged file may
+        // hold one) goes at once.
+        if (shape->GetLines().Number() == 0) {
+            DeleteLoneJunction(record->card ? record->card : this, shape);
+            return;
+        }
         PushPending(imageId);
         std::vector<CanvasObject*> lines;
         for (qzNode* node = shape->GetLines().First(); node; node = node->Next()) {

@@ -135,6 +135,8 @@ public:
     // Appends the expansion cards below this card, each once; recursive: depth first.
     void GetExpansionCards(qzList* list, int recursive);
     void DeleteExpansionCards();
+    // Takes the images still on the card out of the index (ConfirmDelete, as the card goes).
+    void ForgetImagesLeft();
     // The top card of the hierarchy: the card itself when nothing expands into it.
     vkDiagramCard* FindRootCard();
     // A card of the hierarchy below this card with the id, else the card the file's id was mapped

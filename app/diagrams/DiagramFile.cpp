@@ -291,6 +291,8 @@ struct vkDiagramLoad {
     // node images it found out of order are sorted), and whether an arc image clause gave two
     // lines (its first line's place is then checked again by a walk over every node image).
     bool linesNoted = false, clauseLinesTwice = false;
+    // The earlier lines of such clauses: the clause names the later one, and the card lists both.
+    std::vector<LineObject*> displacedLines;
 
     vkDiagramLoad() { SwapLists(Kept()); }
     ~vkDiagramLoad()
@@ -792,8 +794,16 @@ void DropUnplaced(CanvasObject* shape, long cardId, const vkAddressSet& placed)
         if (!placed.Has(child))
             DropUnplaced(child, cardId, placed);
     }
-    if (FindIndexObject((int32_t)cardId, (int32_t)shape->GetId()) == (qzObject*)shape)
-        RemoveIndexObject((int32_t)cardId, (int32_t)shape->GetId());
+    // Entered under the card its clause named, or the root: neither entry may outlive it, nor
+    // may its object (a region's, whose container no card took) still list it.
+    vkImageRecord* record = GetImageRecord(shape);
+    if (record && record->card)
+        RemoveIndexObjectOf((int32_t)record->card->GetId(), (int32_t)shape->GetId(), shape);
+    RemoveIndexObjectOf((int32_t)cardId, (int32_t)shape->GetId(), shape);
+    if (record && record->object) {
+        record->object->ForgetImage(shape);
+        record->object = nullptr;
+    }
     delete shape;
 }
 
@@ -1376,7 +1386,7 @@ void vkDiagramCard::ReadNodes(PrologDatabase* database)
     // Node objects. Their clauses were read long before and lie in file order: the next one
     // loads while this one is read.
     const vkImageFinder finder(database, clauses, loading);
-    vkLoadKeys spareImageKeys;
+    vkLoadKeys spareImageKeys, spareContainerKeys;
     for (size_t at = 0; at < 2 && at < clauses.nodes.size(); at++)
         CanvasObject::PrefetchClause(clauses.nodes[at]);
     for (size_t at = 0; at < clauses.nodes.size(); at++) {
@@ -1419,7 +1429,13 @@ void vkDiagramCard::ReadNodes(PrologDatabase* database)
                 continue;
             if (object->GetNodeDefinition())
                 object->GetNodeDefinition()->RefreshImageFromSymbol(shape);
-            vkDiagramCard* onCard = LoadedCard(this, loading, keys.CardOr(id));
+            // A region lies on its container's card, whatever its own clause names or leaves out:
+            // entered under another card, it would stay in the index once its card had gone.
+            long onCardId = keys.CardOr(id);
+            if (isRegion)
+                if (const vkLoadKeys* container = finder.Find(false, IntegerOf(keys.parent, -1), spareContainerKeys))
+                    onCardId = container->CardOr(id);
+            vkDiagramCard* onCard = LoadedCard(this, loading, onCardId);
             if (!onCard)
                 onCard = this;
             record->card = onCard;
@@ -1611,8 +1627,10 @@ void vkDiagramCard::ReadArcs(PrologDatabase* database)
             if (!toJunction)
                 arc->AddConnection(fromObject, toObject, line);
             fromShape->AddLine(line, toShape, line->GetAttachmentFrom(), line->GetAttachmentTo());
-            if (imageClause->GetClientData() && loading)
+            if (imageClause->GetClientData() && loading) {
                 loading->clauseLinesTwice = true;
+                loading->displacedLines.push_back((LineObject*)imageClause->GetClientData());
+            }
             imageClause->SetClientData(line);
             keys.shape = line;
             // The line's ends decide; an end that does not list it takes it after the lines it lists.
@@ -1755,6 +1773,13 @@ void vkDiagramCard::AddLoadedImages(PrologDatabase* database)
     for (CanvasObject* shape : unplaced)
         if (!placed.Has(shape))
             DropUnplaced(shape, id, placed);
+    // Left off its card, such a line was drawn and deleted by nothing, and its entry in the index
+    // outlived the card.
+    if (loading)
+        for (LineObject* line : loading->displacedLines)
+            if (vkImageRecord* record = GetImageRecord(line))
+                if (record->card && record->card->IsKindOf(QZ_CLASSINFO(vkDiagramCard)))
+                    ((vkDiagramCard*)record->card)->AddShape(line);
 }
 
 void vkDiagramCard::RemoveOrphanItems()

@@ -441,18 +441,28 @@ void TakeJunctionOff(vkCard* card, CanvasObject* junction)
 
 }  // namespace
 
+void DeleteLoneJunction(vkCard* card, CanvasObject* junction)
+{
+    TakeJunctionOff(card, junction);
+    DeleteTakenOff(junction);
+}
+
 void vkArcObject::DeleteImage(LineObject* line)
 {
+    // The branches out of the junction a trunk runs into, each with an arc object of its own.
+    std::vector<LineObject*> branches;
     if (connections.Number() == 0 && line->GetTo() && IsJunctionImage(line->GetTo()) &&
-        line->GetFrom() != line->GetTo()) {
-        // The trunk into a junction: its branches go, and with the last of them the trunk. (A
-        // line from a junction to itself, which only a damaged file holds, is no trunk: taken for
-        // one, it would wait for itself to go as a branch, and stay for good.)
-        CanvasObject* junction = line->GetTo();
-        std::vector<LineObject*> branches;
-        for (qzNode* node = junction->GetLines().First(); node; node = node->Next())
-            if (((LineObject*)node->Data())->GetFrom() == junction)
-                branches.push_back((LineObject*)node->Data());
+        line->GetFrom() != line->GetTo())
+        for (qzNode* node = line->GetTo()->GetLines().First(); node; node = node->Next()) {
+            auto* branch = (LineObject*)node->Data();
+            vkImageRecord* record = (vkImageRecord*)branch->GetClientData();
+            if (branch->GetFrom() == line->GetTo() && record && record->object && record->object != this)
+                branches.push_back(branch);
+        }
+    if (!branches.empty()) {
+        // The trunk into a junction: its branches go, and with the last of them the trunk. A
+        // trunk without such branches (a junction with a line to itself, or a stem alone, which
+        // only a damaged file holds) goes as a line: it would wait for a branch, and stay for good.
         // The last branch takes the trunk and this object with it: nothing of this is read after.
         qzList* arcObjects = card ? &card->FindRootCard()->GetArcObjects() : nullptr;
         for (LineObject* branch : branches) {
@@ -557,8 +567,7 @@ void vkArcObject::DeleteImage(LineObject* line)
             } else if (branches == 0) {
                 // The last of its lines gone without a fold (a damaged file gave it a loop or a
                 // second trunk): the junction goes too, rather than stay on the card alone.
-                TakeJunctionOff(onCard, junction);
-                DeleteTakenOff(junction);
+                DeleteLoneJunction(onCard, junction);
             }
         }
     }

@@ -254,6 +254,8 @@ public:
 
 // Whether the line is attached to the shape, to a junction at its ends or to its descendants.
 Bool IsLineAttachedTo(CanvasObject* shape, LineObject* line);
+// Takes a junction no line meets any more off the index, its item and its card, and deletes it.
+void DeleteLoneJunction(vkCard* card, CanvasObject* junction);
 
 // The records' links to the objects (type name, forgetting an image), installed once.
 void InstallDiagramObjectLinks();

@@ -1,6 +1,7 @@
 #include "app/diagrams/ExpansionCard.h"
 
 #include "app/cards/CardLifecycle.h"
+#include "app/cards/IndexObjects.h"
 #include "app/cards/Items.h"
 #include "app/cards/MorvaGlobals.h"
 #include "app/cards/TypeRegistry.h"
@@ -204,12 +205,34 @@ int vkDiagramCard::ConfirmDelete(int force)
     cardsBeingDeleted.insert(this);
     DeleteExpansionCards();
     DeleteAllImages();
+    ForgetImagesLeft();
     cardsBeingDeleted.erase(this);
     if (root != this && CardList.Member(root))
         root->SetModified(1);
     else
         SetModified(1);
     return 1;
+}
+
+namespace {
+
+void ForgetShape(int32_t cardId, CanvasObject* shape)
+{
+    RemoveIndexObjectOf(cardId, (int32_t)shape->GetId(), shape);
+    for (qzNode* node = shape->GetChildren().First(); node; node = node->Next())
+        ForgetShape(cardId, (CanvasObject*)node->Data());
+}
+
+}  // namespace
+
+// Images no deletion could take stay on the card until it goes: one whose object went with
+// another card (a damaged file can put a root's nodes on a card outside its hierarchy). Their
+// entries go now, or they would name the shapes once freed with the card.
+void vkDiagramCard::ForgetImagesLeft()
+{
+    qzList* list = GetShapes();
+    for (qzNode* node = list ? list->First() : nullptr; node; node = node->Next())
+        ForgetShape((int32_t)id, (CanvasObject*)node->Data());
 }
 
 vkDiagramCard* CreateExpansionCardOf(vkDiagramCard* typeSource)

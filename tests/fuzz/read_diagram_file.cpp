@@ -1,7 +1,8 @@
 // Diagram files (".dia"): the file read into a new diagram card of the type "Flow" (expansion
 // cards made, objects, images, items and links), which is then written, read into another card
 // and written again; the two later writings must hold the same clauses, and each must load.
-// Clearing the index at the end deletes every card with its images, lines, items and links.
+// At the end every card is deleted in turn, with its images, lines, items and links, and the
+// index must be empty then.
 #include "fuzz_harness.h"
 
 #include "app/cards/CardLifecycle.h"
@@ -177,6 +178,17 @@ bool WriteFile(const char* path, const std::string& text)
     return fclose(file) == 0;
 }
 
+// Deletes every card one by one, as the user would: nothing of them may stay in the index, where
+// an entry left would name a freed object.
+void DeleteCards(fuzz::Input& input)
+{
+    while (qzNode* node = CardList.First())
+        DestroyCard((vkCard*)node->Data(), TRUE);
+    if (size_t left = CountIndexObjects())
+        input.Fail("%d entries left in the index once every card was deleted", (int)left);
+    ClearIndex();
+}
+
 void Run(fuzz::Input& input)
 {
     // Most mutants do not parse, and the clause reader's own fuzzing covers parsing: such a
@@ -191,7 +203,7 @@ void Run(fuzz::Input& input)
     vkDiagramCard* card = Load(input.File());
     if (!card) {
         input.Refused();
-        ClearIndex();
+        DeleteCards(input);
         return;
     }
     std::string first, second, third;
@@ -199,7 +211,7 @@ void Run(fuzz::Input& input)
     vkDiagramCard* again = WriteFile(input.OutputFile(), first) ? Load(input.OutputFile()) : nullptr;
     if (!again) {
         input.Fail("a diagram written from a read file does not load again: %.300s", first.c_str());
-        ClearIndex();
+        DeleteCards(input);
         return;
     }
     std::string settled = Written(again, &second);
@@ -209,7 +221,7 @@ void Run(fuzz::Input& input)
     else if (Written(third_card, &third) != settled)
         input.Fail("a diagram changed in writing and reading again: %.300s\nthen: %.300s", second.c_str(),
                    third.c_str());
-    ClearIndex();
+    DeleteCards(input);
 }
 
 const fuzz::Reader reader = {"diagram_file", ".dia", 300, Seeds, nullptr, dictionary, Run, SetUp, TearDown, false};

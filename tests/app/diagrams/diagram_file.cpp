@@ -20,6 +20,7 @@
 #include "shapes/LineObject.h"
 #include "support/test_paths.h"
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <map>
@@ -788,6 +789,9 @@ TEST_CASE_FIXTURE(Files, "a node image's lines stand in the order its list gives
         auto* a = (vkNodeObject*)card->FindObject(10);
         REQUIRE((arc && a));
         REQUIRE(arc->GetImages().Number() == 2);
+        // Both are on the card, where deleting it finds them.
+        for (qzNode* node = arc->GetImages().First(); node; node = node->Next())
+            CHECK(card->GetShapes()->Member(node->Data()) != nullptr);
         auto* image = (CanvasObject*)a->GetImages().First()->Data();
         REQUIRE(image->GetLines().Number() == 4);
         CHECK(image->GetLines().First()->Data() == arc->GetImages().Last()->Data());
@@ -1107,6 +1111,74 @@ TEST_CASE_FIXTURE(Files, "a damaged junction goes with the last of its lines: de
             for (long id : {20, 21, 22, 23, 24, 25, 26, 30, 31, 32, 33})
                 CHECK(FindIndexObject((int32_t)cardId, (int32_t)id) == nullptr);
         }
+    }
+}
+
+TEST_CASE_FIXTURE(Files, "damaged files: each card deleted in turn takes all of it out of the index")
+{
+    flow->FindArcDefinition("Link")->SetJunctionLibrary("Fixture");
+    flow->FindArcDefinition("Link")->SetJunctionSymbol("Spot");
+    const std::string head = "diagram(type = \"Flow\").\ncard(id = 1, parent = 1).\n";
+    const std::string a = "node(type = \"Process\", id = 20, name = \"A\", images = [21]).\n"
+                          "node_image(type = \"rectangle\", id = 21, x = 100, y = 100, arcs = [31], card = 1).\n";
+    const std::string junction =
+        "node_image(type = \"drawn\", id = 26, x = 160, y = 100, is_junction = 1, arcs = [31], card = 1).\n";
+    const std::string stem = "arc(type = \"Link\", id = 30, images = [31]).\n"
+                             "arc_image(type = \"line\", id = 31, from = 21, to = 26, card = 1).\n";
+    struct Row {
+        const char* what;
+        std::string file;
+        bool emptied;  // whether deleting every image leaves the card empty
+    };
+    const Row rows[] = {
+        // The root's nodes shown on a card that hangs below nothing; a region whose clause names
+        // no card.
+        {"a composite on a card below nothing",
+         "diagram(type = \"Flow\").\ncard(id = 1).\n"
+         "node(type = \"Holder\", id = 10, images = [11]).\n"
+         "node(type = \"Container region\", id = 12, images = [13]).\n"
+         "node_image(type = \"composite\", id = 11, x = 100, y = 100, width = 80, height = 60, divisions = [13],"
+         " card = 1).\n"
+         "node_image(type = \"division\", id = 13, parent = 11, x = 100, y = 100, width = 80, height = 60).\n",
+         true},
+        // The region's container has no node, so that no card takes either.
+        {"a region whose container has no node",
+         "diagram(type = \"Flow\").\ncard(id = 1).\n"
+         "node(type = \"Container region\", id = 12, images = [13]).\n"
+         "node_image(type = \"composite\", id = 11, x = 100, y = 100, width = 80, height = 60, divisions = [13],"
+         " card = 1).\n"
+         "node_image(type = \"division\", id = 13, parent = 11, x = 100, y = 100, width = 80, height = 60).\n",
+         true},
+        {"a junction with a stem alone", head + a + junction + stem, true},
+        {"a junction no line meets", head + junction, true},
+        // Two arcs named 30 give line 31 twice, and two junctions named 26.
+        {"clauses twice", head + a + junction + stem + junction + stem, false},
+    };
+    for (const Row& row : rows) {
+        CAPTURE(row.what);
+        std::vector<qzObject*> before;
+        for (qzNode* node = CardList.First(); node; node = node->Next())
+            before.push_back(node->Data());
+        size_t entries = CountIndexObjects();
+        Write("damaged.dia", row.file);
+        vkDiagramCard* card = OpenWithFile("damaged.dia", false);
+        REQUIRE(card->LoadDiagram() == 1);
+        REQUIRE(CountIndexObjects() > entries);
+        if (row.emptied) {
+            card->DeleteAllImages();
+            CHECK((!card->GetShapes() || card->GetShapes()->Number() == 0));
+        }
+        // The loaded card first, then any other it made.
+        DestroyCard(card, TRUE);
+        for (qzNode* node = CardList.First(); node;) {
+            qzNode* next = node->Next();
+            if (std::find(before.begin(), before.end(), node->Data()) == before.end()) {
+                DestroyCard((vkCard*)node->Data(), TRUE);
+                next = CardList.First();
+            }
+            node = next;
+        }
+        CHECK(CountIndexObjects() == entries);
     }
 }
 

@@ -40,11 +40,17 @@ void* qzTakeBlockOrFail(size_t size)
     return block;
 }
 
+static bool poisonFreed = false;
+
+void qzPoisonFreedBlocks(bool on) { poisonFreed = on; }
+
 void qzGiveBlock(void* block, size_t size)
 {
     if (!block)
         return;
     size_t n = (size + Step - 1) / Step;
+    if (poisonFreed)
+        memset(block, 0xDD, n >= 1 && n <= PoolCount ? n * Step : size);
     if (n >= 1 && n <= PoolCount)
         pools.pool[n - 1].Give(block);
     else

@@ -14,6 +14,9 @@ void* qzTakeBlock(size_t size);
 void qzGiveBlock(void* block, size_t size);
 // The block, or the failure of new when no memory is left.
 void* qzTakeBlockOrFail(size_t size);
+// Fills every block given back with a pattern until turned off again: an object read after its
+// deletion then finds nonsense rather than what it held (the fuzzing turns it on).
+void qzPoisonFreedBlocks(bool on);
 
 // The class-wide new and delete of a kind whose objects come from the pools; the size delete is
 // given is that of the object's own class, however it is deleted (the destructor is virtual).

@@ -14,6 +14,7 @@
 #include "fuzz_harness.h"
 #include "fuzz_mutator.h"
 
+#include "foundation/qzPooledBlocks.h"
 #include "foundation/qzSysUtils.h"
 #include "graphics/qzBitmap.h"
 #include "graphics/qzBrush.h"
@@ -500,6 +501,9 @@ int main(int argc, char** argv)
     if (argc < 3 || !Table().count(argv[2]))
         return Usage();
     state.reader = Table()[argv[2]];
+    // A pooled object read after its deletion finds nonsense, as one from the heap does under
+    // the heap checker, rather than what it held.
+    qzPoisonFreedBlocks(true);
 
     long iterations = 1000;
     unsigned long long first = 0;

@@ -576,10 +576,11 @@ CanvasObject* vkDiagramCard::CreateNodeImage(const char* nodeTypeName)
         return nullptr;
     vkNodeObject* object = new vkNodeObject(definition, nodeTypeName, this);
     object->SetId(qzNewId());
+    vkDiagramObjectWatch watch(object);
     CanvasObject* image = object->CreateImage(this, nullptr);
     if (!image) {
         // Nothing shows the new object: it goes again (a vetoed image's deletion took it already).
-        if (object->IsListedIn(FindRootCard()->nodeObjects))
+        if (!watch.Gone() && object->IsListedIn(FindRootCard()->nodeObjects))
             delete object;
         return nullptr;
     }
@@ -700,8 +701,10 @@ void vkDiagramCard::DeleteImage(CanvasObject* shape, int force)
         vkArcObject* object = (vkArcObject*)record->object;
         if (!object)
             return;
+        // A trunk's object goes with the junction's fold, inside the call.
+        vkDiagramObjectWatch watch(object);
         object->DeleteImage((LineObject*)shape);
-        if (object->IsListedIn(FindRootCard()->arcObjects) && object->GetImages().Number() == 0) {
+        if (!watch.Gone() && object->IsListedIn(FindRootCard()->arcObjects) && object->GetImages().Number() == 0) {
             object->RemoveAllConnections();
             delete object;
         }

@@ -471,8 +471,11 @@ void vkArcObject::DeleteImage(LineObject* line)
                 continue;
             // A branch's arc object has no other line: it goes with its branch.
             vkArcObject* branchObject = (vkArcObject*)record->object;
+            // A branch into a further junction is a trunk there, and its fold may take the object.
+            vkDiagramObjectWatch watch(branchObject);
             branchObject->DeleteImage(branch);
-            if (branchObject->images.Number() == 0 && arcObjects && branchObject->IsListedIn(*arcObjects)) {
+            if (!watch.Gone() && branchObject->images.Number() == 0 && arcObjects &&
+                branchObject->IsListedIn(*arcObjects)) {
                 branchObject->RemoveAllConnections();
                 delete branchObject;
             }

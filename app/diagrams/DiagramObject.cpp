@@ -119,6 +119,17 @@ vkDiagramObject::vkDiagramObject(int objectKind, vkDiagramCard* onCard, const ch
 
 void vkDiagramObject::JoinCardList(qzList& list) { cardListNode = list.Append(this); }
 
+namespace {
+vkDiagramObjectWatch* innermostWatch = nullptr;
+}  // namespace
+
+vkDiagramObjectWatch::vkDiagramObjectWatch(vkDiagramObject* watched) : object(watched), outer(innermostWatch)
+{
+    innermostWatch = this;
+}
+
+vkDiagramObjectWatch::~vkDiagramObjectWatch() { innermostWatch = outer; }
+
 Bool vkDiagramObject::IsListedIn(const qzList& list) const
 {
     if (cardListNode && cardListNode->GetList() == &list)
@@ -138,6 +149,9 @@ void vkDiagramObject::LeaveCardList(qzList& list)
 
 vkDiagramObject::~vkDiagramObject()
 {
+    for (vkDiagramObjectWatch* watch = innermostWatch; watch; watch = watch->outer)
+        if (watch->object == this)
+            watch->object = nullptr;
     CloseEditor();
     if (card)
         RemoveIndexObject((int32_t)card->GetId(), (int32_t)id);

@@ -126,7 +126,8 @@ public:
     qzStringList userAttributes;
 
     // Whether the object is in the list (its card's list of node or arc objects, or a buffer's):
-    // the node kept answers at once for its card's list.
+    // the node kept answers at once for its card's list. It reads the object: after a call that
+    // may have deleted it, ask a vkDiagramObjectWatch first.
     Bool IsListedIn(const qzList& list) const;
 
 protected:
@@ -147,6 +148,24 @@ protected:
 
 private:
     qzNode* cardListNode = nullptr;
+};
+
+// Tells whether an object was deleted while the watch lived: a veto of its image, or a junction's
+// fold taking a trunk's object, deletes it inside the call, and its memory may then hold anything.
+// Watches live on the stack, so they nest.
+class vkDiagramObjectWatch
+{
+public:
+    explicit vkDiagramObjectWatch(vkDiagramObject* watched);
+    ~vkDiagramObjectWatch();
+    vkDiagramObjectWatch(const vkDiagramObjectWatch&) = delete;
+    vkDiagramObjectWatch& operator=(const vkDiagramObjectWatch&) = delete;
+    bool Gone() const { return object == nullptr; }
+
+private:
+    friend class vkDiagramObject;
+    vkDiagramObject* object;
+    vkDiagramObjectWatch* outer;
 };
 
 class vkArcObject;

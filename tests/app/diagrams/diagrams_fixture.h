@@ -15,6 +15,7 @@
 #include "app/cards/MorvaGlobals.h"
 #include "app/diagrams/DiagramCard.h"
 #include "app/diagrams/DiagramObject.h"
+#include "foundation/qzPooledBlocks.h"
 #include "foundation/qzProlog.h"
 #include "foundation/qzUtilities.h"
 #include "scripthost/script_fixture.h"
@@ -160,6 +161,13 @@ struct TwoProcesses : Diagrams {
     std::string CardId() { return std::to_string(card->GetId()); }
     const char* Status() { return card->statusText ? card->statusText : ""; }
     int Lines() { return card->GetArcObjects().Number(); }
+};
+
+// While it lives, every pooled block given back holds a pattern: an object read after its
+// deletion finds nonsense (and fails) rather than what it held.
+struct PoisonFreed {
+    PoisonFreed() { qzPoisonFreedBlocks(true); }
+    ~PoisonFreed() { qzPoisonFreedBlocks(false); }
 };
 
 // The edges of an image's bounding box (its shadow included).

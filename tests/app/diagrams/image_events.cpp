@@ -46,6 +46,24 @@ struct Events : TwoProcesses {
 
 }  // namespace
 
+TEST_CASE_FIXTURE(Events, "a node image vetoed as it is made takes its new object along, which is not read after")
+{
+    Listen({"CreateNodeImagePre"});
+    Answer(0);
+    size_t objects = card->GetNodeObjects().Number();
+    size_t shapes = card->GetShapes()->Number();
+    {
+        PoisonFreed poisoned;
+        CHECK(card->CreateNodeImage("Process") == nullptr);
+    }
+    CHECK(Heard().find("CreateNodeImagePre " + CardId()) != std::string::npos);
+    CHECK(card->GetNodeObjects().Number() == objects);
+    CHECK(card->GetShapes()->Number() == shapes);
+    Answer(1);
+    CHECK(card->CreateNodeImage("Process") != nullptr);
+    CHECK(card->GetNodeObjects().Number() == objects + 1);
+}
+
 TEST_CASE_FIXTURE(Events, "a left click on a node: event, status line, then selection, editor or link by keys and preference")
 {
     Listen({"NodeLeftClick"});

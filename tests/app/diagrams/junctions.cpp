@@ -220,6 +220,38 @@ TEST_CASE_FIXTURE(Junctions, "deleting one of two outputs joins the other to the
     CHECK(c->GetLines().Number() == 0);
 }
 
+TEST_CASE_FIXTURE(Junctions, "the stem's object goes inside the fold its last output makes, and is not read after")
+{
+    // Through the card, alone and with every image; heard, so that the lines go one by one.
+    for (bool all : {false, true}) {
+        CAPTURE(all);
+        CanvasObject* junction = Fork();
+        card->DeselectAll();
+        if (all)
+            Listen({"DeleteArcImage"});
+        std::vector<long> ids;
+        for (qzNode* node = junction->GetLines().First(); node; node = node->Next()) {
+            vkImageRecord* record = RecordOf((CanvasObject*)node->Data());
+            ids.push_back(((CanvasObject*)node->Data())->GetId());
+            ids.push_back(record->object->GetId());
+        }
+        REQUIRE(ids.size() == 6);
+        {
+            PoisonFreed poisoned;
+            if (all)
+                REQUIRE(card->DeleteAllImages() == 1);
+            else
+                card->DeleteImage(Stem(junction), TRUE);
+        }
+        CHECK(Lines() == 0);
+        CHECK(JunctionsOnCanvas().empty());
+        for (long id : ids)
+            CHECK(FindIndexObject((int32_t)card->GetId(), (int32_t)id) == nullptr);
+        if (all)
+            CHECK(card->GetNodeObjects().Number() == 0);
+    }
+}
+
 TEST_CASE_FIXTURE(Junctions, "deleting every image, unheard: junctions, loops, parallel and linked lines all go, and "
                              "an item linked from another card loses only the link")
 {

@@ -415,7 +415,7 @@ void CanvasObject::ReadRegions(const ShapeClauseKeys& keys)
     textFormatted = TRUE;
     // A shape's regions mostly share one font: the font list is walked once for them.
     struct {
-        int pointSize, family, style, weight;
+        int pointSize = 0, family = 0, style = 0, weight = 0;
         qzFont* font = nullptr;
     } last;
     for (int i = 1;; ++i) {

@@ -639,10 +639,7 @@ void vkDiagramCard::DeleteImage(CanvasObject* shape, int force)
     if (record->kind == vkIMAGE_NODE) {
         vkNodeObject* object = (vkNodeObject*)record->object;
         PushPending(imageId);
-        if (HasScriptHandler(GetHandlerTypeName(), "DeleteNodeImagePre"))
-            RaiseScriptNotification(GetHandlerTypeName(), "DeleteNodeImagePre", new PrologTerm(id),
-                                    new PrologTerm(imageId),
-                                    new PrologTerm(PrologString, typeName ? typeName : "Diagram card"), nullptr);
+        RaiseImageNotice(this, "DeleteNodeImagePre", imageId, typeName ? typeName : "Diagram card");
         if (shape->IsKindOf(QZ_CLASSINFO(CompositeObject))) {
             std::vector<CanvasObject*> divisions;
             for (qzNode* node = ((CompositeObject*)shape)->GetDivisions().First(); node; node = node->Next())
@@ -750,11 +747,13 @@ void vkDiagramCard::DeleteLinesBetweenNodes(qzList* list)
         vkImageRecord* record = (vkImageRecord*)ShapeAt(node)->GetClientData();
         return record && record->kind == vkIMAGE_ARC ? (LineObject*)ShapeAt(node) : nullptr;
     };
-    qzNode* four = list->First();
-    for (int i = 0; i < 4 && four; i++)
-        four = four->Next();
-    qzNode* two = list->First() ? list->First()->Next() : nullptr;
-    two = two ? two->Next() : nullptr;
+    auto after = [](qzNode* node, int steps) {
+        while (node && steps-- > 0)
+            node = node->Next();
+        return node;
+    };
+    qzNode* four = after(list->First(), 4);
+    qzNode* two = after(list->First(), 2);
     for (qzNode* node = list->First(); node;) {
         if (four) {
             if (LineObject* line = lineAt(four))

@@ -288,10 +288,11 @@ struct vkDiagramLoad {
     bool lastCardKnown = false;
     vkDiagramClauses clauses;
     // Whether ReadArcs noted every line at its ends' keys as it attached it (so that only the
-    // node images it found out of order are sorted), and whether an arc image clause gave two
-    // lines (its first line's place is then checked again by a walk over every node image).
-    bool linesNoted = false, clauseLinesTwice = false;
-    // The earlier lines of such clauses: the clause names the later one, and the card lists both.
+    // node images it found out of order are sorted).
+    bool linesNoted = false;
+    // The earlier lines of arc image clauses that gave two: the clause names the later one, and
+    // the card lists both. With any, the first line's place is checked again by a walk over every
+    // node image.
     std::vector<LineObject*> displacedLines;
 
     vkDiagramLoad() { SwapLists(Kept()); }
@@ -1627,10 +1628,8 @@ void vkDiagramCard::ReadArcs(PrologDatabase* database)
             if (!toJunction)
                 arc->AddConnection(fromObject, toObject, line);
             fromShape->AddLine(line, toShape, line->GetAttachmentFrom(), line->GetAttachmentTo());
-            if (imageClause->GetClientData() && loading) {
-                loading->clauseLinesTwice = true;
+            if (imageClause->GetClientData() && loading)
                 loading->displacedLines.push_back((LineObject*)imageClause->GetClientData());
-            }
             imageClause->SetClientData(line);
             keys.shape = line;
             // The line's ends decide; an end that does not list it takes it after the lines it lists.
@@ -1717,7 +1716,7 @@ void vkDiagramCard::ReadNodeArcOrder(PrologDatabase* database)
     // The lines noted as they were attached show which node images' lines stand in their lists'
     // order already (every line met where its list names it next, and none left unmet): only the
     // others are looked at, without a walk through every shape's lines.
-    if (loading && loading->linesNoted && !loading->clauseLinesTwice) {
+    if (loading && loading->linesNoted && loading->displacedLines.empty()) {
         for (const vkLoadKeys* keys : clauses.imageKeys) {
             if (keys->arcImage || !keys->arcs)
                 continue;

@@ -147,6 +147,9 @@ void DeleteTakenOff(CanvasObject* shape)
 
 const char* TypeNameOf(vkDiagramObject* object) { return object && object->GetTypeName() ? object->GetTypeName() : ""; }
 
+
+}  // namespace
+
 void RaiseImageNotice(vkCard* card, const char* event, long imageId, const char* typeName)
 {
     // Without a handler nothing hears it: the terms are not made (a large card's deletion raises
@@ -156,8 +159,6 @@ void RaiseImageNotice(vkCard* card, const char* event, long imageId, const char*
     RaiseScriptNotification(card->GetHandlerTypeName(), event, new PrologTerm(card->GetId()), new PrologTerm(imageId),
                             new PrologTerm(PrologString, typeName), nullptr);
 }
-
-}  // namespace
 
 // ---- Node images ----
 

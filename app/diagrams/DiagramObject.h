@@ -273,6 +273,10 @@ public:
 
 // Whether the line is attached to the shape, to a junction at its ends or to its descendants.
 Bool IsLineAttachedTo(CanvasObject* shape, LineObject* line);
+// Raises an image event on the card with its id, the image's and a type name, when the card's
+// type has a handler for it (none would hear it otherwise, and a large card's deletion raises
+// some five for every image).
+void RaiseImageNotice(vkCard* card, const char* event, long imageId, const char* typeName);
 // Takes a junction no line meets any more off the index, its item and its card, and deletes it.
 void DeleteLoneJunction(vkCard* card, CanvasObject* junction);
 

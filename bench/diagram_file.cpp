@@ -18,6 +18,7 @@
 #include "foundation/qzUtilities.h"
 #include "shapes/LineObject.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <set>
@@ -100,37 +101,44 @@ int main()
             std::printf("  the diagram of %d nodes could not be made\n", n);
             return 1;
         }
-        // The save and the clause read it is held to, each the best of as many runs: a few runs
-        // of either at the larger sizes let one slow run decide the ratio.
-        const int runs = n <= 5000 ? 9 : 7;
+        // The save, the best of several runs: a few runs at the larger sizes let one slow run
+        // decide its ratio to the clause read.
         int saved = 0;
-        double save = morvabench::Seconds([] {}, [&] { saved = card->SaveDiagram(path.c_str()); }, [] {}, runs);
+        double save = morvabench::Seconds([] {}, [&] { saved = card->SaveDiagram(path.c_str()); }, [] {},
+                                          n <= 5000 ? 9 : 7);
         Drop(card);
         int loaded = 0, objects = 0;
         vkDiagramCard* reader = nullptr;
         double close = 0;
-        double load = morvabench::Seconds(
-            [&] {
-                reader = (vkDiagramCard*)CreateNewCard("Flow");
-                reader->SetSaveMode(2);
-                reader->SetFilename(path.c_str());
-            },
-            [&] { loaded = reader->LoadDiagram(); },
-            [&] {
-                objects = reader->GetNodeObjects().Number() + reader->GetArcObjects().Number();
-                // Deleting the loaded card: it deletes the images in the canvas's order, and with
-                // them objects in another order than their lists'. Each load gets the memory the
-                // last one freed, as the clause read it is held to does.
-                double once = morvabench::Seconds([&] { Drop(reader); }, 1);
-                close = close == 0 || once < close ? once : close;
-            },
-            n <= 5000 ? 9 : 3);
-        // The clause read alone: the database is made before and cleared after.
+        // The load and the clause read alone (its database made before and cleared after) take
+        // turns, each the best of its runs: the machine's speed swings over a run, and both then
+        // see the same swings.
         Bool parsed = FALSE;
-        PrologDatabase* database = nullptr;
-        double parse = morvabench::Seconds([&] { database = new PrologDatabase(PrologHashInteger, "id", 500); },
-                                           [&] { parsed = database->Read(path.c_str()); },
-                                           [&] { delete database; }, runs);
+        double load = 1e30, parse = 1e30;
+        for (int run = 0; run < (n <= 5000 ? 9 : 5); run++) {
+            load = std::min(load, morvabench::Seconds(
+                                      [&] {
+                                          reader = (vkDiagramCard*)CreateNewCard("Flow");
+                                          reader->SetSaveMode(2);
+                                          reader->SetFilename(path.c_str());
+                                      },
+                                      [&] { loaded = reader->LoadDiagram(); },
+                                      [&] {
+                                          objects = reader->GetNodeObjects().Number() +
+                                                    reader->GetArcObjects().Number();
+                                          // Deleting the loaded card: it deletes the images in the
+                                          // canvas's order, and with them objects in another order
+                                          // than their lists'. Each load gets the memory the last
+                                          // one freed, as the clause read it is held to does.
+                                          double once = morvabench::Seconds([&] { Drop(reader); }, 1);
+                                          close = close == 0 || once < close ? once : close;
+                                      },
+                                      1));
+            PrologDatabase* database = nullptr;
+            parse = std::min(parse, morvabench::Seconds(
+                                        [&] { database = new PrologDatabase(PrologHashInteger, "id", 500); },
+                                        [&] { parsed = database->Read(path.c_str()); }, [&] { delete database; }, 1));
+        }
         double fresh = morvabench::FreshRead(path.c_str());
         if (!saved || !loaded || !parsed || objects != 2 * n)
             std::printf("  n = %d: saved %d, loaded %d, parsed %d, %d objects read\n", n, saved, loaded, (int)parsed,

@@ -15,6 +15,7 @@
 #include "foundation/qzProlog.h"
 #include "foundation/qzUtilities.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -68,13 +69,18 @@ int main()
             std::ofstream out(path.c_str(), std::ios::out | std::ios::trunc);
             morvabench::Keep(WriteIndexFile(out));
         }, 3);
-        double load = morvabench::Seconds([&] { ClearIndex(); }, [&] { morvabench::Keep(ReadIndexFile(path.c_str())); },
-                                          [] {}, 3);
-        // The clause read alone: the database is made before and cleared after.
-        PrologDatabase* database = nullptr;
-        double plain = morvabench::Seconds([&] { database = new PrologDatabase(PrologHashInteger, "id", 500); },
-                                           [&] { morvabench::Keep(database->Read(path.c_str())); },
-                                           [&] { delete database; }, 3);
+        // The load and the clause read alone (its database made before and cleared after) take
+        // turns, each the best of its runs: the machine's speed swings over a run, and both then
+        // see the same swings.
+        double load = 1e30, plain = 1e30;
+        for (int run = 0; run < (cards < 50000 ? 7 : 5); run++) {
+            load = std::min(load, morvabench::Seconds([&] { ClearIndex(); },
+                                                      [&] { morvabench::Keep(ReadIndexFile(path.c_str())); }, [] {}, 1));
+            PrologDatabase* database = nullptr;
+            plain = std::min(plain, morvabench::Seconds([&] { database = new PrologDatabase(PrologHashInteger, "id", 500); },
+                                                        [&] { morvabench::Keep(database->Read(path.c_str())); },
+                                                        [&] { delete database; }, 1));
+        }
         std::printf("  %5d cards: load %.1f ms, save %.1f ms (%.2f x the load)", cards, load * 1e3, save * 1e3,
                     save / load);
         if (previousLoad > 0)

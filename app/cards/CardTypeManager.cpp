@@ -10,15 +10,9 @@
 #include "app/cards/Preferences.h"
 #include "app/cards/TypeDefinition.h"
 #include "app/cards/UpperLayerHooks.h"
-#include "controls/qzButton.h"
 #include "controls/qzListBox.h"
-#include "foundation/qzHelp.h"
-#include "foundation/qzPathUtils.h"
-#include "foundation/qzSysUtils.h"
-#include "graphics/qzBitmap.h"
 #include "textwidgets/enhanced/qzFontMapping.h"
 #include "windows/qzCommonDialogs.h"
-#include "windows/qzPanel.h"
 
 #include <string>
 
@@ -29,19 +23,11 @@ namespace {
 
 vkCardTypeManager* ManagerOf(qzWindow& item)
 {
-    // Button -> panel -> frame.
-    return ((vkCardTypeManagerFrame*)item.GetParent()->GetParent())->manager;
-}
-
-// The file selector for definition list and type files, started at the path given.
-std::string ChooseFile(const char* prompt, const char* path, long flags, qzWindow* parent)
-{
-    return ChooseDefinitionFile(prompt, path, "def", flags, parent);
+    return (vkCardTypeManager*)vkDefinitionManager::Of(item);
 }
 
 #define MANAGER_BUTTON(handler, command)                                                                               \
     void handler(qzWindow& item, qzCommandEvent&) { ManagerOf(item)->command; }
-MANAGER_BUTTON(OnOk, frame->Close(FALSE))
 MANAGER_BUTTON(OnLoadType, LoadType(nullptr))
 MANAGER_BUTTON(OnSaveType, SaveType())
 MANAGER_BUTTON(OnLoadList, LoadList())
@@ -137,64 +123,44 @@ const vkCardTypeManagerKind MediaTypeManagerKind = {
     vkTOOL_MEDIA_TYPE_MANAGER,
 };
 
-// ---- vkCardTypeManagerFrame ----
-
-vkCardTypeManagerFrame::vkCardTypeManagerFrame(vkCardTypeManager* owner, qzFrame* parent, int x, int y)
-    : qzFrame(parent, owner->kind.title, x, y, 600, 200, qzDEFAULT_FRAME), manager(owner)
-{
-    qzBeginBusyCursor();
-    SetIcon(new qzIcon("rolo_icn", qzBITMAP_TYPE_ICO_RESOURCE | 1));
-    qzPanel* panel = new qzPanel(this, 0, 0, 780, 200);
-    panel->SetLabelPosition(qzVERTICAL);
-    if (DialogBoldFont)
-        panel->SetLabelFont(DialogBoldFont);
-    if (DialogFont)
-        panel->SetButtonFont(DialogFont);
-    new qzButton(panel, OnOk, "OK");
-    new qzButton(panel, OnLoadType, "Load type");
-    new qzButton(panel, OnSaveType, "Save type");
-    new qzButton(panel, OnLoadList, "Load list");
-    new qzButton(panel, OnSaveList, "Save list");
-    new qzButton(panel, OnCustomMenu, "Custom menu");
-    new qzButton(panel, OnHelp, "Help");
-    panel->NewLine();
-    manager->typeList = new qzListBox(panel, OnTypeSelected, manager->kind.listLabel, qzSINGLE, -1, -1, 300, 120, 0,
-                                      nullptr, qzALWAYS_SB, "types");
-    panel->NewLine();
-    new qzButton(panel, OnNew, "New");
-    new qzButton(panel, OnEditName, "Edit name");
-    new qzButton(panel, OnEditBlockTypes, "Edit block mappings");
-    new qzButton(panel, OnDelete, "Delete");
-    panel->Fit();
-    Fit();
-    manager->frame = this;
-    manager->Refill(nullptr, TRUE);
-    qzEndBusyCursor();
-}
-
-vkCardTypeManagerFrame::~vkCardTypeManagerFrame()
-{
-    if (manager->frame == this) {
-        manager->frame = nullptr;
-        manager->typeList = nullptr;
-    }
-}
-
-Bool vkCardTypeManagerFrame::OnClose()
-{
-    if (!Iconized()) {
-        vkWindowGeometry& place = Preferences.Geometry(vkGEOMETRY_HYPERTEXT_TYPE_MANAGER);
-        GetPosition(&place.x, &place.y);
-    }
-    manager->current = nullptr;
-    manager->CloseBlockTypeEditor();
-    manager->typeList = nullptr;
-    manager->frame = nullptr;
-    GlobalDefinitionList.QuerySaveChanges(manager->DefinitionClass(), 0);
-    return TRUE;
-}
-
 // ---- vkCardTypeManager ----
+
+vkCardTypeManager::vkCardTypeManager(const vkCardTypeManagerKind& managerKind)
+    : vkDefinitionManager(managerKind.title, 200, vkGEOMETRY_HYPERTEXT_TYPE_MANAGER, managerKind.helpKeyword),
+      kind(managerKind)
+{
+}
+
+void vkCardTypeManager::BuildFrame(vkDefinitionManagerFrame* made)
+{
+    vkDefinitionManagerPanel* panel = new vkDefinitionManagerPanel(made, 780, 200);
+    const vkManagerButton top[] = {{"OK", OnOk, FALSE},
+                                   {"Load type", OnLoadType, FALSE},
+                                   {"Save type", OnSaveType, FALSE},
+                                   {"Load list", OnLoadList, FALSE},
+                                   {"Save list", OnSaveList, FALSE},
+                                   {"Custom menu", OnCustomMenu, FALSE},
+                                   {"Help", OnHelp, FALSE}};
+    panel->AddButtons(top, 7);
+    panel->NewLine();
+    typeList = new qzListBox(panel, OnTypeSelected, kind.listLabel, qzSINGLE, -1, -1, 300, 120, 0, nullptr,
+                             qzALWAYS_SB, "types");
+    panel->NewLine();
+    const vkManagerButton bottom[] = {{"New", OnNew, FALSE},
+                                      {"Edit name", OnEditName, FALSE},
+                                      {"Edit block mappings", OnEditBlockTypes, FALSE},
+                                      {"Delete", OnDelete, FALSE}};
+    panel->AddButtons(bottom, 4);
+    panel->Fit();
+    made->Fit();
+    Refill(nullptr, TRUE);
+}
+
+void vkCardTypeManager::FrameClosing()
+{
+    current = nullptr;
+    CloseBlockTypeEditor();
+}
 
 qzClassRecord* vkCardTypeManager::DefinitionClass() const
 {
@@ -207,31 +173,9 @@ void vkCardTypeManager::CloseBlockTypeEditor()
         kind.closeBlockTypeEditor();
 }
 
-void vkCardTypeManager::Show()
-{
-    if (!frame) {
-        const vkWindowGeometry& place = Preferences.Geometry(vkGEOMETRY_HYPERTEXT_TYPE_MANAGER);
-        new vkCardTypeManagerFrame(this, MainFrame, place.x, place.y);
-    }
-    frame->Iconize(FALSE);
-    frame->Show(TRUE);
-}
-
-int vkCardTypeManager::Close()
-{
-    if (frame && !frame->Close(FALSE))
-        return 0;
-    frame = nullptr;
-    typeList = nullptr;
-    return 1;
-}
-
 vkTypeDefinition* vkCardTypeManager::SelectedDefinition() const
 {
-    if (!typeList)
-        return nullptr;
-    int row = typeList->GetSelection();
-    return row >= 0 ? (vkTypeDefinition*)typeList->GetClientData(row) : nullptr;
+    return SelectedRowDefinition(typeList);
 }
 
 void vkCardTypeManager::TakeSelection()
@@ -252,44 +196,27 @@ void vkCardTypeManager::Refill(vkTypeDefinition* select, Bool take)
 
 void vkCardTypeManager::LoadType(const char* fileName)
 {
-    std::string path = fileName ? fileName : ChooseFile(kind.loadTypePrompt, nullptr, qzOPEN, frame);
+    std::string path = fileName ? fileName : ChooseDefinitionFile(kind.loadTypePrompt, nullptr, "def", qzOPEN, frame);
     if (path.empty())
         return;
     CloseBlockTypeEditor();
-    vkTypeDefinition* loaded = kind.makeDefinition(FALSE);
-    loaded->SetFileName(path.c_str());
-    qzClassRecord* cls = DefinitionClass();
-    qzStringList* names = GlobalDefinitionList.GetNames(cls);
-    int read = loaded->ReadDefinition(names);
-    delete names;
-    if (!read) {
-        delete loaded;
+    vkTypeDefinition* loaded = ReadDefinitionFile(kind.makeDefinition(FALSE), path.c_str(), DefinitionClass());
+    if (!loaded)
         return;
-    }
-    if (vkTypeDefinition* replaced = GlobalDefinitionList.FindDefinition(loaded->GetName(), cls)) {
-        if (current == replaced)
-            current = nullptr;
-        GlobalDefinitionList.RemoveDefinition(replaced);
-        delete replaced;
-    }
-    GlobalDefinitionList.AddDefinition(loaded);
     current = loaded;
     Refill(loaded, TRUE);
 }
 
+void vkCardTypeManager::ReplacingDefinition(vkTypeDefinition* replaced)
+{
+    if (current == replaced)
+        current = nullptr;
+}
+
 void vkCardTypeManager::SaveType()
 {
-    if (!current)
-        return;
-    qzString prompt(kind.saveTypePrompt, current->GetName() ? current->GetName() : "");
-    std::string chosen = ChooseFile(prompt, current->GetFileName(), qzSAVE | qzOVERWRITE_PROMPT, frame);
-    if (!chosen.empty())
-        current->SetFileName(chosen.c_str());
-    if (!current->GetFileName() || !*current->GetFileName())
-        return;
-    if (!SaveDefinition(current, frame))
-        return;
-    GlobalDefinitionList.SaveList();
+    if (current)
+        SaveDefinitionFile(current, kind.saveTypePrompt, FALSE);
 }
 
 void vkCardTypeManager::LoadList()
@@ -307,12 +234,7 @@ void vkCardTypeManager::LoadList()
 
 void vkCardTypeManager::SaveList()
 {
-    std::string chosen = ChooseFile("Enter filename for saving definition list", GlobalDefinitionList.GetFileName(),
-                                    qzSAVE | qzOVERWRITE_PROMPT, frame);
-    if (chosen.empty())
-        return;
-    GlobalDefinitionList.SetFileName(chosen.c_str());
-    GlobalDefinitionList.QuerySaveChanges(nullptr, 0);
+    SaveDefinitionList("Enter filename for saving definition list", 0, FALSE);
 }
 
 void vkCardTypeManager::EditCustomMenu()
@@ -321,36 +243,11 @@ void vkCardTypeManager::EditCustomMenu()
         current->EditCustomMenu(frame);
 }
 
-void vkCardTypeManager::ShowHelp()
-{
-    if (!HelpClient)
-        return;
-    qzBeginBusyCursor();
-    HelpClient->LoadFile("morva");
-    HelpClient->KeywordSearch(kind.helpKeyword);
-    qzEndBusyCursor();
-}
-
 void vkCardTypeManager::NewType()
 {
-    qzString category("No category");
-    if (typeList) {
-        int row = typeList->GetSelection();
-        if (vkTypeDefinition* selected = SelectedDefinition())
-            category = selected->GetCategory() ? selected->GetCategory() : "";
-        else if (row >= 0)
-            category = typeList->GetString(row);
-    }
-    qzString typeName("");
-    qzClassRecord* cls = DefinitionClass();
-    if (!AskTypeNameAndCategory(frame, cls, typeName, category, kind.newTitle, kind.typeHelpKeyword))
+    qzString typeName, category;
+    if (!AskNewType(typeList, DefinitionClass(), kind.newTitle, kind.typeHelpKeyword, typeName, category))
         return;
-    if (typeName.Length() == 0)
-        return;
-    if (GlobalDefinitionList.FindDefinition(typeName, nullptr)) {
-        qzMessageBox("Sorry, that name is in use.", "Warning", qzOK, frame);
-        return;
-    }
     vkTypeDefinition* made = kind.makeDefinition(TRUE);
     made->SetName(typeName);
     if (category.Length() > 0)
@@ -364,12 +261,9 @@ void vkCardTypeManager::NewType()
 void vkCardTypeManager::EditName()
 {
     vkTypeDefinition* selected = SelectedDefinition();
-    if (!selected)
-        return;
-    qzString typeName(selected->GetName() ? selected->GetName() : "");
-    qzString category(selected->GetCategory() ? selected->GetCategory() : "");
-    if (!AskTypeNameAndCategory(frame, DefinitionClass(), typeName, category, kind.editNameTitle,
-                                kind.typeHelpKeyword))
+    qzString typeName, category;
+    if (!selected ||
+        !AskNewName(selected, DefinitionClass(), kind.editNameTitle, kind.typeHelpKeyword, typeName, category))
         return;
     selected->SetName(typeName);
     selected->SetCategory(category);

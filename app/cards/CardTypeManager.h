@@ -5,8 +5,8 @@
 #ifndef MORVA_APP_CARDS_CARDTYPEMANAGER_H
 #define MORVA_APP_CARDS_CARDTYPEMANAGER_H
 
+#include "app/cards/DefinitionManager.h"
 #include "app/cards/MainFrame.h"
-#include "windows/qzFrame.h"
 
 class qzListBox;
 class vkTypeDefinition;
@@ -37,19 +37,16 @@ struct vkCardTypeManagerKind {
     vkToolWindow window;
 };
 
-class vkCardTypeManagerFrame;
+// The manager's window: closing it forgets the current definition, closes the block-type editor
+// and offers to save the kind's changed definitions.
+using vkCardTypeManagerFrame = vkDefinitionManagerFrame;
 
-// One per kind, made on first use and kept for the rest of the run.
-class vkCardTypeManager : public qzObject
+// One per kind, made on first use and kept for the rest of the run. Show builds the frame under
+// MainFrame at the place both kinds share; Close asks it to close.
+class vkCardTypeManager : public vkDefinitionManager
 {
 public:
-    explicit vkCardTypeManager(const vkCardTypeManagerKind& managerKind) : kind(managerKind) {}
-
-    // Builds the frame when there is none (under MainFrame, at the remembered position), and
-    // shows it de-iconized.
-    void Show();
-    // Asks the frame to close; 0 when it refuses, else 1 (also when nothing was open).
-    int Close();
+    explicit vkCardTypeManager(const vkCardTypeManagerKind& managerKind);
 
     // The commands. Those that need a definition act on the current one ("Save type", "Custom
     // menu") or the selected row's ("Edit name", "Edit block mappings", "Delete"); a category row
@@ -63,8 +60,8 @@ public:
     void LoadList();
     void SaveList();
     void EditCustomMenu();
-    void ShowHelp();
     void NewType();
+    // A name that is empty or another definition's is refused.
     void EditName();
     void EditBlockTypes();
     // Refused while cards of the type exist.
@@ -80,24 +77,15 @@ public:
     void CloseBlockTypeEditor();
 
     const vkCardTypeManagerKind& kind;
-    vkCardTypeManagerFrame* frame = nullptr;
     vkTypeDefinition* current = nullptr;
     qzListBox* typeList = nullptr;
-};
 
-// The manager's window; closing it offers to save the kind's changed definitions.
-class vkCardTypeManagerFrame : public qzFrame
-{
-public:
-    vkCardTypeManagerFrame(vkCardTypeManager* owner, qzFrame* parent, int x, int y);
-    // Clears the manager's frame pointer.
-    ~vkCardTypeManagerFrame() override;
-    // Remembers the position, forgets the current definition and the list, closes the block-type
-    // editor and offers to save the changed definitions of the kind; always closes, also when
-    // a question is answered Cancel.
-    Bool OnClose() override;
-
-    vkCardTypeManager* manager;
+protected:
+    void BuildFrame(vkDefinitionManagerFrame* made) override;
+    void FrameClosing() override;
+    void ForgetControls() override { typeList = nullptr; }
+    qzClassRecord* SavedClass() const override { return DefinitionClass(); }
+    void ReplacingDefinition(vkTypeDefinition* replaced) override;
 };
 
 extern const vkCardTypeManagerKind HypertextTypeManagerKind;

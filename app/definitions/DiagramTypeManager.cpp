@@ -16,9 +16,7 @@
 #include "controls/qzButton.h"
 #include "controls/qzListBox.h"
 #include "controls/qzTextDialogs.h"
-#include "foundation/qzHelp.h"
 #include "foundation/qzSysUtils.h"
-#include "graphics/qzBitmap.h"
 #include "windows/qzCommonDialogs.h"
 
 #include <cstring>
@@ -53,12 +51,6 @@ MANAGER_BUTTON(OnNewArcType, NewArcType())
 MANAGER_BUTTON(OnEditArcType, EditArcType())
 MANAGER_BUTTON(OnDeleteArcType, DeleteArcType())
 #undef MANAGER_BUTTON
-
-void OnOk(qzWindow&, qzCommandEvent&)
-{
-    if (DiagramTypeManager && DiagramTypeManager->frame)
-        DiagramTypeManager->frame->Close(FALSE);
-}
 
 // Refills a list with the names, keeping the selected name when it is still there.
 void FillNames(qzListBox* list, qzStringList* names)
@@ -98,75 +90,50 @@ std::string AskNewTypeName(const char* message, qzWindow* parent)
 
 // ---- The window ----
 
-vkDiagramTypeManagerFrame::vkDiagramTypeManagerFrame(vkDiagramTypeManager* owner, qzFrame* parent, int x, int y)
-    : qzFrame(parent, "Diagram Type Manager", x, y, 600, 500, qzDEFAULT_FRAME), manager(owner)
+vkDiagramTypeManager::vkDiagramTypeManager()
+    : vkDefinitionManager("Diagram Type Manager", 500, vkGEOMETRY_DIAGRAM_TYPE_MANAGER, "New diagram types")
 {
-    SetIcon(new qzIcon("rolo_icn", qzBITMAP_TYPE_ICO_RESOURCE | 1));
 }
 
-vkDiagramTypeManagerFrame::~vkDiagramTypeManagerFrame()
+void vkDiagramTypeManager::FrameClosing()
 {
-    // The manager may be gone already at exit.
-    if (DiagramTypeManager && DiagramTypeManager->frame == this) {
-        DiagramTypeManager->frame = nullptr;
-        DiagramTypeManager->diagramTypes = DiagramTypeManager->nodeTypes = DiagramTypeManager->arcTypes = nullptr;
-        DiagramTypeManager->typeButtons.Clear();
-    }
+    CloseTypeEditor();
+    current = nullptr;
 }
 
-Bool vkDiagramTypeManagerFrame::OnClose()
+void vkDiagramTypeManager::ForgetControls()
 {
-    if (!Iconized()) {
-        vkWindowGeometry& place = Preferences.Geometry(vkGEOMETRY_DIAGRAM_TYPE_MANAGER);
-        GetPosition(&place.x, &place.y);
-    }
-    manager->CloseTypeEditor();
-    manager->current = nullptr;
-    manager->frame = nullptr;
-    manager->diagramTypes = manager->nodeTypes = manager->arcTypes = nullptr;
-    manager->typeButtons.Clear();
-    // Whatever is answered the window closes; a type the user does not save stays loaded.
-    GlobalDefinitionList.QuerySaveChanges(DiagramClass(), 0);
+    diagramTypes = nodeTypes = arcTypes = nullptr;
+    typeButtons.Clear();
+}
+
+qzClassRecord* vkDiagramTypeManager::SavedClass() const { return DiagramClass(); }
+
+Bool vkDiagramTypeManager::DefaultAction(qzWindow* item)
+{
+    if (item == (qzWindow*)diagramTypes)
+        EditTypeName();
+    else if (item == (qzWindow*)nodeTypes)
+        EditNodeType();
+    else if (item == (qzWindow*)arcTypes)
+        EditArcType();
+    else
+        return FALSE;
     return TRUE;
 }
 
-vkTypeManagerPanel::vkTypeManagerPanel(qzFrame* parent, vkDiagramTypeManager* owner)
-    : qzPanel(parent, 0, 0, 600, 400), manager(owner)
+void vkDiagramTypeManager::BuildFrame(vkDefinitionManagerFrame* made)
 {
-}
-
-void vkTypeManagerPanel::OnDefaultAction(qzWindow* item)
-{
-    if (item && item == (qzWindow*)manager->diagramTypes)
-        manager->EditTypeName();
-    else if (item && item == (qzWindow*)manager->nodeTypes)
-        manager->EditNodeType();
-    else if (item && item == (qzWindow*)manager->arcTypes)
-        manager->EditArcType();
-    else
-        qzPanel::OnDefaultAction(item);
-}
-
-void vkDiagramTypeManager::CreateFrame(qzFrame* parent)
-{
-    qzBeginBusyCursor();
-    const vkWindowGeometry& place = Preferences.Geometry(vkGEOMETRY_DIAGRAM_TYPE_MANAGER);
-    vkDiagramTypeManagerFrame* made = new vkDiagramTypeManagerFrame(this, parent, place.x, place.y);
-    frame = made;
-    vkTypeManagerPanel* panel = new vkTypeManagerPanel(made, this);
-    panel->SetLabelPosition(qzVERTICAL);
-    if (DialogBoldFont)
-        panel->SetLabelFont(DialogBoldFont);
-    if (DialogFont)
-        panel->SetButtonFont(DialogFont);
-    new qzButton(panel, OnOk, "OK");
-    typeButtons.Append(new qzButton(panel, OnLoadType, "Load type"));
-    typeButtons.Append(new qzButton(panel, OnSaveType, "Save type"));
-    typeButtons.Append(new qzButton(panel, OnLoadList, "Load list"));
-    typeButtons.Append(new qzButton(panel, OnSaveList, "Save list"));
-    new qzButton(panel, OnCustomMenu, "Custom menu");
-    new qzButton(panel, OnOptions, "Options");
-    new qzButton(panel, OnHelp, "Help");
+    vkDefinitionManagerPanel* panel = new vkDefinitionManagerPanel(made, 600, 400);
+    const vkManagerButton top[] = {{"OK", OnOk, FALSE},
+                                   {"Load type", OnLoadType, TRUE},
+                                   {"Save type", OnSaveType, TRUE},
+                                   {"Load list", OnLoadList, TRUE},
+                                   {"Save list", OnSaveList, TRUE},
+                                   {"Custom menu", OnCustomMenu, FALSE},
+                                   {"Options", OnOptions, FALSE},
+                                   {"Help", OnHelp, FALSE}};
+    panel->AddButtons(top, 8, &typeButtons);
     panel->NewLine();
     diagramTypes = new qzListBox(panel, OnDiagramTypeSelected, "Diagram Types", qzSINGLE, -1, -1, 210, 120, 0, nullptr,
                                  qzALWAYS_SB, "diagramTypes");
@@ -178,9 +145,9 @@ void vkDiagramTypeManager::CreateFrame(qzFrame* parent)
     nodeTypes->GetPosition(&nodeX, &unused);
     arcTypes->GetPosition(&arcX, &unused);
     panel->NewLine();
-    typeButtons.Append(new qzButton(panel, OnNewDiagramType, "New"));
-    typeButtons.Append(new qzButton(panel, OnEditTypeName, "Edit name"));
-    typeButtons.Append(new qzButton(panel, OnDeleteDiagramType, "Delete"));
+    const vkManagerButton diagramRow[] = {
+        {"New", OnNewDiagramType, TRUE}, {"Edit name", OnEditTypeName, TRUE}, {"Delete", OnDeleteDiagramType, TRUE}};
+    panel->AddButtons(diagramRow, 3, &typeButtons);
     // Each list's buttons start at its left edge.
     int rowX = 0, rowY = 0;
     ((qzButton*)typeButtons.Last()->Data())->GetPosition(&rowX, &rowY);
@@ -197,8 +164,6 @@ void vkDiagramTypeManager::CreateFrame(qzFrame* parent)
     panel->Fit();
     made->Fit();
     ShowType(nullptr);
-    qzEndBusyCursor();
-    made->Show(TRUE);
 }
 
 // ---- The lists ----
@@ -241,8 +206,7 @@ void vkDiagramTypeManager::ClearTypeLists()
 
 vkDiagramDefinition* vkDiagramTypeManager::SelectedDiagramType() const
 {
-    int row = diagramTypes ? diagramTypes->GetSelection() : -1;
-    return row >= 0 ? (vkDiagramDefinition*)diagramTypes->GetClientData(row) : nullptr;
+    return (vkDiagramDefinition*)SelectedRowDefinition(diagramTypes);
 }
 
 void vkDiagramTypeManager::SelectDiagramType()
@@ -304,53 +268,28 @@ void vkDiagramTypeManager::LoadDiagramType(const char* path)
         path ? path : ChooseDefinitionFile("Open an existing diagram type", nullptr, "def", qzOPEN, frame);
     if (chosen.empty())
         return;
-    qzBeginBusyCursor();
-    vkDiagramDefinition* loaded = new vkDiagramDefinition;
-    loaded->SetFileName(chosen.c_str());
-    qzStringList* names = GlobalDefinitionList.GetNames(DiagramClass());
-    int read = loaded->ReadDefinition(names);
-    delete names;
-    qzEndBusyCursor();
-    if (!read) {
-        delete loaded;
+    vkTypeDefinition* loaded = ReadDefinitionFile(new vkDiagramDefinition, chosen.c_str(), DiagramClass());
+    if (!loaded)
         return;
-    }
-    if (vkTypeDefinition* replaced = GlobalDefinitionList.FindDefinition(loaded->GetName(), DiagramClass())) {
-        // An editor open on one of its types must not outlive it.
-        if (current == replaced)
-            CloseTypeEditor();
-        if (current == replaced)
-            current = nullptr;
-        GlobalDefinitionList.RemoveDefinition(replaced);
-        delete replaced;
-    }
-    GlobalDefinitionList.AddDefinition(loaded);
     if (frame)
-        ShowType(loaded);
+        ShowType((vkDiagramDefinition*)loaded);
     else
-        current = loaded;
+        current = (vkDiagramDefinition*)loaded;
+}
+
+void vkDiagramTypeManager::ReplacingDefinition(vkTypeDefinition* replaced)
+{
+    // An editor open on one of its types must not outlive it.
+    if (current == replaced)
+        CloseTypeEditor();
+    if (current == replaced)
+        current = nullptr;
 }
 
 void vkDiagramTypeManager::SaveDiagramType()
 {
-    if (!current)
-        return;
-    qzString prompt("Enter filename for diagram definition %s ", current->GetName() ? current->GetName() : "");
-    std::string chosen =
-        ChooseDefinitionFile(prompt, current->GetFileName(), "def", qzSAVE | qzOVERWRITE_PROMPT, frame);
-    if (!chosen.empty())
-        current->SetFileName(chosen.c_str());
-    if (!current->GetFileName() || !*current->GetFileName())
-        return;
-    std::string fileName = current->GetFileName();
-    for (char& c : fileName)
-        if (c == '/')
-            c = '\\';
-    current->SetFileName(fileName.c_str());
-    // Written through a temporary file; a failure is reported and leaves the type modified.
-    if (!SaveDefinition(current, frame))
-        return;
-    GlobalDefinitionList.SaveList();
+    if (current)
+        SaveDefinitionFile(current, "Enter filename for diagram definition %s ", TRUE);
 }
 
 void vkDiagramTypeManager::LoadTypeList()
@@ -366,23 +305,7 @@ void vkDiagramTypeManager::LoadTypeList()
 
 int vkDiagramTypeManager::SaveTypeList()
 {
-    std::string chosen = ChooseDefinitionFile("Enter filename for saving diagram type list",
-                                              GlobalDefinitionList.GetFileName(), "def", qzSAVE | qzOVERWRITE_PROMPT,
-                                              frame);
-    if (chosen.empty())
-        return 0;
-    GlobalDefinitionList.SetFileName(chosen.c_str());
-    return GlobalDefinitionList.QuerySaveChanges(nullptr, 1);
-}
-
-void vkDiagramTypeManager::ShowHelp()
-{
-    if (!HelpClient)
-        return;
-    qzBeginBusyCursor();
-    HelpClient->LoadFile("morva");
-    HelpClient->KeywordSearch("New diagram types");
-    qzEndBusyCursor();
+    return SaveDefinitionList("Enter filename for saving diagram type list", 1, FALSE);
 }
 
 void vkDiagramTypeManager::EditCustomMenu()
@@ -401,23 +324,9 @@ void vkDiagramTypeManager::EditOptions()
 
 void vkDiagramTypeManager::NewDiagramType()
 {
-    qzString category("No category");
-    if (diagramTypes && diagramTypes->GetSelection() >= 0) {
-        if (vkDiagramDefinition* selected = SelectedDiagramType())
-            category = selected->GetCategory() ? selected->GetCategory() : "";
-        else
-            category = diagramTypes->GetString(diagramTypes->GetSelection());
-    }
-    qzString typeName("");
-    if (!AskTypeNameAndCategory(frame, DiagramClass(), typeName, category, "Adding diagram type",
-                                "Diagram card types"))
+    qzString typeName, category;
+    if (!AskNewType(diagramTypes, DiagramClass(), "Adding diagram type", "Diagram card types", typeName, category))
         return;
-    if (typeName.Length() == 0)
-        return;
-    if (GlobalDefinitionList.FindDefinition(typeName, nullptr)) {
-        qzMessageBox(nameInUse, "Warning", qzOK, frame);
-        return;
-    }
     vkDiagramDefinition* made = new vkDiagramDefinition;
     made->SetName(typeName);
     if (category.Length() > 0)
@@ -437,17 +346,9 @@ void vkDiagramTypeManager::EditTypeName()
         ReportWarning("Cannot change the definition name since the definition is in use.", frame);
         return;
     }
-    qzString typeName(selected->GetName() ? selected->GetName() : "");
-    qzString category(selected->GetCategory() ? selected->GetCategory() : "");
-    if (!AskTypeNameAndCategory(frame, DiagramClass(), typeName, category, "Editing diagram type name",
-                                "Diagram card types"))
+    qzString typeName, category;
+    if (!AskNewName(selected, DiagramClass(), "Editing diagram type name", "Diagram card types", typeName, category))
         return;
-    // Cards, handler tables and the index find types by name: two types of one name cannot be.
-    vkTypeDefinition* holder = GlobalDefinitionList.FindDefinition(typeName, nullptr);
-    if (typeName.Length() == 0 || (holder && holder != selected)) {
-        qzMessageBox(nameInUse, "Warning", qzOK, frame);
-        return;
-    }
     selected->SetName(typeName);
     selected->SetCategory(category);
     FillDiagramTypes();
@@ -636,21 +537,12 @@ vkDiagramTypeManager* GetDiagramTypeManager()
 
 void ShowDiagramTypeManager()
 {
-    vkDiagramTypeManager* manager = GetDiagramTypeManager();
-    if (!manager->frame)
-        manager->CreateFrame(MainFrame);
-    manager->frame->Iconize(FALSE);
-    manager->frame->Show(TRUE);
+    GetDiagramTypeManager()->Show();
 }
 
 int CloseDiagramTypeManagerWindow()
 {
-    if (!DiagramTypeManager || !DiagramTypeManager->frame)
-        return 1;
-    if (!DiagramTypeManager->frame->Close(FALSE))
-        return 0;
-    DiagramTypeManager->frame = nullptr;
-    return 1;
+    return DiagramTypeManager ? DiagramTypeManager->Close() : 1;
 }
 
 void EndDiagramTypeManager()

@@ -5,16 +5,14 @@
 #ifndef MORVA_APP_DEFINITIONS_DIAGRAMTYPEMANAGER_H
 #define MORVA_APP_DEFINITIONS_DIAGRAMTYPEMANAGER_H
 
+#include "app/cards/DefinitionManager.h"
 #include "foundation/qzList.h"
-#include "windows/qzFrame.h"
-#include "windows/qzPanel.h"
 
 class qzButton;
 class qzListBox;
 class vkArcDefinition;
 class vkDiagramDefinition;
 class vkNodeDefinition;
-class vkDiagramTypeManagerFrame;
 
 // Kinds of the open type editor.
 enum { vkARC_TYPE_EDITOR = 0, vkNODE_TYPE_EDITOR = 1 };
@@ -28,11 +26,16 @@ struct vkTypeEditorLinks {
 };
 extern vkTypeEditorLinks TypeEditorLinks;
 
+// The manager's window. Closing it, never refused, remembers its place (not when iconized),
+// closes the type editor and offers to save the modified diagram types and the list.
+using vkDiagramTypeManagerFrame = vkDefinitionManagerFrame;
+
 // One instance, made on first use and kept until the program ends; it may exist without a frame.
-class vkDiagramTypeManager : public qzObject
+// A double click in a list is "Edit name", "Edit" for node or arc types.
+class vkDiagramTypeManager : public vkDefinitionManager
 {
 public:
-    vkDiagramTypeManager() = default;
+    vkDiagramTypeManager();
 
     // The lists and the type buttons, enabled or disabled together; "OK", "Custom menu", "Options"
     // and "Help" always work.
@@ -65,7 +68,6 @@ public:
     void SaveDiagramType();
     void LoadTypeList();
     int SaveTypeList();
-    void ShowHelp();
     // Refused for a name that any loaded definition already has.
     void NewDiagramType();
     // Refused while the type is in use, and for a name another definition has.
@@ -79,12 +81,10 @@ public:
     void DeleteArcType();
     void EditCustomMenu();
     void EditOptions();
-    void CreateFrame(qzFrame* parent);
 
     // Whether the current diagram type is in use by a card (the test of every refusal).
     Bool CurrentInUse() const;
 
-    vkDiagramTypeManagerFrame* frame = nullptr;
     vkDiagramDefinition* current = nullptr;
     qzListBox* diagramTypes = nullptr;
     qzListBox* nodeTypes = nullptr;
@@ -92,28 +92,14 @@ public:
     qzList typeButtons;            // the thirteen buttons enabled with the lists, not owned
     qzFrame* typeEditor = nullptr;  // the open type editor, or null
     int editorKind = vkNODE_TYPE_EDITOR;
-};
 
-// Remembers its position when closed (not when iconized), closes the type editor and offers to
-// save the modified diagram types and the list; the close is never refused.
-class vkDiagramTypeManagerFrame : public qzFrame
-{
-public:
-    vkDiagramTypeManagerFrame(vkDiagramTypeManager* owner, qzFrame* parent, int x, int y);
-    ~vkDiagramTypeManagerFrame() override;
-    Bool OnClose() override;
-
-    vkDiagramTypeManager* manager;
-};
-
-// A double click in a list: "Edit name", "Edit" for node or arc types.
-class vkTypeManagerPanel : public qzPanel
-{
-public:
-    vkTypeManagerPanel(qzFrame* parent, vkDiagramTypeManager* owner);
-    void OnDefaultAction(qzWindow* item) override;
-
-    vkDiagramTypeManager* manager;
+protected:
+    void BuildFrame(vkDefinitionManagerFrame* made) override;
+    void FrameClosing() override;
+    void ForgetControls() override;
+    qzClassRecord* SavedClass() const override;
+    Bool DefaultAction(qzWindow* item) override;
+    void ReplacingDefinition(vkTypeDefinition* replaced) override;
 };
 
 // The manager, null until first used.

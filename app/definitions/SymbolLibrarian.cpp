@@ -17,10 +17,8 @@
 #include "controls/qzButton.h"
 #include "controls/qzListBox.h"
 #include "controls/qzTextDialogs.h"
-#include "foundation/qzHelp.h"
 #include "foundation/qzPathUtils.h"
 #include "foundation/qzSysUtils.h"
-#include "graphics/qzBitmap.h"
 #include "graphics/qzPoint.h"
 #include "graphics/qzStockObjects.h"
 #include "shapes/ArrowHead.h"
@@ -44,8 +42,7 @@ vkSymbolLibrary* LibraryAt(qzNode* node)
 
 vkSymbolLibrarian* LibrarianOf(qzWindow& item)
 {
-    // Button -> panel -> frame.
-    return ((vkSymbolLibrarianFrame*)item.GetParent()->GetParent())->librarian;
+    return (vkSymbolLibrarian*)vkDefinitionManager::Of(item);
 }
 
 Bool IsStandard(vkSymbolLibrary* library)
@@ -141,7 +138,6 @@ CanvasObject* StandardDivided(Bool rounded, std::initializer_list<float> proport
 
 #define LIBRARIAN_BUTTON(handler, command)                                                                             \
     void handler(qzWindow& item, qzCommandEvent&) { LibrarianOf(item)->command; }
-LIBRARIAN_BUTTON(OnOk, frame->Close(FALSE))
 LIBRARIAN_BUTTON(OnLoadLibrary, LoadLibrary(nullptr))
 LIBRARIAN_BUTTON(OnSaveLibrary, SaveLibrary())
 LIBRARIAN_BUTTON(OnLoadList, LoadList())
@@ -158,79 +154,11 @@ void OnLibrarySelected(qzWindow&, qzCommandEvent&) {}
 
 }  // namespace
 
-// ---- The window ----
-
-vkSymbolLibrarianPanel::vkSymbolLibrarianPanel(qzWindow* parent, vkSymbolLibrarian* owner)
-    : qzPanel(parent, 0, 0, 500, 200, 0), librarian(owner)
-{
-}
-
-void vkSymbolLibrarianPanel::OnDefaultAction(qzWindow* item)
-{
-    if (item && item == (qzWindow*)librarian->libraryList)
-        librarian->ShowSelectedLibrary();
-    else
-        qzPanel::OnDefaultAction(item);
-}
-
-vkSymbolLibrarianFrame::vkSymbolLibrarianFrame(vkSymbolLibrarian* owner, qzFrame* parent, int x, int y)
-    : qzFrame(parent, "Symbol Librarian", x, y, 600, 200, qzDEFAULT_FRAME), librarian(owner)
-{
-    qzBeginBusyCursor();
-    SetIcon(new qzIcon("rolo_icn", qzBITMAP_TYPE_ICO_RESOURCE | 1));
-    SetClientSize(500, 200);
-    qzPanel* panel = new vkSymbolLibrarianPanel(this, owner);
-    panel->SetLabelPosition(qzVERTICAL);
-    if (DialogBoldFont)
-        panel->SetLabelFont(DialogBoldFont);
-    if (DialogFont)
-        panel->SetButtonFont(DialogFont);
-    new qzButton(panel, OnOk, "OK");
-    new qzButton(panel, OnLoadLibrary, "Load library");
-    new qzButton(panel, OnSaveLibrary, "Save library");
-    new qzButton(panel, OnLoadList, "Load list");
-    new qzButton(panel, OnSaveList, "Save list");
-    new qzButton(panel, OnHelp, "Help");
-    panel->NewLine();
-    owner->libraryList =
-        new qzListBox(panel, OnLibrarySelected, "Symbol libraries", qzSINGLE, -1, -1, 300, 120, 0, nullptr, 0, "libraries");
-    panel->NewLine();
-    new qzButton(panel, OnNew, "New");
-    new qzButton(panel, OnEditName, "Edit name");
-    new qzButton(panel, OnShow, "Show");
-    new qzButton(panel, OnDelete, "Delete");
-    panel->Fit();
-    Fit();
-    owner->frame = this;
-    owner->RefreshList();
-    if (owner->libraryList->Number() > 0)
-        owner->libraryList->SetSelection(0);
-    Show(TRUE);
-    qzEndBusyCursor();
-}
-
-vkSymbolLibrarianFrame::~vkSymbolLibrarianFrame()
-{
-    if (librarian->frame == this) {
-        librarian->frame = nullptr;
-        librarian->libraryList = nullptr;
-    }
-}
-
-Bool vkSymbolLibrarianFrame::OnClose()
-{
-    if (!Iconized()) {
-        vkWindowGeometry& place = Preferences.Geometry(vkGEOMETRY_SYMBOL_LIBRARIAN);
-        GetPosition(&place.x, &place.y);
-    }
-    librarian->CloseLibraryWindows();
-    GlobalDefinitionList.QuerySaveChanges(QZ_CLASSINFO(vkSymbolLibrary), 0);
-    return TRUE;
-}
-
 // ---- The librarian ----
 
-vkSymbolLibrarian::vkSymbolLibrarian() : selectedSymbol(nullptr), frame(nullptr), libraryList(nullptr)
+vkSymbolLibrarian::vkSymbolLibrarian()
+    : vkDefinitionManager("Symbol Librarian", 200, vkGEOMETRY_SYMBOL_LIBRARIAN, "Symbol Librarian"),
+      selectedSymbol(nullptr), libraryList(nullptr)
 {
     CreateStandardLibrary();
 }
@@ -238,8 +166,44 @@ vkSymbolLibrarian::vkSymbolLibrarian() : selectedSymbol(nullptr), frame(nullptr)
 vkSymbolLibrarian::~vkSymbolLibrarian()
 {
     CloseLibraryWindows();
-    if (frame)
-        frame->librarian = nullptr;
+}
+
+void vkSymbolLibrarian::BuildFrame(vkDefinitionManagerFrame* made)
+{
+    made->SetClientSize(500, 200);
+    vkDefinitionManagerPanel* panel = new vkDefinitionManagerPanel(made, 500, 200);
+    const vkManagerButton top[] = {{"OK", OnOk, FALSE},
+                                   {"Load library", OnLoadLibrary, FALSE},
+                                   {"Save library", OnSaveLibrary, FALSE},
+                                   {"Load list", OnLoadList, FALSE},
+                                   {"Save list", OnSaveList, FALSE},
+                                   {"Help", OnHelp, FALSE}};
+    panel->AddButtons(top, 6);
+    panel->NewLine();
+    libraryList = new qzListBox(panel, OnLibrarySelected, "Symbol libraries", qzSINGLE, -1, -1, 300, 120, 0, nullptr, 0,
+                                "libraries");
+    panel->NewLine();
+    const vkManagerButton bottom[] = {
+        {"New", OnNew, FALSE}, {"Edit name", OnEditName, FALSE}, {"Show", OnShow, FALSE}, {"Delete", OnDelete, FALSE}};
+    panel->AddButtons(bottom, 4);
+    panel->Fit();
+    made->Fit();
+    RefreshList();
+    if (libraryList->Number() > 0)
+        libraryList->SetSelection(0);
+}
+
+qzClassRecord* vkSymbolLibrarian::SavedClass() const
+{
+    return QZ_CLASSINFO(vkSymbolLibrary);
+}
+
+Bool vkSymbolLibrarian::DefaultAction(qzWindow* item)
+{
+    if (item != (qzWindow*)libraryList)
+        return FALSE;
+    ShowSelectedLibrary();
+    return TRUE;
 }
 
 vkSymbolLibrary* vkSymbolLibrarian::FindLibrary(const char* name) const
@@ -324,10 +288,7 @@ void vkSymbolLibrarian::RefreshList()
 
 vkSymbolLibrary* vkSymbolLibrarian::GetSelectedLibrary() const
 {
-    if (!frame || !libraryList)
-        return nullptr;
-    int row = libraryList->GetSelection();
-    return row >= 0 ? (vkSymbolLibrary*)libraryList->GetClientData(row) : nullptr;
+    return (vkSymbolLibrary*)SelectedRowDefinition(libraryList);
 }
 
 void vkSymbolLibrarian::SelectLibraryInList(vkSymbolLibrary* library)
@@ -423,22 +384,7 @@ void vkSymbolLibrarian::LoadList()
 
 void vkSymbolLibrarian::SaveList()
 {
-    std::string chosen = ChooseDefinitionFile("Enter filename for saving definition list", GlobalDefinitionList.GetFileName(),
-                                    "def", qzSAVE | qzOVERWRITE_PROMPT, frame);
-    if (chosen.empty())
-        return;
-    GlobalDefinitionList.SetFileName(StoredPath(chosen).c_str());
-    GlobalDefinitionList.QuerySaveChanges(nullptr, 0);
-}
-
-void vkSymbolLibrarian::ShowHelp()
-{
-    if (!HelpClient)
-        return;
-    qzBeginBusyCursor();
-    HelpClient->LoadFile("morva");
-    HelpClient->KeywordSearch("Symbol Librarian");
-    qzEndBusyCursor();
+    SaveDefinitionList("Enter filename for saving definition list", 0, TRUE);
 }
 
 void vkSymbolLibrarian::NewLibrary()
@@ -449,10 +395,8 @@ void vkSymbolLibrarian::NewLibrary()
     std::string name = answer;
     if (name.empty())
         return;
-    if (GlobalDefinitionList.FindDefinition(name.c_str(), nullptr)) {
-        Warn("Sorry, that name is in use.", frame);
+    if (!NameFree(name.c_str(), nullptr))
         return;
-    }
     vkSymbolLibrary* library = new vkSymbolLibrary(name.c_str());
     AddLibrary(library);
     RefreshList();
@@ -470,12 +414,8 @@ void vkSymbolLibrarian::EditLibraryName()
     if (!answer)
         return;
     std::string name = answer;
-    // Lookups by name take the first match: two definitions of one name would hide one of them.
-    vkTypeDefinition* holder = GlobalDefinitionList.FindDefinition(name.c_str(), nullptr);
-    if (holder && holder != library) {
-        Warn("Sorry, that name is in use.", frame);
+    if (!NameFree(name.c_str(), library))
         return;
-    }
     library->SetName(name.c_str());
     NoteSymbolLibraryChange();
     if (library->GetWindow())
@@ -513,12 +453,6 @@ void vkSymbolLibrarian::DeleteSelectedLibrary()
     SelectSymbol(nullptr);
     RemoveLibrary(library);
     RefreshList();
-}
-
-void vkSymbolLibrarian::CreateFrame(qzFrame* parent)
-{
-    const vkWindowGeometry& place = Preferences.Geometry(vkGEOMETRY_SYMBOL_LIBRARIAN);
-    new vkSymbolLibrarianFrame(this, parent, place.x, place.y);
 }
 
 void vkSymbolLibrarian::CreateStandardLibrary()
@@ -624,19 +558,15 @@ void KeepClearOfTypeWindows(qzFrame* frame)
 
 }  // namespace
 
+void vkSymbolLibrarian::FramePlaced()
+{
+    KeepClearOfTypeWindows(frame);
+}
+
 void ShowSymbolLibrarian()
 {
     StartSymbolLibrarian();
-    vkSymbolLibrarian* librarian = SymbolLibrarianInstance;
-    if (!librarian->frame) {
-        librarian->CreateFrame(MainFrame);
-        if (librarian->frame)
-            KeepClearOfTypeWindows(librarian->frame);
-    }
-    if (librarian->frame) {
-        librarian->frame->Iconize(FALSE);
-        librarian->frame->Show(TRUE);
-    }
+    SymbolLibrarianInstance->Show();
 }
 
 int CloseSymbolLibrarianWindow()
@@ -645,13 +575,7 @@ int CloseSymbolLibrarianWindow()
     if (!librarian)
         return 1;
     librarian->CloseLibraryWindows();
-    if (librarian->frame) {
-        if (!librarian->frame->Close(FALSE))
-            return 0;
-        librarian->frame = nullptr;
-        librarian->libraryList = nullptr;
-    }
-    return 1;
+    return librarian->Close();
 }
 
 void EndSymbolLibrarian()

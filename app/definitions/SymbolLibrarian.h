@@ -13,13 +13,11 @@
 #include <windows.h>
 #undef LoadLibrary
 
-#include "windows/qzFrame.h"
-#include "windows/qzPanel.h"
+#include "app/cards/DefinitionManager.h"
 
 class qzListBox;
 class vkSymbol;
 class vkSymbolLibrary;
-class vkSymbolLibrarianFrame;
 
 // What the librarian tells the editors, and asks them, filled in by the editors' layers. A null
 // entry is an editor that is not there: it is told nothing and edits nothing.
@@ -42,15 +40,19 @@ struct vkSymbolEditorLinks {
 };
 extern vkSymbolEditorLinks SymbolEditorLinks;
 
-class vkSymbolLibrarian
+// The window: closing it remembers its place, closes the library windows and offers to save the
+// changed libraries.
+using vkSymbolLibrarianFrame = vkDefinitionManagerFrame;
+
+// Its window opens clear of the Diagram Type Manager and the open type editor; a double click on
+// the list shows the library, as "Show" does.
+class vkSymbolLibrarian : public vkDefinitionManager
 {
 public:
     // Builds "Standard" and adds it to the definition list.
     vkSymbolLibrarian();
-    // Closes the library windows.
-    ~vkSymbolLibrarian();
-    vkSymbolLibrarian(const vkSymbolLibrarian&) = delete;
-    vkSymbolLibrarian& operator=(const vkSymbolLibrarian&) = delete;
+    // Closes the library windows (and the window, without questions).
+    ~vkSymbolLibrarian() override;
 
     // The first library of the definition list with exactly that name, or null.
     vkSymbolLibrary* FindLibrary(const char* name) const;
@@ -76,47 +78,29 @@ public:
     void SaveLibrary();
     void LoadList();
     void SaveList();
-    void ShowHelp();
     // Refuses any name a definition has already.
     void NewLibrary();
-    // As "New", a name another definition has is refused.
+    // As "New", a name another definition has is refused, and an empty one.
     void EditLibraryName();
     void ShowSelectedLibrary();
     void DeleteSelectedLibrary();
 
-    // Builds the window under the parent, at the settings' position.
-    void CreateFrame(qzFrame* parent);
     // The built-in library of fifteen symbols.
     void CreateStandardLibrary();
 
     vkSymbol* selectedSymbol;
-    vkSymbolLibrarianFrame* frame;
     qzListBox* libraryList;
+
+protected:
+    void BuildFrame(vkDefinitionManagerFrame* made) override;
+    void FramePlaced() override;
+    void FrameClosing() override { CloseLibraryWindows(); }
+    void ForgetControls() override { libraryList = nullptr; }
+    qzClassRecord* SavedClass() const override;
+    Bool DefaultAction(qzWindow* item) override;
 };
 
 extern vkSymbolLibrarian* SymbolLibrarianInstance;
-
-// The window: closing it remembers its position, closes the library windows and offers to save
-// the changed libraries.
-class vkSymbolLibrarianFrame : public qzFrame
-{
-public:
-    vkSymbolLibrarianFrame(vkSymbolLibrarian* owner, qzFrame* parent, int x, int y);
-    ~vkSymbolLibrarianFrame() override;
-    Bool OnClose() override;
-
-    vkSymbolLibrarian* librarian;
-};
-
-// A double click on the list shows the library, as "Show" does.
-class vkSymbolLibrarianPanel : public qzPanel
-{
-public:
-    vkSymbolLibrarianPanel(qzWindow* parent, vkSymbolLibrarian* owner);
-    void OnDefaultAction(qzWindow* item) override;
-
-    vkSymbolLibrarian* librarian;
-};
 
 // The start-up step (makes SymbolLibrarianInstance), the menu's show and the closer of the close
 // sequence (0 when the window refuses).

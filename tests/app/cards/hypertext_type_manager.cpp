@@ -210,6 +210,33 @@ TEST_CASE_FIXTURE(Manager, "\"Edit name\" renames the selected type and its cate
     CHECK(Rows() == std::vector<std::string>{"Writing", "   Notes", "", ">   Journal"});
 }
 
+TEST_CASE_FIXTURE(Manager, "\"Edit name\" refuses an empty name and one another definition has")
+{
+    Type("Notes", "Writing");
+    vkHypertextDefinition* diary = Type("Diary");
+    GlobalDefinitionList.AddDefinition(Make<TestDiagramDefinition>("Plan"));
+    Open();
+    SelectRow(3);
+    // A second type of a name would be hidden: lookups by name find the first.
+    for (const char* taken : {"Notes", "Plan", ""}) {
+        CAPTURE(taken);
+        seen.clear();
+        typeNames = {{taken, "Other", true}};
+        Press("Edit name");
+        CHECK(seen == std::vector<std::string>{"dialog: Editing hypertext type name", "shown: Diary / No category",
+                                               "Warning: Sorry, that name is in use."});
+        CHECK(std::string(diary->GetName()) == "Diary");
+        CHECK(diary->modified == 0);
+        CHECK(Rows() == std::vector<std::string>{"Writing", "   Notes", "No category", ">   Diary"});
+    }
+    // Its own name stays free to it.
+    typeNames = {{"Diary", "Writing", true}};
+    Press("Edit name");
+    CHECK(std::string(diary->GetCategory()) == "Writing");
+    CHECK(diary->modified == 1);
+    CHECK(Rows() == std::vector<std::string>{"Writing", "   Notes", ">   Diary"});
+}
+
 TEST_CASE_FIXTURE(Manager, "closing with two changed types and Cancel to the first closes and saves nothing")
 {
     vkHypertextDefinition* notes = Type("Notes");

@@ -467,6 +467,39 @@ TEST_CASE_FIXTURE(LibrarianRun, "closing the window offers to save a changed lib
     CHECK(Rows() == std::vector<std::string>{">Standard", "Mine"});
 }
 
+TEST_CASE_FIXTURE(LibrarianRun, "the window is forgotten as it closes: shown again before it goes, a new one stays")
+{
+    Open();
+    qzFrame* closed = Librarian()->frame;
+    HWND panel = Librarian()->libraryList->GetParent()->GetHWND();
+    HWND ok = morvatest::DialogAnswerer::FindButton(panel, "OK");
+    REQUIRE(ok != nullptr);
+    SendMessageA(panel, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(ok), BN_CLICKED), (LPARAM)ok);
+    CHECK(!closed->IsShown());
+    CHECK(Librarian()->frame == nullptr);
+    CHECK(Librarian()->libraryList == nullptr);
+    // The closed window goes in idle time; the one shown meanwhile is another, and stays.
+    ShowSymbolLibrarian();
+    REQUIRE(Librarian()->frame != nullptr);
+    CHECK(Librarian()->frame != closed);
+    qzTheApp->DeletePendingObjects();
+    REQUIRE(Librarian()->frame != nullptr);
+    CHECK(Librarian()->frame->IsShown());
+    CHECK(Rows() == std::vector<std::string>{">Standard"});
+}
+
+TEST_CASE_FIXTURE(LibrarianRun, "a librarian ended with its window open takes the window along, asking nothing")
+{
+    UserLibrary("Mine");
+    Open();
+    qzFrame* window = Librarian()->frame;
+    EndSymbolLibrarian();
+    CHECK(!window->IsShown());
+    // Deleted in idle time, the window calls back into no librarian.
+    qzTheApp->DeletePendingObjects();
+    CHECK(seen.empty());
+}
+
 TEST_CASE_FIXTURE(LibrarianRun, "the definition list is saved with the libraries it names, and loaded back")
 {
     std::string dir = morvatest::ScratchDir("librarian_lists");

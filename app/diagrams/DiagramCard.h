@@ -105,6 +105,10 @@ public:
     // Another file for the card: read and checked first, then the expansions and images go and
     // the file is read in. 0, with the old diagram kept, when the file cannot be read.
     int ReplaceDiagram();
+    // The named file becomes the card's and is read in, replacing the card's diagram when asked
+    // (else loaded); one that cannot be read (reported) leaves the card's file name as it was, so
+    // that a save never writes over the file that failed. The load's answer.
+    int ReadDiagramNamed(const char* file, bool replace);
     // The reading passes, in the order LoadDiagram calls them.
     virtual void ReadNodes(PrologDatabase* database);
     virtual void ReadArcs(PrologDatabase* database);

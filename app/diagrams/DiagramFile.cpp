@@ -1167,6 +1167,18 @@ int vkDiagramCard::ReplaceDiagram()
     return 1;
 }
 
+int vkDiagramCard::ReadDiagramNamed(const char* file, bool replace)
+{
+    bool hadName = fileName != nullptr;
+    std::string previous = hadName ? fileName : "";
+    SetFilename(file);
+    int loaded = replace ? ReplaceDiagram() : LoadDiagram();
+    // Nothing of the file was read, so no handler ran: the card is still there.
+    if (!loaded)
+        SetFilename(hadName ? previous.c_str() : nullptr);
+    return loaded;
+}
+
 void vkDiagramCard::LoadDiagramFrom(PrologDatabase* database, vkDiagramLoad& load)
 {
     qzBeginBusyCursor(StockWaitCursor);

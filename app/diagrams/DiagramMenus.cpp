@@ -213,15 +213,11 @@ void vkDiagramCard::OpenDiagramFile()
     vkDiagramCard* root = FindRootCard();
     if (root->IsModified() && !root->SaveIfModified(0))
         return;
-    std::string previous = fileName ? fileName : "";
-    SetFilename(chosen.c_str());
     SearchPath.AddFileDirectory(chosen.c_str());
     // The new file is read and checked before the old diagram goes; one that cannot be read
     // (reported by the load) leaves the card as it was.
-    if (!ReplaceDiagram()) {
-        SetFilename(previous.empty() ? nullptr : previous.c_str());
+    if (!ReadDiagramNamed(chosen.c_str(), true))
         return;
-    }
     IndexModified = TRUE;
     if (vkDiagramCanvas* canvas = GetDiagramCanvas())
         canvas->Refresh();

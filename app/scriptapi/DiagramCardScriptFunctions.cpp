@@ -227,12 +227,11 @@ long MorvaDiagramCardLoadFile(int32_t cardId, const char* fileName)
     vkDiagramCard* card = FindDiagramCardOrSay("MorvaDiagramCardLoadFile", cardId);
     if (!card || !fileName || !(card = OpenDiagramCard(card)))
         return 0;
-    card->SetFilename(fileName);
     long id = card->GetId();
     // A card that holds a diagram has it replaced, as "Open" does: read on top, the file's ids
     // would clash with those the card holds already.
     qzList* shapes = card->GetShapes();
-    int loaded = shapes && shapes->Number() > 0 ? card->ReplaceDiagram() : card->LoadDiagram();
+    int loaded = card->ReadDiagramNamed(fileName, shapes && shapes->Number() > 0);
     // The "LoadDiagram" handler may have deleted the card.
     card = DiagramCardStillThere(id);
     if (loaded == 1 && card && card->GetDiagramCanvas())

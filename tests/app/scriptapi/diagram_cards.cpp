@@ -459,6 +459,35 @@ TEST_CASE_FIXTURE(SavedFlow, "diagram-card-load-file into a card that holds a di
     }
 }
 
+TEST_CASE_FIXTURE(SavedFlow, "diagram-card-load-file of a file it cannot read keeps the card's own file: a save then "
+                             "writes nothing over the file that failed")
+{
+    REQUIRE(d.Integer("(diagram-card-load-file " + c + " " + apitest::Quoted(file) + ")") == 1);
+    const std::string own = card->GetFilename();
+    const std::string notes = "Notes that are not a diagram.\n";
+    REQUIRE(morvatest::WriteFile(d.Path("notes.txt"), notes));
+    REQUIRE(morvatest::WriteFile(d.Path("untyped.dia"), "node(id = 1).\n"));
+    for (std::string name : {"missing.dia", "untyped.dia", "notes.txt"}) {
+        CAPTURE(name);
+        CHECK(d.Integer("(diagram-card-load-file " + c + " " + apitest::Quoted(d.Path(name)) + ")") == 0);
+        CHECK(std::string(card->GetFilename()) == own);
+        CHECK(d.Text("(node-images " + c + " 0 0)") == nodes);
+        CHECK(d.boxes.size() == 1);
+        d.boxes.clear();
+    }
+    // The card's own save goes to its own file.
+    CHECK(card->SaveDiagram(card->GetFilename()) == 1);
+    CHECK(morvatest::ReadFile(d.Path("notes.txt")) == notes);
+
+    // A card that had no file has none again.
+    vkDiagramCard* fresh = d.NewCard();
+    REQUIRE(fresh->GetFilename() == nullptr);
+    CHECK(d.Integer("(diagram-card-load-file " + d.Id(fresh) + " " + apitest::Quoted(d.Path("notes.txt")) + ")") == 0);
+    CHECK(fresh->GetFilename() == nullptr);
+    d.boxes.clear();
+    CHECK(d.TakeConsole().empty());
+}
+
 TEST_CASE_FIXTURE(SavedFlow, "a script run while a card is being shown finds it busy: one frame, one reading, no id twice")
 {
     REQUIRE(d.Integer("(card-quit " + c + " 2)") == 1);

@@ -98,10 +98,11 @@ public:
         return type;
     }
 
-protected:
-    // Appends the entry under its type; one of a type already present stays behind the earlier.
+    // Appends the entry (the list owns it) under its type; one of a type already present stays
+    // behind the earlier.
     void AppendEntry(Entry* entry) { Append((intptr_t)entry->blockType, entry); }
 
+protected:
     qzNode* cursor;
 };
 

@@ -11,14 +11,15 @@
 #include <ostream>
 
 // How a kind's block types stand in its definition file: the header clause, then one clause of
-// the block functor per block type with the values both kinds have and then the kind's own.
+// the block functor per block type with the values both kinds have, the kind's own (when it has
+// any) and the section flag ("attribute").
 template <class Mapping, class Entry>
 struct vkBlockTypeFile {
     vkCardTypeFile header;
     const char* blockFunctor;
+    // The kind's own values of a block type to its clause, and from it; null when it has none.
     void (*writeOwn)(PrologTerm* clause, Entry* entry);
-    // Reads one clause into the block types.
-    void (*read)(Mapping* blockTypes, PrologTerm* clause);
+    void (*readOwn)(PrologTerm* clause, Entry* entry);
     Bool readsIntoNewList;  // a read starts from a new, empty list rather than the one held
 };
 
@@ -58,7 +59,9 @@ public:
             PrologTerm* clause = MakeBlockTypeClause(format.blockFunctor, entry->name, entry->blockType,
                                                      entry->pointSize, entry->family, entry->style, entry->weight,
                                                      entry->colourName);
-            format.writeOwn(clause, entry);
+            if (format.writeOwn)
+                format.writeOwn(clause, entry);
+            clause->AddAttributeValue("attribute", entry->sectionFlag);
             database.Append(clause);
         }
         database.Write(stream);
@@ -77,7 +80,7 @@ public:
         for (qzNode* node = database.First(); node; node = node->Next()) {
             PrologTerm* clause = reinterpret_cast<PrologTerm*>(node->Data());
             if (clause->IsFunctor(format.blockFunctor))
-                format.read(blockTypes, clause);
+                ReadBlockType(clause);
             else if (clause->IsFunctor(format.header.functor) && !TakeCardTypeHeader(this, clause, namesInUse))
                 return 0;
         }
@@ -87,6 +90,23 @@ public:
     Mapping* blockTypes;
 
 private:
+    // One block type of the file, appended: what the clause leaves out stays -1 (no colour).
+    void ReadBlockType(PrologTerm* clause)
+    {
+        Entry* entry = new Entry;
+        clause->GetAttributeValue("name", entry->name);
+        clause->GetAttributeValue("type", entry->blockType);
+        clause->GetAttributeValue("size", entry->pointSize);
+        clause->GetAttributeValue("family", entry->family);
+        clause->GetAttributeValue("style", entry->style);
+        clause->GetAttributeValue("weight", entry->weight);
+        clause->GetAttributeValue("colour", entry->colourName);
+        clause->GetAttributeValue("attribute", entry->sectionFlag);
+        if (format.readOwn)
+            format.readOwn(clause, entry);
+        blockTypes->AppendEntry(entry);
+    }
+
     const vkBlockTypeFile<Mapping, Entry>& format;
 };
 

@@ -14,31 +14,7 @@ vkHeldDefinitionHook HypertextCardDefinitionHook = nullptr;
 
 namespace {
 
-// One block type of a definition file: what the clause leaves out stays -1 (no colour).
-void ReadBlockType(qzHyperTextMapping* blockTypes, PrologTerm* clause)
-{
-    int type = -1, size = -1, family = -1, style = -1, weight = -1, section = -1;
-    char* name = nullptr;
-    char* colour = nullptr;
-    clause->GetAttributeValue("name", name);
-    clause->GetAttributeValue("type", type);
-    clause->GetAttributeValue("size", size);
-    clause->GetAttributeValue("family", family);
-    clause->GetAttributeValue("style", style);
-    clause->GetAttributeValue("weight", weight);
-    clause->GetAttributeValue("colour", colour);
-    clause->GetAttributeValue("attribute", section);
-    blockTypes->AddMapping(type, size, family, style, weight, colour, name, section, -1);
-    delete[] name;
-    delete[] colour;
-}
-
-// What a hypertext block type has of its own: the section flag.
-void WriteOwnValues(PrologTerm* clause, qzHTMappingStructure* entry)
-{
-    clause->AddAttributeValue("attribute", entry->sectionFlag);
-}
-
+// A hypertext block type has no values of its own beyond those every block type has.
 const vkBlockTypeFile<qzHyperTextMapping, qzHTMappingStructure> hypertextFile = {
     {
         "hypertext_definition",
@@ -47,8 +23,8 @@ const vkBlockTypeFile<qzHyperTextMapping, qzHTMappingStructure> hypertextFile = 
         HypertextCardsOfTypeExist,
     },
     "hypertext_block_type",
-    WriteOwnValues,
-    ReadBlockType,
+    nullptr,
+    nullptr,
     FALSE,
 };
 

@@ -13,27 +13,15 @@ vkHeldDefinitionHook MediaCardDefinitionHook = nullptr;
 
 namespace {
 
-// One block type of a definition file: what the clause leaves out stays -1 (no colour).
-void ReadBlockType(qzFontMapping* blockTypes, PrologTerm* clause)
-{
-    qzFontMappingStructure* entry = new qzFontMappingStructure;
-    clause->GetAttributeValue("name", entry->name);
-    clause->GetAttributeValue("type", entry->blockType);
-    clause->GetAttributeValue("size", entry->pointSize);
-    clause->GetAttributeValue("family", entry->family);
-    clause->GetAttributeValue("style", entry->style);
-    clause->GetAttributeValue("weight", entry->weight);
-    clause->GetAttributeValue("colour", entry->colourName);
-    clause->GetAttributeValue("underline", entry->underline);
-    clause->GetAttributeValue("attribute", entry->sectionFlag);
-    blockTypes->AddEntry(entry);
-}
-
-// What a media block type has of its own: the underlining and the section flag.
+// What a media block type has of its own: the underlining.
 void WriteOwnValues(PrologTerm* clause, qzFontMappingStructure* entry)
 {
     clause->AddAttributeValue("underline", entry->underline);
-    clause->AddAttributeValue("attribute", entry->sectionFlag);
+}
+
+void ReadOwnValues(PrologTerm* clause, qzFontMappingStructure* entry)
+{
+    clause->GetAttributeValue("underline", entry->underline);
 }
 
 const vkBlockTypeFile<qzFontMapping, qzFontMappingStructure> mediaFile = {
@@ -45,7 +33,7 @@ const vkBlockTypeFile<qzFontMapping, qzFontMappingStructure> mediaFile = {
     },
     "media_block_type",
     WriteOwnValues,
-    ReadBlockType,
+    ReadOwnValues,
     TRUE,
 };
 

@@ -100,6 +100,16 @@ vkBlockItem* vkBlockCard::MakeBlockItem(long blockId)
     return item;
 }
 
+vkBlockItem* vkBlockCard::ItemForBlock(long blockId)
+{
+    if (vkBlockItem* item = FindBlockItem(blockId))
+        return item;
+    vkBlockItem* item = MakeBlockItem(blockId);
+    if (item)
+        IndexModified = TRUE;
+    return item;
+}
+
 int vkBlockCard::DeleteBlockItem(long blockId)
 {
     vkBlockItem* item = GetCanvas() ? FindBlockItem(blockId) : nullptr;

@@ -109,6 +109,8 @@ public:
     vkBlockItem* FindBlockItem(long blockId);
     // A new item of the kind for the block, on this card and in the index.
     vkBlockItem* MakeBlockItem(long blockId);
+    // The block's item, made (the index changed) when it has none; null when none could be made.
+    vkBlockItem* ItemForBlock(long blockId);
     // Deletes the links of the block's item (stopping, with a warning, at one the user may not
     // delete), then the item. 1 when the item went; 0 without a window or an item, or when a link
     // stayed.

@@ -243,16 +243,6 @@ vkHyperTextItem* vkHyperTextCard::FindItemById(long itemId)
     return nullptr;
 }
 
-vkHyperTextItem* vkHyperTextCard::ItemForBlock(long blockId)
-{
-    if (vkHyperTextItem* item = FindItemByBlock(blockId))
-        return item;
-    vkBlockItem* item = MakeBlockItem(blockId);
-    if (item)
-        IndexModified = TRUE;
-    return (vkHyperTextItem*)item;
-}
-
 void vkHyperTextCard::BlockItemGoing(vkBlockItem* item)
 {
     if (vkHyperTextCardWindow* window = Window())

@@ -97,8 +97,6 @@ public:
     int SaveText() override;
     // The options dialog; 1 when OK was pressed with a valid scale.
     int EditOptions();
-    // The blocks' item for the block, made when it has none.
-    vkHyperTextItem* ItemForBlock(long blockId);
     // Gives each selected block the type, deselects it and redraws.
     void ApplyStyleEntry(int type) override;
 

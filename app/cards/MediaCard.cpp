@@ -249,10 +249,8 @@ void vkMediaCard::ApplyStyleEntry(int type)
     if (!name)
         return;
     int block = window->ApplyBlockType(name, -1, -1, 1);
-    if (block != -1 && block != 0 && !FindItemByBlock(block)) {
-        MakeBlockItem(block);
-        IndexModified = TRUE;
-    }
+    if (block != -1 && block != 0)
+        ItemForBlock(block);
 }
 
 // ---- Commands ----

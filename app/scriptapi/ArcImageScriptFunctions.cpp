@@ -393,8 +393,5 @@ const ScriptFunctionEntry olderArcImageNames[] = {
 
 void RegisterArcImageFamily(bool legacy)
 {
-    if (legacy)
-        DefineScriptFunctions(olderArcImageNames);
-    else
-        DefineScriptFunctions(arcImageFunctions);
+    DefineFamily(arcImageFunctions, olderArcImageNames, legacy);
 }

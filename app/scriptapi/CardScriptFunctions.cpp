@@ -426,9 +426,7 @@ long clipsCardSetModified(void* env)
 
 long clipsCardSendCommand(void* env)
 {
-    if (!ArgumentsExactly(env, "clipsCardSendCommand", 2))
-        return 0;
-    return MorvaCardSendCommand(IndexIdArgument(env, 1), (int)OptionalInteger(env, 2, 0));
+    return CardAndNumber<MorvaCardSendCommand, 0>(env, "clipsCardSendCommand");
 }
 
 void* clipsCardGetStringAttribute(void* env)
@@ -449,16 +447,12 @@ long clipsCardSetStringAttribute(void* env)
 
 long clipsCardSetStatusText(void* env)
 {
-    if (!ArgumentsExactly(env, "clipsCardSetStatusText", 2))
-        return 0;
-    return MorvaCardSetStatusText(IndexIdArgument(env, 1), EnvRtnLexeme(env, 2));
+    return CardAndText<MorvaCardSetStatusText>(env, "clipsCardSetStatusText");
 }
 
 long clipsTextCardLoadFile(void* env)
 {
-    if (!ArgumentsExactly(env, "clipsTextCardLoadFile", 2))
-        return 0;
-    return MorvaTextCardLoadFile(IndexIdArgument(env, 1), EnvRtnLexeme(env, 2));
+    return CardAndText<MorvaTextCardLoadFile>(env, "clipsTextCardLoadFile");
 }
 
 long clipsCardFindByTitle(void* env)
@@ -530,8 +524,5 @@ const ScriptFunctionEntry olderCardNames[] = {
 
 void RegisterCardScriptFunctions(Bool legacy)
 {
-    if (legacy)
-        DefineScriptFunctions(olderCardNames);
-    else
-        DefineScriptFunctions(cardFunctions);
+    DefineFamily(cardFunctions, olderCardNames, legacy);
 }

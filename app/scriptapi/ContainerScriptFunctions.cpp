@@ -10,6 +10,7 @@
 #include "app/diagrams/DiagramCard.h"
 #include "app/diagrams/DiagramObject.h"
 #include "app/scriptapi/DiagramCardScriptFunctions.h"
+#include "app/scriptapi/DiagramImageScriptFunctions.h"
 #include "app/scriptapi/ScriptFunctionSupport.h"
 #include "app/scriptapi/ScriptWalk.h"
 #include "scripthost/ScriptEngine.h"
@@ -26,21 +27,6 @@
 namespace {
 
 ScriptIdWalk regionWalk, annotationWalk;
-
-// The card, then its image of the kind; the lines name the implementation and what was sought.
-CanvasObject* FindImageOrSay(const char* implementation, int32_t cardId, long imageId, int kind, const char* what,
-                             vkDiagramCard** cardOut = nullptr)
-{
-    vkDiagramCard* card = FindDiagramCardOrSay(implementation, cardId);
-    if (!card)
-        return nullptr;
-    CanvasObject* image = LookUpImage(card, imageId, kind);
-    if (!image)
-        WriteCouldNotFind(implementation, what, imageId);
-    else if (cardOut)
-        *cardOut = card;
-    return image;
-}
 
 bool IsContainer(CanvasObject* image)
 {
@@ -97,28 +83,25 @@ CanvasObject* ContainerArguments(const char* implementation, int32_t cardId, lon
 long MorvaNodeImageIsContainer(int32_t cardId, long imageId)
 {
     CanvasObject* image =
-        FindImageOrSay("MorvaNodeImageIsContainer", cardId, imageId, vkKIND_NODE_IMAGE, "node image ");
+        FindCardAndImage("MorvaNodeImageIsContainer", cardId, imageId, vkKIND_NODE_IMAGE, "node image ");
     return image && IsContainer(image) ? 1 : 0;
 }
 
 long MorvaNodeImageIsContainerRegion(int32_t cardId, long imageId)
 {
     CanvasObject* image =
-        FindImageOrSay("MorvaNodeImageIsContainerRegion", cardId, imageId, vkKIND_NODE_IMAGE, "node image ");
+        FindCardAndImage("MorvaNodeImageIsContainerRegion", cardId, imageId, vkKIND_NODE_IMAGE, "node image ");
     return image && IsRegion(image) ? 1 : 0;
 }
 
 long MorvaNodeImageGetFirstContainerRegion(int32_t cardId, long imageId)
 {
-    CanvasObject* image = FindImageOrSay("MorvaNodeImageGetFirstContainerRegion", cardId, imageId,
+    CanvasObject* image = FindCardAndImage("MorvaNodeImageGetFirstContainerRegion", cardId, imageId,
                                          vkKIND_NODE_IMAGE, "node image ");
     if (!image)
         return -1;
-    std::vector<long> ids;
-    if (image->IsKindOf(QZ_CLASSINFO(CompositeObject)))
-        for (qzNode* node = ((CompositeObject*)image)->GetDivisions().First(); node; node = node->Next())
-            ids.push_back(((CanvasObject*)node->Data())->GetId());
-    return regionWalk.Start(std::move(ids));
+    bool composite = image->IsKindOf(QZ_CLASSINFO(CompositeObject));
+    return regionWalk.StartOver<CanvasObject>(composite ? &((CompositeObject*)image)->GetDivisions() : nullptr);
 }
 
 long MorvaNodeImageGetNextContainerRegion()
@@ -170,24 +153,18 @@ long MorvaContainerRegionRemoveNodeImage(int32_t cardId, long regionId, long ima
 
 namespace {
 
-// "Error in <implementation>: <text><id>\n".
-void WriteLine(const char* implementation, const char* text, long id)
-{
-    scriptErrorStream << "Error in " << implementation << ": " << text << id;
-    scriptErrorStream << "\n";
-}
-
 // The image of an annotation function, which must have an own record of a node or an arc with an
 // object; null with the line written otherwise.
 CanvasObject* AnnotatedImage(const char* implementation, int32_t cardId, long imageId, vkDiagramCard** card)
 {
     CanvasObject* image =
-        FindImageOrSay(implementation, cardId, imageId, vkKIND_DIAGRAM_IMAGE, "node or arc image ", card);
+        FindCardAndImage(implementation, cardId, imageId, vkKIND_DIAGRAM_IMAGE, "node or arc image ", card);
     if (!image)
         return nullptr;
     vkImageRecord* record = OwnRecord(image);
     if (!record || !record->object || (record->kind != vkIMAGE_NODE && record->kind != vkIMAGE_ARC)) {
-        WriteLine(implementation, "invalid node or arc image ", imageId);
+        scriptErrorStream << "Error in " << implementation << ": invalid node or arc image " << imageId;
+        scriptErrorStream << "\n";
         return nullptr;
     }
     return image;
@@ -274,7 +251,7 @@ long DeleteNodeAnnotation(vkDiagramCard* card, CanvasObject* image, long annotat
         if (((CanvasObject*)node->Data())->GetId() == annotationId)
             annotation = (CanvasObject*)node->Data();
     if (!annotation || !holder->IsKindOf(QZ_CLASSINFO(CompositeObject))) {
-        WriteLine(implementation, "could not find annotation ", annotationId);
+        WriteCouldNotFind(implementation, "annotation ", annotationId);
         return 0;
     }
     qzList lines;
@@ -346,21 +323,18 @@ long MorvaDiagramImageDeleteAnnotation(int32_t cardId, long imageId, long annota
 
 long MorvaDiagramImageGetFirstAnnotation(int32_t cardId, long imageId)
 {
-    CanvasObject* image = FindImageOrSay("MorvaDiagramImageGetFirstAnnotation", cardId, imageId,
+    CanvasObject* image = FindCardAndImage("MorvaDiagramImageGetFirstAnnotation", cardId, imageId,
                                          vkKIND_DIAGRAM_IMAGE, "image ");
     if (!image)
         return -1;
+    if (image->IsKindOf(QZ_CLASSINFO(LineObject)))
+        return annotationWalk.StartOver<ArrowHead>(&((LineObject*)image)->GetArrows());
     std::vector<long> ids;
-    if (image->IsKindOf(QZ_CLASSINFO(LineObject))) {
-        for (qzNode* node = ((LineObject*)image)->GetArrows().First(); node; node = node->Next())
-            ids.push_back(((ArrowHead*)node->Data())->GetId());
-    } else {
-        for (qzNode* node = AnnotationHolder(image)->GetChildren().First(); node; node = node->Next()) {
-            CanvasObject* child = (CanvasObject*)node->Data();
-            vkImageRecord* record = OwnRecord(child);
-            if (record && record->GetDropName())
-                ids.push_back(child->GetId());
-        }
+    for (qzNode* node = AnnotationHolder(image)->GetChildren().First(); node; node = node->Next()) {
+        CanvasObject* child = (CanvasObject*)node->Data();
+        vkImageRecord* record = OwnRecord(child);
+        if (record && record->GetDropName())
+            ids.push_back(child->GetId());
     }
     return annotationWalk.Start(std::move(ids));
 }
@@ -379,7 +353,7 @@ const char* DescribeAnnotation(const char* implementation, int32_t cardId, long 
 {
     vkDiagramCard* card = nullptr;
     CanvasObject* image =
-        FindImageOrSay(implementation, cardId, imageId, vkKIND_DIAGRAM_IMAGE, "node or arc image ", &card);
+        FindCardAndImage(implementation, cardId, imageId, vkKIND_DIAGRAM_IMAGE, "node or arc image ", &card);
     vkImageRecord* record = image ? OwnRecord(image) : nullptr;
     if (!record)
         return "";
@@ -405,7 +379,7 @@ const char* DescribeAnnotation(const char* implementation, int32_t cardId, long 
     // The annotation is any image of the card: it is not checked to belong to this one.
     CanvasObject* annotation = LookUpImage(card, annotationId, vkKIND_DIAGRAM_IMAGE);
     if (!annotation) {
-        WriteLine(implementation, "could not find annotation image ", annotationId);
+        WriteCouldNotFind(implementation, "annotation image ", annotationId);
         return "";
     }
     vkImageRecord* own = OwnRecord(annotation);

@@ -101,11 +101,7 @@ long FirstObject(ScriptIdWalk& walk, const char* implementation, int32_t cardId,
     if (!card)
         return -1;
     vkDiagramCard* root = card->FindRootCard();
-    std::vector<long> ids;
-    qzList& objects = nodes ? root->GetNodeObjects() : root->GetArcObjects();
-    for (qzNode* node = objects.First(); node; node = node->Next())
-        ids.push_back(((vkDiagramObject*)node->Data())->GetId());
-    return walk.Start(std::move(ids));
+    return walk.StartOver<vkDiagramObject>(nodes ? &root->GetNodeObjects() : &root->GetArcObjects());
 }
 
 // The first "Expansion" link arriving at one of the card's items, in item and link order.
@@ -436,10 +432,7 @@ long MorvaDiagramCardGetFirstDescendant(int32_t cardId)
         return -1;
     qzList cards;
     card->GetExpansionCards(&cards, TRUE);
-    std::vector<long> ids;
-    for (qzNode* node = cards.First(); node; node = node->Next())
-        ids.push_back(((vkCard*)node->Data())->GetId());
-    return descendantWalk.Start(std::move(ids));
+    return descendantWalk.StartOver<vkCard>(&cards);
 }
 
 long MorvaDiagramCardGetNextDescendant() { return descendantWalk.Next(); }
@@ -582,16 +575,12 @@ long clipsDiagramCardGetParentImage(void* env)
 // The wrappers of two text arguments (or a card and a text).
 long clipsDiagramCardLoadFile(void* env)
 {
-    if (!ArgumentsExactly(env, "clipsDiagramCardLoadFile", 2))
-        return 0;
-    return MorvaDiagramCardLoadFile(IndexIdArgument(env, 1), EnvRtnLexeme(env, 2));
+    return CardAndText<MorvaDiagramCardLoadFile>(env, "clipsDiagramCardLoadFile");
 }
 
 long clipsDiagramCardSaveFile(void* env)
 {
-    if (!ArgumentsExactly(env, "clipsDiagramCardSaveFile", 2))
-        return 0;
-    return MorvaDiagramCardSaveFile(IndexIdArgument(env, 1), EnvRtnLexeme(env, 2));
+    return CardAndText<MorvaDiagramCardSaveFile>(env, "clipsDiagramCardSaveFile");
 }
 
 long clipsDiagramCardPrintHierarchy(void* env)
@@ -601,9 +590,7 @@ long clipsDiagramCardPrintHierarchy(void* env)
 
 long clipsDiagramCardSaveBitmap(void* env)
 {
-    if (!ArgumentsExactly(env, "clipsDiagramCardSaveBitmap", 2))
-        return 0;
-    return MorvaDiagramCardSaveBitmap(IndexIdArgument(env, 1), EnvRtnLexeme(env, 2));
+    return CardAndText<MorvaDiagramCardSaveBitmap>(env, "clipsDiagramCardSaveBitmap");
 }
 
 long clipsDiagramCardSaveMetafile(void* env)

@@ -641,10 +641,7 @@ const ScriptFunctionEntry olderImageNames[] = {
 
 void RegisterDiagramImageFamily(bool legacy)
 {
-    if (legacy)
-        DefineScriptFunctions(olderImageNames);
-    else
-        DefineScriptFunctions(imageFunctions);
+    DefineFamily(imageFunctions, olderImageNames, legacy);
 }
 
 void RegisterDiagramImageScriptFunctions()

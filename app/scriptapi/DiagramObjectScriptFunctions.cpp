@@ -214,10 +214,7 @@ long MorvaDiagramObjectGetFirstImage(int32_t cardId, long objectId)
     vkDiagramObject* object = FindObjectOrSay("MorvaDiagramObjectGetFirstImage", cardId, objectId, "node or arc ");
     if (!object)
         return -1;
-    std::vector<long> ids;
-    for (qzNode* node = object->GetImages().First(); node; node = node->Next())
-        ids.push_back(((CanvasObject*)node->Data())->GetId());
-    return imageWalk.Start(std::move(ids));
+    return imageWalk.StartOver<CanvasObject>(&object->GetImages());
 }
 
 long MorvaDiagramObjectGetNextImage()
@@ -235,10 +232,7 @@ long MorvaNodeObjectGetFirstArcObject(int32_t cardId, long objectId)
         WriteCouldNotFind("MorvaNodeObjectGetFirstArcObject", "node or arc ", objectId);
         return -1;
     }
-    std::vector<long> ids;
-    for (qzNode* each = node->arcs.First(); each; each = each->Next())
-        ids.push_back(((vkArcObject*)each->Data())->GetId());
-    return arcObjectWalk.Start(std::move(ids));
+    return arcObjectWalk.StartOver<vkArcObject>(&node->arcs);
 }
 
 long MorvaNodeObjectGetNextArcObject()

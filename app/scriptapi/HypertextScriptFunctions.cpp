@@ -315,11 +315,6 @@ long MorvaHypertextCardTranslatorOutput(int32_t cardId, int which, const char* t
 
 namespace {
 
-int Int(void* env, int position)
-{
-    return (int)OptionalInteger(env, position, 0);
-}
-
 long clipsHypertextCardCreate(void* env)
 {
     if (!ArgumentsAtLeast(env, "clipsHypertextCardCreate", 2))
@@ -331,15 +326,15 @@ long clipsHypertextBlockAdd(void* env)
 {
     if (!ArgumentsExactly(env, "clipsHypertextBlockAdd", 6))
         return -1;
-    return MorvaHypertextBlockAdd(IndexIdArgument(env, 1), Int(env, 2), Int(env, 3), Int(env, 4), Int(env, 5),
-                                  Int(env, 6));
+    return MorvaHypertextBlockAdd(IndexIdArgument(env, 1), IntArgument(env, 2), IntArgument(env, 3),
+                                  IntArgument(env, 4), IntArgument(env, 5), IntArgument(env, 6));
 }
 
 long clipsHypertextBlockSetType(void* env)
 {
     if (!ArgumentsExactly(env, "clipsHypertextBlockSetType", 3))
         return 0;
-    return MorvaHypertextBlockSetType(IndexIdArgument(env, 1), IndexIdArgument(env, 2), Int(env, 3));
+    return MorvaHypertextBlockSetType(IndexIdArgument(env, 1), IndexIdArgument(env, 2), IntArgument(env, 3));
 }
 
 long clipsHypertextBlockGetType(void* env)
@@ -368,9 +363,7 @@ long clipsHypertextItemGetBlock(void* env)
 
 void* clipsHypertextBlockGetText(void* env)
 {
-    if (!ArgumentsExactly(env, "clipsHypertextBlockGetText", 2))
-        return TextResult(env, "");
-    return TextResult(env, MorvaHypertextBlockGetText(IndexIdArgument(env, 1), IndexIdArgument(env, 2)));
+    return CardAndIdText<long, MorvaHypertextBlockGetText>(env, "clipsHypertextBlockGetText");
 }
 
 long clipsHypertextCardGetFirstSelection(void* env)
@@ -389,7 +382,8 @@ long clipsHypertextCardInsertText(void* env)
 {
     if (!ArgumentsExactly(env, "clipsHypertextCardInsertText", 4))
         return 0;
-    return MorvaHypertextCardInsertText(IndexIdArgument(env, 1), Int(env, 2), Int(env, 3), EnvRtnLexeme(env, 4));
+    return MorvaHypertextCardInsertText(IndexIdArgument(env, 1), IntArgument(env, 2), IntArgument(env, 3),
+                                        EnvRtnLexeme(env, 4));
 }
 
 long clipsHypertextCardStringSearch(void* env)
@@ -404,7 +398,8 @@ long clipsHypertextCardGetOffsetPosition(void* env)
 {
     if (!ArgumentsExactly(env, "clipsHypertextCardGetOffsetPosition", 4))
         return 0;
-    return MorvaHypertextCardGetOffsetPosition(IndexIdArgument(env, 1), Int(env, 2), Int(env, 3), Int(env, 4));
+    return MorvaHypertextCardGetOffsetPosition(IndexIdArgument(env, 1), IntArgument(env, 2), IntArgument(env, 3),
+                                               IntArgument(env, 4));
 }
 
 // The functions of a card alone, whose failure is -1.
@@ -426,26 +421,19 @@ long clipsHypertextCardGetLineLength(void* env)
 {
     if (!ArgumentsExactly(env, "clipsHypertextCardGetLineLength", 2))
         return -1;
-    return MorvaHypertextCardGetLineLength(IndexIdArgument(env, 1), Int(env, 2));
+    return MorvaHypertextCardGetLineLength(IndexIdArgument(env, 1), IntArgument(env, 2));
 }
 
 void* clipsHypertextCardGetSpanText(void* env)
 {
     if (!ArgumentsAtLeast(env, "clipsHypertextCardGetSpanText", 5))
         return TextResult(env, "");
-    return TextResult(env, MorvaHypertextCardGetSpanText(IndexIdArgument(env, 1), Int(env, 2), Int(env, 3), Int(env, 4),
-                                                         Int(env, 5), (int)OptionalInteger(env, 6, 1)));
+    return TextResult(env, MorvaHypertextCardGetSpanText(IndexIdArgument(env, 1), IntArgument(env, 2),
+                                                         IntArgument(env, 3), IntArgument(env, 4), IntArgument(env, 5),
+                                                         IntArgument(env, 6, 1)));
 }
 
 // The functions of a card and a text.
-template <long (*Implementation)(int32_t, const char*)>
-long CardAndText(void* env, const char* actualName)
-{
-    if (!ArgumentsExactly(env, actualName, 2))
-        return 0;
-    return Implementation(IndexIdArgument(env, 1), EnvRtnLexeme(env, 2));
-}
-
 long clipsHypertextCardLoadFile(void* env)
 {
     return CardAndText<MorvaHypertextCardLoadFile>(env, "clipsHypertextCardLoadFile");
@@ -463,21 +451,21 @@ long clipsHypertextCardTranslatorOpenFile(void* env)
 {
     if (!ArgumentsExactly(env, "clipsHypertextCardTranslatorOpenFile", 3))
         return 0;
-    return MorvaHypertextCardTranslatorOpenFile(IndexIdArgument(env, 1), Int(env, 2), EnvRtnLexeme(env, 3));
+    return MorvaHypertextCardTranslatorOpenFile(IndexIdArgument(env, 1), IntArgument(env, 2), EnvRtnLexeme(env, 3));
 }
 
 long clipsHypertextCardTranslatorCloseFile(void* env)
 {
     if (!ArgumentsExactly(env, "clipsHypertextCardTranslatorCloseFile", 2))
         return 0;
-    return MorvaHypertextCardTranslatorCloseFile(IndexIdArgument(env, 1), Int(env, 2));
+    return MorvaHypertextCardTranslatorCloseFile(IndexIdArgument(env, 1), IntArgument(env, 2));
 }
 
 long clipsHypertextCardTranslatorOutput(void* env)
 {
     if (!ArgumentsExactly(env, "clipsHypertextCardTranslatorOutput", 3))
         return 0;
-    return MorvaHypertextCardTranslatorOutput(IndexIdArgument(env, 1), Int(env, 2), EnvRtnLexeme(env, 3));
+    return MorvaHypertextCardTranslatorOutput(IndexIdArgument(env, 1), IntArgument(env, 2), EnvRtnLexeme(env, 3));
 }
 
 const ScriptFunctionEntry hypertextFunctions[] = {

@@ -411,8 +411,5 @@ const ScriptFunctionEntry olderApplicationNames[] = {
 
 void RegisterIndexScriptFunctions(Bool legacy)
 {
-    if (legacy)
-        DefineScriptFunctions(olderApplicationNames);
-    else
-        DefineScriptFunctions(applicationFunctions);
+    DefineFamily(applicationFunctions, olderApplicationNames, legacy);
 }

@@ -3,6 +3,7 @@
 #include "app/cards/Card.h"
 #include "app/cards/Items.h"
 #include "app/scriptapi/ScriptFunctionSupport.h"
+#include "app/scriptapi/ScriptWalk.h"
 #include "scripthost/ScriptEngine.h"
 #include "scripthost/ScriptErrorStream.h"
 #include "scripthost/ClipsEngine.h"
@@ -14,34 +15,7 @@
 
 namespace {
 
-// One walk: the ids taken at its start and the place reached. "first" starts afresh; the end
-// empties it.
-struct Snapshot {
-    std::vector<long> ids;
-    size_t next = 0;
-
-    long Start(qzList* list, long (*idOf)(qzObject*))
-    {
-        ids.clear();
-        next = 0;
-        for (qzNode* node = list ? list->First() : nullptr; node; node = node->Next())
-            ids.push_back(idOf(node->Data()));
-        return Advance();
-    }
-    long Advance()
-    {
-        if (next < ids.size())
-            return ids[next++];
-        ids.clear();
-        next = 0;
-        return -1;
-    }
-};
-
-Snapshot itemWalk, linkWalk;
-
-long ItemId(qzObject* object) { return ((vkItem*)object)->GetId(); }
-long LinkId(qzObject* object) { return ((vkLink*)object)->GetId(); }
+ScriptIdWalk itemWalk, linkWalk;
 
 vkItem* FindItemOrSay(const char* implementation, int32_t cardId, int32_t itemId)
 {
@@ -181,23 +155,23 @@ long MorvaCardGetFirstItem(int32_t cardId)
 {
     // A card that is not found leaves the walk under way as it was.
     vkCard* card = FindCardOrSay("MorvaCardGetFirstItem", cardId);
-    return card ? itemWalk.Start(card->GetItems(), ItemId) : -1;
+    return card ? itemWalk.StartOver<vkItem>(card->GetItems()) : -1;
 }
 
 long MorvaCardGetNextItem()
 {
-    return itemWalk.Advance();
+    return itemWalk.Next();
 }
 
 long MorvaItemGetFirstLink(int32_t cardId, int32_t itemId)
 {
     vkItem* item = FindItemOrSay("MorvaItemGetFirstLink", cardId, itemId);
-    return item ? linkWalk.Start(item->GetLinks(), LinkId) : -1;
+    return item ? linkWalk.StartOver<vkLink>(item->GetLinks()) : -1;
 }
 
 long MorvaItemGetNextLink()
 {
-    return linkWalk.Advance();
+    return linkWalk.Next();
 }
 
 // ---- Wrappers ----
@@ -251,23 +225,17 @@ void* clipsLinkGetKind(void* env)
 
 long clipsLinkSetKind(void* env)
 {
-    if (!ArgumentsExactly(env, "clipsLinkSetKind", 2))
-        return 0;
-    return MorvaLinkSetKind(IndexIdArgument(env, 1), EnvRtnLexeme(env, 2));
+    return CardAndText<MorvaLinkSetKind>(env, "clipsLinkSetKind");
 }
 
 void* clipsItemGetType(void* env)
 {
-    if (!ArgumentsExactly(env, "clipsItemGetType", 2))
-        return TextResult(env, "");
-    return TextResult(env, MorvaItemGetType(IndexIdArgument(env, 1), IndexIdArgument(env, 2)));
+    return CardAndIdText<int32_t, MorvaItemGetType>(env, "clipsItemGetType");
 }
 
 void* clipsItemGetKind(void* env)
 {
-    if (!ArgumentsExactly(env, "clipsItemGetKind", 2))
-        return TextResult(env, "");
-    return TextResult(env, MorvaItemGetKind(IndexIdArgument(env, 1), IndexIdArgument(env, 2)));
+    return CardAndIdText<int32_t, MorvaItemGetKind>(env, "clipsItemGetKind");
 }
 
 long clipsItemSetKind(void* env)
@@ -337,8 +305,5 @@ const ScriptFunctionEntry olderItemNames[] = {
 
 void RegisterItemScriptFunctions(Bool legacy)
 {
-    if (legacy)
-        DefineScriptFunctions(olderItemNames);
-    else
-        DefineScriptFunctions(itemFunctions);
+    DefineFamily(itemFunctions, olderItemNames, legacy);
 }

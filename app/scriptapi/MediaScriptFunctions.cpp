@@ -26,15 +26,6 @@ vkMediaCard* FindMediaCard(const char* implementation, int32_t cardId)
 // The card's window for a script (see CardWindows).
 using Windows = CardWindows<vkMediaCard, vkKIND_MEDIA_CARD>;
 
-// The item of a block the script made or typed, made when the card has none.
-void GiveItem(vkMediaCard* card, long blockId)
-{
-    if (card->FindItemByBlock(blockId))
-        return;
-    card->MakeBlockItem(blockId);
-    IndexModified = TRUE;
-}
-
 // The font names scripts give, compared exactly. The default family is drawn as the modern one.
 struct FontName {
     const char* name;
@@ -44,15 +35,6 @@ const FontName families[] = {{"qzDECORATIVE", qzDECORATIVE}, {"qzDEFAULT", qzMOD
                              {"qzROMAN", qzROMAN},           {"qzSCRIPT", qzSCRIPT},  {"qzSWISS", qzSWISS}};
 const FontName styles[] = {{"qzNORMAL", qzNORMAL}, {"qzITALIC", qzITALIC}};
 const FontName weights[] = {{"qzNORMAL", qzNORMAL}, {"qzBOLD", qzBOLD}, {"qzLIGHT", qzLIGHT}};
-
-template <int count>
-int FontCode(const FontName (&names)[count], const char* name)
-{
-    for (const FontName& entry : names)
-        if (strcmp(entry.name, name) == 0)
-            return entry.code;
-    return -1;
-}
 
 // The two lines about a name that is not one of the list.
 void WriteUnrecognised(const char* implementation, const char* what, const char* name, const char* allowed)
@@ -87,7 +69,7 @@ long MorvaMediaBlockCreate(int32_t cardId, int type, int start, int end)
     int id = window->ApplyBlockType(name, start, end, TRUE);
     if (id <= 0)
         return -1;
-    GiveItem(card, id);
+    card->ItemForBlock(id);
     return id;
 }
 
@@ -99,7 +81,7 @@ long MorvaMediaBlockSetType(int32_t cardId, long blockId, int type)
     if (!window || !window->FindBlock((int)blockId))
         return 0;
     window->SetBlockType((int)blockId, type);
-    GiveItem(card, blockId);
+    card->ItemForBlock(blockId);
     return 1;
 }
 
@@ -147,43 +129,11 @@ long MorvaMediaCardSelectBlock(int32_t cardId, long blockId, int select)
     return 1;
 }
 
-long MorvaMediaCardAppendText(int32_t cardId, const char* text)
-{
-    if (!text)
-        return 0;
-    vkMediaCardWindow* window = Windows::Open("MorvaMediaCardAppendText", cardId);
-    if (!window)
-        return 0;
-    window->AppendText(text);
-    return 1;
-}
-
-long MorvaMediaCardInsertText(int32_t cardId, const char* text, int position)
-{
-    if (!text)
-        return 0;
-    vkMediaCardWindow* window = Windows::Open("MorvaMediaCardInsertText", cardId);
-    if (!window)
-        return 0;
-    window->InsertText(text, position);
-    return 1;
-}
-
-long MorvaMediaCardInsertImage(int32_t cardId, const char* fileName, int position)
-{
-    if (!fileName)
-        return 0;
-    vkMediaCardWindow* window = Windows::Open("MorvaMediaCardInsertImage", cardId);
-    if (!window)
-        return 0;
-    window->InsertImage(fileName, position);
-    return 1;
-}
-
 namespace {
 
-// The edits of a card's window that take nothing else: 1 when the card is open.
-long OnWindow(const char* implementation, int32_t cardId, void (*edit)(vkMediaCardWindow*))
+// An edit of a card's window: 1 when the card is open.
+template <class Edit>
+long OnWindow(const char* implementation, int32_t cardId, Edit edit)
 {
     vkMediaCardWindow* window = Windows::Open(implementation, cardId);
     if (!window)
@@ -193,6 +143,26 @@ long OnWindow(const char* implementation, int32_t cardId, void (*edit)(vkMediaCa
 }
 
 }  // namespace
+
+long MorvaMediaCardAppendText(int32_t cardId, const char* text)
+{
+    return text ? OnWindow("MorvaMediaCardAppendText", cardId, [&](vkMediaCardWindow* w) { w->AppendText(text); }) : 0;
+}
+
+long MorvaMediaCardInsertText(int32_t cardId, const char* text, int position)
+{
+    if (!text)
+        return 0;
+    return OnWindow("MorvaMediaCardInsertText", cardId, [&](vkMediaCardWindow* w) { w->InsertText(text, position); });
+}
+
+long MorvaMediaCardInsertImage(int32_t cardId, const char* fileName, int position)
+{
+    if (!fileName)
+        return 0;
+    return OnWindow("MorvaMediaCardInsertImage", cardId,
+                    [&](vkMediaCardWindow* w) { w->InsertImage(fileName, position); });
+}
 
 long MorvaMediaCardDelete(int32_t cardId)
 {
@@ -231,88 +201,89 @@ long MorvaMediaCardApplyForegroundColour(int32_t cardId, const char* colourName,
 {
     if (!colourName)
         return 0;
-    vkMediaCardWindow* window = Windows::Open("MorvaMediaCardApplyForegroundColour", cardId);
-    if (!window)
-        return 0;
-    window->ApplyForegroundColour(colourName, start, end);
-    return 1;
+    return OnWindow("MorvaMediaCardApplyForegroundColour", cardId,
+                    [&](vkMediaCardWindow* w) { w->ApplyForegroundColour(colourName, start, end); });
 }
 
-long MorvaMediaCardApplyFamily(int32_t cardId, const char* family, int start, int end)
+namespace {
+
+// A font value a script names: its names, the kind of value for the line about an unknown name,
+// the line that lists the names, what an unknown name answers, and the window's edit.
+struct FontValue {
+    const FontName* names;
+    int count;
+    const char* what;
+    const char* allowed;
+    long unknown;
+    void (vkMediaCardWindow::*apply)(int code, int start, int end);
+};
+
+// The name is checked after the card lookup and before the window is needed.
+long ApplyFontValue(const char* implementation, const FontValue& value, int32_t cardId, const char* name, int start,
+                    int end)
 {
-    if (!family)
+    if (!name)
         return 0;
-    vkMediaCard* card = FindMediaCard("MorvaMediaCardApplyFamily", cardId);
+    vkMediaCard* card = FindMediaCard(implementation, cardId);
     if (!card)
         return 0;
-    int code = FontCode(families, family);
+    int code = -1;
+    for (int i = 0; i < value.count && code == -1; i++)
+        if (strcmp(value.names[i].name, name) == 0)
+            code = value.names[i].code;
     if (code == -1) {
-        WriteUnrecognised("MorvaMediaCardApplyFamily", "family", family,
-                          "Family must be one of qzDECORATIVE, qzDEFAULT, qzMODERN, qzROMAN, qzSCRIPT, qzSWISS.\n");
-        return 0;
+        WriteUnrecognised(implementation, value.what, name, value.allowed);
+        return value.unknown;
     }
     vkMediaCardWindow* window = card->Window();
     if (!window)
         return 0;
-    window->ApplyFamily(code, start, end);
+    (window->*value.apply)(code, start, end);
     return 1;
+}
+
+template <int count>
+FontValue Names(const FontName (&names)[count], const char* what, const char* allowed, long unknown,
+                void (vkMediaCardWindow::*apply)(int, int, int))
+{
+    return {names, count, what, allowed, unknown, apply};
+}
+
+}  // namespace
+
+long MorvaMediaCardApplyFamily(int32_t cardId, const char* family, int start, int end)
+{
+    static const FontValue value =
+        Names(families, "family",
+              "Family must be one of qzDECORATIVE, qzDEFAULT, qzMODERN, qzROMAN, qzSCRIPT, qzSWISS.\n", 0,
+              &vkMediaCardWindow::ApplyFamily);
+    return ApplyFontValue("MorvaMediaCardApplyFamily", value, cardId, family, start, end);
 }
 
 long MorvaMediaCardApplyPointSize(int32_t cardId, int size, int start, int end)
 {
-    vkMediaCardWindow* window = Windows::Open("MorvaMediaCardApplyPointSize", cardId);
-    if (!window)
-        return 0;
-    window->ApplyPointSize(size, start, end);
-    return 1;
+    return OnWindow("MorvaMediaCardApplyPointSize", cardId,
+                    [&](vkMediaCardWindow* w) { w->ApplyPointSize(size, start, end); });
 }
 
 long MorvaMediaCardApplyStyle(int32_t cardId, const char* style, int start, int end)
 {
-    if (!style)
-        return 0;
-    vkMediaCard* card = FindMediaCard("MorvaMediaCardApplyStyle", cardId);
-    if (!card)
-        return 0;
-    int code = FontCode(styles, style);
-    if (code == -1) {
-        WriteUnrecognised("MorvaMediaCardApplyStyle", "style", style, "Style must be one of qzNORMAL, qzITALIC.\n");
-        return -1;
-    }
-    vkMediaCardWindow* window = card->Window();
-    if (!window)
-        return 0;
-    window->ApplyStyle(code, start, end);
-    return 1;
+    static const FontValue value =
+        Names(styles, "style", "Style must be one of qzNORMAL, qzITALIC.\n", -1, &vkMediaCardWindow::ApplyStyle);
+    return ApplyFontValue("MorvaMediaCardApplyStyle", value, cardId, style, start, end);
 }
 
 long MorvaMediaCardApplyWeight(int32_t cardId, const char* weight, int start, int end)
 {
-    if (!weight)
-        return 0;
-    vkMediaCard* card = FindMediaCard("MorvaMediaCardApplyWeight", cardId);
-    if (!card)
-        return 0;
-    int code = FontCode(weights, weight);
-    if (code == -1) {
-        WriteUnrecognised("MorvaMediaCardApplyWeight", "weight", weight,
-                          "Weight must be one of qzNORMAL, qzBOLD, qzLIGHT.\n");
-        return -1;
-    }
-    vkMediaCardWindow* window = card->Window();
-    if (!window)
-        return 0;
-    window->ApplyWeight(code, start, end);
-    return 1;
+    static const FontValue value = Names(weights, "weight", "Weight must be one of qzNORMAL, qzBOLD, qzLIGHT.\n", -1,
+                                         &vkMediaCardWindow::ApplyWeight);
+    return ApplyFontValue("MorvaMediaCardApplyWeight", value, cardId, weight, start, end);
 }
 
 long MorvaMediaCardApplyUnderline(int32_t cardId, int underline, int start, int end)
 {
-    vkMediaCardWindow* window = Windows::Open("MorvaMediaCardApplyUnderline", cardId);
-    if (!window)
-        return 0;
-    window->ApplyUnderline(underline ? TRUE : FALSE, start, end);
-    return 1;
+    return OnWindow("MorvaMediaCardApplyUnderline", cardId,
+                    [&](vkMediaCardWindow* w) { w->ApplyUnderline(underline ? TRUE : FALSE, start, end); });
 }
 
 long MorvaMediaCardFindString(int32_t cardId, const char* text, int start, int end, int caseSensitive, int direction)
@@ -369,20 +340,13 @@ long MorvaMediaCardGetSelectionEnd(int32_t cardId)
 
 long MorvaMediaCardSetSelection(int32_t cardId, int start, int end)
 {
-    vkMediaCardWindow* window = Windows::Open("MorvaMediaCardSetSelection", cardId);
-    if (!window)
-        return 0;
-    window->SetSelection(start, end);
-    return 1;
+    return OnWindow("MorvaMediaCardSetSelection", cardId, [&](vkMediaCardWindow* w) { w->SetSelection(start, end); });
 }
 
 long MorvaMediaCardScrollToPosition(int32_t cardId, int position)
 {
-    vkMediaCardWindow* window = Windows::Open("MorvaMediaCardScrollToPosition", cardId);
-    if (!window)
-        return 0;
-    window->ScrollToPosition(position);
-    return 1;
+    return OnWindow("MorvaMediaCardScrollToPosition", cardId,
+                    [&](vkMediaCardWindow* w) { w->ScrollToPosition(position); });
 }
 
 long MorvaMediaCardGetLastPosition(int32_t cardId)
@@ -458,17 +422,10 @@ const char* MorvaMediaBlockGetText(int32_t cardId, long blockId)
 
 void* clipsMediaBlockGetText(void* env)
 {
-    if (!ArgumentsExactly(env, "clipsMediaBlockGetText", 2))
-        return TextResult(env, "");
-    return TextResult(env, MorvaMediaBlockGetText(IndexIdArgument(env, 1), IndexIdArgument(env, 2)));
+    return CardAndIdText<long, MorvaMediaBlockGetText>(env, "clipsMediaBlockGetText");
 }
 
 namespace {
-
-int Int(void* env, int position)
-{
-    return (int)OptionalInteger(env, position, 0);
-}
 
 // A trailing position of a range: -1 when not given.
 int At(void* env, int position)
@@ -487,23 +444,14 @@ long clipsMediaBlockCreate(void* env)
 {
     if (!ArgumentsAtLeast(env, "clipsMediaBlockCreate", 2))
         return -1;
-    return MorvaMediaBlockCreate(IndexIdArgument(env, 1), Int(env, 2), At(env, 3), At(env, 4));
+    return MorvaMediaBlockCreate(IndexIdArgument(env, 1), IntArgument(env, 2), At(env, 3), At(env, 4));
 }
 
 long clipsMediaBlockSetType(void* env)
 {
     if (!ArgumentsExactly(env, "clipsMediaBlockSetType", 3))
         return 0;
-    return MorvaMediaBlockSetType(IndexIdArgument(env, 1), IndexIdArgument(env, 2), Int(env, 3));
-}
-
-// The functions of a card and a block, or a card and a number, with their failure value.
-template <long (*Implementation)(int32_t, int), long failure>
-long CardAndNumber(void* env, const char* actualName)
-{
-    if (!ArgumentsExactly(env, actualName, 2))
-        return failure;
-    return Implementation(IndexIdArgument(env, 1), Int(env, 2));
+    return MorvaMediaBlockSetType(IndexIdArgument(env, 1), IndexIdArgument(env, 2), IntArgument(env, 3));
 }
 
 long clipsMediaBlockGetType(void* env) { return CardAndId<MorvaMediaBlockGetType, 0>(env, "clipsMediaBlockGetType"); }
@@ -540,9 +488,7 @@ long clipsMediaCardSelectBlock(void* env)
 
 long clipsMediaCardAppendText(void* env)
 {
-    if (!ArgumentsExactly(env, "clipsMediaCardAppendText", 2))
-        return 0;
-    return MorvaMediaCardAppendText(IndexIdArgument(env, 1), EnvRtnLexeme(env, 2));
+    return CardAndText<MorvaMediaCardAppendText>(env, "clipsMediaCardAppendText");
 }
 
 long clipsMediaCardInsertText(void* env)
@@ -585,7 +531,7 @@ long ApplyNumber(void* env, const char* actualName)
 {
     if (!ArgumentsAtLeast(env, actualName, 2))
         return 0;
-    return Implementation(IndexIdArgument(env, 1), Int(env, 2), At(env, 3), At(env, 4));
+    return Implementation(IndexIdArgument(env, 1), IntArgument(env, 2), At(env, 3), At(env, 4));
 }
 
 long clipsMediaCardApplyForegroundColour(void* env)
@@ -621,7 +567,7 @@ void* clipsMediaCardGetText(void* env)
 {
     if (!ArgumentsExactly(env, "clipsMediaCardGetText", 3))
         return TextResult(env, "");
-    return TextResult(env, MorvaMediaCardGetText(IndexIdArgument(env, 1), Int(env, 2), Int(env, 3)));
+    return TextResult(env, MorvaMediaCardGetText(IndexIdArgument(env, 1), IntArgument(env, 2), IntArgument(env, 3)));
 }
 
 long clipsMediaCardGetSelectionStart(void* env)
@@ -637,7 +583,7 @@ long clipsMediaCardSetSelection(void* env)
 {
     if (!ArgumentsExactly(env, "clipsMediaCardSetSelection", 3))
         return 0;
-    return MorvaMediaCardSetSelection(IndexIdArgument(env, 1), Int(env, 2), Int(env, 3));
+    return MorvaMediaCardSetSelection(IndexIdArgument(env, 1), IntArgument(env, 2), IntArgument(env, 3));
 }
 
 long clipsMediaCardScrollToPosition(void* env)
@@ -667,16 +613,12 @@ long clipsMediaCardGetPositionForLine(void* env)
 
 long clipsMediaCardLoadFile(void* env)
 {
-    if (!ArgumentsExactly(env, "clipsMediaCardLoadFile", 2))
-        return 0;
-    return MorvaMediaCardLoadFile(IndexIdArgument(env, 1), EnvRtnLexeme(env, 2));
+    return CardAndText<MorvaMediaCardLoadFile>(env, "clipsMediaCardLoadFile");
 }
 
 long clipsMediaCardSaveFile(void* env)
 {
-    if (!ArgumentsExactly(env, "clipsMediaCardSaveFile", 2))
-        return 0;
-    return MorvaMediaCardSaveFile(IndexIdArgument(env, 1), EnvRtnLexeme(env, 2));
+    return CardAndText<MorvaMediaCardSaveFile>(env, "clipsMediaCardSaveFile");
 }
 
 const ScriptFunctionEntry mediaFunctions[] = {

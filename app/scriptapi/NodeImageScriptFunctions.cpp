@@ -95,10 +95,7 @@ long MorvaNodeImageGetFirstArcImage(int32_t cardId, long imageId)
         FindImageOnly("MorvaNodeImageGetFirstArcImage", cardId, imageId, vkKIND_DIAGRAM_IMAGE, "node or arc ");
     if (!image)
         return -1;
-    std::vector<long> ids;
-    for (qzNode* node = image->GetLines().First(); node; node = node->Next())
-        ids.push_back(((CanvasObject*)node->Data())->GetId());
-    return arcWalk.Start(std::move(ids));
+    return arcWalk.StartOver<CanvasObject>(&image->GetLines());
 }
 
 long MorvaNodeImageGetNextArcImage() { return arcWalk.Next(); }
@@ -115,10 +112,7 @@ long MorvaNodeImageGetFirstChild(int32_t cardId, long imageId)
         FindCardAndImage("MorvaNodeImageGetFirstChild", cardId, imageId, vkKIND_NODE_IMAGE, "node image ");
     if (!image)
         return -1;
-    std::vector<long> ids;
-    for (qzNode* node = image->GetChildren().First(); node; node = node->Next())
-        ids.push_back(((CanvasObject*)node->Data())->GetId());
-    return childWalk.Start(std::move(ids));
+    return childWalk.StartOver<CanvasObject>(&image->GetChildren());
 }
 
 long MorvaNodeImageGetNextChild() { return childWalk.Next(); }
@@ -246,8 +240,5 @@ const ScriptFunctionEntry olderNodeImageNames[] = {
 
 void RegisterNodeImageFamily(bool legacy)
 {
-    if (legacy)
-        DefineScriptFunctions(olderNodeImageNames);
-    else
-        DefineScriptFunctions(nodeImageFunctions);
+    DefineFamily(nodeImageFunctions, olderNodeImageNames, legacy);
 }

@@ -27,6 +27,11 @@ int32_t IndexIdArgument(void* env, int position)
     return value < INT32_MIN || value > INT32_MAX ? INT32_MIN : (int32_t)value;
 }
 
+const char* TextArgument(void* env, int position)
+{
+    return EnvRtnLexeme(env, position);
+}
+
 void* TextResult(void* env, const char* text)
 {
     return EnvAddSymbol(env, text ? text : "");

@@ -11,6 +11,7 @@
 
 #include "foundation/qzObject.h"
 #include "scripthost/GeneralScriptFunctions.h"
+#include "scripthost/ScriptEngine.h"
 
 #include <cstdint>
 #include <type_traits>
@@ -28,6 +29,13 @@ Bool ArgumentsAtLeast(void* env, const char* actualName, int count);
 // An index id (card, item or link) from an integer argument. A value outside 32 bits names
 // nothing: it gives INT32_MIN, which no object of the index has.
 int32_t IndexIdArgument(void* env, int position);
+// A text argument; null when the argument is not a text.
+const char* TextArgument(void* env, int position);
+// An integer argument; one left out gives the fallback.
+inline int IntArgument(void* env, int position, long fallback = 0)
+{
+    return (int)OptionalInteger(env, position, fallback);
+}
 // The engine's symbol of a text handed to the script as a string; null gives "".
 void* TextResult(void* env, const char* text);
 
@@ -88,6 +96,22 @@ long CardAndId(void* env, const char* actualName)
     return ArgumentsExactly(env, actualName, 2) ? Implementation(IndexIdArgument(env, 1), second(env, 2)) : failure;
 }
 
+// The wrappers of an index id (a card's, a link's) and a text, and of a card and a number.
+template <long (*Implementation)(int32_t, const char*), long failure = 0>
+long CardAndText(void* env, const char* actualName)
+{
+    if (!ArgumentsExactly(env, actualName, 2))
+        return failure;
+    return Implementation(IndexIdArgument(env, 1), TextArgument(env, 2));
+}
+template <long (*Implementation)(int32_t, int), long failure>
+long CardAndNumber(void* env, const char* actualName)
+{
+    if (!ArgumentsExactly(env, actualName, 2))
+        return failure;
+    return Implementation(IndexIdArgument(env, 1), IntArgument(env, 2));
+}
+
 // A card, an image and a flag: optional (at least the two, the fallback when left out) or required
 // (exactly the three).
 template <long (*Implementation)(int32_t, long, int), long failure = 0>
@@ -108,6 +132,25 @@ template <const char* (*Implementation)(int32_t)>
 void* OneIdText(void* env, const char* actualName)
 {
     return TextResult(env, ArgumentsExactly(env, actualName, 1) ? Implementation(IndexIdArgument(env, 1)) : "");
+}
+// A card and a second index id (an item's, a block's), the second taken as Second.
+template <class Second, const char* (*Implementation)(int32_t, Second)>
+void* CardAndIdText(void* env, const char* actualName)
+{
+    if (!ArgumentsExactly(env, actualName, 2))
+        return TextResult(env, "");
+    return TextResult(env, Implementation(IndexIdArgument(env, 1), IndexIdArgument(env, 2)));
+}
+
+// A family's current names, or with legacy its older ones.
+template <int current, int older>
+void DefineFamily(const ScriptFunctionEntry (&currentNames)[current], const ScriptFunctionEntry (&olderNames)[older],
+                  bool legacy)
+{
+    if (legacy)
+        DefineScriptFunctions(olderNames);
+    else
+        DefineScriptFunctions(currentNames);
 }
 
 // The content window of a card of a kind with one (Card: its class, with Window(); kind: its

@@ -6,6 +6,8 @@
 #ifndef MORVA_APP_SCRIPTAPI_SCRIPTWALK_H
 #define MORVA_APP_SCRIPTAPI_SCRIPTWALK_H
 
+#include "foundation/qzList.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,6 +44,16 @@ class ScriptIdWalk : public ScriptWalk<long>
 {
 public:
     ScriptIdWalk() : ScriptWalk<long>(-1) {}
+
+    // A walk over the ids of the list's elements (each an Element), in order; null walks nothing.
+    template <class Element>
+    long StartOver(qzList* list)
+    {
+        std::vector<long> ids;
+        for (qzNode* node = list ? list->First() : nullptr; node; node = node->Next())
+            ids.push_back(((Element*)node->Data())->GetId());
+        return Start(std::move(ids));
+    }
 };
 
 // The texts are the walk's own copies, valid until it moves on.

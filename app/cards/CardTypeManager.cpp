@@ -21,25 +21,6 @@ vkCardTypeManager* MediaTypeManager = nullptr;
 
 namespace {
 
-vkCardTypeManager* ManagerOf(qzWindow& item)
-{
-    return (vkCardTypeManager*)vkDefinitionManager::Of(item);
-}
-
-#define MANAGER_BUTTON(handler, command)                                                                               \
-    void handler(qzWindow& item, qzCommandEvent&) { ManagerOf(item)->command; }
-MANAGER_BUTTON(OnLoadType, LoadType(nullptr))
-MANAGER_BUTTON(OnSaveType, SaveType())
-MANAGER_BUTTON(OnLoadList, LoadList())
-MANAGER_BUTTON(OnSaveList, SaveList())
-MANAGER_BUTTON(OnCustomMenu, EditCustomMenu())
-MANAGER_BUTTON(OnHelp, ShowHelp())
-MANAGER_BUTTON(OnNew, NewType())
-MANAGER_BUTTON(OnEditName, EditName())
-MANAGER_BUTTON(OnEditBlockTypes, EditBlockTypes())
-MANAGER_BUTTON(OnDelete, DeleteType())
-MANAGER_BUTTON(OnTypeSelected, TakeSelection())
-#undef MANAGER_BUTTON
 
 // ---- The hypertext kind ----
 
@@ -133,23 +114,24 @@ vkCardTypeManager::vkCardTypeManager(const vkCardTypeManagerKind& managerKind)
 
 void vkCardTypeManager::BuildFrame(vkDefinitionManagerFrame* made)
 {
+    using Manager = vkCardTypeManager;
     vkDefinitionManagerPanel* panel = new vkDefinitionManagerPanel(made, 780, 200);
     const vkManagerButton top[] = {{"OK", OnOk, FALSE},
-                                   {"Load type", OnLoadType, FALSE},
-                                   {"Save type", OnSaveType, FALSE},
-                                   {"Load list", OnLoadList, FALSE},
-                                   {"Save list", OnSaveList, FALSE},
-                                   {"Custom menu", OnCustomMenu, FALSE},
+                                   {"Load type", vkManagerCommand<&Manager::LoadType>, FALSE},
+                                   {"Save type", vkManagerCommand<&Manager::SaveType>, FALSE},
+                                   {"Load list", vkManagerCommand<&Manager::LoadList>, FALSE},
+                                   {"Save list", vkManagerCommand<&Manager::SaveList>, FALSE},
+                                   {"Custom menu", vkManagerCommand<&Manager::EditCustomMenu>, FALSE},
                                    {"Help", OnHelp, FALSE}};
     panel->AddButtons(top, 7);
     panel->NewLine();
-    typeList = new qzListBox(panel, OnTypeSelected, kind.listLabel, qzSINGLE, -1, -1, 300, 120, 0, nullptr,
-                             qzALWAYS_SB, "types");
+    typeList = new qzListBox(panel, vkManagerCommand<&Manager::TakeSelection>, kind.listLabel, qzSINGLE, -1, -1, 300,
+                             120, 0, nullptr, qzALWAYS_SB, "types");
     panel->NewLine();
-    const vkManagerButton bottom[] = {{"New", OnNew, FALSE},
-                                      {"Edit name", OnEditName, FALSE},
-                                      {"Edit block mappings", OnEditBlockTypes, FALSE},
-                                      {"Delete", OnDelete, FALSE}};
+    const vkManagerButton bottom[] = {{"New", vkManagerCommand<&Manager::NewType>, FALSE},
+                                      {"Edit name", vkManagerCommand<&Manager::EditName>, FALSE},
+                                      {"Edit block mappings", vkManagerCommand<&Manager::EditBlockTypes>, FALSE},
+                                      {"Delete", vkManagerCommand<&Manager::DeleteType>, FALSE}};
     panel->AddButtons(bottom, 4);
     panel->Fit();
     made->Fit();
@@ -295,29 +277,28 @@ void vkCardTypeManager::DeleteType()
     Refill(nullptr, TRUE);
 }
 
-// ---- The Hypertext Type Manager ----
+// ---- The two managers ----
 
-vkCardTypeManager* GetHypertextTypeManager()
+namespace {
+
+vkCardTypeManager* Made(vkCardTypeManager*& slot, const vkCardTypeManagerKind& kind)
 {
-    if (!HypertextTypeManager)
-        HypertextTypeManager = new vkCardTypeManager(HypertextTypeManagerKind);
-    return HypertextTypeManager;
+    if (!slot)
+        slot = new vkCardTypeManager(kind);
+    return slot;
 }
 
-void ShowHypertextTypeManager()
-{
-    GetHypertextTypeManager()->Show();
-}
+}  // namespace
 
-int CloseHypertextTypeManager()
-{
-    return HypertextTypeManager ? HypertextTypeManager->Close() : 1;
-}
+vkCardTypeManager* GetHypertextTypeManager() { return Made(HypertextTypeManager, HypertextTypeManagerKind); }
+void ShowHypertextTypeManager() { GetHypertextTypeManager()->Show(); }
+int CloseHypertextTypeManager() { return HypertextTypeManager ? HypertextTypeManager->Close() : 1; }
+void LoadHypertextType(const char* fileName) { GetHypertextTypeManager()->LoadType(fileName); }
 
-void LoadHypertextType(const char* fileName)
-{
-    GetHypertextTypeManager()->LoadType(fileName);
-}
+vkCardTypeManager* GetMediaTypeManager() { return Made(MediaTypeManager, MediaTypeManagerKind); }
+void ShowMediaTypeManager() { GetMediaTypeManager()->Show(); }
+int CloseMediaTypeManager() { return MediaTypeManager ? MediaTypeManager->Close() : 1; }
+void LoadMediaType(const char* fileName) { GetMediaTypeManager()->LoadType(fileName); }
 
 void InstallHypertextTypeManager()
 {
@@ -327,30 +308,6 @@ void InstallHypertextTypeManager()
         LoadHypertextType(path);
         return 1;
     };
-}
-
-// ---- The Media Type Manager ----
-
-vkCardTypeManager* GetMediaTypeManager()
-{
-    if (!MediaTypeManager)
-        MediaTypeManager = new vkCardTypeManager(MediaTypeManagerKind);
-    return MediaTypeManager;
-}
-
-void ShowMediaTypeManager()
-{
-    GetMediaTypeManager()->Show();
-}
-
-int CloseMediaTypeManager()
-{
-    return MediaTypeManager ? MediaTypeManager->Close() : 1;
-}
-
-void LoadMediaType(const char* fileName)
-{
-    GetMediaTypeManager()->LoadType(fileName);
 }
 
 void InstallMediaTypeManager()

@@ -107,6 +107,12 @@ void vkDefinitionManager::OnOk(qzWindow& item, qzCommandEvent&)
         manager->frame->Close(FALSE);
 }
 
+void vkDefinitionManager::OnHelp(qzWindow& item, qzCommandEvent&)
+{
+    if (vkDefinitionManager* manager = Of(item))
+        manager->ShowHelp();
+}
+
 void vkDefinitionManager::CreateFrame(qzFrame* parent)
 {
     qzBeginBusyCursor();

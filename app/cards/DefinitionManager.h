@@ -10,6 +10,8 @@
 #include "windows/qzFrame.h"
 #include "windows/qzPanel.h"
 
+#include <type_traits>
+
 class qzList;
 class qzListBox;
 class vkDefinitionManager;
@@ -75,6 +77,8 @@ public:
     static vkDefinitionManager* Of(qzWindow& item);
     // "OK" of every manager: the frame is asked to close.
     static void OnOk(qzWindow& item, qzCommandEvent& event);
+    // "Help" of every manager.
+    static void OnHelp(qzWindow& item, qzCommandEvent& event);
 
     vkDefinitionManagerFrame* frame = nullptr;
 
@@ -133,6 +137,23 @@ protected:
     const int geometry;
     const char* const helpKeyword;
 };
+
+// The class of a manager's command, for vkManagerCommand.
+template <class Manager, class Result, class... Arguments> Manager* vkCommandManager(Result (Manager::*)(Arguments...));
+
+// A button's or list's command: the member of the manager of the item's panel. A command that
+// takes a file name is given none: it asks for one.
+template <auto command> void vkManagerCommand(qzWindow& item, qzCommandEvent&)
+{
+    using Manager = std::remove_pointer_t<decltype(vkCommandManager(command))>;
+    Manager* manager = static_cast<Manager*>(vkDefinitionManager::Of(item));
+    if (!manager)
+        return;
+    if constexpr (std::is_invocable_v<decltype(command), Manager*>)
+        (manager->*command)();
+    else
+        (manager->*command)(nullptr);
+}
 
 // The definition of a list's selected row: null for a category row or no selection.
 vkTypeDefinition* SelectedRowDefinition(qzListBox* list);

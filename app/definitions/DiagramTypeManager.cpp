@@ -31,26 +31,6 @@ const char* const nameInUse = "Sorry, that name is in use.";
 
 qzClassRecord* DiagramClass() { return QZ_CLASSINFO(vkDiagramDefinition); }
 
-#define MANAGER_BUTTON(handler, command)                                                                               \
-    void handler(qzWindow&, qzCommandEvent&) { GetDiagramTypeManager()->command; }
-MANAGER_BUTTON(OnLoadType, LoadDiagramType(nullptr))
-MANAGER_BUTTON(OnSaveType, SaveDiagramType())
-MANAGER_BUTTON(OnLoadList, LoadTypeList())
-MANAGER_BUTTON(OnSaveList, SaveTypeList())
-MANAGER_BUTTON(OnCustomMenu, EditCustomMenu())
-MANAGER_BUTTON(OnOptions, EditOptions())
-MANAGER_BUTTON(OnHelp, ShowHelp())
-MANAGER_BUTTON(OnDiagramTypeSelected, SelectDiagramType())
-MANAGER_BUTTON(OnNewDiagramType, NewDiagramType())
-MANAGER_BUTTON(OnEditTypeName, EditTypeName())
-MANAGER_BUTTON(OnDeleteDiagramType, DeleteDiagramType())
-MANAGER_BUTTON(OnNewNodeType, NewNodeType())
-MANAGER_BUTTON(OnEditNodeType, EditNodeType())
-MANAGER_BUTTON(OnDeleteNodeType, DeleteNodeType())
-MANAGER_BUTTON(OnNewArcType, NewArcType())
-MANAGER_BUTTON(OnEditArcType, EditArcType())
-MANAGER_BUTTON(OnDeleteArcType, DeleteArcType())
-#undef MANAGER_BUTTON
 
 // Refills a list with the names, keeping the selected name when it is still there.
 void FillNames(qzListBox* list, qzStringList* names)
@@ -124,19 +104,20 @@ Bool vkDiagramTypeManager::DefaultAction(qzWindow* item)
 
 void vkDiagramTypeManager::BuildFrame(vkDefinitionManagerFrame* made)
 {
+    using Manager = vkDiagramTypeManager;
     vkDefinitionManagerPanel* panel = new vkDefinitionManagerPanel(made, 600, 400);
     const vkManagerButton top[] = {{"OK", OnOk, FALSE},
-                                   {"Load type", OnLoadType, TRUE},
-                                   {"Save type", OnSaveType, TRUE},
-                                   {"Load list", OnLoadList, TRUE},
-                                   {"Save list", OnSaveList, TRUE},
-                                   {"Custom menu", OnCustomMenu, FALSE},
-                                   {"Options", OnOptions, FALSE},
+                                   {"Load type", vkManagerCommand<&Manager::LoadDiagramType>, TRUE},
+                                   {"Save type", vkManagerCommand<&Manager::SaveDiagramType>, TRUE},
+                                   {"Load list", vkManagerCommand<&Manager::LoadTypeList>, TRUE},
+                                   {"Save list", vkManagerCommand<&Manager::SaveTypeList>, TRUE},
+                                   {"Custom menu", vkManagerCommand<&Manager::EditCustomMenu>, FALSE},
+                                   {"Options", vkManagerCommand<&Manager::EditOptions>, FALSE},
                                    {"Help", OnHelp, FALSE}};
     panel->AddButtons(top, 8, &typeButtons);
     panel->NewLine();
-    diagramTypes = new qzListBox(panel, OnDiagramTypeSelected, "Diagram Types", qzSINGLE, -1, -1, 210, 120, 0, nullptr,
-                                 qzALWAYS_SB, "diagramTypes");
+    diagramTypes = new qzListBox(panel, vkManagerCommand<&Manager::SelectDiagramType>, "Diagram Types", qzSINGLE, -1, -1,
+                                 210, 120, 0, nullptr, qzALWAYS_SB, "diagramTypes");
     nodeTypes = new qzListBox(panel, nullptr, "Node Types", qzSINGLE, -1, -1, 150, 120, 0, nullptr, qzALWAYS_SB,
                               "nodeTypes");
     arcTypes = new qzListBox(panel, nullptr, "Arc Types", qzSINGLE, -1, -1, 150, 120, 0, nullptr, qzALWAYS_SB,
@@ -145,8 +126,9 @@ void vkDiagramTypeManager::BuildFrame(vkDefinitionManagerFrame* made)
     nodeTypes->GetPosition(&nodeX, &unused);
     arcTypes->GetPosition(&arcX, &unused);
     panel->NewLine();
-    const vkManagerButton diagramRow[] = {
-        {"New", OnNewDiagramType, TRUE}, {"Edit name", OnEditTypeName, TRUE}, {"Delete", OnDeleteDiagramType, TRUE}};
+    const vkManagerButton diagramRow[] = {{"New", vkManagerCommand<&Manager::NewDiagramType>, TRUE},
+                                          {"Edit name", vkManagerCommand<&Manager::EditTypeName>, TRUE},
+                                          {"Delete", vkManagerCommand<&Manager::DeleteDiagramType>, TRUE}};
     panel->AddButtons(diagramRow, 3, &typeButtons);
     // Each list's buttons start at its left edge.
     int rowX = 0, rowY = 0;
@@ -154,8 +136,12 @@ void vkDiagramTypeManager::BuildFrame(vkDefinitionManagerFrame* made)
     const struct {
         int x;
         qzFunction handlers[3];
-    } groups[] = {{nodeX, {OnNewNodeType, OnEditNodeType, OnDeleteNodeType}},
-                  {arcX, {OnNewArcType, OnEditArcType, OnDeleteArcType}}};
+    } groups[] = {{nodeX,
+                   {vkManagerCommand<&Manager::NewNodeType>, vkManagerCommand<&Manager::EditNodeType>,
+                    vkManagerCommand<&Manager::DeleteNodeType>}},
+                  {arcX,
+                   {vkManagerCommand<&Manager::NewArcType>, vkManagerCommand<&Manager::EditArcType>,
+                    vkManagerCommand<&Manager::DeleteArcType>}}};
     const char* const labels[] = {"New", "Edit", "Delete"};
     for (const auto& group : groups)
         for (int i = 0; i < 3; i++)

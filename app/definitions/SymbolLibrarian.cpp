@@ -40,11 +40,6 @@ vkSymbolLibrary* LibraryAt(qzNode* node)
     return data && data->IsKindOf(QZ_CLASSINFO(vkSymbolLibrary)) ? (vkSymbolLibrary*)data : nullptr;
 }
 
-vkSymbolLibrarian* LibrarianOf(qzWindow& item)
-{
-    return (vkSymbolLibrarian*)vkDefinitionManager::Of(item);
-}
-
 Bool IsStandard(vkSymbolLibrary* library)
 {
     return library && !library->IsUserDefined();
@@ -136,18 +131,6 @@ CanvasObject* StandardDivided(Bool rounded, std::initializer_list<float> proport
     return StandardNode(shape);
 }
 
-#define LIBRARIAN_BUTTON(handler, command)                                                                             \
-    void handler(qzWindow& item, qzCommandEvent&) { LibrarianOf(item)->command; }
-LIBRARIAN_BUTTON(OnLoadLibrary, LoadLibrary(nullptr))
-LIBRARIAN_BUTTON(OnSaveLibrary, SaveLibrary())
-LIBRARIAN_BUTTON(OnLoadList, LoadList())
-LIBRARIAN_BUTTON(OnSaveList, SaveList())
-LIBRARIAN_BUTTON(OnHelp, ShowHelp())
-LIBRARIAN_BUTTON(OnNew, NewLibrary())
-LIBRARIAN_BUTTON(OnEditName, EditLibraryName())
-LIBRARIAN_BUTTON(OnShow, ShowSelectedLibrary())
-LIBRARIAN_BUTTON(OnDelete, DeleteSelectedLibrary())
-#undef LIBRARIAN_BUTTON
 
 // Selecting a row does nothing by itself.
 void OnLibrarySelected(qzWindow&, qzCommandEvent&) {}
@@ -170,21 +153,24 @@ vkSymbolLibrarian::~vkSymbolLibrarian()
 
 void vkSymbolLibrarian::BuildFrame(vkDefinitionManagerFrame* made)
 {
+    using Manager = vkSymbolLibrarian;
     made->SetClientSize(500, 200);
     vkDefinitionManagerPanel* panel = new vkDefinitionManagerPanel(made, 500, 200);
     const vkManagerButton top[] = {{"OK", OnOk, FALSE},
-                                   {"Load library", OnLoadLibrary, FALSE},
-                                   {"Save library", OnSaveLibrary, FALSE},
-                                   {"Load list", OnLoadList, FALSE},
-                                   {"Save list", OnSaveList, FALSE},
+                                   {"Load library", vkManagerCommand<&Manager::LoadLibrary>, FALSE},
+                                   {"Save library", vkManagerCommand<&Manager::SaveLibrary>, FALSE},
+                                   {"Load list", vkManagerCommand<&Manager::LoadList>, FALSE},
+                                   {"Save list", vkManagerCommand<&Manager::SaveList>, FALSE},
                                    {"Help", OnHelp, FALSE}};
     panel->AddButtons(top, 6);
     panel->NewLine();
     libraryList = new qzListBox(panel, OnLibrarySelected, "Symbol libraries", qzSINGLE, -1, -1, 300, 120, 0, nullptr, 0,
                                 "libraries");
     panel->NewLine();
-    const vkManagerButton bottom[] = {
-        {"New", OnNew, FALSE}, {"Edit name", OnEditName, FALSE}, {"Show", OnShow, FALSE}, {"Delete", OnDelete, FALSE}};
+    const vkManagerButton bottom[] = {{"New", vkManagerCommand<&Manager::NewLibrary>, FALSE},
+                                      {"Edit name", vkManagerCommand<&Manager::EditLibraryName>, FALSE},
+                                      {"Show", vkManagerCommand<&Manager::ShowSelectedLibrary>, FALSE},
+                                      {"Delete", vkManagerCommand<&Manager::DeleteSelectedLibrary>, FALSE}};
     panel->AddButtons(bottom, 4);
     panel->Fit();
     made->Fit();

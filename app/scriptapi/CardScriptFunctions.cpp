@@ -360,9 +360,7 @@ long clipsCardCreate(void* env)
 
 long clipsCardDelete(void* env)
 {
-    if (!ArgumentsAtLeast(env, "clipsCardDelete", 1))
-        return 0;
-    return MorvaCardDelete(IndexIdArgument(env, 1), (int)OptionalInteger(env, 2, 1));
+    return CardAndOption<MorvaCardDelete, 1>(env, "clipsCardDelete");
 }
 
 long clipsCardIsValid(void* env)
@@ -372,16 +370,12 @@ long clipsCardIsValid(void* env)
 
 long clipsCardShow(void* env)
 {
-    if (!ArgumentsAtLeast(env, "clipsCardShow", 1))
-        return 0;
-    return MorvaCardShow(IndexIdArgument(env, 1), (int)OptionalInteger(env, 2, 0));
+    return CardAndOption<MorvaCardShow, 0>(env, "clipsCardShow");
 }
 
 long clipsCardIconize(void* env)
 {
-    if (!ArgumentsAtLeast(env, "clipsCardIconize", 1))
-        return 0;
-    return MorvaCardIconize(IndexIdArgument(env, 1), (int)OptionalInteger(env, 2, 1));
+    return CardAndOption<MorvaCardIconize, 1>(env, "clipsCardIconize");
 }
 
 long clipsCardSetIcon(void* env)
@@ -393,9 +387,7 @@ long clipsCardSetIcon(void* env)
 
 long clipsCardQuit(void* env)
 {
-    if (!ArgumentsAtLeast(env, "clipsCardQuit", 1))
-        return 0;
-    return MorvaCardQuit(IndexIdArgument(env, 1), (int)OptionalInteger(env, 2, 0));
+    return CardAndOption<MorvaCardQuit, 0>(env, "clipsCardQuit");
 }
 
 long clipsCardMove(void* env)
@@ -419,9 +411,7 @@ long clipsCardGetToolbar(void* env) { return OneId<MorvaCardGetToolbar, 0>(env, 
 
 long clipsCardSetModified(void* env)
 {
-    if (!ArgumentsAtLeast(env, "clipsCardSetModified", 1))
-        return 0;
-    return MorvaCardSetModified(IndexIdArgument(env, 1), (int)OptionalInteger(env, 2, 1));
+    return CardAndOption<MorvaCardSetModified, 1>(env, "clipsCardSetModified");
 }
 
 long clipsCardSendCommand(void* env)

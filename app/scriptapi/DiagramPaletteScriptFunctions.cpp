@@ -119,9 +119,7 @@ namespace {
 
 long clipsDiagramPaletteShow(void* env)
 {
-    if (!ArgumentsAtLeast(env, "clipsDiagramPaletteShow", 1))
-        return 0;
-    return MorvaDiagramPaletteShow(IndexIdArgument(env, 1), (int)OptionalInteger(env, 2, 1));
+    return CardAndOption<MorvaDiagramPaletteShow, 1>(env, "clipsDiagramPaletteShow");
 }
 
 // The getters of one card argument.

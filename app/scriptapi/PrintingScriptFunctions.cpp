@@ -124,9 +124,7 @@ long clipsMorvaPrintAll(void* env)
 
 long clipsMorvaPrintDiagramCard(void* env)
 {
-    if (!ArgumentsAtLeast(env, "clipsMorvaPrintDiagramCard", 1))
-        return 0;
-    return MorvaPrintDiagramCard(IndexIdArgument(env, 1), (int)OptionalInteger(env, 2, 1));
+    return CardAndOption<MorvaPrintDiagramCard, 1>(env, "clipsMorvaPrintDiagramCard");
 }
 
 long clipsMorvaPreviewAll(void* env)

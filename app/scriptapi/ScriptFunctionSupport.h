@@ -112,6 +112,16 @@ long CardAndNumber(void* env, const char* actualName)
     return Implementation(IndexIdArgument(env, 1), IntArgument(env, 2));
 }
 
+// The wrappers of a card and an optional number (the fallback when left out), answering 0 when the
+// count is wrong.
+template <long (*Implementation)(int32_t, int), long fallback>
+long CardAndOption(void* env, const char* actualName)
+{
+    if (!ArgumentsAtLeast(env, actualName, 1))
+        return 0;
+    return Implementation(IndexIdArgument(env, 1), IntArgument(env, 2, fallback));
+}
+
 // A card, an image and a flag: optional (at least the two, the fallback when left out) or required
 // (exactly the three).
 template <long (*Implementation)(int32_t, long, int), long failure = 0>

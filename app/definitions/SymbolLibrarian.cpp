@@ -403,6 +403,9 @@ void vkSymbolLibrarian::EditLibraryName()
     if (!NameFree(name.c_str(), library))
         return;
     library->SetName(name.c_str());
+    // The name is kept in the library's own file: unmarked, the rename would go unsaved, and the
+    // types that name the library by its new name would not find it after a restart.
+    library->modified = 1;
     NoteSymbolLibraryChange();
     if (library->GetWindow())
         library->GetWindow()->SetTitle(name.c_str());

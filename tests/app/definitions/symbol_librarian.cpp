@@ -299,7 +299,7 @@ TEST_CASE_FIXTURE(LibrarianRun, "names in use are refused by New and by Edit nam
     Librarian()->EditLibraryName();
     CHECK(seen.size() == 1);
     CHECK(std::string(mine->GetName()) == "My Shapes");
-    CHECK(mine->modified == 0);
+    CHECK(mine->modified == 1);
     CHECK(Rows() == std::vector<std::string>{"Standard", ">My Shapes", "Shapes"});
     CHECK(Librarian()->FindLibrary("Mine") == nullptr);
 
@@ -447,6 +447,33 @@ TEST_CASE_FIXTURE(LibrarianRun, "saving a library: through a temporary file, and
     CHECK(seen.back() == "Error: Could not write library file.");
     CHECK(mine->modified == 1);
     CHECK(morvatest::ReadFile(path) == saved);
+    morvatest::RemoveTree(dir);
+}
+
+TEST_CASE_FIXTURE(LibrarianRun, "a renamed library is offered for saving, and its file keeps the new name")
+{
+    std::string dir = morvatest::ScratchDir("librarian_rename");
+    vkSymbolLibrary* mine = UserLibrary("Mine");
+    Open();
+    SelectRow("Mine");
+    std::string path = dir + "\\mine.slb";
+    files = {path};
+    Librarian()->SaveLibrary();
+    REQUIRE(mine->modified == 0);
+
+    texts = {"My Shapes"};
+    Librarian()->EditLibraryName();
+    CHECK(mine->modified == 1);
+    seen.clear();
+    buttons = {IDYES};
+    CHECK(CloseSymbolLibrarianWindow() == 1);
+    qzTheApp->DeletePendingObjects();
+    REQUIRE(!seen.empty());
+    CHECK(seen.front() == "Confirm: Save edits to My Shapes?");
+    CHECK(mine->modified == 0);
+    std::string saved = morvatest::ReadFile(path);
+    CHECK(saved.find("name = \"My Shapes\"") != std::string::npos);
+    CHECK(saved.find("\"Mine\"") == std::string::npos);
     morvatest::RemoveTree(dir);
 }
 

@@ -421,15 +421,28 @@ TEST_CASE_FIXTURE(LibrarianRun, "deleting a library: refusals, the question, and
     CHECK(Librarian()->GetSelectedSymbol() == Standard()->FindSymbol("Circle"));
 }
 
-TEST_CASE_FIXTURE(LibrarianRun, "saving a library: through a temporary file, and a failed write keeps the flag")
+namespace {
+
+// The librarian shown with a user library "Mine", saved to the path through its "Save" button.
+struct SavedLibraryRun : LibrarianRun {
+    vkSymbolLibrary* SaveMine(const std::string& path)
+    {
+        vkSymbolLibrary* mine = UserLibrary("Mine");
+        Open();
+        SelectRow("Mine");
+        files = {path};
+        Librarian()->SaveLibrary();
+        return mine;
+    }
+};
+
+}  // namespace
+
+TEST_CASE_FIXTURE(SavedLibraryRun, "saving a library: through a temporary file, and a failed write keeps the flag")
 {
     std::string dir = morvatest::ScratchDir("librarian_save");
-    vkSymbolLibrary* mine = UserLibrary("Mine");
-    Open();
-    SelectRow("Mine");
     std::string path = dir + "\\mine.slb";
-    files = {path};
-    Librarian()->SaveLibrary();
+    vkSymbolLibrary* mine = SaveMine(path);
     CHECK(seen == std::vector<std::string>{"file: Enter filename for symbol library Mine "});
     CHECK(mine->modified == 0);
     std::string saved = morvatest::ReadFile(path);
@@ -450,15 +463,11 @@ TEST_CASE_FIXTURE(LibrarianRun, "saving a library: through a temporary file, and
     morvatest::RemoveTree(dir);
 }
 
-TEST_CASE_FIXTURE(LibrarianRun, "a renamed library is offered for saving, and its file keeps the new name")
+TEST_CASE_FIXTURE(SavedLibraryRun, "a renamed library is offered for saving, and its file keeps the new name")
 {
     std::string dir = morvatest::ScratchDir("librarian_rename");
-    vkSymbolLibrary* mine = UserLibrary("Mine");
-    Open();
-    SelectRow("Mine");
     std::string path = dir + "\\mine.slb";
-    files = {path};
-    Librarian()->SaveLibrary();
+    vkSymbolLibrary* mine = SaveMine(path);
     REQUIRE(mine->modified == 0);
 
     texts = {"My Shapes"};

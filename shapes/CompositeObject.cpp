@@ -46,13 +46,9 @@ CompositeObject::~CompositeObject()
 
 void CompositeObject::OnDraw()
 {
-    if (!dc || shadowMode == 0)
-        return;
-    const float left = xpos - width / 2 + shadowOffsetX, top = ypos - height / 2 + shadowOffsetY;
-    if (shadowBrush)
-        dc->SetBrush(shadowBrush);
-    dc->SetPen(TransparentPen);
-    DrawBody(left, top);
+    // Only the shadow: the children draw the rest.
+    if (SelectShadowTools())
+        DrawBody(xpos - width / 2 + shadowOffsetX, ypos - height / 2 + shadowOffsetY);
 }
 
 void CompositeObject::OnDrawContents()

@@ -137,18 +137,6 @@ Bool DividedObject::AttachmentIsValid(int attachment)
     return CanvasObject::AttachmentIsValid(attachment);
 }
 
-// Where along a side from low to high the nth of count lines meets it.
-static float AlongSide(CanvasObject* shape, Bool horizontalSide, float low, float high, int nth, int count,
-                       LineObject* line)
-{
-    if (shape->GetSpaceAttachments() && line && line->GetAlignmentType(line->IsEnd(shape)) == 2)
-        if (const qzPoint* next = line->GetNextControlPoint(shape)) {
-            const float along = horizontalSide ? next->x : next->y;
-            return along < low ? low : (along > high ? high : along);
-        }
-    return SpacedAlongSide(shape, low, high, nth, count);
-}
-
 Bool DividedObject::GetAttachmentPosition(int attachment, float* x, float* y, int nth, int lineCount,
                                           LineObject* line)
 {
@@ -158,7 +146,7 @@ Bool DividedObject::GetAttachmentPosition(int attachment, float* x, float* y, in
     const float left = xpos - width / 2, right = xpos + width / 2;
     const float top = ypos - height / 2, bottom = ypos + height / 2;
     if (attachment == 0 || attachment == n + 1) {
-        *x = AlongSide(this, TRUE, left, right, nth, lineCount, line);
+        *x = AlignedAlongSide(this, TRUE, left, right, nth, lineCount, line);
         *y = attachment == 0 ? top : bottom;
         return TRUE;
     }
@@ -176,7 +164,7 @@ Bool DividedObject::GetAttachmentPosition(int attachment, float* x, float* y, in
     RegionOf(node)->GetSize(&rw, &rh);
     const float regionTop = ypos + ry - rh / 2;
     *x = rightSide ? right : left;
-    *y = AlongSide(this, FALSE, regionTop, regionTop + rh, nth, lineCount, line);
+    *y = AlignedAlongSide(this, FALSE, regionTop, regionTop + rh, nth, lineCount, line);
     return TRUE;
 }
 

@@ -1,22 +1,14 @@
 #include "shapes/EllipseObject.h"
 
 #include "graphics/qzDC.h"
-#include "shapes/RectangleObject.h"
-#include "shapes/ShapeClauseKeys.h"
 #include "shapes/ShapeGeometry.h"
 
 QZ_IMPLEMENT_DYNAMIC_CLASS_ARGS(EllipseObject, CanvasObject, (100.0f, 50.0f))
 QZ_IMPLEMENT_DYNAMIC_CLASS_ARGS(CircleObject, EllipseObject, (100.0f))
 
-EllipseObject::EllipseObject(float w, float h) : width(w), height(h)
+EllipseObject::EllipseObject(float w, float h) : BoxObject(w, h)
 {
     SizeDefaultRegion();
-}
-
-void EllipseObject::GetOwnSize(float* w, float* h)
-{
-    *w = width;
-    *h = height;
 }
 
 Bool EllipseObject::GetPerimeterPoint(float x1, float y1, float x2, float y2, float* x3, float* y3)
@@ -28,14 +20,8 @@ Bool EllipseObject::GetPerimeterPoint(float x1, float y1, float x2, float y2, fl
     return TRUE;
 }
 
-void EllipseObject::OnDraw()
+void EllipseObject::DrawBody(float left, float top)
 {
-    if (!dc)
-        return;
-    const float left = xpos - width / 2, top = ypos - height / 2;
-    if (SelectShadowTools())
-        dc->DrawEllipse(left + shadowOffsetX, top + shadowOffsetY, width, height);
-    SelectOwnTools();
     dc->DrawEllipse(left, top, width, height);
 }
 
@@ -47,49 +33,33 @@ void EllipseObject::SetSize(float w, float h, Bool)
     SizeDefaultRegion();
 }
 
-void EllipseObject::WritePrologAttributes(PrologClauseWriter* clause)
-{
-    CanvasObject::WritePrologAttributes(clause);
-    WriteBoxKeys(this, clause, width, height);
-}
-
-void EllipseObject::ReadPrologAttributes(PrologTerm* clause)
-{
-    PrefetchClause(clause);
-    const ShapeClauseKeys keys(clause);
-    ReadCommonAttributes(keys);
-    ReadBoxKeys(this, keys, &width, &height);
-}
-
 Bool EllipseObject::GetAttachmentPosition(int attachment, float* x, float* y, int nth, int lineCount,
                                           LineObject* line)
 {
-    if (!attachmentMode) {
-        *x = xpos;
-        *y = ypos;
-        return TRUE;
-    }
-    if (attachment < 0 || attachment > 3)
+    if (!attachmentMode || attachment < 0 || attachment > 3)
         return CanvasObject::GetAttachmentPosition(attachment, x, y, nth, lineCount, line);
-
-    // The spaced point on the side of the box, carried along the side's normal onto the outline:
-    // the crossing nearest a point far out beyond that side.
-    const float left = xpos - width / 2, right = xpos + width / 2;
-    const float top = ypos - height / 2, bottom = ypos + height / 2;
-    float alongX = SpacedAlongSide(this, left, right, nth, lineCount);
-    float alongY = SpacedAlongSide(this, top, bottom, nth, lineCount);
+    float low, high;
+    SideRange(attachment, &low, &high);
+    const float along = SpacedAlongSide(this, low, high, nth, lineCount);
+    SidePoint(attachment, along, x, y);
+    // Carried along the side's normal onto the outline: the crossing nearest a point far out
+    // beyond that side. An ellipse without area is the middle line of its box, and the ends of
+    // that line are the box's sides: it keeps the point there (the search finds no crossing and
+    // would answer the point on the middle line, the centre for the two sides at the ends).
+    if (width == 0 || height == 0)
+        return TRUE;
     switch (attachment) {
     case 0:
-        IntersectLineWithEllipse(xpos, ypos, width, height, alongX, ypos - height - 500, alongX, ypos, x, y);
+        IntersectLineWithEllipse(xpos, ypos, width, height, along, ypos - height - 500, along, ypos, x, y);
         break;
     case 1:
-        IntersectLineWithEllipse(xpos, ypos, width, height, xpos + width + 500, alongY, xpos, alongY, x, y);
+        IntersectLineWithEllipse(xpos, ypos, width, height, xpos + width + 500, along, xpos, along, x, y);
         break;
     case 2:
-        IntersectLineWithEllipse(xpos, ypos, width, height, alongX, ypos + height + 500, alongX, ypos, x, y);
+        IntersectLineWithEllipse(xpos, ypos, width, height, along, ypos + height + 500, along, ypos, x, y);
         break;
     default:
-        IntersectLineWithEllipse(xpos, ypos, width, height, xpos - width - 500, alongY, xpos, alongY, x, y);
+        IntersectLineWithEllipse(xpos, ypos, width, height, xpos - width - 500, along, xpos, along, x, y);
         break;
     }
     return TRUE;
@@ -100,9 +70,7 @@ void EllipseObject::CopyInto(CanvasObject& copy)
     CanvasObject::CopyInto(copy);
     if (!copy.IsKindOf(QZ_CLASSINFO(EllipseObject)))
         return;
-    EllipseObject& ellipse = (EllipseObject&)copy;
-    ellipse.width = width;
-    ellipse.height = height;
+    CopySizeInto((EllipseObject&)copy);
 }
 
 CanvasObject* EllipseObject::Clone()

@@ -2,34 +2,30 @@
 // a circle of its width's radius even when it is given two different sizes.
 //
 // Attachments 0 to 3 are the top, right, bottom and left sides; the lines at one side are spread
-// as on a rectangle and then carried straight out onto the outline.
+// as on a rectangle and then carried straight out onto the outline (an ellipse without area keeps
+// them on its box's side).
 #ifndef MORVA_SHAPES_ELLIPSEOBJECT_H
 #define MORVA_SHAPES_ELLIPSEOBJECT_H
 
-#include "shapes/CanvasObject.h"
+#include "shapes/BoxObject.h"
 
-class EllipseObject : public CanvasObject
+class EllipseObject : public BoxObject
 {
     QZ_DECLARE_DYNAMIC_CLASS(EllipseObject)
 public:
     EllipseObject(float width = 0, float height = 0);
 
-    void GetOwnSize(float* w, float* h) override;
     // Where the line from the centre towards (x2, y2) leaves the ellipse (shadow included).
     Bool GetPerimeterPoint(float x1, float y1, float x2, float y2, float* x3, float* y3) override;
-    void OnDraw() override;
     // Takes the sizes exactly as given.
     void SetSize(float w, float h, Bool recursive = TRUE) override;
-    void WritePrologAttributes(PrologClauseWriter* clause) override;
-    void ReadPrologAttributes(PrologTerm* clause) override;
     Bool GetAttachmentPosition(int attachment, float* x, float* y, int nth = 0, int lineCount = 1,
                                LineObject* line = nullptr) override;
     CanvasObject* Clone() override;
     void CopyInto(CanvasObject& copy) override;
 
 protected:
-    float width;
-    float height;
+    void DrawBody(float left, float top) override;
 };
 
 class CircleObject : public EllipseObject

@@ -7,21 +7,20 @@
 #ifndef MORVA_SHAPES_RECTANGLEOBJECT_H
 #define MORVA_SHAPES_RECTANGLEOBJECT_H
 
-#include "shapes/CanvasObject.h"
+#include "shapes/BoxObject.h"
 
-class RectangleObject : public CanvasObject
+class RectangleObject : public BoxObject
 {
     QZ_DECLARE_DYNAMIC_CLASS(RectangleObject)
 public:
     RectangleObject(float width = 0, float height = 0);
 
-    void GetOwnSize(float* w, float* h) override;
     // Where the segment from (x2, y2) towards the centre first meets the box (shadow included);
     // the centre when (x2, y2) lies inside.
     Bool GetPerimeterPoint(float x1, float y1, float x2, float y2, float* x3, float* y3) override;
-    void OnDraw() override;
     // Sizes below 1 become 1.
     void SetSize(float w, float h, Bool recursive = TRUE) override;
+    // The box's keys, then "corner" when the corners are rounded.
     void WritePrologAttributes(PrologClauseWriter* clause) override;
     void ReadPrologAttributes(PrologTerm* clause) override;
     Bool GetAttachmentPosition(int attachment, float* x, float* y, int nth = 0, int lineCount = 1,
@@ -38,11 +37,8 @@ public:
     float GetCornerRadius() const { return cornerRadius; }
 
 protected:
-    // The body at the top-left corner, with the DC's current tools.
-    void DrawBody(float left, float top);
+    void DrawBody(float left, float top) override;
 
-    float width;
-    float height;
     float cornerRadius;
 };
 
@@ -56,15 +52,5 @@ public:
     void OnDraw() override {}
     CanvasObject* Clone() override;
 };
-
-// The keys of the box-shaped classes after the base's: "x", "y", "width" and "height"; reading
-// takes the last two (a missing key keeps the value), and a shape with one region gives it the
-// size.
-void WriteBoxKeys(CanvasObject* shape, PrologClauseWriter* clause, float width, float height);
-void ReadBoxKeys(CanvasObject* shape, const ShapeClauseKeys& keys, float* width, float* height);
-
-// The coordinate of the nth of count lines along a side from low to high (rectangles and ellipses
-// alike): the middle with spacing off, else equal spacing.
-float SpacedAlongSide(CanvasObject* shape, float low, float high, int nth, int count);
 
 #endif

@@ -111,6 +111,36 @@ TEST_CASE("side attachment points of ellipses")
     CHECK(!ellipse.GetAttachmentPosition(8, &x, &y, 0, 1, nullptr));
 }
 
+TEST_CASE("an ellipse without area keeps its lines on its box's sides")
+{
+    // Flat and thin ellipses are their box's middle line: a line at either end meets its tip,
+    // not the centre.
+    ShapeRun run;
+    struct Case {
+        float width, height;
+        int attachment, nth, count;
+        float x, y;
+    };
+    const Case cases[] = {
+        {100, 0, 0, 0, 1, 200, 100}, {100, 0, 2, 1, 3, 200, 100}, {100, 0, 1, 0, 1, 250, 100},
+        {100, 0, 3, 0, 1, 150, 100}, {0, 50, 0, 0, 1, 200, 75},   {0, 50, 1, 0, 3, 200, 87.5f},
+        {0, 50, 2, 0, 1, 200, 125},  {0, 50, 3, 0, 1, 200, 100},  {0, 0, 1, 0, 1, 200, 100},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.width);
+        CAPTURE(c.height);
+        CAPTURE(c.attachment);
+        EllipseObject ellipse(c.width, c.height);
+        ellipse.SetX(200);
+        ellipse.SetY(100);
+        ellipse.SetAttachmentMode(TRUE);
+        float x, y;
+        CHECK(ellipse.GetAttachmentPosition(c.attachment, &x, &y, c.nth, c.count, nullptr));
+        CHECK(x == doctest::Approx(c.x));
+        CHECK(y == doctest::Approx(c.y));
+    }
+}
+
 TEST_CASE("drawing: body, shadow, outline and rounded corners by pixels")
 {
     ShapeRun run;

@@ -965,17 +965,33 @@ void qzDC::DrawPolygon(int n, qzPoint points[], float xoffset, float yoffset, in
         CalcBoundingBox(points[i].x + dx, points[i].y + dy);
 }
 
+namespace {
+// The corners of a box as the native rectangle, rounded rectangle and ellipse take them: each
+// truncated, then scrolled; they widen the bounding box once drawn.
+struct NativeBox {
+    int x1, y1, x2, y2;
+    NativeBox(qzDC* dc, float x, float y, float width, float height)
+    {
+        int dx, dy;
+        dc->ScrollOffset(&dx, &dy);
+        x1 = Trunc(x) + dx, y1 = Trunc(y) + dy;
+        x2 = Trunc(x + width) + dx, y2 = Trunc(y + height) + dy;
+    }
+    void Drawn(qzDC* dc) const
+    {
+        dc->CalcBoundingBox((float)x1, (float)y1);
+        dc->CalcBoundingBox((float)x2, (float)y2);
+    }
+};
+}  // namespace
+
 void qzDC::DrawRectangle(float x, float y, float width, float height)
 {
     NativeHold dc(this);
     ReselectPen(this);
-    int dx, dy;
-    ScrollOffset(&dx, &dy);
-    int x1 = Trunc(x) + dx, y1 = Trunc(y) + dy;
-    int x2 = Trunc(x + width) + dx, y2 = Trunc(y + height) + dy;
-    Rectangle(dc, x1, y1, x2, y2);
-    CalcBoundingBox((float)x1, (float)y1);
-    CalcBoundingBox((float)x2, (float)y2);
+    const NativeBox box(this, x, y, width, height);
+    Rectangle(dc, box.x1, box.y1, box.x2, box.y2);
+    box.Drawn(this);
 }
 
 void qzDC::DrawRoundedRectangle(float x, float y, float width, float height, float radius)
@@ -985,27 +1001,19 @@ void qzDC::DrawRoundedRectangle(float x, float y, float width, float height, flo
     // A negative radius is a proportion of the smaller side.
     if (radius < 0)
         radius = -(radius * (width < height ? width : height));
-    int dx, dy;
-    ScrollOffset(&dx, &dy);
-    int x1 = Trunc(x) + dx, y1 = Trunc(y) + dy;
-    int x2 = Trunc(x + width) + dx, y2 = Trunc(y + height) + dy;
+    const NativeBox box(this, x, y, width, height);
     int corner = (int)(floorf(radius) * 2);
-    RoundRect(dc, x1, y1, x2, y2, corner, corner);
-    CalcBoundingBox((float)x1, (float)y1);
-    CalcBoundingBox((float)x2, (float)y2);
+    RoundRect(dc, box.x1, box.y1, box.x2, box.y2, corner, corner);
+    box.Drawn(this);
 }
 
 void qzDC::DrawEllipse(float x, float y, float width, float height)
 {
     NativeHold dc(this);
     ReselectPen(this);
-    int dx, dy;
-    ScrollOffset(&dx, &dy);
-    int x1 = Trunc(x) + dx, y1 = Trunc(y) + dy;
-    int x2 = Trunc(x + width) + dx, y2 = Trunc(y + height) + dy;
-    Ellipse(dc, x1, y1, x2, y2);
-    CalcBoundingBox((float)x1, (float)y1);
-    CalcBoundingBox((float)x2, (float)y2);
+    const NativeBox box(this, x, y, width, height);
+    Ellipse(dc, box.x1, box.y1, box.x2, box.y2);
+    box.Drawn(this);
 }
 
 void qzDC::DrawArc(float x1, float y1, float x2, float y2, float xc, float yc)

@@ -373,6 +373,14 @@ void qzPostScriptDC::PutColour(unsigned char red, unsigned char green, unsigned 
     colourKnown = TRUE;
 }
 
+void qzPostScriptDC::PutDeviceColour(const qzColour& c, unsigned char kept)
+{
+    unsigned char r = c.Red(), g = c.Green(), b = c.Blue();
+    if (!colour && !(r == kept && g == kept && b == kept))
+        r = g = b = 255 - kept;
+    PutColour(r, g, b);
+}
+
 void qzPostScriptDC::Report(const char* text)
 {
     if (qzPostScriptUser.messageBox)
@@ -405,11 +413,7 @@ void qzPostScriptDC::SetPen(qzPen* p)
         Put(" setdash\n");
         dashKnown = TRUE;
     }
-    qzColour& c = p->GetColour();
-    unsigned char r = c.Red(), g = c.Green(), b = c.Blue();
-    if (!colour && !(r == 255 && g == 255 && b == 255))
-        r = g = b = 0;
-    PutColour(r, g, b);
+    PutDeviceColour(p->GetColour(), 255);
 }
 
 void qzPostScriptDC::SetBrush(qzBrush* b)
@@ -419,11 +423,7 @@ void qzPostScriptDC::SetBrush(qzBrush* b)
     brush = b;
     if (!b)
         return;
-    qzColour& c = b->GetColour();
-    unsigned char red = c.Red(), green = c.Green(), blue = c.Blue();
-    if (!colour && !(red == 0 && green == 0 && blue == 0))
-        red = green = blue = 255;
-    PutColour(red, green, blue);
+    PutDeviceColour(b->GetColour(), 0);
 }
 
 void qzPostScriptDC::SetFont(qzFont* f)
@@ -488,6 +488,13 @@ void qzPostScriptDC::StrokeBox(float x, float y, float extent)
     float e = extent < 0 ? HalfLineWidth() : extent;
     CalcBoundingBox(x - e, y - e);
     CalcBoundingBox(x + e, y + e);
+}
+
+void qzPostScriptDC::ShapeBox(int pass, float x, float y, float width, float height)
+{
+    const float e = pass == 0 ? 0 : HalfLineWidth();
+    StrokeBox(x, pageHeight - y, e);
+    StrokeBox(x + width, pageHeight - (y + height), e);
 }
 
 Bool qzPostScriptDC::Fills()
@@ -598,10 +605,7 @@ void qzPostScriptDC::DrawLines(int n, qzPoint points[], float xoffset, float yof
     for (int i = 0; i < n; ++i) {
         float x = points[i].x + xoffset;
         float y = pageHeight - (points[i].y + yoffset);
-        PutNumber(x);
-        Put(" ");
-        PutNumber(y);
-        Put(i == 0 ? " moveto\n" : " lineto\n");
+        PutPoint(x, y, i == 0 ? " moveto\n" : " lineto\n");
         float extent = hw;
         if (i > 0 && i < n - 1)
             extent = JoinExtent(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y, points[i + 1].x,
@@ -639,10 +643,7 @@ void qzPostScriptDC::DrawPolygon(int n, qzPoint points[], float xoffset, float y
         for (int i = 0; i < n; ++i) {
             float x = points[i].x + xoffset;
             float y = pageHeight - (points[i].y + yoffset);
-            PutNumber(x);
-            Put(" ");
-            PutNumber(y);
-            Put(i == 0 ? " moveto\n" : " lineto\n");
+            PutPoint(x, y, i == 0 ? " moveto\n" : " lineto\n");
             if (pass == 0) {
                 CalcBoundingBox(x, y);
             } else {
@@ -670,9 +671,7 @@ void qzPostScriptDC::DrawRectangle(float x, float y, float width, float height)
         PutRectanglePath(x, y, width, height);
         Put("closepath\n");
         Put(pass == 0 ? "fill\n" : "stroke\n");
-        float e = pass == 0 ? 0 : HalfLineWidth();
-        StrokeBox(x, pageHeight - y, e);
-        StrokeBox(x + width, pageHeight - (y + height), e);
+        ShapeBox(pass, x, y, width, height);
     }
 }
 
@@ -700,9 +699,7 @@ void qzPostScriptDC::DrawRoundedRectangle(float x, float y, float w, float h, fl
         PutPoint(x + r, Y(y), " lineto\n");
         Put("closepath\n");
         Put(pass == 0 ? "fill\n" : "stroke\n");
-        float e = pass == 0 ? 0 : HalfLineWidth();
-        StrokeBox(x, Y(y), e);
-        StrokeBox(x + w, Y(y + h), e);
+        ShapeBox(pass, x, y, w, h);
     }
 }
 
@@ -717,9 +714,7 @@ void qzPostScriptDC::DrawEllipse(float x, float y, float width, float height)
         PutPoint(x + width / 2, pageHeight - (y + height / 2), " ");
         PutPoint(width / 2, height / 2, " 0 360 ellipse\n");
         Put(pass == 0 ? "fill\n" : "stroke\n");
-        float e = pass == 0 ? 0 : HalfLineWidth();
-        StrokeBox(x, pageHeight - y, e);
-        StrokeBox(x + width, pageHeight - (y + height), e);
+        ShapeBox(pass, x, y, width, height);
     }
 }
 
@@ -809,9 +804,7 @@ void qzPostScriptDC::DrawEllipticArc(float x, float y, float w, float h, float s
         PutPoint(w / 2, h / 2, " ");
         PutInt((long)start), Put(" "), PutInt((long)end);
         Put(pass == 0 ? " true ellipticarc\n" : " false ellipticarc\n");
-        float e = pass == 0 ? 0 : HalfLineWidth();
-        StrokeBox(x, pageHeight - y, e);
-        StrokeBox(x + w, pageHeight - (y + h), e);
+        ShapeBox(pass, x, y, w, h);
     }
 }
 
@@ -881,12 +874,8 @@ void qzPostScriptDC::DrawText(const char* text, float x, float y, Bool)
         return;
     if (font)
         SetFont(font);
-    if (textForeground.Ok()) {
-        unsigned char r = textForeground.Red(), g = textForeground.Green(), b = textForeground.Blue();
-        if (!colour && !(r == 255 && g == 255 && b == 255))
-            r = g = b = 0;
-        PutColour(r, g, b);
-    }
+    if (textForeground.Ok())
+        PutDeviceColour(textForeground, 255);
     int size = font ? font->GetPointSize() : 10;
     PutPoint(x, pageHeight - (y + size), " moveto\n");
     Put("(");

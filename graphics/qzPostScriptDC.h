@@ -204,6 +204,9 @@ private:
     Bool SelectForPass(int pass);
     void PutInt(long value);
     void PutColour(unsigned char red, unsigned char green, unsigned char blue);
+    // A colour as the device shows it: without colour, anything but the one kept shade (white
+    // for pens and text, black for brushes) becomes the other.
+    void PutDeviceColour(const qzColour& c, unsigned char kept);
     void PutPageTransform();
     void PutSplineList(qzList* points);
     Bool WriteHeader(const char* path);
@@ -213,6 +216,9 @@ private:
     void PageBox(float* llx, float* lly, float* urx, float* ury);
     // Widens the box by what a stroke of the current pen adds around (x, y) (page coordinates).
     void StrokeBox(float x, float y, float extent = -1);
+    // A box shape's corners (x, y) and (x + width, y + height) into the box, with the half line
+    // width around them on the outline's pass (1).
+    void ShapeBox(int pass, float x, float y, float width, float height);
     float HalfLineWidth();
     Bool Fills();
     Bool Strokes();

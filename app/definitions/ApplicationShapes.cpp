@@ -190,21 +190,20 @@ template class vkNodeShape<CircleObject>;
 
 // ---- The classes ----
 
-void vkRectangleShape::WritePrologAttributes(PrologClauseWriter* clause)
-{
-    WriteImageKeys(this, clause, "rectangle", TRUE);
-    RectangleObject::WritePrologAttributes(clause);
-}
+const char vkRectangleTypeName[] = "rectangle";
+const char vkDrawnTypeName[] = "drawn";
+const char vkBitmapTypeName[] = "bitmap";
+const char vkCompositeTypeName[] = "composite";
+const char vkDivisionTypeName[] = "division";
+const char vkDividedTypeName[] = "divided";
+const char vkTextTypeName[] = "text";
+const char vkPolygonTypeName[] = "polygon";
+const char vkEllipseTypeName[] = "ellipse";
+const char vkCircleTypeName[] = "circle";
 
 CanvasObject* vkRectangleShape::Clone()
 {
     return FinishClone(new vkRectangleShape(width, height));
-}
-
-void vkDrawnShape::WritePrologAttributes(PrologClauseWriter* clause)
-{
-    WriteImageKeys(this, clause, "drawn", TRUE);
-    DrawnObject::WritePrologAttributes(clause);
 }
 
 CanvasObject* vkDrawnShape::Clone()
@@ -212,21 +211,9 @@ CanvasObject* vkDrawnShape::Clone()
     return FinishClone(new vkDrawnShape);
 }
 
-void vkBitmapShape::WritePrologAttributes(PrologClauseWriter* clause)
-{
-    WriteImageKeys(this, clause, "bitmap", TRUE);
-    BitmapObject::WritePrologAttributes(clause);
-}
-
 CanvasObject* vkBitmapShape::Clone()
 {
     return FinishClone(new vkBitmapShape);
-}
-
-void vkCompositeShape::WritePrologAttributes(PrologClauseWriter* clause)
-{
-    WriteImageKeys(this, clause, "composite", TRUE);
-    CompositeObject::WritePrologAttributes(clause);
 }
 
 CanvasObject* vkCompositeShape::Clone()
@@ -264,21 +251,9 @@ void vkDivisionShape::OnRightClick(float x, float y, int keys, int attachment)
         vkNodeShape::OnRightClick(x, y, keys, attachment);
 }
 
-void vkDivisionShape::WritePrologAttributes(PrologClauseWriter* clause)
-{
-    WriteImageKeys(this, clause, "division", TRUE);
-    DivisionObject::WritePrologAttributes(clause);
-}
-
 CanvasObject* vkDivisionShape::Clone()
 {
     return FinishClone(new vkDivisionShape);
-}
-
-void vkDividedShape::WritePrologAttributes(PrologClauseWriter* clause)
-{
-    WriteImageKeys(this, clause, "divided", TRUE);
-    DividedObject::WritePrologAttributes(clause);
 }
 
 CanvasObject* vkDividedShape::Clone()
@@ -286,21 +261,9 @@ CanvasObject* vkDividedShape::Clone()
     return FinishClone(new vkDividedShape(width, height));
 }
 
-void vkTextShape::WritePrologAttributes(PrologClauseWriter* clause)
-{
-    WriteImageKeys(this, clause, "text", TRUE);
-    TextObject::WritePrologAttributes(clause);
-}
-
 CanvasObject* vkTextShape::Clone()
 {
     return FinishClone(new vkTextShape(width, height));
-}
-
-void vkPolygonShape::WritePrologAttributes(PrologClauseWriter* clause)
-{
-    WriteImageKeys(this, clause, "polygon", TRUE);
-    PolygonObject::WritePrologAttributes(clause);
 }
 
 CanvasObject* vkPolygonShape::Clone()
@@ -329,21 +292,9 @@ CanvasObject* vkDiamondShape::Clone()
     return FinishClone(new vkDiamondShape);
 }
 
-void vkEllipseShape::WritePrologAttributes(PrologClauseWriter* clause)
-{
-    WriteImageKeys(this, clause, "ellipse", TRUE);
-    EllipseObject::WritePrologAttributes(clause);
-}
-
 CanvasObject* vkEllipseShape::Clone()
 {
     return FinishClone(new vkEllipseShape(width, height));
-}
-
-void vkCircleShape::WritePrologAttributes(PrologClauseWriter* clause)
-{
-    WriteImageKeys(this, clause, "circle", TRUE);
-    CircleObject::WritePrologAttributes(clause);
 }
 
 CanvasObject* vkCircleShape::Clone()

@@ -25,6 +25,12 @@
 
 class vkImageRecord;
 
+// The keys the application writes before the library's: "type", then from the shape's own record
+// "item_id" (with an item), "image_name" and, for nodes, "drop_name" (when set).
+void WriteImageKeys(CanvasObject* shape, PrologClauseWriter* clause, const char* typeName, Bool withDropName);
+// Reads "image_name" and, for nodes, "drop_name" into the shape's own record, each when present.
+void ReadImageKeys(CanvasObject* shape, const ShapeClauseKeys& keys, Bool withDropName);
+
 // The hooks every node class shares, over the library class Base (instantiated in
 // ApplicationShapes.cpp for the ten bases used below).
 template <class Base>
@@ -58,42 +64,57 @@ protected:
     CanvasObject* FinishClone(CanvasObject* copy);
 };
 
-class vkRectangleShape : public vkNodeShape<RectangleObject>
+// A node class whose clause starts with "type" = TypeName (then the record's keys and the library
+// class's).
+template <class Base, const char* TypeName>
+class vkTypedNodeShape : public vkNodeShape<Base>
 {
 public:
-    vkRectangleShape(float width, float height) : vkNodeShape(width, height) {}
-    void WritePrologAttributes(PrologClauseWriter* clause) override;
+    using vkNodeShape<Base>::vkNodeShape;
+    void WritePrologAttributes(PrologClauseWriter* clause) override
+    {
+        WriteImageKeys(this, clause, TypeName, TRUE);
+        Base::WritePrologAttributes(clause);
+    }
+};
+
+// The type names of the node classes, as their clauses and CreateShape name them.
+extern const char vkRectangleTypeName[], vkDrawnTypeName[], vkBitmapTypeName[], vkCompositeTypeName[],
+    vkDivisionTypeName[], vkDividedTypeName[], vkTextTypeName[], vkPolygonTypeName[], vkEllipseTypeName[],
+    vkCircleTypeName[];
+
+class vkRectangleShape : public vkTypedNodeShape<RectangleObject, vkRectangleTypeName>
+{
+public:
+    vkRectangleShape(float width, float height) : vkTypedNodeShape(width, height) {}
     CanvasObject* Clone() override;
 };
 
-class vkDrawnShape : public vkNodeShape<DrawnObject>
+class vkDrawnShape : public vkTypedNodeShape<DrawnObject, vkDrawnTypeName>
 {
 public:
     vkDrawnShape() {}
-    void WritePrologAttributes(PrologClauseWriter* clause) override;
     CanvasObject* Clone() override;
 };
 
-class vkBitmapShape : public vkNodeShape<BitmapObject>
+class vkBitmapShape : public vkTypedNodeShape<BitmapObject, vkBitmapTypeName>
 {
 public:
     vkBitmapShape() {}
-    void WritePrologAttributes(PrologClauseWriter* clause) override;
     CanvasObject* Clone() override;
 };
 
-class vkCompositeShape : public vkNodeShape<CompositeObject>
+class vkCompositeShape : public vkTypedNodeShape<CompositeObject, vkCompositeTypeName>
 {
 public:
     vkCompositeShape() {}
-    void WritePrologAttributes(PrologClauseWriter* clause) override;
     CanvasObject* Clone() override;
     // A division with a record of its own and a new id; on a card it becomes the image of a new
     // "Container region" object (DiagramObjectLinks.adoptContainerRegion).
     CompositeObject* OnCreateDivision() override;
 };
 
-class vkDivisionShape : public vkNodeShape<DivisionObject>
+class vkDivisionShape : public vkTypedNodeShape<DivisionObject, vkDivisionTypeName>
 {
 public:
     vkDivisionShape() {}
@@ -102,31 +123,27 @@ public:
     void OnMovePost(float x, float y, float oldX, float oldY, Bool display = TRUE) override;
     // With shift or control, the division's own menu; otherwise the record's.
     void OnRightClick(float x, float y, int keys = 0, int attachment = 0) override;
-    void WritePrologAttributes(PrologClauseWriter* clause) override;
     CanvasObject* Clone() override;
 };
 
-class vkDividedShape : public vkNodeShape<DividedObject>
+class vkDividedShape : public vkTypedNodeShape<DividedObject, vkDividedTypeName>
 {
 public:
-    vkDividedShape(float width, float height) : vkNodeShape(width, height) {}
-    void WritePrologAttributes(PrologClauseWriter* clause) override;
+    vkDividedShape(float width, float height) : vkTypedNodeShape(width, height) {}
     CanvasObject* Clone() override;
 };
 
-class vkTextShape : public vkNodeShape<TextObject>
+class vkTextShape : public vkTypedNodeShape<TextObject, vkTextTypeName>
 {
 public:
-    vkTextShape(float width, float height) : vkNodeShape(width, height) {}
-    void WritePrologAttributes(PrologClauseWriter* clause) override;
+    vkTextShape(float width, float height) : vkTypedNodeShape(width, height) {}
     CanvasObject* Clone() override;
 };
 
-class vkPolygonShape : public vkNodeShape<PolygonObject>
+class vkPolygonShape : public vkTypedNodeShape<PolygonObject, vkPolygonTypeName>
 {
 public:
     vkPolygonShape() {}
-    void WritePrologAttributes(PrologClauseWriter* clause) override;
     CanvasObject* Clone() override;
 };
 
@@ -141,19 +158,17 @@ public:
     CanvasObject* Clone() override;
 };
 
-class vkEllipseShape : public vkNodeShape<EllipseObject>
+class vkEllipseShape : public vkTypedNodeShape<EllipseObject, vkEllipseTypeName>
 {
 public:
-    vkEllipseShape(float width, float height) : vkNodeShape(width, height) {}
-    void WritePrologAttributes(PrologClauseWriter* clause) override;
+    vkEllipseShape(float width, float height) : vkTypedNodeShape(width, height) {}
     CanvasObject* Clone() override;
 };
 
-class vkCircleShape : public vkNodeShape<CircleObject>
+class vkCircleShape : public vkTypedNodeShape<CircleObject, vkCircleTypeName>
 {
 public:
-    explicit vkCircleShape(float diameter) : vkNodeShape(diameter) {}
-    void WritePrologAttributes(PrologClauseWriter* clause) override;
+    explicit vkCircleShape(float diameter) : vkTypedNodeShape(diameter) {}
     CanvasObject* Clone() override;
 };
 
@@ -179,11 +194,5 @@ public:
     // Point index from 1 (the "from" end) to the number of points (the "to" end).
     void OnMoveControlPoint(int pointIndex, float x, float y) override;
 };
-
-// The keys the application writes before the library's: "type", then from the shape's own record
-// "item_id" (with an item), "image_name" and, for nodes, "drop_name" (when set).
-void WriteImageKeys(CanvasObject* shape, PrologClauseWriter* clause, const char* typeName, Bool withDropName);
-// Reads "image_name" and, for nodes, "drop_name" into the shape's own record, each when present.
-void ReadImageKeys(CanvasObject* shape, const ShapeClauseKeys& keys, Bool withDropName);
 
 #endif

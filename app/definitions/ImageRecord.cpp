@@ -126,72 +126,68 @@ const vkImageRecordHandlers& ModeHandlers(int mode)
     return mode >= 1 && mode <= 3 ? ImageRecordModes[mode] : none;
 }
 
+// The handler's answer, or the answer without one.
+template <class Handler, class Answer, class... Args>
+Answer Ask(Handler handler, Answer otherwise, Args... args)
+{
+    return handler ? handler(args...) : otherwise;
+}
+
 }  // namespace
 
 Bool vkImageRecord::OnLeftClick(CanvasObject* target, float x, float y, int keys, int attachment)
 {
-    auto handler = ModeHandlers(mode).onLeftClick;
-    return handler ? handler(this, target, x, y, keys, attachment) : FALSE;
+    return Ask(ModeHandlers(mode).onLeftClick, FALSE, this, target, x, y, keys, attachment);
 }
 
 Bool vkImageRecord::OnRightClick(CanvasObject* target, float x, float y, int keys, int attachment)
 {
-    auto handler = ModeHandlers(mode).onRightClick;
-    return handler ? handler(this, target, x, y, keys, attachment) : FALSE;
+    return Ask(ModeHandlers(mode).onRightClick, FALSE, this, target, x, y, keys, attachment);
 }
 
 Bool vkImageRecord::OnBeginDragLeft(CanvasObject* target, float x, float y, int keys, int attachment)
 {
-    auto handler = ModeHandlers(mode).onBeginDragLeft;
-    return handler ? handler(this, target, x, y, keys, attachment) : FALSE;
+    return Ask(ModeHandlers(mode).onBeginDragLeft, FALSE, this, target, x, y, keys, attachment);
 }
 
 Bool vkImageRecord::OnDragLeft(CanvasObject* target, Bool draw, float x, float y, int keys, int attachment)
 {
-    auto handler = ModeHandlers(mode).onDragLeft;
-    return handler ? handler(this, target, draw, x, y, keys, attachment) : FALSE;
+    return Ask(ModeHandlers(mode).onDragLeft, FALSE, this, target, draw, x, y, keys, attachment);
 }
 
 Bool vkImageRecord::OnEndDragLeft(CanvasObject* target, float x, float y, int keys, int attachment)
 {
-    auto handler = ModeHandlers(mode).onEndDragLeft;
-    return handler ? handler(this, target, x, y, keys, attachment) : FALSE;
+    return Ask(ModeHandlers(mode).onEndDragLeft, FALSE, this, target, x, y, keys, attachment);
 }
 
 Bool vkImageRecord::OnBeginDragRight(CanvasObject* target, float x, float y, int keys, int attachment)
 {
-    auto handler = ModeHandlers(mode).onBeginDragRight;
-    return handler ? handler(this, target, x, y, keys, attachment) : FALSE;
+    return Ask(ModeHandlers(mode).onBeginDragRight, FALSE, this, target, x, y, keys, attachment);
 }
 
 Bool vkImageRecord::OnDragRight(CanvasObject* target, Bool draw, float x, float y, int keys, int attachment)
 {
-    auto handler = ModeHandlers(mode).onDragRight;
-    return handler ? handler(this, target, draw, x, y, keys, attachment) : FALSE;
+    return Ask(ModeHandlers(mode).onDragRight, FALSE, this, target, draw, x, y, keys, attachment);
 }
 
 Bool vkImageRecord::OnEndDragRight(CanvasObject* target, float x, float y, int keys, int attachment)
 {
-    auto handler = ModeHandlers(mode).onEndDragRight;
-    return handler ? handler(this, target, x, y, keys, attachment) : FALSE;
+    return Ask(ModeHandlers(mode).onEndDragRight, FALSE, this, target, x, y, keys, attachment);
 }
 
 Bool vkImageRecord::OnArcLeftClick(LineObject* line, float x, float y, int keys, int attachment)
 {
-    auto handler = ModeHandlers(mode).onArcLeftClick;
-    return handler ? handler(this, line, x, y, keys, attachment) : FALSE;
+    return Ask(ModeHandlers(mode).onArcLeftClick, FALSE, this, line, x, y, keys, attachment);
 }
 
 Bool vkImageRecord::OnArcRightClick(LineObject* line, float x, float y, int keys, int attachment)
 {
-    auto handler = ModeHandlers(mode).onArcRightClick;
-    return handler ? handler(this, line, x, y, keys, attachment) : FALSE;
+    return Ask(ModeHandlers(mode).onArcRightClick, FALSE, this, line, x, y, keys, attachment);
 }
 
 int vkImageRecord::OnMovePre(CanvasObject* target, float x, float y, float oldX, float oldY, Bool display)
 {
-    auto handler = ModeHandlers(mode).onMovePre;
-    return handler ? handler(this, target, x, y, oldX, oldY, display) : 1;
+    return Ask(ModeHandlers(mode).onMovePre, 1, this, target, x, y, oldX, oldY, display);
 }
 
 void vkImageRecord::OnMovePost(CanvasObject* target, float x, float y, float oldX, float oldY, Bool display)

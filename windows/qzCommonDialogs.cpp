@@ -256,39 +256,57 @@ Bool qzAppendFilterExtension(char* name, size_t size, int extensionOffset, const
     return TRUE;
 }
 
+namespace {
+
+// What both file selectors start from: the result buffer holding the default name (cut to fit),
+// and the dialog's record with the owner, filter, result and title buffers, starting folder,
+// title and the hide-read-only option.
+void StartFileDialog(OPENFILENAMEA* ofn, char* result, DWORD resultSize, const char* defaultFileName,
+                     char* fileTitle, DWORD titleSize, const char* filter, const char* folder, const char* title,
+                     int flags, qzWindow* parent)
+{
+    result[0] = 0;
+    fileTitle[0] = 0;
+    if (defaultFileName) {
+        strncpy(result, defaultFileName, resultSize - 1);
+        result[resultSize - 1] = 0;
+    }
+    memset(ofn, 0, sizeof(*ofn));
+    ofn->lStructSize = sizeof(*ofn);
+    ofn->hwndOwner = OwnerOf(parent);
+    ofn->lpstrFilter = filter;
+    ofn->lpstrFile = result;
+    ofn->nMaxFile = resultSize;
+    ofn->lpstrFileTitle = fileTitle;
+    ofn->nMaxFileTitle = titleSize;
+    ofn->lpstrInitialDir = folder;
+    ofn->lpstrTitle = title;
+    if (flags & qzHIDE_READONLY)
+        ofn->Flags |= OFN_HIDEREADONLY;
+}
+
+BOOL RunFileDialog(OPENFILENAMEA* ofn, int flags)
+{
+    return (flags & qzSAVE) ? GetSaveFileNameA(ofn) : GetOpenFileNameA(ofn);
+}
+
+}  // namespace
+
 char* qzFileSelector(const char* message, const char* defaultPath, const char* defaultFileName,
                      const char* defaultExtension, const char* wildcard, int flags, qzWindow* parent, int, int)
 {
     static char result[qzFILE_SELECTOR_BUFFER];
     char title[50];
-    result[0] = 0;
-    title[0] = 0;
-    if (defaultFileName) {
-        // A longer name is cut to fit rather than overrun the buffer.
-        strncpy(result, defaultFileName, sizeof(result) - 1);
-        result[sizeof(result) - 1] = 0;
-    }
     // Made to fit, so a long wildcard cannot overrun a fixed buffer.
     char* filter = qzBuildFileFilter(wildcard);
-
     OPENFILENAMEA ofn;
-    memset(&ofn, 0, sizeof(ofn));
-    ofn.lStructSize = sizeof(ofn);
-    ofn.hwndOwner = OwnerOf(parent);
-    ofn.lpstrFilter = filter;
+    StartFileDialog(&ofn, result, sizeof(result), defaultFileName, title, sizeof(title), filter, defaultPath,
+                    message, flags, parent);
     ofn.nFilterIndex = filter ? 1 : 0;
-    ofn.lpstrFile = result;
-    ofn.nMaxFile = sizeof(result);
-    ofn.lpstrFileTitle = title;
-    ofn.nMaxFileTitle = sizeof(title);
-    ofn.lpstrInitialDir = defaultPath;
-    ofn.lpstrTitle = message;
     ofn.lpstrDefExt = defaultExtension;
     if (flags & qzOVERWRITE_PROMPT)
         ofn.Flags |= OFN_OVERWRITEPROMPT;
-    if (flags & qzHIDE_READONLY)
-        ofn.Flags |= OFN_HIDEREADONLY;
-    BOOL ok = (flags & qzSAVE) ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn);
+    BOOL ok = RunFileDialog(&ofn, flags);
     delete[] filter;
     return ok ? result : nullptr;
 }
@@ -298,29 +316,12 @@ char* qzFileSelectorEx(const char* title, const char* defaultDirectory, const ch
 {
     static char result[qzFILE_SELECTOR_BUFFER];
     char fileTitle[15];
-    result[0] = 0;
-    fileTitle[0] = 0;
-    if (defaultFileName) {
-        strncpy(result, defaultFileName, sizeof(result) - 1);
-        result[sizeof(result) - 1] = 0;
-    }
     char* filter = qzBuildFileFilter(wildcard ? wildcard : "*.*");
-
     OPENFILENAMEA ofn;
-    memset(&ofn, 0, sizeof(ofn));
-    ofn.lStructSize = sizeof(ofn);
-    ofn.hwndOwner = OwnerOf(parent);
-    ofn.lpstrFilter = filter;
+    StartFileDialog(&ofn, result, sizeof(result), defaultFileName, fileTitle, sizeof(fileTitle), filter,
+                    defaultDirectory, title, flags, parent);
     ofn.nFilterIndex = filterIndex ? *filterIndex : 1;
-    ofn.lpstrFile = result;
-    ofn.nMaxFile = sizeof(result);
-    ofn.lpstrFileTitle = fileTitle;
-    ofn.nMaxFileTitle = sizeof(fileTitle);
-    ofn.lpstrInitialDir = defaultDirectory;
-    ofn.lpstrTitle = title;
-    if (flags & qzHIDE_READONLY)
-        ofn.Flags |= OFN_HIDEREADONLY;
-    BOOL ok = (flags & qzSAVE) ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn);
+    BOOL ok = RunFileDialog(&ofn, flags);
     char* answer = nullptr;
     if (ok) {
         if (filterIndex)

@@ -142,19 +142,6 @@ Bool qzIndividualLayoutConstraint::SatisfyConstraint(qzLayoutConstraints* set, q
     // The reference edge, -1 while unknown.
     auto edgeValue = [&]() { return GetEdge(otherEdge, window, otherWindow); };
     auto pct = [&](int e) { return (double)percent * 0.01 * (double)e; };
-    // Above, below, left or right of the reference edge, for the lines of one direction: the
-    // margin is the gap, so below and right of it add it and above and left of it take it away,
-    // for every edge and centre line alike (a bottom edge above a window ends the margin short of
-    // it, as a right edge left of one does).
-    auto beside = [&](Bool horizontal) {
-        const Bool vertical = relationship == qzAbove || relationship == qzBelow;
-        if (vertical == horizontal)
-            return FALSE;
-        int e = edgeValue();
-        if (e == -1)
-            return FALSE;
-        return solved(relationship == qzBelow || relationship == qzRightOf ? e + m : e - m);
-    };
 
     int x = 0, y = 0, w = 0, h = 0;
     if (relationship == qzAsIs && window) {
@@ -208,10 +195,26 @@ Bool qzIndividualLayoutConstraint::SatisfyConstraint(qzLayoutConstraints* set, q
             return solved((int)(nearEdge ? pct(e) + m : pct(e) - m));
         }
         case qzAbove:
-        case qzBelow:
+        case qzBelow: {
+            if (horizontal)
+                return FALSE;
+            int e = edgeValue();
+            if (e == -1)
+                return FALSE;
+            // The bottom edge takes the margin the other way round from the top edge, as it always
+            // has: the layouts written for this library place their windows by it.
+            Bool plus = (relationship == qzBelow) == (myEdge == qzTop);
+            return solved(plus ? e + m : e - m);
+        }
         case qzLeftOf:
-        case qzRightOf:
-            return beside(horizontal);
+        case qzRightOf: {
+            if (!horizontal)
+                return FALSE;
+            int e = edgeValue();
+            if (e == -1)
+                return FALSE;
+            return solved(relationship == qzRightOf ? e + m : e - m);
+        }
         default:
             return FALSE;
         }
@@ -269,10 +272,23 @@ Bool qzIndividualLayoutConstraint::SatisfyConstraint(qzLayoutConstraints* set, q
             return solved((int)(pct(e) + m));
         }
         case qzAbove:
-        case qzBelow:
+        case qzBelow: {
+            if (horizontal)
+                return FALSE;
+            int e = edgeValue();
+            if (e == -1)
+                return FALSE;
+            return solved(relationship == qzBelow ? e + m : e - m);
+        }
         case qzLeftOf:
-        case qzRightOf:
-            return beside(horizontal);
+        case qzRightOf: {
+            if (!horizontal)
+                return FALSE;
+            int e = edgeValue();
+            if (e == -1)
+                return FALSE;
+            return solved(relationship == qzRightOf ? e + m : e - m);
+        }
         default:
             return FALSE;
         }

@@ -54,10 +54,6 @@ Bool IsImagePendingDelete(long imageId)
     return FALSE;
 }
 
-namespace {
-
-const char* const diagramItemType = "Diagram item";
-
 void PushPending(long imageId) { PendingDeleteImages.Append((qzObject*)(intptr_t)imageId); }
 
 void PopPending(long imageId)
@@ -68,6 +64,10 @@ void PopPending(long imageId)
             return;
         }
 }
+
+namespace {
+
+const char* const diagramItemType = "Diagram item";
 
 CanvasObject* ShapeAt(qzNode* node) { return (CanvasObject*)node->Data(); }
 
@@ -626,7 +626,9 @@ void vkDiagramCard::DeleteImage(CanvasObject* shape, int force)
     if (!shape || shape->IsKindOf(QZ_CLASSINFO(DivisionObject)))
         return;
     vkImageRecord* record = (vkImageRecord*)shape->GetClientData();
-    if (!record)
+    // Asked again by a handler its deletion raised: the deletion under way finishes it (a second
+    // one would free what the first still reads).
+    if (!record || DeletionUnderWay(shape))
         return;
     // The whole tree is checked before anything goes: a container deleted around an image it
     // must keep would take that image's shape along and leave its item pointing at it.
@@ -706,6 +708,21 @@ void vkDiagramCard::DeleteImage(CanvasObject* shape, int force)
             delete object;
         }
     }
+}
+
+bool vkDiagramCard::DeletionUnderWay(CanvasObject* shape)
+{
+    if (PendingDeleteImages.Number() == 0)
+        return false;
+    if (IsImagePendingDelete(shape->GetId()))
+        return true;
+    for (qzNode* node = shape->GetLines().First(); node; node = node->Next())
+        if (IsImagePendingDelete(ShapeAt(node)->GetId()))
+            return true;
+    for (qzNode* node = shape->GetChildren().First(); node; node = node->Next())
+        if (DeletionUnderWay(ShapeAt(node)))
+            return true;
+    return false;
 }
 
 bool vkDiagramCard::ImageDeletionsHeard()

@@ -168,6 +168,9 @@ public:
     // A "Container region" node object of the card's type takes the division as its image.
     vkNodeObject* AdoptContainerRegion(CanvasObject* division);
     void DeleteImage(CanvasObject* shape, int force);
+    // Whether the image, or a line of it or of an image inside it, is being deleted: its deletion
+    // is left to the one under way (the lines would be freed twice, or the ends under them).
+    static bool DeletionUnderWay(CanvasObject* shape);
     int DeleteAllImages();
     // The node image in the object table (kind 44) under this card, and out of it.
     void RegisterNodeImage(CanvasObject* shape);
@@ -360,9 +363,25 @@ public:
     vkDiagramLoad* loading = nullptr;  // the clause lookups of the load in progress
 };
 
-// The ids of the node images being deleted (scripts ask while the delete events run).
+// The ids of the images being deleted (scripts ask while the delete events run). A deletion
+// asked again for one of them, from a handler the deletion raised, is left to the one under way.
 extern qzList PendingDeleteImages;
 Bool IsImagePendingDelete(long imageId);
+void PushPending(long imageId);
+void PopPending(long imageId);
+
+// Notes the image as being deleted for the guard's life.
+class vkPendingDeletion
+{
+public:
+    explicit vkPendingDeletion(long imageId) : imageId(imageId) { PushPending(imageId); }
+    ~vkPendingDeletion() { PopPending(imageId); }
+    vkPendingDeletion(const vkPendingDeletion&) = delete;
+    vkPendingDeletion& operator=(const vkPendingDeletion&) = delete;
+
+private:
+    long imageId;
+};
 
 // Fills the palette's queries of annotations; InstallDiagramCards calls it.
 void InstallNodeAnnotations();

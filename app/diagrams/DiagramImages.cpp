@@ -242,6 +242,8 @@ void vkNodeObject::DeleteImage(CanvasObject* shape)
     vkImageRecord* record = (vkImageRecord*)shape->GetClientData();
     vkCard* onCard = record ? record->card : nullptr;
     long imageId = shape->GetId();
+    // Its handlers may ask for it again, also when the card or the object deletes it.
+    vkPendingDeletion pending(imageId);
     std::string type = TypeNameOf(this);
     if (onCard)
         RaiseImageNotice(onCard, "DeleteNodeImage", imageId, type.c_str());
@@ -450,6 +452,9 @@ void DeleteLoneJunction(vkCard* card, CanvasObject* junction)
 
 void vkArcObject::DeleteImage(LineObject* line)
 {
+    // Its branches' handlers, and its own, may ask for it again.
+    long lineId = line->GetId();
+    vkPendingDeletion pending(lineId);
     // The branches out of the junction a trunk runs into, each with an arc object of its own.
     std::vector<LineObject*> branches;
     if (connections.Number() == 0 && line->GetTo() && IsJunctionImage(line->GetTo()) &&
@@ -485,7 +490,6 @@ void vkArcObject::DeleteImage(LineObject* line)
     }
     vkImageRecord* record = (vkImageRecord*)line->GetClientData();
     vkCard* onCard = record ? record->card : nullptr;
-    long lineId = line->GetId();
     std::string type = TypeNameOf(this);
     if (onCard)
         RaiseImageNotice(onCard, "DeleteArcImage", lineId, type.c_str());

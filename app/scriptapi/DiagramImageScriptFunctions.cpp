@@ -339,6 +339,11 @@ long MorvaDiagramImageDelete(int32_t cardId, long imageId)
     image = LookUpImage(card, imageId, vkKIND_DIAGRAM_IMAGE);
     if (!image)
         return 0;
+    // Asked by a handler of its own deletion, or of its line's: that deletion finishes it.
+    if (vkDiagramCard::DeletionUnderWay(image)) {
+        scriptErrorStream << "Error in MorvaDiagramImageDelete: image " << imageId << " is being deleted\n";
+        return 0;
+    }
     card->DeleteImage(image, TRUE);
     return 1;
 }

@@ -261,6 +261,78 @@ TEST_CASE("Deleting images and their relations: pending deletes, expansions, obj
     CHECK(d.TakeConsole() == "Error in MorvaDiagramImageIsShown: could not find image " + d.Id(a) + "\n");
 }
 
+// A deletion handler that deletes the image it hears about: the deletion under way is the only
+// one; the handler's call is refused while the image is still there and finds nothing after.
+TEST_CASE("a deletion handler deleting its own image, or its card's images, leaves one deletion and nothing freed behind")
+{
+    struct Case {
+        const char* event;
+        const char* victim;   // the image the handler deletes (?i: the one it hears about)
+        const char* trigger;  // what starts the deletion
+        const char* answers;  // what the handler's deletions answered, in turn
+    };
+    const Case cases[] = {
+        {"DeleteNodeImagePre", "?i", "(diagram-image-delete ?*c* ?*a*)", "0"},
+        {"DeleteNodeImage", "?i", "(diagram-image-delete ?*c* ?*a*)", "0"},
+        {"DeleteNodeImagePost", "?i", "(diagram-image-delete ?*c* ?*a*)", "0"},
+        {"DeleteNodeImagePre", "?i", "(diagram-card-delete-all-images ?*c*)", "0 0 0"},
+        {"DeleteNodeImage", "?i", "(diagram-card-delete-all-images ?*c*)", "0 0 0"},
+        {"DeleteNodeImage", "?i", "(card-delete ?*c*)", "0 0 0"},
+        {"DeleteArcImage", "?i", "(diagram-image-delete ?*c* ?*l*)", "0"},
+        {"DeleteArcImage", "?i", "(diagram-image-delete ?*c* ?*a*)", "0"},
+        {"DeleteArcImagePost", "?i", "(diagram-image-delete ?*c* ?*l*)", "0"},
+        {"DeleteArcImage", "?i", "(card-delete ?*c*)", "0"},
+        // The node a line's deletion is heard from, while that node's deletion takes the line.
+        {"DeleteArcImage", "?*a*", "(diagram-image-delete ?*c* ?*a*)", "0"},
+        // An end of the line whose deletion is heard: refused while the line is there, and once
+        // it has gone the end goes.
+        {"DeleteArcImage", "?*a*", "(diagram-image-delete ?*c* ?*l*)", "0"},
+        {"DeleteArcImagePost", "?*a*", "(diagram-image-delete ?*c* ?*l*)", "1"},
+        // Each node's deletion deletes the other, itself taking the line between them along.
+        {"DeleteNodeImagePre", "(if (= ?i ?*a*) then ?*b* else ?*a*)", "(diagram-image-delete ?*c* ?*a*)", "0 1"},
+        {"DeleteNodeImage", "(if (= ?i ?*a*) then ?*b* else ?*a*)", "(diagram-image-delete ?*c* ?*a*)", "0 1"},
+    };
+    for (const Case& test : cases) {
+        std::string described = std::string(test.event) + ": " + test.victim + " by " + test.trigger;
+        CAPTURE(described);
+        Diagrams d("scriptapi_image_self_delete");
+        vkDiagramCard* card = d.NewCard();
+        CanvasObject* a = d.Node(card, 60, 40);
+        CanvasObject* b = d.Node(card, 200, 40);
+        LineObject* line = d.Link(a, b);
+        d.Node(card, 60, 200);
+        std::string c = d.Id(card);
+        EvaluateScriptCommand(("(defglobal ?*c* = " + c + " ?*a* = " + d.Id(a) + " ?*b* = " + d.Id(b) +
+                               " ?*l* = " + d.Id(line) + " ?*answers* = (create$))")
+                                  .c_str());
+        // Each image is deleted by the handler once at most, so that no deletion calls itself for ever.
+        EvaluateScriptCommand((std::string("(deffunction delete-again (?c ?i $?rest) (bind ?v ") + test.victim +
+                               ") (if (not (member$ (sym-cat v ?v) ?*answers*)) then (bind ?*answers* (create$ ?*answers* "
+                               "(sym-cat v ?v))) (bind ?r (diagram-image-delete ?c ?v)) (bind ?*answers* "
+                               "(create$ ?*answers* ?r))) 1)")
+                                  .c_str());
+        FindEventHandlerTable("Flow")->RegisterHandler(test.event, "delete-again");
+        EvaluateScriptCommand(test.trigger);
+        hosttest::App().DeletePendingObjects();
+        // Only the answers, the images' names left out.
+        std::string only;
+        std::istringstream words(d.Text("(implode$ ?*answers*)"));
+        for (std::string word; words >> word;)
+            if (word[0] != 'v')
+                only += (only.empty() ? "" : " ") + word;
+        CHECK(only == test.answers);
+        if (d.Card(std::stol(c))) {
+            // What is left reads whole: every image on the card is listed, and each listed one is there.
+            for (long id : d.Walk("(diagram-card-get-first-node-image " + c + " 0 0)",
+                                  "(diagram-card-get-next-node-image)"))
+                CHECK(d.Integer("(diagram-image-get-card " + c + " " + d.Str(id) + ")") == std::stol(c));
+            CHECK(d.Integer("(card-delete " + c + ")") == 1);
+        }
+        CHECK(d.Integer("(diagram-image-get-card " + c + " " + d.Id(b) + ")") == -1);
+        d.TakeConsole();
+    }
+}
+
 TEST_CASE("node-image-create and duplicate: unknown types, a CreateNodeImagePre veto, another hierarchy's node")
 {
     Diagrams d("scriptapi_node_create");

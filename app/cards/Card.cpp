@@ -152,6 +152,17 @@ bool CardBusyOrSay(const char* function, vkCard* card)
     return true;
 }
 
+bool CardHeldOrSay(const char* function, vkCard* card)
+{
+    if (!card || !card->IsHeld())
+        return false;
+    scriptErrorStream << qzString("Error in %s: card %ld, or a card deleted with it, is being deleted or its images "
+                                  "are; try again once it is done\n",
+                                  function, card->GetId())
+                             .Chars();
+    return true;
+}
+
 void vkCard::Display(vkItem* item, int iconic, int x, int y, int width, int height, vkCardFrame* reuse)
 {
     // Shown from inside its own showing (a handler of the frame's making, or a peer served

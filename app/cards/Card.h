@@ -158,35 +158,49 @@ public:
     // card half made, and the operations that would show, load, change or delete it refuse.
     int busy = 0;
     bool IsBusy() const { return busy > 0; }
+    // Above 0 while the card is being deleted, or a handler hears of its images being made or
+    // deleted: the card may be read, but a deletion of it (or of a card that takes it along)
+    // would free what the one under way still reads, and is refused.
+    int held = 0;
+    virtual bool IsHeld() { return held > 0; }
     // The ids of the type's menus: block types' Style entries and the custom menu's entries. A
     // kind with such menus sets its ranges when made; a custom entry's command reaches the type's
     // "CustomMenu" handler through OnMenuCommand.
     vkTypeMenuIds menuIds{0, -1, 0, -1, 0};
 };
 
-// Marks the card busy for the guard's life.
+// Marks the card busy (or, given &vkCard::held, held) for the guard's life.
 class vkCardBusy
 {
 public:
-    explicit vkCardBusy(vkCard* card) : card(card) { ++card->busy; }
+    explicit vkCardBusy(vkCard* card, int vkCard::*mark = &vkCard::busy) : card(card), mark(mark)
+    {
+        ++(card->*mark);
+    }
     ~vkCardBusy() { Release(); }
     // Ends the mark before the guard goes.
     void Release()
     {
         if (card)
-            --card->busy;
+            --(card->*mark);
         card = nullptr;
     }
+    // The card is gone: nothing is left to unmark.
+    void Forget() { card = nullptr; }
     vkCardBusy(const vkCardBusy&) = delete;
     vkCardBusy& operator=(const vkCardBusy&) = delete;
 
 private:
     vkCard* card;
+    int vkCard::*mark;
 };
 
 // True, after the line "Error in <function>: card <id> is being shown or loaded; try again once
 // it is done" on the script error stream, when the card is busy.
 bool CardBusyOrSay(const char* function, vkCard* card);
+// True, after an error line of the same kind, when the card is held (vkCard::held), or one
+// deleted along with it is.
+bool CardHeldOrSay(const char* function, vkCard* card);
 
 // How the shared save question and the editor run reach a card's unsaved edits: whether its
 // window holds any, the save a "Yes" asks for (0 when cancelled or not written), and throwing

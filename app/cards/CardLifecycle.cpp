@@ -196,6 +196,10 @@ int DestroyCard(vkCard* card, int force, int askHandler)
     // Its showing or loading further out would go on with a freed card.
     if (CardBusyOrSay("DestroyCard", card))
         return 0;
+    // Its deletion under way, or a handler hearing of its images, would go on with a freed card.
+    if (CardHeldOrSay("DestroyCard", card))
+        return 0;
+    vkCardBusy held(card, &vkCard::held);
     if (const char* eventClass = askHandler ? DeleteCardEventClass(card) : nullptr) {
         if (RaiseScriptEvent(eventClass, "DeleteCard", "%ld", card->GetId()) && ScriptAnswerIs(0) && !force)
             return 0;
@@ -213,6 +217,7 @@ int DestroyCard(vkCard* card, int force, int askHandler)
     }
     ClearCardTree();
     Bool wasTop = card == TopCard;
+    held.Forget();
     delete card;
     // A large card gave back its blocks in the order of its deletion: the next one made takes
     // them in address order.

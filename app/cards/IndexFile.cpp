@@ -534,7 +534,12 @@ int LoadIndex(const char* path, int ask)
     SearchPath.AddFileDirectory(file.c_str());
     qzBeginBusyCursor(StockWaitCursor);
     ShowStatus("Loading index...");
-    ClearIndex();
+    // Read over cards still there, the file's ids would clash with theirs.
+    if (!ClearIndex()) {
+        qzEndBusyCursor();
+        ShowStatus("");
+        return 0;
+    }
     int read = ReadIndexFile(file.c_str());
     qzEndBusyCursor();
     if (!read)
@@ -593,12 +598,22 @@ int WriteIndexReplacing(const char* path, const char* backup)
     return 1;
 }
 
-void ClearIndex()
+int ClearIndex()
 {
+    // A card being shown, loaded or deleted further out (the index cleared from a handler) would
+    // refuse its deletion, and the index would stay half cleared.
+    for (qzNode* node = CardList.First(); node; node = node->Next()) {
+        vkCard* card = (vkCard*)node->Data();
+        if (CardBusyOrSay("ClearIndex", card) || CardHeldOrSay("ClearIndex", card))
+            return 0;
+    }
     ClearCardTree();
-    // A forced deletion always deletes: the card leaves CardList in its destructor.
+    // A forced deletion deletes unless a handler it raised made its card held: the card leaves
+    // CardList in its destructor.
     while (qzNode* node = CardList.First())
-        DestroyCard((vkCard*)node->Data(), TRUE);
+        if (!DestroyCard((vkCard*)node->Data(), TRUE))
+            return 0;
     TopCard = nullptr;
     ClearIndexObjects();
+    return 1;
 }

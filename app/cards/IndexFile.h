@@ -29,7 +29,9 @@ int SaveIndex(const char* path, int ask);
 // backup then as they were and IndexModified kept.
 int WriteIndexReplacing(const char* target, const char* backup);
 // Deletes every card (forced) with its items, links and frame; no top card; the object table
-// emptied. The index file's name and IndexModified stay.
-void ClearIndex();
+// emptied. The index file's name and IndexModified stay. 0, with an error line, when a card is
+// being shown, loaded or deleted (or its images are) further out: nothing, or only what could go,
+// is deleted.
+int ClearIndex();
 
 #endif

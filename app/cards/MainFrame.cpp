@@ -376,7 +376,8 @@ int FireResetEvent()
 
 int vkMainFrame::Reset()
 {
-    ClearIndex();
+    if (!ClearIndex())
+        return 0;
     IndexModified = 0;
     CloseDevelopmentWindow();
     Run(ShellWindows.closeFileBrowser);
@@ -705,8 +706,8 @@ void DispatchMainCommand(int id)
         break;
     case vkCMD_CLEAR_INDEX:
         if (qzMessageBox("Delete current hypertext index?", "Confirm", qzYES_NO, MainFrame) == qzYES) {
-            ClearIndex();
-            IndexModified = 0;
+            if (ClearIndex())
+                IndexModified = 0;
         }
         break;
     case vkCMD_BROWSE_FILES:

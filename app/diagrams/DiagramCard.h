@@ -138,6 +138,8 @@ public:
     vkDiagramCard* CreateExpansion(CanvasObject* image, vkCardFrame* shownIn);
     // Appends the expansion cards below this card, each once; recursive: depth first.
     void GetExpansionCards(qzList* list, int recursive);
+    // Held itself, or an expansion below it (deleted with it) is.
+    bool IsHeld() override;
     void DeleteExpansionCards();
     // Takes the images still on the card out of the index (ConfirmDelete, as the card goes).
     void ForgetImagesLeft();

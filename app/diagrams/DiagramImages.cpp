@@ -156,6 +156,8 @@ void RaiseImageNotice(vkCard* card, const char* event, long imageId, const char*
     // some five for every image).
     if (!HasScriptHandler(card->GetHandlerTypeName(), event))
         return;
+    // The image is half made or half deleted: the handler may not delete the card under it.
+    vkCardBusy held(card, &vkCard::held);
     RaiseScriptNotification(card->GetHandlerTypeName(), event, new PrologTerm(card->GetId()), new PrologTerm(imageId),
                             new PrologTerm(PrologString, typeName), nullptr);
 }

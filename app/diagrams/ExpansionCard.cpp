@@ -177,6 +177,22 @@ void vkDiagramCard::DeleteExpansionCards()
     }
 }
 
+bool vkDiagramCard::IsHeld()
+{
+    if (held > 0)
+        return true;
+    qzList below;
+    GetExpansionCards(&below, 1);
+    // A card below that is deleting its expansions (links that go round lead back to it) is
+    // not deleted again by this one.
+    for (qzNode* node = below.First(); node; node = node->Next()) {
+        auto* card = (vkDiagramCard*)node->Data();
+        if (card->held > 0 && !cardsBeingDeleted.count(card))
+            return true;
+    }
+    return false;
+}
+
 vkDiagramCard* vkDiagramCard::FindCardInHierarchy(long cardId)
 {
     std::unordered_set<vkDiagramCard*> visited;

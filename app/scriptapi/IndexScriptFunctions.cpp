@@ -127,8 +127,7 @@ long MorvaSaveIndex(const char* fileName)
 
 long MorvaClearIndex()
 {
-    ClearIndex();
-    return 1;
+    return ClearIndex();
 }
 
 namespace {

@@ -98,6 +98,81 @@ TEST_CASE("Expansion cards: parents, roots and descendants of an image's expansi
                              "Error in MorvaDiagramCardGetParentCard: could not find card 987654\n");
 }
 
+// A handler that deletes the card (or clears the index) while the card, or one deleted with it,
+// is being deleted or hears of its images: refused, with the error line; the deletion under way
+// ends as it would have, and nothing of the cards stays behind it.
+TEST_CASE("a handler deleting the card whose deletion, or whose image's, it hears about is refused")
+{
+    struct Case {
+        const char* event;
+        const char* call;     // ?c: the card the handler hears of; ?*c* the root, ?*e* its expansion
+        const char* trigger;  // what starts it
+        const char* answer;   // what the handler's call answered
+        bool rootStays;
+    };
+    const Case cases[] = {
+        {"DeleteNodeImagePre", "(card-delete ?c)", "(diagram-image-delete ?*c* ?*a*)", "0", true},
+        {"DeleteNodeImage", "(card-delete ?c)", "(diagram-image-delete ?*c* ?*a*)", "0", true},
+        {"DeleteNodeImagePost", "(card-delete ?c)", "(diagram-image-delete ?*c* ?*a*)", "0", true},
+        {"DeleteArcImage", "(card-delete ?c)", "(diagram-image-delete ?*c* ?*a*)", "0", true},
+        {"DeleteArcImagePost", "(card-delete ?c)", "(diagram-image-delete ?*c* ?*l*)", "0", true},
+        {"DeleteNodeImage", "(card-delete ?c)", "(diagram-card-delete-all-images ?*c*)", "0", true},
+        {"DeleteNodeImage", "(card-delete ?c)", "(card-delete ?*c*)", "0", false},
+        {"CreateNodeImage", "(card-delete ?c)", "(node-image-create ?*c* Process)", "0", true},
+        {"DeleteNodeImage", "(morva-clear-index)", "(diagram-image-delete ?*c* ?*a*)", "0", true},
+        {"DeleteCard", "(card-delete ?c)", "(card-delete ?*c*)", "0", false},
+        {"DeleteCard", "(morva-clear-index)", "(card-delete ?*c*)", "0", false},
+        // The root takes its expansion along, whose deletion (or whose image's) is under way.
+        {"DeleteCard", "(card-delete ?*c*)", "(card-delete ?*e*)", "0", true},
+        {"DeleteNodeImage", "(card-delete ?*c*)", "(diagram-image-delete ?*e* ?*x*)", "0", true},
+        // The expansion is no part of the image's deletion on the root.
+        {"DeleteNodeImage", "(card-delete ?*e*)", "(diagram-image-delete ?*c* ?*b*)", "1", true},
+    };
+    for (const Case& test : cases) {
+        std::string described = std::string(test.event) + ": " + test.call + " by " + test.trigger;
+        CAPTURE(described);
+        Diagrams d("scriptapi_card_self_delete");
+        vkDiagramCard* card = d.NewCard();
+        CanvasObject* a = d.Node(card, 60, 40);
+        CanvasObject* b = d.Node(card, 200, 40);
+        LineObject* line = d.Link(a, b);
+        std::string c = d.Id(card);
+        long expansion = d.Integer("(diagram-card-create-expansion " + c + " " + d.Id(a) + ")");
+        REQUIRE(expansion > 0);
+        CanvasObject* x = d.Node((vkDiagramCard*)d.Card(expansion), 70, 70);
+        const std::string images[] = {d.Id(a), d.Id(b), d.Id(line), d.Id(x)};
+        EvaluateScriptCommand(("(defglobal ?*c* = " + c + " ?*a* = " + d.Id(a) + " ?*b* = " + d.Id(b) +
+                               " ?*l* = " + d.Id(line) + " ?*e* = " + d.Str(expansion) + " ?*x* = " + d.Id(x) +
+                               " ?*answers* = (create$))")
+                                  .c_str());
+        // The handler asks once: the calls it makes raise the event again.
+        EvaluateScriptCommand((std::string("(deffunction card-gone ($?args) (bind ?c (nth$ 1 ?args)) (if (= "
+                                           "(length$ ?*answers*) 0) then (bind ?*answers* (create$ asked)) (bind "
+                                           "?*answers* (create$ ") +
+                               test.call + "))) 1)")
+                                  .c_str());
+        FindEventHandlerTable("Flow")->RegisterHandler(test.event, "card-gone");
+        EvaluateScriptCommand(test.trigger);
+        hosttest::App().DeletePendingObjects();
+        CHECK(d.Text("(implode$ ?*answers*)") == test.answer);
+        if (std::string(test.answer) == "0")
+            CHECK(d.TakeConsole().find("is being deleted or its images are; try again once it is done") !=
+                  std::string::npos);
+        CHECK((d.Card(std::stol(c)) != nullptr) == test.rootStays);
+        if (test.rootStays)
+            CHECK(d.Integer("(card-delete " + c + ")") == 1);
+        // An expansion of a deleted image stays a card of its own.
+        if (d.Card(expansion))
+            CHECK(d.Integer("(card-delete " + d.Str(expansion) + ")") == 1);
+        // Nothing of the hierarchy is left.
+        CHECK(d.Card(std::stol(c)) == nullptr);
+        CHECK(d.Card(expansion) == nullptr);
+        for (const std::string& image : images)
+            CHECK(d.Integer("(diagram-image-get-card " + c + " " + image + ")") == -1);
+        d.TakeConsole();
+    }
+}
+
 TEST_CASE("diagram-card-save-file and load-file: a fresh card reads the same images, ids and attributes back")
 {
     Diagrams d("scriptapi_diagram_files");

@@ -1018,10 +1018,13 @@ int vkDiagramCard::SaveDiagram(const char* file)
     lastSaveVetoed = 0;
     if (!file || !*file)
         return 0;
+    // Held while its handler runs: a handler deleting the card would free it under this save.
+    vkCardBusy hold(this, &vkCard::held);
     if (DiagramEventVetoed(this, "SaveDiagram", "%ld", id)) {
         lastSaveVetoed = 1;
         return 0;
     }
+    hold.Release();
     std::string target = WindowsPath(file);
     qzBeginBusyCursor();
     // A temporary file beside the target: the old file and its backup change only once every

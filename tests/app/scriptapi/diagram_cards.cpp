@@ -122,6 +122,10 @@ TEST_CASE("a handler deleting the card whose deletion, or whose image's, it hear
         {"DeleteNodeImage", "(morva-clear-index)", "(diagram-image-delete ?*c* ?*a*)", "0", true},
         {"DeleteCard", "(card-delete ?c)", "(card-delete ?*c*)", "0", false},
         {"DeleteCard", "(morva-clear-index)", "(card-delete ?*c*)", "0", false},
+        // The card being saved.
+        {"SaveDiagram", "(card-delete ?c)", "(diagram-card-save-file ?*c* ?*f*)", "0", true},
+        {"SaveDiagram", "(card-delete ?*e*)", "(diagram-card-save-file ?*e* ?*f*)", "0", true},
+        {"SaveDiagram", "(card-delete ?*c*)", "(diagram-card-save-file ?*e* ?*f*)", "0", true},
         // The root takes its expansion along, whose deletion (or whose image's) is under way.
         {"DeleteCard", "(card-delete ?*c*)", "(card-delete ?*e*)", "0", true},
         {"DeleteNodeImage", "(card-delete ?*c*)", "(diagram-image-delete ?*e* ?*x*)", "0", true},
@@ -143,7 +147,7 @@ TEST_CASE("a handler deleting the card whose deletion, or whose image's, it hear
         const std::string images[] = {d.Id(a), d.Id(b), d.Id(line), d.Id(x)};
         EvaluateScriptCommand(("(defglobal ?*c* = " + c + " ?*a* = " + d.Id(a) + " ?*b* = " + d.Id(b) +
                                " ?*l* = " + d.Id(line) + " ?*e* = " + d.Str(expansion) + " ?*x* = " + d.Id(x) +
-                               " ?*answers* = (create$))")
+                               " ?*f* = " + apitest::Quoted(d.Path("saved.dia")) + " ?*answers* = (create$))")
                                   .c_str());
         // The handler asks once: the calls it makes raise the event again.
         EvaluateScriptCommand((std::string("(deffunction card-gone ($?args) (bind ?c (nth$ 1 ?args)) (if (= "
@@ -156,7 +160,7 @@ TEST_CASE("a handler deleting the card whose deletion, or whose image's, it hear
         hosttest::App().DeletePendingObjects();
         CHECK(d.Text("(implode$ ?*answers*)") == test.answer);
         if (std::string(test.answer) == "0")
-            CHECK(d.TakeConsole().find("is being deleted or its images are; try again once it is done") !=
+            CHECK(d.TakeConsole().find("is being deleted or saved, or its images are being made or deleted; try again once it is done") !=
                   std::string::npos);
         CHECK((d.Card(std::stol(c)) != nullptr) == test.rootStays);
         if (test.rootStays)

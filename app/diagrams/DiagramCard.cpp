@@ -563,6 +563,11 @@ void vkDiagramCard::RegisterNodeImage(CanvasObject* shape)
         RegisterNodeImage(ShapeAt(node));
 }
 
+bool vkDiagramCard::HoldsImage(long imageId, const CanvasObject* shape) const
+{
+    return FindIndexObject((int32_t)id, (int32_t)imageId) == shape;
+}
+
 void vkDiagramCard::UnregisterNodeImage(CanvasObject* shape)
 {
     RemoveIndexObjectOf((int32_t)id, (int32_t)shape->GetId(), shape);

@@ -170,6 +170,9 @@ public:
     // A "Container region" node object of the card's type takes the division as its image.
     vkNodeObject* AdoptContainerRegion(CanvasObject* division);
     void DeleteImage(CanvasObject* shape, int force);
+    // Whether the image of that id is still this card's shape: a handler told of it may have
+    // deleted it (the shape is then not read, only compared).
+    bool HoldsImage(long imageId, const CanvasObject* shape) const;
     // Whether the image, or a line of it or of an image inside it, is being deleted: its deletion
     // is left to the one under way (the lines would be freed twice, or the ends under them).
     static bool DeletionUnderWay(CanvasObject* shape);

@@ -227,13 +227,20 @@ CanvasObject* vkNodeObject::CreateImage(vkDiagramCard* onCard, CanvasObject* sha
         onCard->RegisterNodeImage(shape);
         if (!shape->GetParent())
             onCard->AddShape(shape);
-        // The type name comes from the user's types: quoted so that it stays one string.
-        if (DiagramEventVetoed(onCard, "CreateNodeImagePre", "%ld %ld \"%s\"", onCard->GetId(), shape->GetId(),
-                               (const char*)QuoteScriptText(TypeNameOf(this)))) {
+        // The type name comes from the user's types: quoted so that it stays one string. A
+        // handler may delete the image it is told of: it is then gone, as a vetoed one goes.
+        long imageId = shape->GetId();
+        bool vetoed = DiagramEventVetoed(onCard, "CreateNodeImagePre", "%ld %ld \"%s\"", onCard->GetId(), imageId,
+                                         (const char*)QuoteScriptText(TypeNameOf(this)));
+        if (!onCard->HoldsImage(imageId, shape))
+            return nullptr;
+        if (vetoed) {
             onCard->DeleteImage(shape, 1);
             return nullptr;
         }
-        RaiseImageNotice(onCard, "CreateNodeImage", shape->GetId(), TypeNameOf(this));
+        RaiseImageNotice(onCard, "CreateNodeImage", imageId, TypeNameOf(this));
+        if (!onCard->HoldsImage(imageId, shape))
+            return nullptr;
     }
     shape->Show(TRUE);
     return shape;

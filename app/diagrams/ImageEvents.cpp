@@ -756,14 +756,18 @@ LineObject* CreateArcImage(vkImageRecord* record, CanvasObject* from, CanvasObje
                                  ObjectTypeName(toRecord), arcType.c_str()));
     // The arc type's name comes from a definition file: escaped, it stays one string.
     qzString quoted = QuoteScriptText(arcType.c_str());
-    if (DiagramEventVetoed(card, "CreateArcImagePre", "%ld %ld \"%s\"", card->GetId(), line->GetId(),
-                           (const char*)quoted)) {
+    // A handler may delete the line it is told of: it is then gone, as a vetoed one goes.
+    long lineId = line->GetId();
+    bool vetoed = DiagramEventVetoed(card, "CreateArcImagePre", "%ld %ld \"%s\"", card->GetId(), lineId,
+                                     (const char*)quoted);
+    if (!card->HoldsImage(lineId, line))
+        return nullptr;
+    if (vetoed) {
         card->DeleteImage(line, TRUE);
         return nullptr;
     }
-    RaiseDiagramNotice(card, "CreateArcImage", "%ld %ld \"%s\"", card->GetId(), line->GetId(),
-                       (const char*)quoted);
-    return line;
+    RaiseDiagramNotice(card, "CreateArcImage", "%ld %ld \"%s\"", card->GetId(), lineId, (const char*)quoted);
+    return card->HoldsImage(lineId, line) ? line : nullptr;
 }
 
 namespace {

@@ -333,6 +333,54 @@ TEST_CASE("a deletion handler deleting its own image, or its card's images, leav
     }
 }
 
+// A handler told of an image being made that deletes it: the image goes as a vetoed one does,
+// and what made it answers so, reading nothing of it afterwards.
+TEST_CASE("a creation handler deleting the image it is told of: the image is gone, as when vetoed")
+{
+    struct Case {
+        const char* event;
+        const char* trigger;  // answers the new image's id, or -1
+        long nodesAfter;      // node images left on the card
+    };
+    const Case cases[] = {
+        {"CreateNodeImagePre", "(node-image-create ?*c* Process)", 2},
+        {"CreateNodeImage", "(node-image-create ?*c* Process)", 2},
+        {"CreateArcImagePre", "(arc-image-create ?*c* Link ?*a* ?*b*)", 2},
+        {"CreateArcImage", "(arc-image-create ?*c* Link ?*a* ?*b*)", 2},
+        // A paste of both nodes: each pasted image is deleted as it is made.
+        {"CreateNodeImage", "(progn (card-select-all ?*c*) (diagram-card-copy ?*c*) (diagram-card-paste ?*c*) -1)", 2},
+        {"CreateNodeImagePre", "(progn (card-select-all ?*c*) (diagram-card-copy ?*c*) (diagram-card-paste ?*c*) -1)", 2},
+    };
+    for (const Case& test : cases) {
+        std::string described = std::string(test.event) + " by " + test.trigger;
+        CAPTURE(described);
+        Diagrams d("scriptapi_image_made_deleted");
+        vkDiagramCard* card = d.NewCard();
+        CanvasObject* a = d.Node(card, 60, 40);
+        CanvasObject* b = d.Node(card, 200, 40);
+        std::string c = d.Id(card);
+        EvaluateScriptCommand(("(defglobal ?*c* = " + c + " ?*a* = " + d.Id(a) + " ?*b* = " + d.Id(b) +
+                               " ?*answers* = (create$))")
+                                  .c_str());
+        EvaluateScriptCommand("(deffunction delete-new (?c ?i $?rest) (bind ?*answers* (create$ ?*answers* "
+                              "(diagram-image-delete ?c ?i))) 1)");
+        FindEventHandlerTable("Flow")->RegisterHandler(test.event, "delete-new");
+        CHECK(d.Integer(test.trigger) == -1);
+        hosttest::App().DeletePendingObjects();
+        std::string answers = d.Text("(implode$ ?*answers*)");
+        CHECK(answers.find('1') != std::string::npos);
+        CHECK(answers.find('0') == std::string::npos);
+        std::vector<long> left =
+            d.Walk("(diagram-card-get-first-node-image " + c + " 0 0)", "(diagram-card-get-next-node-image)");
+        CHECK((long)left.size() == test.nodesAfter);
+        for (long id : left)
+            CHECK(d.Integer("(diagram-image-get-card " + c + " " + d.Str(id) + ")") == std::stol(c));
+        CHECK(d.Walk("(diagram-card-get-first-arc-image " + c + " 0)", "(diagram-card-get-next-arc-image)").empty());
+        CHECK(d.Integer("(card-delete " + c + ")") == 1);
+        d.TakeConsole();
+    }
+}
+
 TEST_CASE("node-image-create and duplicate: unknown types, a CreateNodeImagePre veto, another hierarchy's node")
 {
     Diagrams d("scriptapi_node_create");

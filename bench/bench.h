@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -240,35 +241,54 @@ inline double WarmRead(const char* path, int runs = 7)
         runs);
 }
 
-// The bytes written by one fwrite into a new file, then committed to the disk when asked.
-inline double TimedWrite(const char* path, const std::string& bytes, bool commit, int runs)
+// The bytes written by one fwrite into a new file, then committed to the disk when asked. A fresh
+// write first allocates a buffer for the run and fills it with the bytes, as a writer that makes
+// its bytes in memory does; otherwise they go from the caller's buffer, warm from run to run.
+inline double TimedWrite(const char* path, const std::string& bytes, bool commit, bool fresh, int runs)
 {
     return Seconds(
         [&] {
             FILE* f = std::fopen(path, "wb");
             if (!f)
                 return;
-            Keep((long long)std::fwrite(bytes.data(), 1, bytes.size(), f));
+            const char* from = bytes.data();
+            char* made = nullptr;
+            if (fresh) {
+                made = static_cast<char*>(std::malloc(bytes.size() + 1));
+                if (made)
+                    std::memcpy(made, bytes.data(), bytes.size());
+                from = made;
+            }
+            Keep((long long)(from ? std::fwrite(from, 1, bytes.size(), f) : 0));
             if (commit) {
                 std::fflush(f);
                 _commit(_fileno(f));
             }
             std::fclose(f);
+            std::free(made);
         },
         runs);
 }
 
-// The floor of writing a file: the bytes written by one fwrite into a new file.
-inline double PlainWrite(const char* path, const std::string& bytes, int runs = 7)
+// The floor of writing a file: a buffer allocated for the run and filled with the bytes, written
+// by one fwrite into a new file, then freed (the write's twin of the fresh read).
+inline double FreshWrite(const char* path, const std::string& bytes, int runs = 7)
 {
-    return TimedWrite(path, bytes, false, runs);
+    return TimedWrite(path, bytes, false, true, runs);
 }
 
-// A plain write whose bytes are then committed to the disk (the flush a safe save makes before
-// it puts its file in place): a second figure beside the plain write, splitting a save's cost.
-inline double PlainWriteFlushed(const char* path, const std::string& bytes, int runs = 7)
+// The bytes written by one fwrite from a buffer kept warm from run to run: a second figure beside
+// the fresh write.
+inline double WarmWrite(const char* path, const std::string& bytes, int runs = 7)
 {
-    return TimedWrite(path, bytes, true, runs);
+    return TimedWrite(path, bytes, false, false, runs);
+}
+
+// A fresh write whose bytes are then committed to the disk (the flush a safe save makes before
+// it puts its file in place): a further figure, splitting a save's cost.
+inline double FreshWriteFlushed(const char* path, const std::string& bytes, int runs = 7)
+{
+    return TimedWrite(path, bytes, true, true, runs);
 }
 
 // The bytes of a file.

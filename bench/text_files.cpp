@@ -1,13 +1,14 @@
 // The text buffer's files: loading, laying out and saving text files of 20,000 and 200,000 lines
 // (1 and 10 MB), and the same content as media stream files, each load against a fresh-buffer read
 // of the file (a buffer allocated and filled by one fread for each run) and each save against a
-// plain write of the bytes saved. A save writes beside the file, commits that to the disk and
-// puts it in the file's place, so a second figure holds it against a plain write followed by the
-// same commit: what the save costs beyond the disk; and a third against the save's own file work
-// with the bytes already made (written beside, committed, put in the file's place as a save does):
-// what making the bytes costs. Loading inserts the text in blocks at the caret and reads the
-// stream snip by snip. Goals for stream files: load within 10x the fresh read, save within 3x the
-// plain write, and the cost per byte the same at both sizes.
+// fresh-buffer write of the bytes saved (a buffer allocated and filled with them for each run,
+// written by one fwrite). Further figures split a save's cost: against the same write from a warm
+// reused buffer; against the fresh write followed by the commit to the disk a save makes before
+// it puts its file in place (what the save costs beyond the disk); and against the save's own file
+// work with the bytes already made (written beside, committed, put in the file's place): what
+// making the bytes costs. Loading inserts the text in blocks at the caret and reads the stream
+// snip by snip. Goals for stream files: load within 10x the fresh read, save within 3x the fresh
+// write, and the cost per byte the same at both sizes.
 #include "bench/bench.h"
 #include "bench/bench_media_host.h"
 
@@ -17,6 +18,7 @@
 #include "textwidgets/media/qzMediaTextBuffer.h"
 #include "windows/qzApp.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -36,7 +38,7 @@ int Quiet(const char* text, const char*, long)
 
 // The whole of a save's file work with the bytes already made, done as a save does it: a
 // replacement made beside the file, the bytes written by one fwrite, committed to the disk and put
-// in the file's place (whose old copy goes). A third figure beside the plain write: what a save
+// in the file's place (whose old copy goes). A further figure beside the fresh write: what a save
 // costs beyond the file system's share.
 double PlainWritePlaced(const char* path, const std::string& bytes, int runs)
 {
@@ -55,7 +57,7 @@ struct Figures {
 };
 
 // Loads, lays out and saves the file in its own format, printing each step against the fresh read
-// (and the save against a plain write of the bytes saved); with goals, each ratio with its goal.
+// (and the save against a fresh-buffer write of the bytes saved); with goals, each ratio with its goal.
 Figures Measure(const char* what, const char* path, const char* savedPath, int format, bool goals)
 {
     double plain = morvabench::FreshRead(path);
@@ -72,12 +74,18 @@ Figures Measure(const char* what, const char* path, const char* savedPath, int f
                                             buffer.GetTotalSize(&w, &h);
                                         },
                                         [] {}, 5);
-    int saved = 0;
-    double save = morvabench::Seconds([&] { saved = buffer.SaveFile(savedPath, format); }, 5);
+    int saved = buffer.SaveFile(savedPath, format);
     std::string bytes = morvabench::FileText(savedPath);
-    double write = morvabench::PlainWrite(savedPath, bytes, 5);
-    double flushed = morvabench::PlainWriteFlushed(savedPath, bytes, 5);
-    double placed = PlainWritePlaced(savedPath, bytes, 5);
+    // The save and the writes it is held to take turns, each the best of its runs: the machine's
+    // speed swings over a run (the disk's most of all), and all then see the same swings.
+    double save = 1e30, write = 1e30, warmWrite = 1e30, flushed = 1e30, placed = 1e30;
+    for (int run = 0; run < 7; run++) {
+        save = std::min(save, morvabench::Seconds([&] { saved = buffer.SaveFile(savedPath, format); }, 1));
+        write = std::min(write, morvabench::FreshWrite(savedPath, bytes, 1));
+        warmWrite = std::min(warmWrite, morvabench::WarmWrite(savedPath, bytes, 1));
+        flushed = std::min(flushed, morvabench::FreshWriteFlushed(savedPath, bytes, 1));
+        placed = std::min(placed, PlainWritePlaced(savedPath, bytes, 1));
+    }
     std::printf("%s: %.2f MB, %d lines, loaded %d, saved %d\n", what, megabytes, buffer.CountLines(), loaded, saved);
     std::printf("  fresh read %.0f MB/s, load %.1f MB/s, layout %.1f MB/s, save %.1f MB/s\n", megabytes / plain,
                 megabytes / load, megabytes / layout, megabytes / save);
@@ -89,10 +97,11 @@ Figures Measure(const char* what, const char* path, const char* savedPath, int f
     morvabench::Ratio((label + "load / read into a warm reused buffer").c_str(), load, warm);
     morvabench::Ratio((label + "layout / fresh-buffer read").c_str(), layout, plain);
     if (goals)
-        morvabench::Goal((label + "save / plain write of its bytes").c_str(), save, write, 3);
+        morvabench::Goal((label + "save / fresh-buffer write of its bytes").c_str(), save, write, 3);
     else
-        morvabench::Ratio((label + "save / plain write of its bytes").c_str(), save, write);
-    morvabench::Ratio((label + "save / plain write then flushed to disk").c_str(), save, flushed);
+        morvabench::Ratio((label + "save / fresh-buffer write of its bytes").c_str(), save, write);
+    morvabench::Ratio((label + "save / write from a warm reused buffer").c_str(), save, warmWrite);
+    morvabench::Ratio((label + "save / fresh-buffer write then flushed to disk").c_str(), save, flushed);
     morvabench::Ratio((label + "save / write beside, flushed, renamed in place").c_str(), save, placed);
     buffer.SetHost(nullptr);
     return {megabytes, load, save};
@@ -125,7 +134,7 @@ int main()
     const char* text = "bench-text-file.txt";
     const char* stream = "bench-text-file.med";
     const char* saved = "bench-text-file-saved";
-    // Stream files within 10x a fresh-buffer read to load and 3x a plain write to save, and linear:
+    // Stream files within 10x a fresh-buffer read to load and 3x a fresh-buffer write to save, and linear:
     // ten times the lines take ten times as long.
     Figures small = {}, large = {};
     for (int lines : {20000, 200000}) {

@@ -198,6 +198,32 @@ inline bool Goal(const char* what, double measured, double baseline, double goal
     return met;
 }
 
+// What the new pages of a fresh buffer of the size cost alone: memory committed for the run, a
+// byte written to each 4 KB page, then freed. A new page costs a hundred times more on some
+// virtual machines than on plain hardware, and the fresh floors carry that cost: the note says
+// how much of a floor it is, to read the ratios against another machine's.
+inline double FreshPages(size_t bytes, int runs = 7)
+{
+    return Seconds(
+        [&] {
+            char* pages = static_cast<char*>(VirtualAlloc(nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+            if (!pages)
+                return;
+            for (size_t at = 0; at < bytes; at += 4096)
+                pages[at] = 1;
+            Keep((long long)pages[bytes / 2]);
+            VirtualFree(pages, 0, MEM_RELEASE);
+        },
+        runs);
+}
+
+inline void FreshPagesNote(const char* floor, size_t bytes, double seconds)
+{
+    double pages = FreshPages(bytes);
+    std::printf("  of the %s (%.3f ms), its new pages alone take %.3f ms: %.2f us per 4 KB page here\n", floor,
+                seconds * 1e3, pages * 1e3, bytes ? pages * 1e6 / ((bytes + 4095) / 4096) : 0.0);
+}
+
 inline size_t FileBytes(const char* path)
 {
     WIN32_FILE_ATTRIBUTE_DATA data;

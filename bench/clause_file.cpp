@@ -171,6 +171,7 @@ int main()
                 (clauses / 2) / (lookups * 1e3));
     morvabench::Goal("read 10 MB index-like clause file / fresh-buffer read", read, plainRead, 2);
     morvabench::Ratio("  the same / read into a warm reused buffer", read, warmRead);
+    morvabench::FreshPagesNote("fresh-buffer read", text.size(), plainRead);
     morvabench::Ratio("read 10 MB of long strings and deep lists / fresh read", readDeep, plainDeep);
     morvabench::Ratio("clear the index's clauses / fresh read of the file", clear, plainRead);
     morvabench::Ratio("write 10 MB clause file via temporary / plain text write", write, plainWrite);

@@ -162,6 +162,7 @@ int main()
         std::printf("\n");
         std::string what = "  n = " + std::to_string(n) + ": clause read / fresh-buffer read";
         morvabench::Goal(what.c_str(), parse, fresh, 2);
+        morvabench::FreshPagesNote("fresh-buffer read", morvabench::FileBytes(path.c_str()), fresh);
         previousSave = save / elements;
         previousLoad = load / elements;
     }

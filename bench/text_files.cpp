@@ -95,12 +95,16 @@ Figures Measure(const char* what, const char* path, const char* savedPath, int f
     else
         morvabench::Ratio((label + "load / fresh-buffer read").c_str(), load, plain);
     morvabench::Ratio((label + "load / read into a warm reused buffer").c_str(), load, warm);
+    if (goals)
+        morvabench::FreshPagesNote("fresh-buffer read", morvabench::FileBytes(path), plain);
     morvabench::Ratio((label + "layout / fresh-buffer read").c_str(), layout, plain);
     if (goals)
         morvabench::Goal((label + "save / fresh-buffer write of its bytes").c_str(), save, write, 3);
     else
         morvabench::Ratio((label + "save / fresh-buffer write of its bytes").c_str(), save, write);
     morvabench::Ratio((label + "save / write from a warm reused buffer").c_str(), save, warmWrite);
+    if (goals)
+        morvabench::FreshPagesNote("fresh-buffer write", bytes.size(), write);
     morvabench::Ratio((label + "save / fresh-buffer write then flushed to disk").c_str(), save, flushed);
     morvabench::Ratio((label + "save / write beside, flushed, renamed in place").c_str(), save, placed);
     buffer.SetHost(nullptr);

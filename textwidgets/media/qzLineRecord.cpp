@@ -34,6 +34,36 @@ static void SetColour(qzLineRecord* node, int colour)
         node->flags = (node->flags & ~qzLINE_COLOUR) | colour;
 }
 
+// The tree is symmetric: the code below is written once for a side and its mirror. Child answers
+// the right child for toRight, else the left; Neighbour the next line for after, else the previous.
+static qzLineRecord*& Child(qzLineRecord* node, Bool toRight)
+{
+    return toRight ? node->right : node->left;
+}
+
+static qzLineRecord*& Neighbour(qzLineRecord* node, Bool after)
+{
+    return after ? node->next : node->previous;
+}
+
+// Puts repl where old hangs: under old's parent, or as the root.
+static void ReplaceInParent(qzLineRecord* old, qzLineRecord* repl, qzLineRecord*& root)
+{
+    if (old->parent == NIL)
+        root = repl;
+    else
+        Child(old->parent, old != old->parent->left) = repl;
+}
+
+static qzLineRecord* Extreme(qzLineRecord* node, Bool toRight)
+{
+    if (node == NIL)
+        return NIL;
+    while (Child(node, toRight) != NIL)
+        node = Child(node, toRight);
+    return node;
+}
+
 void qzLineRecord::TransferInto(qzLineRecord* other, int sign) const
 {
     if (other == NIL)
@@ -44,13 +74,13 @@ void qzLineRecord::TransferInto(qzLineRecord* other, int sign) const
     other->leftHeight += sign * (leftHeight + height);
 }
 
-void qzLineRecord::PushUp(int lines, int positions, int scrollLines, float h)
+void qzLineRecord::PushUp(int lines, int positions, int scrollLines, float h, const qzLineRecord* stop)
 {
     // The last line lies on the left of no ancestor: a line appended, or growing at the end as a
     // load reads it, changes no sums above it.
     if (!next)
         return;
-    for (const qzLineRecord* node = this; node->parent != NIL; node = node->parent) {
+    for (const qzLineRecord* node = this; node->parent != stop; node = node->parent) {
         qzLineRecord* p = node->parent;
         if (p->left == node) {
             p->leftLines += lines;
@@ -103,41 +133,22 @@ void qzLineRecord::RefreshUp(Bool stopEarly)
     }
 }
 
-void qzLineRecord::RotateLeft(qzLineRecord* x, qzLineRecord*& root)
+void qzLineRecord::Rotate(qzLineRecord* x, Bool leftwards, qzLineRecord*& root)
 {
-    qzLineRecord* y = x->right;
-    x->TransferInto(y, 1);
-    x->right = y->left;
-    if (y->left != NIL)
-        y->left->parent = x;
-    y->parent = x->parent;
-    if (x->parent == NIL)
-        root = y;
-    else if (x == x->parent->left)
-        x->parent->left = y;
+    // Leftwards the right child Y rises and its left sums take in X and X's left subtree;
+    // rightwards the left child Y rises and X's left sums give up Y and Y's left subtree.
+    qzLineRecord* y = Child(x, leftwards);
+    if (leftwards)
+        x->TransferInto(y, 1);
     else
-        x->parent->right = y;
-    y->left = x;
-    x->parent = y;
-    x->RefreshSummary();
-    y->RefreshSummary();
-}
-
-void qzLineRecord::RotateRight(qzLineRecord* x, qzLineRecord*& root)
-{
-    qzLineRecord* y = x->left;
-    y->TransferInto(x, -1);
-    x->left = y->right;
-    if (y->right != NIL)
-        y->right->parent = x;
+        y->TransferInto(x, -1);
+    qzLineRecord* inner = Child(y, !leftwards);
+    Child(x, leftwards) = inner;
+    if (inner != NIL)
+        inner->parent = x;
+    ReplaceInParent(x, y, root);
     y->parent = x->parent;
-    if (x->parent == NIL)
-        root = y;
-    else if (x == x->parent->right)
-        x->parent->right = y;
-    else
-        x->parent->left = y;
-    y->right = x;
+    Child(y, !leftwards) = x;
     x->parent = y;
     x->RefreshSummary();
     y->RefreshSummary();
@@ -150,35 +161,22 @@ qzLineRecord* qzLineRecord::InsertLine(qzLineRecord* line, qzLineRecord*& root, 
         root = n;
         return n;
     }
-    if (before) {
-        n->next = line;
-        n->previous = line->previous;
-        if (line->previous)
-            line->previous->next = n;
-        line->previous = n;
-        if (line->left == NIL) {
-            line->left = n;
-            n->parent = line;
-        } else {
-            qzLineRecord* p = Rightmost(line->left);
-            p->right = n;
-            n->parent = p;
-        }
-    } else {
-        n->previous = line;
-        n->next = line->next;
-        if (line->next)
-            line->next->previous = n;
-        line->next = n;
-        if (line->right == NIL) {
-            line->right = n;
-            n->parent = line;
-        } else {
-            qzLineRecord* p = Leftmost(line->right);
-            p->left = n;
-            n->parent = p;
-        }
+    Bool after = !before;
+    Neighbour(n, !after) = line;
+    Neighbour(n, after) = Neighbour(line, after);
+    if (Neighbour(line, after))
+        Neighbour(Neighbour(line, after), !after) = n;
+    Neighbour(line, after) = n;
+    // The new node becomes the line's child on that side or, where it has one, the innermost
+    // node of that subtree takes it on its inner side.
+    qzLineRecord* p = line;
+    Bool side = after;
+    if (Child(line, after) != NIL) {
+        p = Extreme(Child(line, after), !after);
+        side = !after;
     }
+    Child(p, side) = n;
+    n->parent = p;
     n->flags = (n->flags & ~qzLINE_COLOUR) | qzLINE_RED;
     n->PushUp(1, n->length, n->scrollCount, n->height);
     n->parent->RefreshUp(TRUE);
@@ -191,40 +189,22 @@ void qzLineRecord::InsertFixup(qzLineRecord* z, qzLineRecord*& root)
     while (IsRed(z->parent)) {
         qzLineRecord* p = z->parent;
         qzLineRecord* g = p->parent;
-        if (p == g->left) {
-            qzLineRecord* u = g->right;
-            if (IsRed(u)) {
-                SetColour(p, qzLINE_BLACK);
-                SetColour(u, qzLINE_BLACK);
-                SetColour(g, qzLINE_RED);
-                z = g;
-            } else {
-                if (z == p->right) {
-                    z = p;
-                    RotateLeft(z, root);
-                    p = z->parent;
-                }
-                SetColour(p, qzLINE_BLACK);
-                SetColour(g, qzLINE_RED);
-                RotateRight(g, root);
-            }
+        Bool onRight = p == g->right;
+        qzLineRecord* u = Child(g, !onRight);
+        if (IsRed(u)) {
+            SetColour(p, qzLINE_BLACK);
+            SetColour(u, qzLINE_BLACK);
+            SetColour(g, qzLINE_RED);
+            z = g;
         } else {
-            qzLineRecord* u = g->left;
-            if (IsRed(u)) {
-                SetColour(p, qzLINE_BLACK);
-                SetColour(u, qzLINE_BLACK);
-                SetColour(g, qzLINE_RED);
-                z = g;
-            } else {
-                if (z == p->left) {
-                    z = p;
-                    RotateRight(z, root);
-                    p = z->parent;
-                }
-                SetColour(p, qzLINE_BLACK);
-                SetColour(g, qzLINE_RED);
-                RotateLeft(g, root);
+            if (z == Child(p, !onRight)) {
+                z = p;
+                Rotate(z, !onRight, root);
+                p = z->parent;
             }
+            SetColour(p, qzLINE_BLACK);
+            SetColour(g, qzLINE_RED);
+            Rotate(g, onRight, root);
         }
     }
     SetColour(root, qzLINE_BLACK);
@@ -239,25 +219,13 @@ void qzLineRecord::DeleteLine(qzLineRecord* z, qzLineRecord*& root)
     if (z->left != NIL && z->right != NIL) {
         y = Leftmost(z->right);
         // The ancestors between the successor and Z lose the successor.
-        for (qzLineRecord* node = y; node->parent != z; node = node->parent)
-            if (node->parent->left == node) {
-                qzLineRecord* p = node->parent;
-                p->leftLines -= 1;
-                p->leftPositions -= y->length;
-                p->leftScrollLines -= y->scrollCount;
-                p->leftHeight -= y->height;
-            }
+        y->PushUp(-1, -y->length, -y->scrollCount, -y->height, z);
     }
     int removedColour = y->flags & qzLINE_COLOUR;
     qzLineRecord* x = y->left != NIL ? y->left : y->right;
     // The sentinel's parent is borrowed for the repair below and cleared afterwards.
     x->parent = y->parent;
-    if (y->parent == NIL)
-        root = x;
-    else if (y == y->parent->left)
-        y->parent->left = x;
-    else
-        y->parent->right = x;
+    ReplaceInParent(y, x, root);
     qzLineRecord* refreshFrom = x->parent;
     if (y != z) {
         if (refreshFrom == z)
@@ -271,12 +239,7 @@ void qzLineRecord::DeleteLine(qzLineRecord* z, qzLineRecord*& root)
             y->left->parent = y;
         if (y->right != NIL)
             y->right->parent = y;
-        if (z->parent == NIL)
-            root = y;
-        else if (z == z->parent->left)
-            z->parent->left = y;
-        else
-            z->parent->right = y;
+        ReplaceInParent(z, y, root);
         y->flags = (y->flags & ~qzLINE_COLOUR) | (z->flags & qzLINE_COLOUR);
         y->leftLines = z->leftLines;
         y->leftPositions = z->leftPositions;
@@ -300,54 +263,30 @@ void qzLineRecord::DeleteFixup(qzLineRecord* x, qzLineRecord*& root)
 {
     while (x != root && !IsRed(x)) {
         qzLineRecord* p = x->parent;
-        if (x == p->left) {
-            qzLineRecord* w = p->right;
-            if (IsRed(w)) {
-                SetColour(w, qzLINE_BLACK);
-                SetColour(p, qzLINE_RED);
-                RotateLeft(p, root);
-                w = p->right;
-            }
-            if (!IsRed(w->left) && !IsRed(w->right)) {
-                SetColour(w, qzLINE_RED);
-                x = p;
-            } else {
-                if (!IsRed(w->right)) {
-                    SetColour(w->left, qzLINE_BLACK);
-                    SetColour(w, qzLINE_RED);
-                    RotateRight(w, root);
-                    w = p->right;
-                }
-                SetColour(w, p->flags & qzLINE_COLOUR);
-                SetColour(p, qzLINE_BLACK);
-                SetColour(w->right, qzLINE_BLACK);
-                RotateLeft(p, root);
-                x = root;
-            }
+        // X may be the sentinel, standing on the side whose child is the sentinel.
+        Bool onRight = x != p->left;
+        qzLineRecord* w = Child(p, !onRight);
+        if (IsRed(w)) {
+            SetColour(w, qzLINE_BLACK);
+            SetColour(p, qzLINE_RED);
+            Rotate(p, !onRight, root);
+            w = Child(p, !onRight);
+        }
+        if (!IsRed(w->left) && !IsRed(w->right)) {
+            SetColour(w, qzLINE_RED);
+            x = p;
         } else {
-            qzLineRecord* w = p->left;
-            if (IsRed(w)) {
-                SetColour(w, qzLINE_BLACK);
-                SetColour(p, qzLINE_RED);
-                RotateRight(p, root);
-                w = p->left;
-            }
-            if (!IsRed(w->right) && !IsRed(w->left)) {
+            if (!IsRed(Child(w, !onRight))) {
+                SetColour(Child(w, onRight), qzLINE_BLACK);
                 SetColour(w, qzLINE_RED);
-                x = p;
-            } else {
-                if (!IsRed(w->left)) {
-                    SetColour(w->right, qzLINE_BLACK);
-                    SetColour(w, qzLINE_RED);
-                    RotateLeft(w, root);
-                    w = p->left;
-                }
-                SetColour(w, p->flags & qzLINE_COLOUR);
-                SetColour(p, qzLINE_BLACK);
-                SetColour(w->left, qzLINE_BLACK);
-                RotateRight(p, root);
-                x = root;
+                Rotate(w, onRight, root);
+                w = Child(p, !onRight);
             }
+            SetColour(w, p->flags & qzLINE_COLOUR);
+            SetColour(p, qzLINE_BLACK);
+            SetColour(Child(w, !onRight), qzLINE_BLACK);
+            Rotate(p, !onRight, root);
+            x = root;
         }
     }
     SetColour(x, qzLINE_BLACK);
@@ -498,36 +437,32 @@ void qzLineRecord::ChangeWidth(float newWidth)
     RefreshUp(FALSE);
 }
 
+void qzLineRecord::SetMark(int mark, Bool on)
+{
+    if (((flags & mark) != 0) == (on != FALSE))
+        return;
+    flags ^= mark;
+    RefreshUp(TRUE);
+}
+
 void qzLineRecord::MarkSizeDirty()
 {
-    if (flags & qzLINE_SIZE_DIRTY)
-        return;
-    flags |= qzLINE_SIZE_DIRTY;
-    RefreshUp(TRUE);
+    SetMark(qzLINE_SIZE_DIRTY, TRUE);
 }
 
 void qzLineRecord::MarkFlowDirty()
 {
-    if (flags & qzLINE_FLOW_DIRTY)
-        return;
-    flags |= qzLINE_FLOW_DIRTY;
-    RefreshUp(TRUE);
+    SetMark(qzLINE_FLOW_DIRTY, TRUE);
 }
 
 void qzLineRecord::ClearSizeDirty()
 {
-    if (!(flags & qzLINE_SIZE_DIRTY))
-        return;
-    flags &= ~qzLINE_SIZE_DIRTY;
-    RefreshUp(TRUE);
+    SetMark(qzLINE_SIZE_DIRTY, FALSE);
 }
 
 void qzLineRecord::ClearFlowDirty()
 {
-    if (!(flags & qzLINE_FLOW_DIRTY))
-        return;
-    flags &= ~qzLINE_FLOW_DIRTY;
-    RefreshUp(TRUE);
+    SetMark(qzLINE_FLOW_DIRTY, FALSE);
 }
 
 qzLineRecord* qzLineRecord::RootOf()
@@ -540,20 +475,12 @@ qzLineRecord* qzLineRecord::RootOf()
 
 qzLineRecord* qzLineRecord::Leftmost(qzLineRecord* node)
 {
-    if (node == NIL)
-        return NIL;
-    while (node->left != NIL)
-        node = node->left;
-    return node;
+    return Extreme(node, FALSE);
 }
 
 qzLineRecord* qzLineRecord::Rightmost(qzLineRecord* node)
 {
-    if (node == NIL)
-        return NIL;
-    while (node->right != NIL)
-        node = node->right;
-    return node;
+    return Extreme(node, TRUE);
 }
 
 int qzLineRecord::CountLines(qzLineRecord* root)

@@ -147,12 +147,14 @@ private:
     // Adds this node's left sums and own amounts into the other's left sums (sign 1) or takes them
     // out (sign -1); nothing for the sentinel.
     void TransferInto(qzLineRecord* other, int sign) const;
-    // Adds the amounts to every ancestor that holds the line on its left.
-    void PushUp(int lines, int positions, int scrollLines, float height);
+    // Adds the amounts to every ancestor below stop that holds the line on its left.
+    void PushUp(int lines, int positions, int scrollLines, float height, const qzLineRecord* stop = Sentinel());
+    // Sets or clears one of the line's own marks and refreshes the summaries above it on a change.
+    void SetMark(int mark, Bool on);
     // Refreshes the summaries from this node up; with stopEarly the walk ends where nothing changed.
     void RefreshUp(Bool stopEarly);
-    static void RotateLeft(qzLineRecord* x, qzLineRecord*& root);
-    static void RotateRight(qzLineRecord* x, qzLineRecord*& root);
+    // Raises the right child of X over it (leftwards) or the left child, keeping the sums.
+    static void Rotate(qzLineRecord* x, Bool leftwards, qzLineRecord*& root);
     static void InsertFixup(qzLineRecord* line, qzLineRecord*& root);
     static void DeleteFixup(qzLineRecord* x, qzLineRecord*& root);
     static Bool ReflowSubtree(qzLineRecord* node, qzLineRecord*& root, qzLineOwner* owner, float maxWidth, qzDC* dc);

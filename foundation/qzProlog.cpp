@@ -220,19 +220,13 @@ void* TermArena::TakeSlow(size_t bytes)
     const size_t header = (sizeof(Chunk) + (Alignment - 1)) & ~(Alignment - 1);
     Chunk* chunk;
     if (header + bytes > ArenaChunkBytes / 4) {
-        // A long text: a block of its own, behind the chunk in use.
+        // A long text: a block of its own, beside the chunk in use.
         chunk = (Chunk*)malloc(header + bytes);
         if (!chunk)
             return nullptr;
         chunk->bytes = header + bytes;
-        if (chunks) {
-            chunk->next = chunks->next;
-            chunks->next = chunk;
-        } else {
-            chunk->next = nullptr;
-            chunks = chunk;
-            next = end = (char*)chunk + chunk->bytes;
-        }
+        chunk->next = large;
+        large = chunk;
         return (char*)chunk + header;
     }
     if (spareArenaChunks) {
@@ -251,18 +245,33 @@ void* TermArena::TakeSlow(size_t bytes)
     return (char*)chunk + header;
 }
 
-void TermArena::Reset()
+void TermArena::GiveBack(Chunk*& chunks, Chunk* keptChunk, Chunk*& large, Chunk* keptLarge)
 {
-    while (chunks) {
+    while (chunks != keptChunk) {
         Chunk* chunk = chunks;
         chunks = chunk->next;
-        if (chunk->bytes == ArenaChunkBytes) {
-            *(void**)chunk = spareArenaChunks;
-            spareArenaChunks = chunk;
-        } else
-            free(chunk);
+        *(void**)chunk = spareArenaChunks;
+        spareArenaChunks = chunk;
     }
+    while (large != keptLarge) {
+        Chunk* block = large;
+        large = block->next;
+        free(block);
+    }
+}
+
+void TermArena::Reset()
+{
+    GiveBack(chunks, nullptr, large, nullptr);
     next = end = nullptr;
+    Hold();
+}
+
+void TermArena::Drop()
+{
+    GiveBack(chunks, held.chunk, large, held.large);
+    next = held.next;
+    end = chunks ? (char*)chunks + ArenaChunkBytes : nullptr;
 }
 
 }  // namespace qzprolog
@@ -751,7 +760,7 @@ PrologErrorHandler PrologGetErrorHandler()
 
 PrologDatabase::PrologDatabase(PrologErrorHandler handler)
     : findCursor(nullptr), hashTable(nullptr), hashAttribute(nullptr), errorCount(0), endedInComment(FALSE),
-      clauseSink(nullptr), sinkContext(nullptr), arena(nullptr), poolClauses(false)
+      clauseSink(nullptr), sinkContext(nullptr), arena(nullptr), lastKept(nullptr), poolClauses(false)
 {
     prologErrorHandler = handler;
     templates.DeleteContents(TRUE);
@@ -759,7 +768,7 @@ PrologDatabase::PrologDatabase(PrologErrorHandler handler)
 
 PrologDatabase::PrologDatabase(int hashType, const char* attribute, int hashSize, PrologErrorHandler handler)
     : findCursor(nullptr), hashTable(nullptr), hashAttribute(nullptr), errorCount(0), endedInComment(FALSE),
-      clauseSink(nullptr), sinkContext(nullptr), arena(nullptr), poolClauses(false)
+      clauseSink(nullptr), sinkContext(nullptr), arena(nullptr), lastKept(nullptr), poolClauses(false)
 {
     prologErrorHandler = handler;
     templates.DeleteContents(TRUE);
@@ -909,7 +918,12 @@ void PrologDatabase::Append(PrologTerm* clause)
     if (!clause)
         return;
     if (clauseSink) {
+        bool lent = arena && clause->textKind == qzprolog::TextArena;
+        if (lent)
+            lastKept = nullptr;
         clauseSink(sinkContext, clause);
+        if (lent && lastKept != clause)
+            arena->Drop();
         return;
     }
     Keep(clause);
@@ -919,6 +933,10 @@ void PrologDatabase::Keep(PrologTerm* clause)
 {
     if (!clause)
         return;
+    if (arena && clause->textKind == qzprolog::TextArena) {
+        lastKept = clause;
+        arena->Hold();
+    }
     poolClauses = poolClauses || clause->textKind != qzprolog::TextArena;
     qzList::Append(AsData(clause));
     IndexClause(clause);

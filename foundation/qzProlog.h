@@ -400,7 +400,9 @@ public:
     PrologTerm* FindClauseByFunctor(const char* functor);
 
     // Adds at the end and indexes; the database owns the clause. While a sink is set, the clause
-    // goes to the sink instead, which owns it from then on.
+    // goes to the sink instead, which owns it from then on; but a clause whose terms come from
+    // the database's arena (UseArena) is only lent: unless the sink keeps it (Keep), its terms go
+    // back when the sink returns, and the next clause is read into the same memory.
     void Append(PrologTerm* clause);
     // Adds at the end and indexes whether or not a sink is set: a sink that looks at each clause
     // while it is fresh and keeps it in the database.
@@ -421,9 +423,9 @@ public:
     // Terms read from now on come from an arena of the database's own and go back all at once
     // when it is cleared or deleted, with no walk over them: for a database read, searched and
     // deleted whole, such as a large file read once to make objects of. Its clauses must stay in
-    // it to the end, nothing of theirs may be taken out and kept, and a sink must keep every
-    // clause in the database (Keep); a copy (PrologTerm::Copy) is an ordinary term. Terms added
-    // to its clauses by others are not freed with them.
+    // it to the end, nothing of theirs may be taken out and kept, and a sink keeps in the database
+    // (Keep) each clause it wants past its return; a copy (PrologTerm::Copy) is an ordinary term.
+    // Terms added to its clauses by others are not freed with them.
     void UseArena();
 
     void ClearDatabase();
@@ -469,6 +471,7 @@ private:
     ClauseSink clauseSink;
     void* sinkContext;
     qzprolog::TermArena* arena;
+    PrologTerm* lastKept;  // the last clause of the arena kept
     // Whether a clause of the pool was kept beside those of the arena (cleared one by one).
     bool poolClauses;
 

@@ -330,6 +330,7 @@ struct FromPools
     static char* Text(size_t bytes, int& kind) { return qzprolog::NewText(bytes, kind); }
     static const int TermKind = 0;
     static const int SharedKind = qzprolog::TextShared;
+    static void Resume(PrologDatabase*) {}
 };
 
 struct FromArena
@@ -347,6 +348,9 @@ struct FromArena
     }
     static const int TermKind = qzprolog::TextArena;
     static const int SharedKind = qzprolog::TextArena;
+    // After a clause went to the database: a sink that read another arena's file meanwhile set
+    // the arena of that read.
+    static void Resume(PrologDatabase* database) { arena = database->Arena(); }
 };
 
 qzprolog::TermArena* FromArena::arena = nullptr;
@@ -662,6 +666,12 @@ private:
         return true;
     }
 
+    void Hand(PrologTerm* clause)
+    {
+        database->Append(clause);
+        From::Resume(database);
+    }
+
     // Terms are made as their first token is met, before the next token
     // tells what they are part of; a syntax error drops what was made.
     PrologTerm* Word() { return NewWord<From>(look, fileText, readable); }
@@ -700,7 +710,7 @@ private:
             Link(clause, functor);
             if (look.kind == TokPoint) {
                 Shift();
-                database->Append(clause);
+                Hand(clause);
                 return true;
             }
             Shift();
@@ -819,7 +829,7 @@ private:
             return false;
         }
         Shift();
-        database->Append(done);
+        Hand(done);
         return true;
     }
 

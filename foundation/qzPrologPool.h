@@ -70,20 +70,35 @@ public:
     }
     // Every block taken goes back at once.
     void Reset();
+    // The blocks taken so far stay (until Reset); Drop gives back those taken after.
+    void Hold() { held = {chunks, next, large}; }
+    // The blocks taken since the last Hold (or Reset) go back at once, and the next taken lie where
+    // they lay: a reader that drops each clause once it is used reads into the same few kilobytes.
+    void Drop();
 
     static const size_t Alignment = 8;
 
 private:
-    void* TakeSlow(size_t bytes);
-
     struct Chunk
     {
         Chunk* next;
         size_t bytes;  // the whole chunk, this header included
     };
+
+    void* TakeSlow(size_t bytes);
+    // The chunks down to the one kept go to the spare chunks, the long texts' blocks down to the
+    // one kept are freed.
+    static void GiveBack(Chunk*& chunks, Chunk* keptChunk, Chunk*& large, Chunk* keptLarge);
     Chunk* chunks = nullptr;  // newest first
     char* next = nullptr;  // the unused rest of the chunk in use
     char* end = nullptr;
+    Chunk* large = nullptr;  // the blocks of long texts, newest first
+    struct Held
+    {
+        Chunk* chunk;
+        char* next;
+        Chunk* large;
+    } held = {nullptr, nullptr, nullptr};
 };
 
 // Set by PrologTerm's destructor for the operator delete that follows it: whether the term came

@@ -129,8 +129,10 @@ struct ReadTables {
 };
 ReadTables keptTables;
 
-// Makes the index's objects from its clauses in file order, each clause given back once read: the
-// cards, the items of each card, the links between items, then each card's ordered links. A file
+// Makes the index's objects from its clauses in file order, each clause lent by the database while
+// it is fresh: the cards, the items of each card, the links between items, then each card's ordered
+// links. A clause used at once goes back to the database's arena when the reader returns, so the
+// whole read fills the same few kilobytes; one that must wait is kept in the database. A file
 // whose first clause is its header is placed clause by clause while it is read, and should the
 // read fail after all, Undo takes back what was made. Any other file is placed once read whole,
 // from its first header. An item whose card is not read yet waits, and so does every later item;
@@ -139,8 +141,9 @@ ReadTables keptTables;
 class IndexReader
 {
 public:
-    IndexReader()
-        : idBefore(qzGetCurrentId()), own(keptTables.inUse ? new ReadTables : nullptr),
+    // The database lends the clauses and holds those kept.
+    explicit IndexReader(PrologDatabase& database)
+        : idBefore(qzGetCurrentId()), database(database), own(keptTables.inUse ? new ReadTables : nullptr),
           tables(own ? *own : keptTables)
     {
         tables.inUse = true;
@@ -150,12 +153,6 @@ public:
     {
         tables.inUse = false;
         delete own;
-        for (PrologTerm* clause : kept)
-            delete clause;
-        for (WaitingItem& waiting : waitingItems)
-            delete waiting.clause;
-        for (PrologTerm* clause : waitingLinks)
-            delete clause;
     }
 
     static void Take(void* reader, PrologTerm* clause) { ((IndexReader*)reader)->Take(clause); }
@@ -197,23 +194,16 @@ public:
             header->GetAttributeValue("top_card", topCardId);
             std::vector<PrologTerm*> all;
             all.swap(kept);
-            for (size_t i = 0; i < all.size(); ++i) {
-                PrologTerm* clause = all[i];
-                all[i] = nullptr;
+            for (PrologTerm* clause : all)
                 Place(clause);
-            }
         }
         for (WaitingItem& waiting : waitingItems) {
             vkItem* item = MakeItem(waiting.clause, waiting.type.c_str(), waiting.cardId);
             if (waiting.keepsId)
                 itemsById.SetObject(waiting.id, item);
-            delete waiting.clause;
-            waiting.clause = nullptr;
         }
-        for (PrologTerm*& clause : waitingLinks) {
+        for (PrologTerm* clause : waitingLinks)
             Link(clause, false);
-            clause = nullptr;
-        }
         for (CardRead& read : cards) {
             vkCard* card = read.card;
             card->specialItem = (vkItem*)itemsById.Object(card->specialItemId);
@@ -246,17 +236,18 @@ private:
             placing = clause->IsFunctor("header");
             if (placing) {
                 clause->GetAttributeValue("top_card", topCardId);
-                delete clause;
                 return;
             }
         }
-        if (placing)
+        if (placing) {
             Place(clause);
-        else
+        } else {
+            database.Keep(clause);
             kept.push_back(clause);
+        }
     }
 
-    // Makes the clause's object, or keeps the clause waiting; the clause is given back or kept.
+    // Makes the clause's object, or keeps the clause waiting (in the database).
     void Place(PrologTerm* clause)
     {
         if (clause->IsFunctor("card"))
@@ -265,8 +256,6 @@ private:
             Item(clause);
         else if (clause->IsFunctor("link"))
             Link(clause, true);
-        else
-            delete clause;
     }
 
     // The values of three names, the first "id", found in one walk over the clause; answers the
@@ -299,7 +288,6 @@ private:
             read.sortedTo = sortedIds.size();
             cards.push_back(read);
         }
-        delete clause;
     }
 
     void Item(PrologTerm* clause)
@@ -321,6 +309,7 @@ private:
             itemsWait = true;
         if (typeSeen && itemsWait) {
             bool keepsId = itemsById.Add(id, ObjectsById::Waiting);
+            KeepWaiting(clause);
             waitingItems.push_back({clause, previousType, cardId, id, keepsId});
             return;
         }
@@ -328,7 +317,6 @@ private:
         vkItem* item = typeSeen ? MakeItem(clause, previousType.c_str(), cardId) : nullptr;
         if (keepsId && item)
             itemsById.SetObject(id, item);
-        delete clause;
     }
 
     vkItem* MakeItem(PrologTerm* clause, const char* type, long cardId)
@@ -358,6 +346,7 @@ private:
             (itemsById.State(toId) != ObjectsById::Made || itemsById.State(fromId) != ObjectsById::Made))
             linksWait = true;
         if (type && canWait && linksWait) {
+            KeepWaiting(clause);
             waitingLinks.push_back(clause);
             return;
         }
@@ -369,7 +358,13 @@ private:
             link->Attach(from, to);
             links.push_back(link);
         }
-        delete clause;
+    }
+
+    // A clause that waits outlives its lending (one of a file read whole is kept already).
+    void KeepWaiting(PrologTerm* clause)
+    {
+        if (placing)
+            database.Keep(clause);
     }
 
     struct WaitingItem {
@@ -381,10 +376,11 @@ private:
     };
 
     long idBefore;
+    PrologDatabase& database;
     bool first = true;
     bool placing = false;  // clauses are placed as they are read
     long topCardId = 0;
-    std::vector<PrologTerm*> kept;  // the clauses of a file read whole
+    std::vector<PrologTerm*> kept;  // the clauses of a file read whole (kept in the database)
     ReadTables* own;
     ReadTables& tables;
     ObjectsById& cardsById = tables.cardsById;
@@ -467,8 +463,9 @@ int ReadIndexFile(const char* path)
     // hand-edited files and files of other writers may leave them stale.
     if (!path)
         return 0;
-    IndexReader reader;
     PrologDatabase database;
+    database.UseArena();
+    IndexReader reader(database);
     database.SetClauseSink(IndexReader::Take, &reader);
     bool read = database.Read(path) && !database.EndedInComment();
     database.SetClauseSink(nullptr, nullptr);

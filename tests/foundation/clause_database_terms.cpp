@@ -557,3 +557,82 @@ TEST_CASE("an arena database reads as the pools do and frees its terms only with
     CHECK(copy->AttributeValue("text")->StringValue() == std::string(300000, 'x'));
     delete copy;
 }
+
+namespace {
+
+// Looks at each clause lent by an arena database and keeps every tenth, as a reader that makes
+// objects of most clauses and keeps a few to place later does; at one clause it reads a file of
+// its own into another arena database meanwhile.
+struct Lender
+{
+    PrologDatabase* database = nullptr;
+    std::vector<std::string> seen;  // each clause as written while it was lent
+    std::vector<const PrologTerm*> at;  // where each clause lay
+    int readInside = -1;  // the clause at which the sink reads another database
+    std::string insideWritten;
+
+    static void Take(void* lender, PrologTerm* clause)
+    {
+        Lender* l = (Lender*)lender;
+        std::ostringstream text;
+        clause->WriteClause(text);
+        if ((int)l->seen.size() == l->readInside) {
+            PrologDatabase inside;
+            inside.UseArena();
+            CHECK(inside.ReadFromString(ManyClauses(2000, "inside").c_str()));
+            l->insideWritten = Written(inside);
+        }
+        if (l->seen.size() % 10 == 0)
+            l->database->Keep(clause);
+        l->seen.push_back(text.str());
+        l->at.push_back(clause);
+    }
+};
+
+}  // namespace
+
+// A clause lent to the sink of an arena database stays whole while the sink looks at it; those it
+// keeps stay whole to the end, long texts and all, and the room of the others is read into again
+// by the clauses after them. A sink reading another arena database meanwhile leaves the read
+// going on in its own.
+TEST_CASE("an arena database lends its sink each clause and keeps only those the sink keeps")
+{
+    const std::string text = MixedClauses();
+    PrologDatabase plain;
+    CHECK_FALSE(plain.ReadFromString(text.c_str()));
+    std::vector<std::string> expected;
+    PrologDatabase everyTenth;
+    int n = 0;
+    for (qzNode* node = plain.First(); node; node = node->Next(), n++) {
+        std::ostringstream clause;
+        ((PrologTerm*)node->Data())->WriteClause(clause);
+        expected.push_back(clause.str());
+        if (n % 10 == 0)
+            everyTenth.Append(((PrologTerm*)node->Data())->Copy());
+    }
+    REQUIRE(expected.size() > 3000);
+    PrologDatabase inside;
+    CHECK(inside.ReadFromString(ManyClauses(2000, "inside").c_str()));
+    const std::string insideExpected = Written(inside);
+
+    for (int readInside : {-1, 1, 2, 1505}) {
+        CAPTURE(readInside);
+        PrologDatabase lent;
+        lent.UseArena();
+        Lender lender;
+        lender.database = &lent;
+        lender.readInside = readInside;
+        lent.SetClauseSink(Lender::Take, &lender);
+        CHECK_FALSE(lent.ReadFromString(text.c_str()));
+        lent.SetClauseSink(nullptr, nullptr);
+        CHECK(lent.GetErrorCount() == plain.GetErrorCount());
+        CHECK(lender.seen == expected);
+        CHECK(Written(lent) == Written(everyTenth));
+        if (readInside >= 0)
+            CHECK(lender.insideWritten == insideExpected);
+        // A clause let go makes room for the next: the two after a kept one lie at one place.
+        CHECK(lender.at[1] == lender.at[2]);
+        CHECK(lender.at[11] == lender.at[12]);
+        CHECK(lender.at[11] != lender.at[1]);
+    }
+}

@@ -206,7 +206,9 @@ bool AppendRealQuickly(PrologText& out, double d)
         for (int i = 0; i <= last; ++i)
             *p++ = d6[i];
     }
-    AppendRun(out, buf, (size_t)(p - buf));
+    // Not AppendRun: its branch for long runs, built in here, drew an out-of-bounds warning on this
+    // short buffer.
+    out.append(buf, (size_t)(p - buf));
     return true;
 }
 

@@ -131,20 +131,6 @@ void qzDialogBox::SetSize(int x, int y, int width, int height, int)
     qzWindow::SetSize(x, y, width, height, 3);
 }
 
-void qzDialogBox::SetClientSize(int width, int height)
-{
-    HWND h = GetHWND();
-    if (!h)
-        return;
-    RECT outer, client;
-    GetWindowRect(h, &outer);
-    GetClientRect(h, &client);
-    int outerW = width + (outer.right - outer.left) - (client.right - client.left);
-    int outerH = height + (outer.bottom - outer.top) - (client.bottom - client.top);
-    MoveWindow(h, outer.left, outer.top, outerW, outerH, TRUE);
-    GetEventHandler()->OnSize(outerW, outerH);
-}
-
 void qzDialogBox::SetTitle(const char* title)
 {
     if (HWND h = GetHWND())

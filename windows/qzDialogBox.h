@@ -47,7 +47,6 @@ public:
     void GetPosition(int* x, int* y) override;
     using qzWindowBase::SetSize;
     void SetSize(int x, int y, int width, int height, int flags) override;
-    void SetClientSize(int width, int height) override;
     Bool Show(Bool show) override;
     Bool IsShown() override { return shown; }
     void SetTitle(const char* title) override;

@@ -274,24 +274,6 @@ void qzFrame::GetClientSize(int* width, int* height)
         *height = ht;
 }
 
-void qzFrame::SetClientSize(int width, int height)
-{
-    HWND h = GetHWND();
-    if (!h)
-        return;
-    RECT outer, client;
-    GetWindowRect(h, &outer);
-    GetClientRect(h, &client);
-    int outerW = width + (outer.right - outer.left - client.right);
-    int outerH = height + (outer.bottom - outer.top - client.bottom);
-    if (statusLineExists)
-        outerH += GetStatusHeight();
-    int x, y;
-    GetPosition(&x, &y);
-    MoveWindow(h, x, y, outerW, outerH, TRUE);
-    GetEventHandler()->OnSize(outerW, outerH);
-}
-
 void qzFrame::SetSize(int x, int y, int width, int height, int flags)
 {
     HWND h = GetHWND();

@@ -105,7 +105,6 @@ public:
     void GetClientSize(int* width, int* height) override;
     using qzWindowBase::SetSize;
     void SetSize(int x, int y, int width, int height, int flags) override;
-    void SetClientSize(int width, int height) override;
     Bool Show(Bool show) override;
     // Leaving, remembers the control that has the focus; coming back, gives the focus back to it
     // (a dialog in between takes nothing from the typing), else to the first child that takes

@@ -300,16 +300,16 @@ void qzWindow::SetClientSize(int width, int height)
     HWND h = GetHWND();
     if (!h)
         return;
-    RECT outer, client;
+    // The client size and position as the kind answers them (a frame's client leaves out its bars,
+    // a dialog box stands on the screen), so that the size set is the size read back.
+    RECT outer;
     GetWindowRect(h, &outer);
-    GetClientRect(h, &client);
-    int outerW = width + (outer.right - outer.left - client.right);
-    int outerH = height + (outer.bottom - outer.top - client.bottom);
-    POINT corner = {outer.left, outer.top};
-    HWND parentHandle = parent ? parent->GetHWND() : nullptr;
-    if (parentHandle)
-        ::ScreenToClient(parentHandle, &corner);
-    MoveWindow(h, corner.x, corner.y, outerW, outerH, TRUE);
+    int clientW = 0, clientH = 0, x = 0, y = 0;
+    GetClientSize(&clientW, &clientH);
+    GetPosition(&x, &y);
+    int outerW = width + (outer.right - outer.left - clientW);
+    int outerH = height + (outer.bottom - outer.top - clientH);
+    MoveWindow(h, x, y, outerW, outerH, TRUE);
     GetEventHandler()->OnSize(outerW, outerH);
 }
 

@@ -261,6 +261,25 @@ TEST_CASE("an MDI parent lays out a tool bar, the client window and the status l
     child->GetPosition(&x, &y);
     CHECK(x == 40);
     CHECK(y == 50);
+
+    // A client size set is the one read back, the tool bar and status line left out, and the
+    // frame stays where it stood.
+    int px, py;
+    parent->GetPosition(&px, &py);
+    parent->SetClientSize(500, 300);
+    parent->GetClientSize(&w, &h);
+    CHECK(w == 500);
+    CHECK(h == 300);
+    parent->GetPosition(&x, &y);
+    CHECK(x == px);
+    CHECK(y == py);
+    child->SetClientSize(180, 120);
+    child->GetClientSize(&w, &h);
+    CHECK(w == 180);
+    CHECK(h == 120);
+    child->GetPosition(&x, &y);
+    CHECK(x == 40);
+    CHECK(y == 50);
     delete strip;
     delete parent;
 }

@@ -142,6 +142,12 @@ Bool qzIndividualLayoutConstraint::SatisfyConstraint(qzLayoutConstraints* set, q
     // The reference edge, -1 while unknown.
     auto edgeValue = [&]() { return GetEdge(otherEdge, window, otherWindow); };
     auto pct = [&](int e) { return (double)percent * 0.01 * (double)e; };
+    // Above, below, left of or right of the reference edge, where the edge runs that way: the
+    // margin added (plus) or taken off.
+    auto beside = [&](Bool applies, Bool plus) {
+        int e = applies ? edgeValue() : -1;
+        return e != -1 && solved(plus ? e + m : e - m);
+    };
 
     int x = 0, y = 0, w = 0, h = 0;
     if (relationship == qzAsIs && window) {
@@ -195,26 +201,13 @@ Bool qzIndividualLayoutConstraint::SatisfyConstraint(qzLayoutConstraints* set, q
             return solved((int)(nearEdge ? pct(e) + m : pct(e) - m));
         }
         case qzAbove:
-        case qzBelow: {
-            if (horizontal)
-                return FALSE;
-            int e = edgeValue();
-            if (e == -1)
-                return FALSE;
+        case qzBelow:
             // The bottom edge takes the margin the other way round from the top edge, as it always
             // has: the layouts written for this library place their windows by it.
-            Bool plus = (relationship == qzBelow) == (myEdge == qzTop);
-            return solved(plus ? e + m : e - m);
-        }
+            return beside(!horizontal, (relationship == qzBelow) == (myEdge == qzTop));
         case qzLeftOf:
-        case qzRightOf: {
-            if (!horizontal)
-                return FALSE;
-            int e = edgeValue();
-            if (e == -1)
-                return FALSE;
-            return solved(relationship == qzRightOf ? e + m : e - m);
-        }
+        case qzRightOf:
+            return beside(horizontal, relationship == qzRightOf);
         default:
             return FALSE;
         }
@@ -272,23 +265,11 @@ Bool qzIndividualLayoutConstraint::SatisfyConstraint(qzLayoutConstraints* set, q
             return solved((int)(pct(e) + m));
         }
         case qzAbove:
-        case qzBelow: {
-            if (horizontal)
-                return FALSE;
-            int e = edgeValue();
-            if (e == -1)
-                return FALSE;
-            return solved(relationship == qzBelow ? e + m : e - m);
-        }
+        case qzBelow:
+            return beside(!horizontal, relationship == qzBelow);
         case qzLeftOf:
-        case qzRightOf: {
-            if (!horizontal)
-                return FALSE;
-            int e = edgeValue();
-            if (e == -1)
-                return FALSE;
-            return solved(relationship == qzRightOf ? e + m : e - m);
-        }
+        case qzRightOf:
+            return beside(horizontal, relationship == qzRightOf);
         default:
             return FALSE;
         }

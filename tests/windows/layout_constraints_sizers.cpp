@@ -164,6 +164,44 @@ TEST_CASE("constraints: relationships to the parent and to siblings")
         CHECK(g3.y == 45);
         CHECK(g3.w == 10);
     }
+    SUBCASE("centres beside a sibling take the margin away from it; across the centre's way none is solved")
+    {
+        qzLayoutConstraints* first = new qzLayoutConstraints;
+        first->left.Absolute(100);
+        first->top.Absolute(50);
+        first->width.Absolute(40);
+        first->height.Absolute(30);
+        qzSetConstraints(child, first);
+        struct Case {
+            bool rightOf, below;
+            int x, y;
+        } cases[] = {{true, true, 134, 81}, {false, false, 86, 39}};
+        for (const Case& c : cases) {
+            ChildWindow* w = new ChildWindow(parent, 0, 0, 10, 10);
+            qzLayoutConstraints* set = new qzLayoutConstraints;
+            if (c.rightOf)
+                set->centreX.RightOf(child, 4);
+            else
+                set->centreX.LeftOf(child, 4);
+            if (c.below)
+                set->centreY.Below(child, 6);
+            else
+                set->centreY.Above(child, 6);
+            set->width.Absolute(20);
+            set->height.Absolute(10);
+            qzSetConstraints(w, set);
+            qzLayout(parent);
+            Geometry g = Of(w);
+            CHECK(g.x == c.x);
+            CHECK(g.y == c.y);
+            qzSetConstraints(w, nullptr);
+        }
+        qzLayoutConstraints crossed;
+        crossed.centreX.Below(child, 6);
+        crossed.centreY.RightOf(child, 4);
+        CHECK_FALSE(crossed.centreX.SatisfyConstraint(&crossed, child));
+        CHECK_FALSE(crossed.centreY.SatisfyConstraint(&crossed, child));
+    }
     SUBCASE("a sibling without a set is read from its real geometry")
     {
         ChildWindow* plain = new ChildWindow(parent, 20, 30, 40, 50);

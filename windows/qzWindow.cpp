@@ -404,29 +404,21 @@ qzCursor* qzWindow::SetCursor(qzCursor* newCursor)
 
 void qzWindow::SetColourMap(qzColourMap*) {}
 
-float qzWindow::GetCharWidth()
+// The text metrics of the window's own context; all 0 without a window.
+static TEXTMETRICA qzWindowTextMetrics(HWND h)
 {
-    HWND h = GetHWND();
+    TEXTMETRICA metrics = {};
     if (!h)
-        return 0;
+        return metrics;
     HDC dc = ::GetDC(h);
-    TEXTMETRICA metrics;
     GetTextMetricsA(dc, &metrics);
     ::ReleaseDC(h, dc);
-    return (float)metrics.tmAveCharWidth;
+    return metrics;
 }
 
-float qzWindow::GetCharHeight()
-{
-    HWND h = GetHWND();
-    if (!h)
-        return 0;
-    HDC dc = ::GetDC(h);
-    TEXTMETRICA metrics;
-    GetTextMetricsA(dc, &metrics);
-    ::ReleaseDC(h, dc);
-    return (float)metrics.tmHeight;
-}
+float qzWindow::GetCharWidth() { return (float)qzWindowTextMetrics(GetHWND()).tmAveCharWidth; }
+
+float qzWindow::GetCharHeight() { return (float)qzWindowTextMetrics(GetHWND()).tmHeight; }
 
 // Selects a font's native font into a context for measuring; answers the previous font.
 static HGDIOBJ qzSelectMeasuringFont(HDC dc, qzFont* font)

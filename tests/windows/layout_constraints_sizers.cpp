@@ -47,6 +47,17 @@ Geometry Of(qzWindow* w)
     return g;
 }
 
+// Fixes the window's place and size by absolute constraints.
+void PlaceAbsolutely(qzWindow* w, int x, int y, int width, int height)
+{
+    qzLayoutConstraints* set = new qzLayoutConstraints;
+    set->left.Absolute(x);
+    set->top.Absolute(y);
+    set->width.Absolute(width);
+    set->height.Absolute(height);
+    qzSetConstraints(w, set);
+}
+
 std::string debugText;
 void CatchDebug(const char* text) { debugText += text; }
 
@@ -131,12 +142,7 @@ TEST_CASE("constraints: relationships to the parent and to siblings")
     }
     SUBCASE("siblings: left of, below, above; references wait for a solved sibling")
     {
-        qzLayoutConstraints* first = new qzLayoutConstraints;
-        first->left.Absolute(100);
-        first->top.Absolute(50);
-        first->width.Absolute(40);
-        first->height.Absolute(30);
-        qzSetConstraints(child, first);
+        PlaceAbsolutely(child, 100, 50, 40, 30);
         // Listed after the dependent so that its value is not there on the first pass.
         ChildWindow* second = new ChildWindow(parent, 0, 0, 10, 10);
         qzLayoutConstraints* s = new qzLayoutConstraints;
@@ -166,12 +172,7 @@ TEST_CASE("constraints: relationships to the parent and to siblings")
     }
     SUBCASE("centres beside a sibling take the margin away from it; across the centre's way none is solved")
     {
-        qzLayoutConstraints* first = new qzLayoutConstraints;
-        first->left.Absolute(100);
-        first->top.Absolute(50);
-        first->width.Absolute(40);
-        first->height.Absolute(30);
-        qzSetConstraints(child, first);
+        PlaceAbsolutely(child, 100, 50, 40, 30);
         struct Case {
             bool rightOf, below;
             int x, y;

@@ -467,13 +467,17 @@ int ReadIndexFile(const char* path)
     database.UseArena();
     IndexReader reader(database);
     database.SetClauseSink(IndexReader::Take, &reader);
+    BeginIndexAdditions();
     bool read = database.Read(path) && !database.EndedInComment();
     database.SetClauseSink(nullptr, nullptr);
     if (!read) {
+        EndIndexAdditions();
         reader.Undo();
         return 0;
     }
-    if (!reader.Finish()) {
+    bool placed = reader.Finish();
+    EndIndexAdditions();
+    if (!placed) {
         ReportError((std::string(path) + " is not a valid index file!").c_str());
         return 0;
     }

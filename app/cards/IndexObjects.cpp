@@ -6,7 +6,9 @@
 #include "foundation/qzString.h"
 #include "scripthost/ScriptErrorStream.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -45,17 +47,24 @@ Slot* Lookup(int32_t cardId, int32_t objectId)
     return table.Find(Slot{cardId, objectId, 0, true, nullptr});
 }
 
-// A removal put off: the key, and the object the entry must hold (null: any).
-struct PendingRemoval {
+// A removal or an entry put off: the key and the object (for a removal, the object the entry
+// must hold, null for any), an entry's kind, and its place among the entries put off.
+struct PendingChange {
     int32_t card;
     int32_t object;
+    int kind;
+    uint32_t order;
     qzObject* value;
 };
 
-// Kept from one batch for the next.
-PendingRemoval* pending = nullptr;
+// Kept from one batch for the next. Either removals or entries wait, never both: a change of the
+// other sort makes those waiting first.
+PendingChange* pending = nullptr;
 size_t pendingCount = 0, pendingCapacity = 0;
-int batchDepth = 0;
+bool pendingAdditions = false;
+int removalDepth = 0, additionDepth = 0;
+
+const char* KindName(int kind);
 
 void RemoveNow(int32_t cardId, int32_t objectId, qzObject* object)
 {
@@ -64,22 +73,22 @@ void RemoveNow(int32_t cardId, int32_t objectId, qzObject* object)
         table.Remove(found);
 }
 
-// Many removals put off (a large card's images, objects and items) are first dealt by where
-// their entries lie into 256 stretches of the table, taken highest first: each stretch is read
-// while it is in the caches, where the entries in the order of the removals lay all over a table
-// of megabytes and every one was a miss of the cache and of the page table. Null when there was
-// no room for them so dealt.
-PendingRemoval* sorted = nullptr;
+// Many changes put off (a large card's removals, a loaded index's entries) are first dealt by
+// where their entries lie into 256 stretches of the table, taken highest first: each stretch is
+// read while it is in the caches, where the entries in the order of the changes lay all over a
+// table of megabytes and every one was a miss of the cache and of the page table. Within a
+// stretch they keep their order, or go last first. Null when there was no room for them so dealt.
+PendingChange* sorted = nullptr;
 size_t sortedCapacity = 0;
 
-const PendingRemoval* RemovalsByPlace()
+const PendingChange* ChangesByPlace(bool lastFirst)
 {
     const size_t slots = table.SlotCount();
     const size_t fewest = 4096;
     if (pendingCount < fewest || slots < 512)
         return nullptr;
     if (sortedCapacity < pendingCount) {
-        auto* bigger = (PendingRemoval*)realloc(sorted, pendingCount * sizeof(PendingRemoval));
+        auto* bigger = (PendingChange*)realloc(sorted, pendingCount * sizeof(PendingChange));
         if (!bigger)
             return nullptr;
         sorted = bigger;
@@ -88,21 +97,24 @@ const PendingRemoval* RemovalsByPlace()
     int shift = 0;
     while (((size_t)256 << shift) < slots)
         ++shift;
-    auto stretch = [&](const PendingRemoval& removal) {
-        return (table.HomeOf(Slot{removal.card, removal.object, 0, true, nullptr}) >> shift) & 255;
+    auto stretch = [&](const PendingChange& change) {
+        return (table.HomeOf(Slot{change.card, change.object, 0, true, nullptr}) >> shift) & 255;
     };
     size_t counts[256] = {};
     for (size_t i = 0; i < pendingCount; ++i)
         ++counts[stretch(pending[i])];
-    // Highest stretch first; within a stretch last put off first, as below.
     size_t place = 0;
     for (size_t b = 256; b-- > 0;) {
         size_t here = counts[b];
         counts[b] = place;
         place += here;
     }
-    for (size_t i = pendingCount; i-- > 0;)
-        sorted[counts[stretch(pending[i])]++] = pending[i];
+    if (lastFirst)
+        for (size_t i = pendingCount; i-- > 0;)
+            sorted[counts[stretch(pending[i])]++] = pending[i];
+    else
+        for (size_t i = 0; i < pendingCount; ++i)
+            sorted[counts[stretch(pending[i])]++] = pending[i];
     return sorted;
 }
 
@@ -114,7 +126,7 @@ const PendingRemoval* RemovalsByPlace()
 void MakePendingRemovals()
 {
     const size_t ahead = 16;
-    if (const PendingRemoval* byPlace = RemovalsByPlace()) {
+    if (const PendingChange* byPlace = ChangesByPlace(true)) {
         for (size_t i = 0; i < pendingCount; ++i) {
             if (i + ahead < pendingCount)
                 table.Prefetch(Slot{byPlace[i + ahead].card, byPlace[i + ahead].object, 0, true, nullptr});
@@ -131,21 +143,93 @@ void MakePendingRemovals()
     pendingCount = 0;
 }
 
+// Enters the object; false when the key was taken (the entry there stays, and its kind is put
+// in oldKind).
+bool AddNow(int32_t cardId, int32_t objectId, qzObject* object, int kind, int* oldKind)
+{
+    bool added = false;
+    Slot* slot = table.Add(Slot{cardId, objectId, kind, true, object}, &added);
+    if (slot && !added) {
+        *oldKind = slot->kind;
+        return false;
+    }
+    return true;
+}
+
+void WarnOfClash(int32_t cardId, int32_t objectId, int oldKind, int kind)
+{
+    WriteScriptOutput(qzString("Warning: hash table clash, card = %ld, item = %ld, old type = %s, new type = %s\n",
+                               (long)cardId, (long)objectId, KindName(oldKind), KindName(kind))
+                          .Chars());
+}
+
+// The entries put off, in their stretches of the table (the table given room for all first, so
+// that it does not grow in between). The first of a key keeps it, as made one by one; each clash
+// is reported in the order of the entries.
+void MakePendingAdditions()
+{
+    const size_t ahead = 16;
+    table.Reserve(table.Count() + pendingCount);
+    const PendingChange* changes = ChangesByPlace(false);
+    if (!changes)
+        changes = pending;
+    struct Clash {
+        PendingChange change;
+        int oldKind;
+    };
+    std::vector<Clash> clashes;
+    for (size_t i = 0; i < pendingCount; ++i) {
+        if (i + ahead < pendingCount)
+            table.Prefetch(Slot{changes[i + ahead].card, changes[i + ahead].object, 0, true, nullptr});
+        const PendingChange& change = changes[i];
+        int oldKind = 0;
+        if (!AddNow(change.card, change.object, change.value, change.kind, &oldKind))
+            clashes.push_back({change, oldKind});
+    }
+    pendingCount = 0;
+    std::sort(clashes.begin(), clashes.end(),
+              [](const Clash& one, const Clash& two) { return one.change.order < two.change.order; });
+    for (const Clash& clash : clashes)
+        WarnOfClash(clash.change.card, clash.change.object, clash.oldKind, clash.change.kind);
+}
+
+void MakePendingChanges()
+{
+    if (pendingCount == 0)
+        return;
+    if (pendingAdditions)
+        MakePendingAdditions();
+    else
+        MakePendingRemovals();
+}
+
+// Puts the change off when a batch of its sort is open and room is left; false when it must be
+// made at once (after those put off, in order).
+bool PutOff(bool addition, int32_t cardId, int32_t objectId, qzObject* object, int kind)
+{
+    if ((addition ? additionDepth : removalDepth) == 0 || pendingCount >= UINT32_MAX)
+        return false;
+    if (pendingCount > 0 && pendingAdditions != addition)
+        MakePendingChanges();
+    if (pendingCount == pendingCapacity) {
+        size_t capacity = pendingCapacity ? pendingCapacity * 2 : 1024;
+        auto* bigger = (PendingChange*)realloc(pending, capacity * sizeof(PendingChange));
+        if (!bigger)
+            return false;
+        pending = bigger;
+        pendingCapacity = capacity;
+    }
+    pendingAdditions = addition;
+    pending[pendingCount] = PendingChange{cardId, objectId, kind, (uint32_t)pendingCount, object};
+    ++pendingCount;
+    return true;
+}
+
 void Remove(int32_t cardId, int32_t objectId, qzObject* object)
 {
-    if (batchDepth > 0 && pendingCount == pendingCapacity) {
-        size_t capacity = pendingCapacity ? pendingCapacity * 2 : 1024;
-        if (auto* bigger = (PendingRemoval*)realloc(pending, capacity * sizeof(PendingRemoval))) {
-            pending = bigger;
-            pendingCapacity = capacity;
-        }
-    }
-    // Without room to put it off, the removal is made at once (after those put off, in order).
-    if (batchDepth > 0 && pendingCount < pendingCapacity) {
-        pending[pendingCount++] = PendingRemoval{cardId, objectId, object};
+    if (PutOff(false, cardId, objectId, object, 0))
         return;
-    }
-    MakePendingRemovals();
+    MakePendingChanges();
     RemoveNow(cardId, objectId, object);
 }
 
@@ -164,13 +248,12 @@ void CreateIndexObjectTable()
 
 void AddIndexObject(int32_t cardId, int32_t objectId, qzObject* object, int kind)
 {
-    MakePendingRemovals();
-    bool added = false;
-    Slot* slot = table.Add(Slot{cardId, objectId, kind, true, object}, &added);
-    if (slot && !added)
-        WriteScriptOutput(qzString("Warning: hash table clash, card = %ld, item = %ld, old type = %s, new type = %s\n",
-                                   (long)cardId, (long)objectId, KindName(slot->kind), KindName(kind))
-                              .Chars());
+    if (PutOff(true, cardId, objectId, object, kind))
+        return;
+    MakePendingChanges();
+    int oldKind = 0;
+    if (!AddNow(cardId, objectId, object, kind, &oldKind))
+        WarnOfClash(cardId, objectId, oldKind, kind);
 }
 
 void RemoveIndexObject(int32_t cardId, int32_t objectId) { Remove(cardId, objectId, nullptr); }
@@ -181,17 +264,25 @@ void RemoveIndexObjectOf(int32_t cardId, int32_t objectId, qzObject* object)
         Remove(cardId, objectId, object);
 }
 
-void BeginIndexRemovals() { ++batchDepth; }
+void BeginIndexRemovals() { ++removalDepth; }
 
 void EndIndexRemovals()
 {
-    if (batchDepth > 0 && --batchDepth == 0)
-        MakePendingRemovals();
+    if (removalDepth > 0 && --removalDepth == 0 && !pendingAdditions)
+        MakePendingChanges();
+}
+
+void BeginIndexAdditions() { ++additionDepth; }
+
+void EndIndexAdditions()
+{
+    if (additionDepth > 0 && --additionDepth == 0 && pendingAdditions)
+        MakePendingChanges();
 }
 
 qzObject* FindIndexObject(int32_t cardId, int32_t objectId, int* kind)
 {
-    MakePendingRemovals();
+    MakePendingChanges();
     Slot* found = Lookup(cardId, objectId);
     if (!found)
         return nullptr;
@@ -207,7 +298,7 @@ void PrefetchIndexObject(int32_t cardId, int32_t objectId)
 
 size_t CountIndexObjects()
 {
-    MakePendingRemovals();
+    MakePendingChanges();
     return table.Count();
 }
 

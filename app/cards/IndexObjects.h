@@ -28,6 +28,12 @@ void RemoveIndexObjectOf(int32_t cardId, int32_t objectId, qzObject* object);
 // answers is always as if they had been made at once.
 void BeginIndexRemovals();
 void EndIndexRemovals();
+// The same for new entries (a loaded index enters its objects in the order of its file, which
+// lie all over the table): made together, in the order of their places in the table. The first
+// entry of a key keeps it and clashes are reported in the order of the entries, as when each is
+// made at once.
+void BeginIndexAdditions();
+void EndIndexAdditions();
 // The object under the key (its kind written through kind when given), or null.
 qzObject* FindIndexObject(int32_t cardId, int32_t objectId, int* kind = nullptr);
 // Starts loading the slot where the key is looked for: a reader that enters many objects whose

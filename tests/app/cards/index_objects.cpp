@@ -144,6 +144,81 @@ TEST_CASE_FIXTURE(Table, "removals put off: what is asked or entered meanwhile f
     CHECK(scripttest::scriptErrors.empty());
 }
 
+TEST_CASE_FIXTURE(Table, "entries put off: the first of each key keeps it and clashes are reported in the order entered")
+{
+    // Enough entries to be made by their places in the table, keys entered twice among them (a
+    // later entry of another kind, of a key first entered much earlier or just before); made at
+    // once or put off, the table and the warnings must be the same.
+    const int count = 12000;
+    static qzObject objects[count], seconds[count];
+    auto twice = [](int i) { return i % 997 == 0 || i % 1500 == 3; };
+    std::string made[2];
+    for (bool putOff : {false, true}) {
+        CAPTURE(putOff);
+        ClearIndexObjects();
+        scripttest::scriptErrors.clear();
+        if (putOff)
+            BeginIndexAdditions();
+        for (int i = 0; i < count; i++) {
+            AddIndexObject(i / 3, i % 3 - 1, &objects[i], 20);
+            if (twice(count - 1 - i))
+                AddIndexObject((count - 1 - i) / 3, (count - 1 - i) % 3 - 1, &seconds[i], 21);
+        }
+        if (putOff)
+            EndIndexAdditions();
+        for (int i = 0; i < count; i++) {
+            int kind = 0;
+            bool clashed = twice(i) && count - 1 - i < i;  // entered again before its own
+            CHECK((FindIndexObject(i / 3, i % 3 - 1, &kind) == (clashed ? &seconds[count - 1 - i] : &objects[i])));
+            CHECK(kind == (clashed ? 21 : 20));
+        }
+        CHECK(CountIndexObjects() == (size_t)count);
+        made[putOff] = scripttest::scriptErrors;
+    }
+    CHECK(made[0].find("old type = hyperitem, new type = hyperlink") != std::string::npos);
+    CHECK(made[0].find("old type = hyperlink, new type = hyperitem") != std::string::npos);
+    CHECK(made[1] == made[0]);
+}
+
+TEST_CASE_FIXTURE(Table, "entries put off: a lookup, removal or clear meanwhile finds them made, and removals put off wait their turn")
+{
+    qzObject a, b, c, d;
+    BeginIndexAdditions();
+    BeginIndexAdditions();
+    AddIndexObject(1, 1, &a, 20);
+    AddIndexObject(1, 1, &b, 21);
+    EndIndexAdditions();
+    int kind = 0;
+    CHECK(FindIndexObject(1, 1, &kind) == &a);
+    CHECK(kind == 20);
+    CHECK(scripttest::scriptErrors == "Warning: hash table clash, card = 1, item = 1, old type = hyperitem, new type = hyperlink\n");
+    // An entry put off and then removed is gone; entered again, the new one holds.
+    AddIndexObject(1, 2, &b, 20);
+    RemoveIndexObjectOf(1, 2, &b);
+    AddIndexObject(1, 2, &c, 20);
+    CHECK(CountIndexObjects() == 2);
+    // Removals put off meanwhile are made before the entries after them, and those before them
+    // are made first.
+    BeginIndexRemovals();
+    AddIndexObject(1, 3, &d, 20);
+    RemoveIndexObject(1, 3);
+    RemoveIndexObject(1, 1);
+    AddIndexObject(1, 1, &d, 20);
+    EndIndexRemovals();
+    CHECK(FindIndexObject(1, 1) == &d);
+    CHECK(FindIndexObject(1, 2) == &c);
+    CHECK(FindIndexObject(1, 3) == nullptr);
+    // Cleared meanwhile, nothing put off before is entered afterwards.
+    AddIndexObject(1, 4, &a, 20);
+    ClearIndexObjects();
+    AddIndexObject(1, 5, &a, 20);
+    EndIndexAdditions();
+    CHECK(FindIndexObject(1, 1) == nullptr);
+    CHECK(FindIndexObject(1, 4) == nullptr);
+    CHECK(FindIndexObject(1, 5) == &a);
+    CHECK(scripttest::scriptErrors == "Warning: hash table clash, card = 1, item = 1, old type = hyperitem, new type = hyperlink\n");
+}
+
 TEST_CASE_FIXTURE(Table, "the typed lookup checks the kind tree")
 {
     qzObject textCard;

@@ -29,7 +29,7 @@ Bool qzChoice::Create(qzPanel* panel, qzFunction callback, const char* label, in
     TakePanelColours(panel, TRUE);
     if (n < 0 || !choices)
         n = 0;
-    noStrings = n;
+    noStrings = 0;
     InitLabelPosition();
     panel->GetValidPosition(&x, &y);
     if (label)
@@ -39,16 +39,13 @@ Bool qzChoice::Create(qzPanel* panel, qzFunction callback, const char* label, in
     if (style & qzCB_SORT)
         native |= CBS_SORT;
     HWND combo = CreateControlWindow(panel, "COMBOBOX", nullptr, native);
-    if (!combo) {
-        noStrings = 0;
+    if (!combo)
         return FALSE;
-    }
     SendFont(combo, buttonFont, FALSE);
     // Inserted, not added: the initial entries keep their order even in a sorted choice.
-    for (int i = 0; i < n; i++)
-        SendMessageA(combo, CB_INSERTSTRING, i, (LPARAM)(choices[i] ? choices[i] : ""));
+    noStrings = qzSendEntries(combo, CB_INSERTSTRING, n, choices, TRUE);
     // One past the last entry: the choice starts with nothing selected.
-    SendMessageA(combo, CB_SETCURSEL, n, 0);
+    SendMessageA(combo, CB_SETCURSEL, noStrings, 0);
     SetSize(x, y, width, height, 3);
     panel->SetLastItem(this);
     SetCallback(callback);

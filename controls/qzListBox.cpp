@@ -53,12 +53,10 @@ Bool qzListBox::Create(qzPanel* panel, qzFunction callback, const char* label, i
     HWND list = CreateControlWindow(panel, "LISTBOX", nullptr, native);
     if (!list)
         return FALSE;
-    for (int i = 0; i < n; i++)
-        SendMessageA(list, LB_ADDSTRING, 0, (LPARAM)(choices[i] ? choices[i] : ""));
-    if (mode == 0 && n > 0)
+    noItems = qzSendEntries(list, LB_ADDSTRING, n, choices, FALSE);
+    if (mode == 0 && noItems > 0)
         SetSelection(0, TRUE);
     ShowWindow(list, SW_SHOW);
-    noItems = n;
     SendFont(list, buttonFont, FALSE);
     SetHorizontalExtent(nullptr);
     SetSize(x, y, width, height, 3);
@@ -130,15 +128,17 @@ Bool qzListBoxDefaultAction(qzWindow* window)
 
 // ---- entries ------------------------------------------------------------------------------
 
-void qzListBox::Append(const char* item)
+int qzSendEntries(HWND control, UINT message, int n, char** entries, Bool atIndex)
 {
-    HWND list = GetHWND();
-    if (!list)
-        return;
-    SendMessageA(list, LB_ADDSTRING, 0, (LPARAM)(item ? item : ""));
-    noItems++;
-    SetHorizontalExtent(item ? item : "");
+    int taken = 0;
+    for (int i = 0; i < n && entries; i++)
+        if (SendMessageA(control, message, atIndex ? taken : 0, (LPARAM)(entries[i] ? entries[i] : "")) >= 0)
+            taken++;
+    return taken;
 }
+
+// A new entry has no client data: none given is the same as none set.
+void qzListBox::Append(const char* item) { Append(item, nullptr); }
 
 void qzListBox::Append(const char* item, char* clientData)
 {
@@ -146,8 +146,10 @@ void qzListBox::Append(const char* item, char* clientData)
     if (!list)
         return;
     LRESULT index = SendMessageA(list, LB_ADDSTRING, 0, (LPARAM)(item ? item : ""));
-    if (index >= 0)
-        SendMessageA(list, LB_SETITEMDATA, (WPARAM)index, (LPARAM)clientData);
+    // An entry the list refused is not counted, so that the count stays in step with it.
+    if (index < 0)
+        return;
+    SendMessageA(list, LB_SETITEMDATA, (WPARAM)index, (LPARAM)clientData);
     noItems++;
     SetHorizontalExtent(item ? item : "");
 }
@@ -159,9 +161,7 @@ void qzListBox::Set(int n, char** choices)
         return;
     ShowWindow(list, SW_HIDE);
     SendMessageA(list, LB_RESETCONTENT, 0, 0);
-    for (int i = 0; i < n && choices; i++)
-        SendMessageA(list, LB_ADDSTRING, 0, (LPARAM)(choices[i] ? choices[i] : ""));
-    noItems = n > 0 && choices ? n : 0;
+    noItems = qzSendEntries(list, LB_ADDSTRING, n, choices, FALSE);
     SetHorizontalExtent(nullptr);
     ShowWindow(list, SW_SHOW);
 }

@@ -66,4 +66,9 @@ Bool qzListBoxDefaultAction(qzWindow* listBox);
 // the shared text buffer (cut to fit); null when the control has no such entry.
 char* qzReadEntryText(HWND control, UINT lengthMessage, UINT textMessage, int index);
 
+// Sends the entries to a list or combo box with the message, an add or (atIndex) an insertion
+// after the entries taken so far; answers how many the control took, so that a count kept beside
+// the control stays in step with it.
+int qzSendEntries(HWND control, UINT message, int n, char** entries, Bool atIndex);
+
 #endif

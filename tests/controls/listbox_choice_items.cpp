@@ -223,6 +223,57 @@ TEST_CASE("list box entries: client data through SetString, insertion, deletion 
     CHECK(list->GetString(0) == nullptr);
 }
 
+namespace {
+
+// Stands before a control's procedure and refuses one message as a full control does.
+UINT refusedMessage = 0;
+WNDPROC refusingFrom = nullptr;
+LRESULT CALLBACK Refusing(HWND window, UINT message, WPARAM first, LPARAM second)
+{
+    if (message == refusedMessage)
+        return LB_ERRSPACE;
+    return CallWindowProcA(refusingFrom, window, message, first, second);
+}
+struct Refusal {
+    HWND window;
+    Refusal(HWND w, UINT message) : window(w)
+    {
+        refusedMessage = message;
+        refusingFrom = (WNDPROC)SetWindowLongPtrA(w, GWLP_WNDPROC, (LONG_PTR)Refusing);
+    }
+    ~Refusal() { SetWindowLongPtrA(window, GWLP_WNDPROC, (LONG_PTR)refusingFrom); }
+};
+
+}  // namespace
+
+TEST_CASE("an entry the control refuses is not counted: the count stays in step with the control")
+{
+    Running run;
+    qzListBox* list = new qzListBox(run.panel, nullptr, nullptr, qzSINGLE, -1, -1, 150, 100);
+    qzChoice* choice = new qzChoice(run.panel, nullptr, nullptr);
+    list->Append("kept");
+    choice->Append("kept");
+    {
+        Refusal full(list->GetHWND(), LB_ADDSTRING);
+        list->Append("refused");
+        list->Append("refused", (char*)(intptr_t)7);
+        CHECK(list->Number() == 1);
+        CHECK(list->GetString(1) == nullptr);
+        list->Set(3, fruit);
+        CHECK(list->Number() == 0);
+    }
+    {
+        Refusal full(choice->GetHWND(), CB_ADDSTRING);
+        choice->Append("refused");
+        CHECK(choice->noStrings == 1);
+    }
+    list->Set(3, fruit);
+    CHECK(list->Number() == 3);
+    list->Append("more", (char*)(intptr_t)7);
+    CHECK(list->Number() == 4);
+    CHECK(list->GetClientData(3) == (char*)(intptr_t)7);
+}
+
 TEST_CASE("an entry longer than the shared text buffer is read back cut to fit")
 {
     Running run;

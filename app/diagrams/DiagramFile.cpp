@@ -1018,6 +1018,9 @@ int vkDiagramCard::SaveDiagram(const char* file)
     lastSaveVetoed = 0;
     if (!file || !*file)
         return 0;
+    // Taken before the handler runs: the name asked for is often the card's own, which a handler
+    // renaming the card frees.
+    std::string target = WindowsPath(file);
     // Held while its handler runs: a handler deleting the card would free it under this save.
     vkCardBusy hold(this, &vkCard::held);
     if (DiagramEventVetoed(this, "SaveDiagram", "%ld", id)) {
@@ -1025,7 +1028,6 @@ int vkDiagramCard::SaveDiagram(const char* file)
         return 0;
     }
     hold.Release();
-    std::string target = WindowsPath(file);
     qzBeginBusyCursor();
     // A temporary file beside the target: the old file and its backup change only once every
     // byte of the new one is on disk. Each clause is written and freed as soon as it is made.

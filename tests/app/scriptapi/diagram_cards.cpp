@@ -567,6 +567,34 @@ TEST_CASE_FIXTURE(SavedFlow, "diagram-card-load-file of a file it cannot read ke
     CHECK(d.TakeConsole().empty());
 }
 
+// The index's save and the card's Save command ask for the card's own name.
+TEST_CASE_FIXTURE(SavedFlow, "a SaveDiagram handler renaming the card: the save writes the file it was asked for")
+{
+    REQUIRE(d.Integer("(diagram-card-load-file " + c + " " + apitest::Quoted(file) + ")") == 1);
+    const std::string renamed = d.Path("renamed.dia");
+    EvaluateScriptCommand(("(deffunction rename-card ($?args) (card-set-string-attribute (nth$ 1 ?args) \"filename\" " +
+                           apitest::Quoted(renamed) + ") 1)")
+                              .c_str());
+    FindEventHandlerTable("Flow")->RegisterHandler("SaveDiagram", "rename-card");
+    const std::string own = card->GetFilename();
+    for (std::string how : {"index", "command"}) {
+        CAPTURE(how);
+        card->SetFilename(own.c_str());
+        std::string added = d.Id(d.Node(card, 120, 160));
+        if (how == "index")
+            CHECK(d.Integer("(morva-save-index " + apitest::Quoted(d.Path("flow.ind")) + ")") == 1);
+        else
+            card->SaveDiagramFile(0);
+        CHECK(d.boxes.empty());
+        CHECK(morvatest::ReadFile(file).find("id = " + added + ",") != std::string::npos);
+        CHECK(GetFileAttributesA(renamed.c_str()) == INVALID_FILE_ATTRIBUTES);
+        CHECK(std::string(card->GetFilename()) == renamed);
+        CHECK_FALSE(card->IsModified());
+        d.boxes.clear();
+    }
+    CHECK(d.TakeConsole().empty());
+}
+
 TEST_CASE_FIXTURE(SavedFlow, "a script run while a card is being shown finds it busy: one frame, one reading, no id twice")
 {
     REQUIRE(d.Integer("(card-quit " + c + " 2)") == 1);

@@ -107,7 +107,8 @@ public:
     int ReplaceDiagram();
     // The named file becomes the card's and is read in, replacing the card's diagram when asked
     // (else loaded); one that cannot be read (reported) leaves the card's file name as it was, so
-    // that a save never writes over the file that failed. The load's answer.
+    // that a save never writes over the file that failed. The load's answer; 0, with the error
+    // line of CardHeldOrSay and nothing changed, while the card is held.
     int ReadDiagramNamed(const char* file, bool replace);
     // The reading passes, in the order LoadDiagram calls them.
     virtual void ReadNodes(PrologDatabase* database);

@@ -1174,6 +1174,11 @@ int vkDiagramCard::ReplaceDiagram()
 
 int vkDiagramCard::ReadDiagramNamed(const char* file, bool replace)
 {
+    // A card being deleted or saved, or whose images a handler hears of, keeps its diagram: read
+    // into a card being deleted, the file's expansion cards would be deleted in turn, each
+    // deletion's handler reading the file again.
+    if (CardHeldOrSay("ReadDiagramNamed", this))
+        return 0;
     bool hadName = fileName != nullptr;
     std::string previous = hadName ? fileName : "";
     SetFilename(file);

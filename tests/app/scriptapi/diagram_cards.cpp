@@ -98,10 +98,12 @@ TEST_CASE("Expansion cards: parents, roots and descendants of an image's expansi
                              "Error in MorvaDiagramCardGetParentCard: could not find card 987654\n");
 }
 
-// A handler that deletes the card (or clears the index) while the card, or one deleted with it,
-// is being deleted or hears of its images: refused, with the error line; the deletion under way
-// ends as it would have, and nothing of the cards stays behind it.
-TEST_CASE("a handler deleting the card whose deletion, or whose image's, it hears about is refused")
+// A handler that deletes the card (clears the index, or reads a diagram file into it) while the
+// card, or one deleted with it, is being deleted or saved or hears of its images: refused, with
+// the error line; the deletion under way ends as it would have, and nothing of the cards stays
+// behind it.
+TEST_CASE("a handler deleting the card whose deletion, or whose image's, it hears about, or reading a file into it, "
+          "is refused")
 {
     struct Case {
         const char* event;
@@ -131,6 +133,12 @@ TEST_CASE("a handler deleting the card whose deletion, or whose image's, it hear
         {"DeleteNodeImage", "(card-delete ?*c*)", "(diagram-image-delete ?*e* ?*x*)", "0", true},
         // The expansion is no part of the image's deletion on the root.
         {"DeleteNodeImage", "(card-delete ?*e*)", "(diagram-image-delete ?*c* ?*b*)", "1", true},
+        // The file holds the hierarchy: read into a card being deleted, its expansion would be
+        // deleted in turn, and a handler reading it every time would never end.
+        {"DeleteCard", "(diagram-card-load-file ?c ?*f*)", "(card-delete ?*c*)", "0", false},
+        {"DeleteCard", "(diagram-card-load-file ?*c* ?*f*)", "(card-delete ?*e*)", "0", true},
+        {"SaveDiagram", "(diagram-card-load-file ?c ?*f*)", "(diagram-card-save-file ?*c* ?*f*)", "0", true},
+        {"DeleteNodeImage", "(diagram-card-load-file ?c ?*f*)", "(diagram-image-delete ?*c* ?*b*)", "0", true},
     };
     for (const Case& test : cases) {
         std::string described = std::string(test.event) + ": " + test.call + " by " + test.trigger;
@@ -149,6 +157,7 @@ TEST_CASE("a handler deleting the card whose deletion, or whose image's, it hear
                                " ?*l* = " + d.Id(line) + " ?*e* = " + d.Str(expansion) + " ?*x* = " + d.Id(x) +
                                " ?*f* = " + apitest::Quoted(d.Path("saved.dia")) + " ?*answers* = (create$))")
                                   .c_str());
+        REQUIRE(d.Integer("(diagram-card-save-file ?*c* ?*f*)") == 1);
         // The handler asks once: the calls it makes raise the event again.
         EvaluateScriptCommand((std::string("(deffunction card-gone ($?args) (bind ?c (nth$ 1 ?args)) (if (= "
                                            "(length$ ?*answers*) 0) then (bind ?*answers* (create$ asked)) (bind "
@@ -171,6 +180,7 @@ TEST_CASE("a handler deleting the card whose deletion, or whose image's, it hear
         // Nothing of the hierarchy is left.
         CHECK(d.Card(std::stol(c)) == nullptr);
         CHECK(d.Card(expansion) == nullptr);
+        CHECK(CardList.Number() == 0);
         for (const std::string& image : images)
             CHECK(d.Integer("(diagram-image-get-card " + c + " " + image + ")") == -1);
         d.TakeConsole();

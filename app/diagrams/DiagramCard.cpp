@@ -28,6 +28,7 @@
 #include "foundation/qzUtilities.h"
 #include "graphics/qzCanvasDC.h"
 #include "graphics/qzBitmap.h"
+#include "scripthost/ScriptErrorStream.h"
 #include "shapes/CanvasObject.h"
 #include "shapes/CompositeObject.h"
 #include "shapes/DivisionObject.h"
@@ -579,6 +580,8 @@ CanvasObject* vkDiagramCard::CreateNodeImage(const char* nodeTypeName)
 {
     if (!definition || !definition->FindNodeDefinition(nodeTypeName) || !GetCanvas())
         return nullptr;
+    if (EmptyingOrSay("CreateNodeImage"))
+        return nullptr;
     vkNodeObject* object = new vkNodeObject(definition, nodeTypeName, this);
     object->SetId(qzNewId());
     vkDiagramObjectWatch watch(object);
@@ -805,6 +808,7 @@ void vkDiagramCard::DeleteLinesBetweenNodes(qzList* list)
 int vkDiagramCard::DeleteAllImages()
 {
     DeselectAll();
+    ++emptying;
     // The images' entries in the index go together at the end.
     BeginIndexRemovals();
     qzList* list = GetShapes();
@@ -833,6 +837,7 @@ int vkDiagramCard::DeleteAllImages()
         }
         list = GetShapes();
     }
+    --emptying;
     EndIndexRemovals();
     vkDiagramCanvas* canvas = GetDiagramCanvas();
     if (!canvas)
@@ -840,6 +845,17 @@ int vkDiagramCard::DeleteAllImages()
     if (canvas->GetDC())
         canvas->GetDC()->Clear();
     return 1;
+}
+
+bool vkDiagramCard::EmptyingOrSay(const char* function)
+{
+    if (emptying <= 0)
+        return false;
+    scriptErrorStream << qzString("Error in %s: the images of card %ld are all being deleted; try again once it is "
+                                  "done\n",
+                                  function, id)
+                             .Chars();
+    return true;
 }
 
 // ---- Deleting and saving ----

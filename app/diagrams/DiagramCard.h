@@ -178,6 +178,10 @@ public:
     // is left to the one under way (the lines would be freed twice, or the ends under them).
     static bool DeletionUnderWay(CanvasObject* shape);
     int DeleteAllImages();
+    // True, after the line "Error in <function>: the images of card <id> are all being deleted;
+    // try again once it is done", while DeleteAllImages runs on the card: an image made then (by
+    // a deletion's handler) would be deleted in turn, its handler making another, without end.
+    bool EmptyingOrSay(const char* function);
     // The node image in the object table (kind 44) under this card, and out of it.
     void RegisterNodeImage(CanvasObject* shape);
     void UnregisterNodeImage(CanvasObject* shape);
@@ -317,7 +321,8 @@ public:
     // Cut, copy and paste through the program's buffer (DiagramClipboard.cpp).
     void Copy(vkDiagramClipboard& clipboard);
     void Cut(vkDiagramClipboard& clipboard);
-    void Paste(vkDiagramClipboard& clipboard);
+    // 0 when refused (EmptyingOrSay), else 1.
+    int Paste(vkDiagramClipboard& clipboard);
     // A picture of the selected images on the system clipboard, as a bitmap and a metafile; 0
     // when nothing is selected or the bitmap could not be made.
     int CopyBitmapToClipboard();
@@ -367,6 +372,7 @@ public:
     bool moveEventsUnwatched = false;
     int lastSaveVetoed = 0;  // the last SaveDiagram was refused by its handler
     vkDiagramLoad* loading = nullptr;  // the clause lookups of the load in progress
+    int emptying = 0;                  // above 0 while DeleteAllImages runs
 };
 
 // The ids of the images being deleted (scripts ask while the delete events run). A deletion

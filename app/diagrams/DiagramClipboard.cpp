@@ -443,14 +443,17 @@ void vkDiagramCard::Cut(vkDiagramClipboard& clipboard)
     Redraw();
 }
 
-void vkDiagramCard::Paste(vkDiagramClipboard& clipboard)
+int vkDiagramCard::Paste(vkDiagramClipboard& clipboard)
 {
     vkDiagramCanvas* canvas = GetDiagramCanvas();
     if (!canvas || !clipboard.HasContentsOfType(GetDiagramType()))
-        return;
+        return 1;
+    if (EmptyingOrSay("Paste"))
+        return 0;
     ImageCopier(this, this, clipboard).Run(&clipboard.GetShapes());
     SetModified(1);
     canvas->Redraw();
+    return 1;
 }
 
 int vkDiagramCard::CopyBitmapToClipboard()

@@ -339,10 +339,11 @@ long MorvaDiagramCardCut(int32_t cardId)
 
 long MorvaDiagramCardPaste(int32_t cardId)
 {
-    return OnOpenedCard("MorvaDiagramCardPaste", cardId, [](vkDiagramCard* card) {
-        card->Paste(DiagramClipboard);
-        card->SetModified(1);
-    });
+    vkDiagramCard* card = OpenedOrSay("MorvaDiagramCardPaste", cardId);
+    if (!card || !card->Paste(DiagramClipboard))
+        return 0;
+    card->SetModified(1);
+    return 1;
 }
 
 long MorvaDiagramCardClearCanvas(int32_t cardId)

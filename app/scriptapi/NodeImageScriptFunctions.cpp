@@ -58,7 +58,7 @@ long MorvaNodeImageDuplicate(int32_t cardId, long nodeObjectId)
                              "same hierarchy.\n";
         return -1;
     }
-    if (!card->GetDiagramCanvas())
+    if (!card->GetDiagramCanvas() || card->EmptyingOrSay("MorvaNodeImageDuplicate"))
         return -1;
     CanvasObject* image = object->CreateImage(card, nullptr);
     if (!image)

@@ -187,6 +187,78 @@ TEST_CASE("a handler deleting the card whose deletion, or whose image's, it hear
     }
 }
 
+// A deletion handler that makes an image on the card whose images are all being deleted (its
+// deletion, or the deletion of all images) is refused with the error line: the new image would be
+// deleted in turn and its handler make another, without end. One image's deletion refuses nothing.
+TEST_CASE("a deletion handler making images while all of its card's images are being deleted is refused")
+{
+    struct Case {
+        const char* call;  // ?c: the card; ?*o* the object of the first node
+        const char* trigger;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"(diagram-card-paste ?c)", "(card-delete ?*c*)", true},
+        {"(diagram-card-paste ?c)", "(diagram-card-delete-all-images ?*c*)", true},
+        {"(node-image-create ?c Process)", "(card-delete ?*c*)", true},
+        {"(node-image-create ?c Process)", "(diagram-card-delete-all-images ?*c*)", true},
+        {"(node-image-duplicate ?c ?*o*)", "(diagram-card-delete-all-images ?*c*)", true},
+        {"(diagram-card-paste ?c)", "(diagram-image-delete ?*c* ?*b*)", false},
+    };
+    for (const Case& test : cases) {
+        std::string described = std::string(test.call) + " by " + test.trigger;
+        CAPTURE(described);
+        Diagrams d("scriptapi_delete_all_makers");
+        vkDiagramCard* card = d.NewCard();
+        CanvasObject* a = d.Node(card, 60, 40);
+        CanvasObject* b = d.Node(card, 200, 40);
+        d.Link(a, b);
+        std::string c = d.Id(card);
+        EvaluateScriptCommand(("(defglobal ?*c* = " + c + " ?*b* = " + d.Id(b) + " ?*o* = " +
+                               d.Str(RecordOf(a)->object->GetId()) + " ?*answers* = (create$))")
+                                  .c_str());
+        REQUIRE(d.Integer("(card-select-all ?*c*)") == 1);
+        REQUIRE(d.Integer("(diagram-card-copy ?*c*)") == 1);
+        REQUIRE(d.Integer("(card-deselect-all ?*c*)") == 1);
+        // Every deletion the handler hears of makes an image.
+        EvaluateScriptCommand((std::string("(deffunction remake ($?args) (bind ?c (nth$ 1 ?args)) (bind ?*answers* "
+                                           "(create$ ?*answers* ") +
+                               test.call + ")) 1)")
+                                  .c_str());
+        FindEventHandlerTable("Flow")->RegisterHandler("DeleteNodeImage", "remake");
+        EvaluateScriptCommand(test.trigger);
+        hosttest::App().DeletePendingObjects();
+        std::string answers = d.Text("(implode$ ?*answers*)");
+        std::string console = d.TakeConsole();
+        bool said = console.find("are all being deleted; try again once it is done") != std::string::npos;
+        CHECK(said == test.refused);
+        if (test.refused) {
+            // Each call failed: 0 for the paste, -1 for the makers of one image.
+            CHECK(!answers.empty());
+            for (size_t at = 0; at < answers.size();) {
+                size_t end = std::min(answers.find(' ', at), answers.size());
+                std::string answer = answers.substr(at, end - at);
+                CHECK((answer == "0" || answer == "-1"));
+                at = end + 1;
+            }
+            // Nothing is left: the card is gone or holds no image.
+            if (d.Card(std::stol(c)))
+                CHECK(d.Walk("(diagram-card-get-first-node-image ?*c* 0 0)", "(diagram-card-get-next-node-image)")
+                          .empty());
+        } else {
+            // The deleted node's handler pasted both copied nodes: a and the two copies are left.
+            CHECK(answers == "1");
+            CHECK(d.Walk("(diagram-card-get-first-node-image ?*c* 0 0)", "(diagram-card-get-next-node-image)")
+                      .size() == 3);
+        }
+        EvaluateScriptCommand("(deffunction remake ($?args) 1)");
+        if (d.Card(std::stol(c)))
+            CHECK(d.Integer("(card-delete " + c + ")") == 1);
+        CHECK(CardList.Number() == 0);
+        d.TakeConsole();
+    }
+}
+
 TEST_CASE("diagram-card-save-file and load-file: a fresh card reads the same images, ids and attributes back")
 {
     Diagrams d("scriptapi_diagram_files");

@@ -551,6 +551,8 @@ TEST_CASE("a damaged block header fails the load with a box and leaves the windo
         CHECK(boxes[1].text == "There was an error loading the file.");
         REQUIRE(w->GetBlockList()->Number() == 1);
         CHECK(Marks(w->FindBlock(id)) == marks);
+        CHECK(Text(w->B()) == "mine");
+        CHECK(w->Range(id) == "0..4");
         CHECK(ModelFault(w->B()) == "");
     }
     // The file as saved reads back.
@@ -558,4 +560,49 @@ TEST_CASE("a damaged block header fails the load with a box and leaves the windo
     REQUIRE(w->LoadFile((dir + "\\good.med").c_str()) == 1);
     CHECK(w->Range(1) == "0..5");
     CHECK(w->Range(2) == "13..19");
+}
+
+TEST_CASE("a file cut short fails the load and leaves the text, its blocks and styles, the name and the modified flag")
+{
+    WindowRun run;
+    std::string dir = morvatest::ScratchDir("enhanced_cut_file");
+    Window* source = new Window(run.frame);
+    source->InsertText("a longer text that the cut file holds only the start of", 0);
+    source->ApplyBlockType("Bold", 2, 8, TRUE);
+    REQUIRE(source->SaveFile((dir + "\\good.med").c_str()) == 1);
+    std::string good = morvatest::ReadFile(dir + "\\good.med");
+    size_t text = good.find(" text that");
+    REQUIRE(text != std::string::npos);
+    std::string own = dir + "\\own.med";
+    // Cut inside the stream header, inside the text, and just before the footers end; the window's
+    // edits saved to its own file first, or not.
+    for (size_t cut : {(size_t)12, text + 10, good.size() - 2})
+        for (bool saved : {true, false}) {
+            CAPTURE(cut);
+            CAPTURE(saved);
+            REQUIRE(morvatest::WriteFile(dir + "\\cut.med", good.substr(0, cut)));
+            Window* w = new Window(run.frame);
+            w->InsertText("mine, edited", 0);
+            int id = w->ApplyBlockType("Italic", 0, 4, TRUE);
+            w->ApplyWeight(qzBOLD, 6, 12);
+            REQUIRE(w->SaveFile(own.c_str()) == 1);
+            if (!saved)
+                w->InsertText("more ", 0);
+            std::string before = Snips(w->B());
+            std::string range = w->Range(id);
+            std::vector<SeenBox> boxes = Boxes([&] { CHECK(w->LoadFile((dir + "\\cut.med").c_str()) == 0); });
+            REQUIRE_FALSE(boxes.empty());
+            CHECK(boxes.back().text == "There was an error loading the file.");
+            CHECK(Snips(w->B()) == before);
+            CHECK(w->Range(id) == range);
+            CHECK(w->B().GetFilename() == own);
+            CHECK(w->IsModified() == !saved);
+            CHECK(ModelFault(w->B()) == "");
+            // A save then writes the text kept, not what the cut file gave.
+            REQUIRE(w->B().SaveFile() == 1);
+            Window* back = new Window(run.frame);
+            REQUIRE(back->LoadFile(own.c_str()) == 1);
+            CHECK(Snips(back->B()) == before);
+            CHECK(back->Range(id) == range);
+        }
 }

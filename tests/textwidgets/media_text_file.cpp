@@ -1,6 +1,6 @@
 // The text buffer's files: the format chosen by the first bytes, plain text with the platform's
 // line ends and with the wrapped lines, media stream files of both versions, and the failures: a
-// file whose prefix is not known changes nothing, a save that fails leaves the old file whole and
+// file whose prefix is not known or that breaks off changes nothing, a save that fails leaves the old file whole and
 // the buffer's name as it was, an empty buffer saves as a stream that loads back.
 #include "media_text_fixture.h"
 
@@ -249,7 +249,7 @@ TEST_CASE("stream versions: \"01\" and \"02\" load; \"03\" says so and changes n
     CHECK(Text(c) == "kept!");
 }
 
-TEST_CASE("a stream that breaks off after its prefix: what was read stays, the buffer keeps its name")
+TEST_CASE("a stream that breaks off after its prefix: the buffer keeps its text, name, format and flag; a save writes them")
 {
     MediaRun run;
     std::string dir = morvatest::ScratchDir("media_text_file_cut");
@@ -270,17 +270,13 @@ TEST_CASE("a stream that breaks off after its prefix: what was read stays, the b
     CHECK(Texts(l.boxes).back() == "Error: There was an error loading the file.");
     CHECK(Name(b) == own);
     CHECK(b.GetSaveFormat() == qzMEDIA_FORMAT_TEXT);
-    CHECK(b.IsModified());
-    CHECK(Text(b).find("mine") == std::string::npos);
-    CHECK(Text(b).substr(0, 11) == "first line\n");
+    CHECK_FALSE(b.IsModified());
+    CHECK(Text(b) == "mine");
     CHECK(ModelFault(b) == "");
     // A save without a name goes to the buffer's own file; the cut file stays as it was.
     REQUIRE(Save(b, nullptr, 0).result == 1);
     CHECK(morvatest::ReadFile(cut) == whole.substr(0, whole.size() - 20));
-    std::string lines;
-    for (char c : Text(b))
-        lines += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    CHECK(morvatest::ReadFile(own) == lines);
+    CHECK(morvatest::ReadFile(own) == "mine");
 }
 
 TEST_CASE("a save that cannot open its target says so and changes nothing")

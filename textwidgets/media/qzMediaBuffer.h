@@ -340,6 +340,10 @@ public:
     // The rest of a media file after its prefix: the style list starts afresh and "Standard" is
     // there afterwards.
     int ReadStreamFile(FILE* file);
+    // The buffer as a media file after its prefix, in memory (new[], its length in *length), for
+    // ReadStreamBlock to read back as ReadStreamFile reads a file; null when it did not write.
+    char* WriteStreamBlock(int* length);
+    int ReadStreamBlock(const char* data, long length);
     // The clipboard block (new[], its length in *length), none when writing the snips failed.
     static char* WriteClipboardBlock(qzStyleList* styles, qzList* snips, qzList* dataLists,
                                      qzSnipData* bufferData, int* length);

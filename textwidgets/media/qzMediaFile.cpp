@@ -494,13 +494,32 @@ int qzMediaBuffer::ReadStreamFilePrefix(FILE* file)
     return CheckFormatAndVersion();
 }
 
-int qzMediaBuffer::ReadStreamFile(FILE* file)
+namespace {
+
+// The body of a media file from the source: the buffer's style list starts afresh and holds
+// "Standard" afterwards.
+int ReadStreamBody(qzMediaBuffer* buffer, qzMediaByteSource* source)
 {
     // A list shared with the clipboard or another buffer keeps its styles for them: this buffer
     // starts a list of its own instead.
-    if (styleList->UseCount() > 1)
-        MoveToStyleList(new qzStyleList);
-    styleList->ResetToRoot();
+    if (buffer->GetStyleList()->UseCount() > 1)
+        buffer->MoveToStyleList(new qzStyleList);
+    qzStyleList* styles = buffer->GetStyleList();
+    styles->ResetToRoot();
+    qzMediaReader reader(source);
+    int ok = ReadStreamHeader(reader);
+    if (ok && reader.IsOk())
+        ok = buffer->ReadContent(reader);
+    EndStreamRead();
+    if (!styles->FindByName("Standard"))
+        styles->AddNamed("Standard", styles->RootStyle());
+    return ok && reader.IsOk();
+}
+
+}  // namespace
+
+int qzMediaBuffer::ReadStreamFile(FILE* file)
+{
     // The rest of the file is read in one piece: read a value at a time, every position asked of
     // the file would be a call into the system.
     long here = ftell(file);
@@ -510,15 +529,36 @@ int qzMediaBuffer::ReadStreamFile(FILE* file)
     // Without the memory for it, the file itself is the source.
     qzMediaMemorySource memory(block, got);
     qzMediaFileSource rest(file);
-    qzMediaReader reader(block ? (qzMediaByteSource*)&memory : &rest);
-    int ok = ReadStreamHeader(reader);
-    if (ok && reader.IsOk())
-        ok = ReadContent(reader);
-    EndStreamRead();
+    int ok = ReadStreamBody(this, block ? (qzMediaByteSource*)&memory : &rest);
     delete[] block;
-    if (!styleList->FindByName("Standard"))
-        styleList->AddNamed("Standard", styleList->RootStyle());
-    return ok && reader.IsOk() && !ferror(file);
+    return ok && !ferror(file);
+}
+
+char* qzMediaBuffer::WriteStreamBlock(int* length)
+{
+    qzMediaMemorySink sink;
+    qzMediaWriter writer(&sink);
+    WriteStreamHeader(writer);
+    int ok = writer.IsOk() ? WriteContent(writer) : 0;
+    EndStreamWrite();
+    int n = 0;
+    char* block = sink.GetString(n);
+    if (!ok || !writer.IsOk() || sink.Bad()) {
+        delete[] block;
+        block = nullptr;
+        n = 0;
+    }
+    *length = n;
+    return block;
+}
+
+int qzMediaBuffer::ReadStreamBlock(const char* data, long length)
+{
+    // The block is in the layout of this program's own files.
+    strcpy(qzMediaFileFormat, "01");
+    strcpy(qzMediaFileVersion, "02");
+    qzMediaMemorySource source(data, length);
+    return ReadStreamBody(this, &source);
 }
 
 char* qzMediaBuffer::WriteClipboardBlock(qzStyleList* styles, qzList* snips, qzList* dataLists,

@@ -1,8 +1,9 @@
 // The text buffer's files: media stream files ("QZME") and plain text, and the content section of
 // a media stream (special headers, the snips, special footers).
 //
-// A load reads the file's prefix before it changes anything, so a file it cannot read leaves the
-// buffer, its name and its modified flag as they were; a save writes a file beside the target and
+// A load reads the file's prefix before it changes anything, and puts back what the buffer held
+// when the rest does not read, so a file it cannot read leaves the buffer, its name and its
+// modified flag as they were; a save writes a file beside the target and
 // puts it in the target's place only once it is complete, so a failed save never destroys the
 // only copy.
 #include "textwidgets/media/qzMediaTextBuffer.h"
@@ -16,6 +17,7 @@
 #include "windows/qzCommonDialogs.h"
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 namespace {
@@ -70,6 +72,11 @@ int qzMediaTextBuffer::LoadFile(const char* name, int format)
     }
 
     qzBeginBusyCursor();
+    // What the buffer holds goes back in should the file not read whole: a cut or damaged file
+    // must not cost the text it was loaded over.
+    int keptLength = 0;
+    char* kept = WriteStreamBlock(&keptLength);
+    Bool wasModified = IsModified();
     // Not undoable: the history is emptied once the file is in.
     BeginBatch(FALSE);
     ClearUndoRings();
@@ -83,18 +90,22 @@ int qzMediaTextBuffer::LoadFile(const char* name, int format)
     if (renamed)
         SetFilePath(path.c_str(), FALSE);
 
-    Bool error = FALSE;
-    if (format == qzMEDIA_FORMAT_STREAM) {
-        // The style list starts afresh for the stream: the empty snip left by erasing must hold
-        // none of its old styles, and takes "Standard" when the stream brings no snips.
+    // The style list starts afresh for a stream: the empty snip left by erasing must hold none
+    // of its old styles, and takes "Standard" when the stream brings no snips.
+    auto readStream = [this](const std::function<int()>& read) {
         if (styleList->UseCount() > 1)
             MoveToStyleList(new qzStyleList);
         caretStyle = nullptr;
         firstSnip->style = nullptr;
         SetReadPosition(selStart);
-        error = !ReadStreamFile(file);
+        int ok = read();
         if (!firstSnip->style)
             firstSnip->style = StandardStyle();
+        return ok;
+    };
+    Bool error = FALSE;
+    if (format == qzMEDIA_FORMAT_STREAM) {
+        error = !readStream([&] { return ReadStreamFile(file); });
     } else {
         char block[1000];
         size_t n;
@@ -104,19 +115,27 @@ int qzMediaTextBuffer::LoadFile(const char* name, int format)
     }
     if (fclose(file) != 0)
         Tell("There was an error closing the file.", "Warning");
+    // Without the text it held (no memory to keep it), what was read stays, marked modified.
+    Bool restored = FALSE;
     if (error) {
         Tell("There was an error loading the file.", "Error");
-        // The file that did not read is not the buffer's: a save must not go over it.
+        // The file that did not read is not the buffer's: a save must not go over it. The name
+        // goes back first, for the kept snips that name files relative to it.
         if (renamed)
             SetFilePath(hadName ? previous.c_str() : nullptr, wasTemporary);
+        if (kept) {
+            EraseAll();
+            restored = readStream([&] { return ReadStreamBlock(kept, keptLength); });
+        }
     } else {
         fileFormat = format;
     }
+    delete[] kept;
     SetSelection(0, 0, FALSE, TRUE);
     EndBatch();
     ClearUndoRings();
     qzEndBusyCursor();
-    MarkModified(error);
+    MarkModified(error && (!restored || wasModified));
     return error ? 0 : 1;
 }
 

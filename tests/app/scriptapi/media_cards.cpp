@@ -9,6 +9,7 @@
 #include "graphics/qzGDIObject.h"
 #include "support/test_paths.h"
 #include "textwidgets/enhanced/qzFontMapping.h"
+#include "textwidgets/media/qzMediaStream.h"
 #include "textwidgets/media/qzSnip.h"
 // The panel items' alignment of the same name is not used here.
 #undef qzALIGN_CENTRE
@@ -300,4 +301,56 @@ TEST_CASE_FIXTURE(Media, "a closed card answers the failure values without a lin
     CHECK(TakeConsole() == "Type error: hypertext card found where media card expected.\n"
                            "Error in MorvaMediaCardUndo: could not find card " + Str(hypertext) + "\n");
     CHECK(PendingMediaType == nullptr);
+}
+
+namespace {
+
+// The media library's boxes, recorded and answered OK while it lives.
+struct ToldBoxes {
+    static std::vector<std::string>& Told()
+    {
+        static std::vector<std::string> told;
+        return told;
+    }
+    static int Hook(const char* text, const char*, long)
+    {
+        Told().push_back(text);
+        return 1;
+    }
+    ToldBoxes()
+    {
+        Told().clear();
+        qzMediaMessageHook = Hook;
+    }
+    ~ToldBoxes() { qzMediaMessageHook = nullptr; }
+};
+
+}  // namespace
+
+TEST_CASE_FIXTURE(Media, "a media file cut short loads nothing: the card keeps its text and its file, and a save writes them")
+{
+    ToldBoxes told;
+    std::string dir = morvatest::ScratchDir("scriptapi-media-cut");
+    std::string own = dir + "\\own.med";
+    CHECK(Integer(On("media-block-create", "60 0 5")) > 0);
+    CHECK(Integer(On("media-card-save-file", Quoted(own))) == 1);
+    CHECK(Integer(On("media-card-load-file", Quoted(own))) == 1);
+    std::string whole = morvatest::ReadFile(own);
+    CHECK(Integer(On("media-card-insert-text", "\"Edited \" 0")) == 1);
+    std::string edited = Text(On("memo-text"));
+    for (size_t cut : {(size_t)6, whole.size() / 2, whole.size() - 3}) {
+        CAPTURE(cut);
+        REQUIRE(morvatest::WriteFile(dir + "\\cut.med", whole.substr(0, cut)));
+        CHECK(Integer(On("media-card-load-file", Quoted(dir + "\\cut.med"))) == 0);
+        CHECK(ToldBoxes::Told().back() == "There was an error loading the file.");
+        CHECK(Text(On("memo-text")) == edited);
+        CHECK(Text(On("card-get-string-attribute", "filename")) == own);
+        CHECK(Integer(On("media-block-get-type", Str(Integer(On("media-card-get-first-block"))))) == 60);
+        CHECK(morvatest::ReadFile(own) == whole);
+    }
+    CHECK(Card(card)->Window()->IsModified());
+    CHECK(Integer(On("card-send-command", "88")) == 1);
+    long copy = Integer("(media-card-create 0 \"Memo\" 1)");
+    CHECK(Integer("(media-card-load-file " + Str(copy) + " " + Quoted(own) + ")") == 1);
+    CHECK(Text("(memo-text " + Str(copy) + ")") == edited);
 }

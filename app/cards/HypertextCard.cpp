@@ -154,7 +154,9 @@ Bool BlockEventVetoed(vkHyperTextCard* card, const char* event, int ch, int line
 void vkHyperTextCardWindow::OnBlockLeftClick(float x, float y, int ch, int line, int blockId, int keys)
 {
     vkHyperTextCard* owner = Card();
-    if (BlockEventVetoed(owner, "BlockLeftClick", ch, line, blockId, keys))
+    // A handler that deleted the card ends the click: the window outlives the card until its
+    // frame goes.
+    if (BlockEventVetoed(owner, "BlockLeftClick", ch, line, blockId, keys) || Card() != owner)
         return;
     if (keys & qzHT_KEY_SHIFT) {
         qzHyperTextWindow::OnBlockLeftClick(x, y, ch, line, blockId, keys);
@@ -168,7 +170,7 @@ void vkHyperTextCardWindow::OnBlockLeftClick(float x, float y, int ch, int line,
 void vkHyperTextCardWindow::OnBlockRightClick(float x, float y, int ch, int line, int blockId, int keys)
 {
     vkHyperTextCard* owner = Card();
-    if (BlockEventVetoed(owner, "BlockRightClick", ch, line, blockId, keys))
+    if (BlockEventVetoed(owner, "BlockRightClick", ch, line, blockId, keys) || Card() != owner)
         return;
     vkHyperTextItem* item = owner && blockId >= 0 ? owner->FindItemByBlock(blockId) : nullptr;
     if (!item)

@@ -133,8 +133,10 @@ int vkMediaCardWindow::OnBlockClick(qzEnhTextBlock* block, int position, qzMouse
     int shift = event->ShiftDown() ? 1 : 0;
     int control = event->ControlDown() ? 1 : 0;
     long blockId = block ? block->id : -1;
+    // A handler that deleted the card ends the click: the window outlives the card until its
+    // frame goes.
     if (event->LeftDown()) {
-        if (BlockEventVetoed(owner, "BlockLeftClick", blockId, position, shift, control))
+        if (BlockEventVetoed(owner, "BlockLeftClick", blockId, position, shift, control) || Card() != owner)
             return 0;
         if (shift) {
             // The handler may have changed the blocks.
@@ -149,7 +151,7 @@ int vkMediaCardWindow::OnBlockClick(qzEnhTextBlock* block, int position, qzMouse
         return 0;
     }
     if (event->RightDown()) {
-        if (BlockEventVetoed(owner, "BlockRightClick", blockId, position, shift, control))
+        if (BlockEventVetoed(owner, "BlockRightClick", blockId, position, shift, control) || Card() != owner)
             return 0;
         return BlockActionMenu(this, owner, blockId, x, y);
     }

@@ -3,6 +3,7 @@
 // run as a user's scripts run.
 #include "script_api_fixture.h"
 
+#include "app/cards/HypertextDefinition.h"
 #include "support/test_paths.h"
 
 #include <string>
@@ -253,4 +254,50 @@ TEST_CASE_FIXTURE(Hypertext, "a hypertext card made below any card is linked fro
     CHECK(Integer("(link-get-card-to " + Str(link) + ")") == below);
     CHECK(std::string(((vkHyperTextCard*)Scripts::Card(below))->GetHypertextType()) == "Story");
     CHECK(PendingHypertextType == nullptr);
+}
+
+TEST_CASE_FIXTURE(Hypertext, "a click handler that deletes its card ends the click: no link is followed, no menu shown, over a card made in its place")
+{
+    // The type "Story" of its own, whose handlers hear the clicks.
+    auto* story = new vkHypertextDefinition;
+    story->SetName("Story");
+    story->SetBlockTypes(DefaultHypertextBlockTypes());
+    GlobalDefinitionList.AddDefinition(story);
+    AddEventHandlerTable("Story");
+    // The cards' edits go unsaved when they are deleted.
+    answer = IDNO;
+    long target = Integer("(card-create 0 \"Text card\" 1)");
+    REQUIRE(Integer("(card-quit " + Str(target) + " 2)") == 1);
+    EvaluateScriptCommand(("(defglobal ?*target* = " + Str(target) + " ?*made* = 0)").c_str());
+    // A card of the type whose block 100 (read from the file, so every such card has it) links
+    // to the target, as the one deleted had.
+    EvaluateScriptCommand(("(deffunction linked-story () (bind ?card (story-card))"
+                           " (hypertext-card-load-file ?card " + Quoted(Fixture("story.hyp")) + ")"
+                           " (link-items ?card (hypertext-block-get-item ?card 100) ?*target*"
+                           " (card-get-special-item ?*target*)) ?card)").c_str());
+    EvaluateScriptCommand("(deffunction replace-card (?card $?rest) (card-delete ?card 0) (bind ?*made* (linked-story)) 1)");
+    for (std::string event : {"BlockLeftClick", "BlockRightClick"}) {
+        CAPTURE(event);
+        FindEventHandlerTable("Story")->RegisterHandler(event.c_str(), "replace-card");
+        long id = Integer("(linked-story)");
+        auto* card = (vkHyperTextCard*)Scripts::Card(id);
+        REQUIRE(card->GetDefinition() == story);
+        const int block = 100;
+        REQUIRE(card->FindItemByBlock(block) != nullptr);
+        boxes.clear();
+        if (event == "BlockLeftClick")
+            card->Window()->OnBlockLeftClick(5, 5, 2, 0, block, 0);
+        else
+            card->Window()->OnBlockRightClick(5, 5, 2, 0, block, 0);
+        CHECK(Scripts::Card(id) == nullptr);
+        CHECK(Integer("?*made*") > 0);
+        // Neither the link followed nor the block action menu over the new card's block: only the
+        // deleted card's save question.
+        CHECK(Scripts::Card(target)->GetFrame() == nullptr);
+        CHECK(boxes == std::vector<std::string>{"Message: Save edits (Yes), Discard edits (No)?"});
+        qzTheApp->DeletePendingObjects();
+    }
+    ClearIndex();
+    GlobalDefinitionList.RemoveDefinition(story);
+    delete story;
 }

@@ -5,6 +5,7 @@
 #include "script_api_fixture.h"
 
 #include "app/cards/MediaDefinition.h"
+#include "foundation/qzEvent.h"
 #include "graphics/qzClipboard.h"
 #include "graphics/qzGDIObject.h"
 #include "support/test_paths.h"
@@ -353,4 +354,51 @@ TEST_CASE_FIXTURE(Media, "a media file cut short loads nothing: the card keeps i
     long copy = Integer("(media-card-create 0 \"Memo\" 1)");
     CHECK(Integer("(media-card-load-file " + Str(copy) + " " + Quoted(own) + ")") == 1);
     CHECK(Text("(memo-text " + Str(copy) + ")") == edited);
+}
+
+TEST_CASE_FIXTURE(Media, "a click handler that deletes its card ends the click: no link is followed, no menu shown, over a card made in its place")
+{
+    AddEventHandlerTable("Memo");
+    // The cards' edits go unsaved when they are deleted.
+    answer = IDNO;
+    long target = Integer("(card-create 0 \"Text card\" 1)");
+    REQUIRE(Integer("(card-quit " + Str(target) + " 2)") == 1);
+    EvaluateScriptCommand(("(defglobal ?*target* = " + Str(target) + " ?*made* = 0)").c_str());
+    // A card of the type whose first block's item links to the target, as the one deleted had.
+    EvaluateScriptCommand("(deffunction linked-memo () (bind ?card (memo-card))"
+                          " (bind ?block (media-block-create ?card 60 0 5))"
+                          " (link-items ?card (media-block-get-item ?card ?block) ?*target*"
+                          " (card-get-special-item ?*target*)) ?card)");
+    EvaluateScriptCommand("(deffunction replace-card (?card $?rest) (card-delete ?card 0) (bind ?*made* (linked-memo)) 1)");
+    struct Click {
+        const char* event;
+        int type;
+        bool shift, control;
+    };
+    for (Click click : {Click{"BlockLeftClick", qzEVENT_TYPE_LEFT_DOWN, false, true},
+                        Click{"BlockLeftClick", qzEVENT_TYPE_LEFT_DOWN, true, false},
+                        Click{"BlockRightClick", qzEVENT_TYPE_RIGHT_DOWN, false, false}}) {
+        CAPTURE(std::string(click.event));
+        CAPTURE(click.shift);
+        FindEventHandlerTable("Memo")->RegisterHandler(click.event, "replace-card");
+        long id = Integer("(linked-memo)");
+        vkMediaCardWindow* window = Card(id)->Window();
+        qzEnhTextBlock* block = window->FindBlock(window->GetFirstBlock());
+        REQUIRE(block != nullptr);
+        REQUIRE(Card(id)->FindItemByBlock(block->id) != nullptr);
+        qzMouseEvent press(click.type);
+        press.x = 8;
+        press.y = 8;
+        press.shiftDown = click.shift;
+        press.controlDown = click.control;
+        boxes.clear();
+        CHECK(window->OnBlockClick(block, 2, &press) == 0);
+        CHECK(Scripts::Card(id) == nullptr);
+        CHECK(Integer("?*made*") > 0);
+        // Neither the link followed nor the block action menu over the new card's block: only the
+        // deleted card's save question.
+        CHECK(Scripts::Card(target)->GetFrame() == nullptr);
+        CHECK(boxes == std::vector<std::string>{"Message: Save edits (Yes), Discard edits (No)?"});
+        qzTheApp->DeletePendingObjects();
+    }
 }

@@ -453,7 +453,11 @@ void vkDiagramCard::SelectAll()
     vkDiagramCanvas* canvas = GetDiagramCanvas();
     if (!canvas)
         return;
-    for (qzNode* node = canvas->GetShapeList()->First(); node; node = node->Next()) {
+    // The shapes there when it began: a handler pasting at each selection would add shapes for
+    // it to select without end. Held: a handler deleting the card would free the list under it.
+    vkCardBusy hold(this, &vkCard::held);
+    int left = canvas->GetShapeList()->Number();
+    for (qzNode* node = canvas->GetShapeList()->First(); node && left-- > 0; node = node->Next()) {
         CanvasObject* shape = ShapeAt(node);
         if (shape->GetClientData() && !shape->GetParent() && shape->IsShown())
             shape->Select(TRUE);

@@ -334,6 +334,54 @@ TEST_CASE("card-select-all raises SelectNodeImage once per node image; the selec
     CHECK(d.TakeConsole().empty());
 }
 
+// card-select-all selects the images there when it began: a handler pasting at each selection
+// adds none for it to select. It holds the card: a handler deleting it is refused.
+TEST_CASE("a selection handler pasting under card-select-all ends; one deleting the card is refused")
+{
+    struct Case {
+        const char* call;
+        const char* trigger;  // with every image selected first, or none
+        bool selected;
+        int calls;  // the handler's
+        int nodes;  // left on the card
+        bool refused;
+    };
+    const Case cases[] = {
+        // Each of the two nodes selected pastes the two copied nodes.
+        {"(diagram-card-paste ?c)", "(card-select-all ?*c*)", false, 2, 6, false},
+        {"(card-delete ?c)", "(card-select-all ?*c*)", false, 2, 2, true},
+    };
+    for (const Case& test : cases) {
+        std::string described = std::string(test.call) + " by " + test.trigger;
+        CAPTURE(described);
+        Diagrams d("scriptapi_select_makers");
+        vkDiagramCard* card = d.NewCard();
+        d.Link(d.Node(card, 60, 40), d.Node(card, 200, 40));
+        EvaluateScriptCommand(("(defglobal ?*c* = " + d.Id(card) + " ?*calls* = (create$))").c_str());
+        REQUIRE(d.Integer("(card-select-all ?*c*)") == 1);
+        REQUIRE(d.Integer("(diagram-card-copy ?*c*)") == 1);
+        if (!test.selected)
+            REQUIRE(d.Integer("(card-deselect-all ?*c*)") == 1);
+        EvaluateScriptCommand((std::string("(deffunction on-select ($?args) (bind ?c (nth$ 1 ?args)) (bind ?*calls* "
+                                           "(create$ ?*calls* ") +
+                               test.call + ")) 1)")
+                                  .c_str());
+        FindEventHandlerTable("Flow")->RegisterHandler("SelectNodeImage", "on-select");
+        EvaluateScriptCommand(test.trigger);
+        EvaluateScriptCommand("(deffunction on-select ($?args) 1)");
+        CHECK(d.Integer("(length$ ?*calls*)") == test.calls);
+        CHECK(d.Walk("(diagram-card-get-first-node-image ?*c* 0 0)", "(diagram-card-get-next-node-image)").size() ==
+              (size_t)test.nodes);
+        CHECK(d.boxes.empty());
+        std::string console = d.TakeConsole();
+        if (test.refused)
+            CHECK(console.find("is being deleted or saved, or its images are being made or deleted") !=
+                  std::string::npos);
+        else
+            CHECK(console.empty());
+    }
+}
+
 TEST_CASE("Image walks hold ids: a deleted image is still given, and a failed first call leaves the walk running")
 {
     Diagrams d("scriptapi_diagram_walks");

@@ -373,6 +373,7 @@ public:
     int lastSaveVetoed = 0;  // the last SaveDiagram was refused by its handler
     vkDiagramLoad* loading = nullptr;  // the clause lookups of the load in progress
     int emptying = 0;                  // above 0 while DeleteAllImages runs
+    bool cutting = false;              // while Cut runs
 };
 
 // The ids of the images being deleted (scripts ask while the delete events run). A deletion

@@ -409,8 +409,14 @@ void vkDiagramCard::Copy(vkDiagramClipboard& clipboard)
 void vkDiagramCard::Cut(vkDiagramClipboard& clipboard)
 {
     vkDiagramCanvas* canvas = GetDiagramCanvas();
-    if (!canvas || !canvas->GetShapeList())
+    // A cut asked by a handler of one under way (a deselection's) is left to it: an image's
+    // handler hears of its deselection while it still shows selected, and would cut it again
+    // without end.
+    if (!canvas || !canvas->GetShapeList() || cutting)
         return;
+    cutting = true;
+    // Held while the cut runs: a deselection's handler deleting the card would free it under it.
+    vkCardBusy hold(this, &vkCard::held);
     Copy(clipboard);
     // One pass picks the selected images in list order, then each is deleted unless an earlier
     // deletion took it along (a line of a deleted node) or its handlers changed it. A deletion may
@@ -438,6 +444,7 @@ void vkDiagramCard::Cut(vkDiagramClipboard& clipboard)
             deleted = true;
         }
     }
+    cutting = false;
     if (deleted)
         SetModified(1);
     Redraw();

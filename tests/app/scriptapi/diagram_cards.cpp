@@ -334,9 +334,13 @@ TEST_CASE("card-select-all raises SelectNodeImage once per node image; the selec
     CHECK(d.TakeConsole().empty());
 }
 
+// A SelectNodeImage handler hears of an image's (de)selection before the image shows it.
 // card-select-all selects the images there when it began: a handler pasting at each selection
-// adds none for it to select. It holds the card: a handler deleting it is refused.
-TEST_CASE("a selection handler pasting under card-select-all ends; one deleting the card is refused")
+// adds none for it to select. A cut asked by the handler of a deselection that a cut makes is left
+// to that cut: it would see the image still selected and deselect it again, without end. Both hold
+// the card: a handler deleting it is refused.
+TEST_CASE("a selection handler pasting under card-select-all, or cutting under a cut, ends; one deleting the card is "
+          "refused")
 {
     struct Case {
         const char* call;
@@ -349,7 +353,10 @@ TEST_CASE("a selection handler pasting under card-select-all ends; one deleting 
     const Case cases[] = {
         // Each of the two nodes selected pastes the two copied nodes.
         {"(diagram-card-paste ?c)", "(card-select-all ?*c*)", false, 2, 6, false},
+        // The cut deselects each node once; the cuts their handlers ask for do nothing.
+        {"(diagram-card-cut ?c)", "(diagram-card-cut ?*c*)", true, 2, 0, false},
         {"(card-delete ?c)", "(card-select-all ?*c*)", false, 2, 2, true},
+        {"(card-delete ?c)", "(diagram-card-cut ?*c*)", true, 2, 0, true},
     };
     for (const Case& test : cases) {
         std::string described = std::string(test.call) + " by " + test.trigger;

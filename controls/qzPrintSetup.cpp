@@ -251,34 +251,6 @@ Bool qzReadSettingsNumber(const char* text, float* value)
 
 namespace {
 
-// The dialog lives only for the call: its buttons and its close box hide it, which ends the modal
-// loop, and the caller deletes it afterwards.
-class PrinterSettingsDialog : public qzDialogBox
-{
-public:
-    explicit PrinterSettingsDialog(qzWindow* parent)
-        : qzDialogBox(parent, "Printer Settings", TRUE, 150, 150, 400, 400, qzDEFAULT_DIALOG_STYLE, "dialog")
-    {
-    }
-    Bool OnClose() override
-    {
-        result = FALSE;
-        Show(FALSE);
-        return FALSE;
-    }
-    Bool result = FALSE;
-};
-
-void SettingsAnswer(qzWindow& button, Bool result)
-{
-    PrinterSettingsDialog* dialog = (PrinterSettingsDialog*)button.GetParent();
-    dialog->result = result;
-    dialog->Show(FALSE);
-}
-
-void SettingsOkProc(qzWindow& button, qzCommandEvent&) { SettingsAnswer(button, TRUE); }
-void SettingsCancelProc(qzWindow& button, qzCommandEvent&) { SettingsAnswer(button, FALSE); }
-
 qzText* NumberField(qzPanel* panel, const char* label, float value)
 {
     char text[64];
@@ -294,15 +266,17 @@ Bool qzShowPrinterSettingsDialog(qzWindow* parent)
     if (!s)
         return FALSE;
     qzBeginBusyCursor();
-    PrinterSettingsDialog* dialog = new PrinterSettingsDialog(parent);
+    // The dialog lives only for the call.
+    qzAnswerDialogBox* dialog =
+        new qzAnswerDialogBox(parent, "Printer Settings", TRUE, 150, 150, 400, 400, qzDEFAULT_DIALOG_STYLE, "dialog");
     if (!dialog->GetHWND()) {
         qzEndBusyCursor();
         delete dialog;
         return FALSE;
     }
     dialog->SetLabelPosition(qzVERTICAL);
-    qzButton* ok = new qzButton(dialog, SettingsOkProc, qzStandardTextTable[qzSTD_OK]);
-    new qzButton(dialog, SettingsCancelProc, qzStandardTextTable[qzSTD_CANCEL]);
+    qzButton* ok = new qzButton(dialog, qzAnswerDialogBox::AcceptProc, qzStandardTextTable[qzSTD_OK]);
+    new qzButton(dialog, qzAnswerDialogBox::RefuseProc, qzStandardTextTable[qzSTD_CANCEL]);
     dialog->NewLine();
     dialog->NewLine();
     ok->SetDefault();
@@ -348,7 +322,7 @@ Bool qzShowPrinterSettingsDialog(qzWindow* parent)
     qzEndBusyCursor();
     dialog->Show(TRUE);
 
-    Bool result = dialog->result;
+    Bool result = dialog->accepted;
     if (result) {
         // A field that does not read as a number keeps the value it had.
         s->GetPrinterScaling(&x, &y);

@@ -126,6 +126,28 @@ Bool qzDialogBox::OnCharHook(qzKeyEvent* event)
 
 void qzDialogBox::GetPosition(int* x, int* y) { GetPositionIn(nullptr, x, y); }
 
+Bool qzAnswerDialogBox::OnClose()
+{
+    Answer(FALSE);
+    return FALSE;
+}
+
+void qzAnswerDialogBox::Answer(Bool accept)
+{
+    accepted = accept;
+    Show(FALSE);
+}
+
+void qzAnswerDialogBox::AcceptProc(qzWindow& button, qzCommandEvent&)
+{
+    static_cast<qzAnswerDialogBox*>(button.GetParent())->Answer(TRUE);
+}
+
+void qzAnswerDialogBox::RefuseProc(qzWindow& button, qzCommandEvent&)
+{
+    static_cast<qzAnswerDialogBox*>(button.GetParent())->Answer(FALSE);
+}
+
 void qzDialogBox::SetSize(int x, int y, int width, int height, int)
 {
     qzWindow::SetSize(x, y, width, height, 3);

@@ -59,6 +59,22 @@ public:
     Bool modalLoopRunning;
 };
 
+// A dialog box answered by its buttons: an accepting one (OK) sets accepted, a refusing one
+// (Cancel) and the close box clear it. Each hides the dialog, which ends its modal loop, and the
+// caller deletes it afterwards, so that no button deletes the window its own callback runs in.
+class qzAnswerDialogBox : public qzDialogBox
+{
+public:
+    using qzDialogBox::qzDialogBox;
+    Bool OnClose() override;
+    void Answer(Bool accept);
+    // Callbacks for buttons placed on the dialog itself.
+    static void AcceptProc(qzWindow& button, qzCommandEvent& event);
+    static void RefuseProc(qzWindow& button, qzCommandEvent& event);
+
+    Bool accepted = FALSE;
+};
+
 class qzDialogPeer : public qzSubWindowPeer
 {
 public:

@@ -724,20 +724,15 @@ qzList OrderItemsMoved;
 
 namespace {
 
-// OK and Cancel only hide the dialog, ending its modal loop; OrderLinks deletes it afterwards,
-// so no button deletes the window its own callback runs in.
-class vkOrderItemsDialog : public qzDialogBox
+// OK and Cancel answer it; OrderLinks deletes it afterwards.
+class vkOrderItemsDialog : public qzAnswerDialogBox
 {
 public:
-    explicit vkOrderItemsDialog(qzWindow* parent) : qzDialogBox(parent, "Order Items", TRUE, 150, 150, 400, 200) {}
-    Bool OnClose() override
+    explicit vkOrderItemsDialog(qzWindow* parent) : qzAnswerDialogBox(parent, "Order Items", TRUE, 150, 150, 400, 200)
     {
-        Show(FALSE);
-        return FALSE;
     }
     qzListBox* source = nullptr;
     qzListBox* destination = nullptr;
-    Bool accepted = FALSE;
 };
 
 vkOrderItemsDialog* OrderDialogOf(qzWindow& item) { return (vkOrderItemsDialog*)item.GetParent(); }
@@ -754,14 +749,6 @@ void OnOrderSource(qzWindow& item, qzCommandEvent&)
     OrderItemsMoved.Append((qzObject*)data);
     dialog->source->Delete(chosen);
 }
-
-void OnOrderOk(qzWindow& item, qzCommandEvent&)
-{
-    OrderDialogOf(item)->accepted = TRUE;
-    OrderDialogOf(item)->Show(FALSE);
-}
-
-void OnOrderCancel(qzWindow& item, qzCommandEvent&) { OrderDialogOf(item)->Show(FALSE); }
 
 }  // namespace
 
@@ -791,8 +778,8 @@ void vkCard::OrderLinks()
             dialog->source->Append(entries[i].c_str(), (char*)entryItems[i]);
         dialog->destination = new qzListBox(dialog, nullptr, "Destination", qzSINGLE, -1, -1, 180, 100);
         dialog->NewLine();
-        new qzButton(dialog, OnOrderOk, "OK");
-        new qzButton(dialog, OnOrderCancel, "Cancel");
+        new qzButton(dialog, qzAnswerDialogBox::AcceptProc, "OK");
+        new qzButton(dialog, qzAnswerDialogBox::RefuseProc, "Cancel");
         dialog->Fit();
         qzEndBusyCursor();
         dialog->Show(TRUE);

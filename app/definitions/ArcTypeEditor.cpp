@@ -73,30 +73,17 @@ void OnImageDelete(qzWindow& item, qzCommandEvent&) { EditorOf(item)->DeleteSele
 
 // ---- "Add arc constraint" ----
 
-class vkConstraintDialog : public qzDialogBox
+class vkConstraintDialog : public qzAnswerDialogBox
 {
 public:
     explicit vkConstraintDialog(qzWindow* parent)
-        : qzDialogBox(parent, "Add arc constraint", TRUE, -1, -1, 300, 200, qzDEFAULT_DIALOG_STYLE, "dialogBox")
+        : qzAnswerDialogBox(parent, "Add arc constraint", TRUE, -1, -1, 300, 200, qzDEFAULT_DIALOG_STYLE, "dialogBox")
     {
-    }
-    Bool OnClose() override
-    {
-        Show(FALSE);
-        return FALSE;
     }
     qzChoice* from = nullptr;
     qzChoice* to = nullptr;
-    Bool accepted = FALSE;
 };
 
-vkConstraintDialog* ConstraintDialogOf(qzWindow& item) { return (vkConstraintDialog*)item.GetParent(); }
-void OnConstraintOk(qzWindow& item, qzCommandEvent&)
-{
-    ConstraintDialogOf(item)->accepted = TRUE;
-    ConstraintDialogOf(item)->Show(FALSE);
-}
-void OnConstraintCancel(qzWindow& item, qzCommandEvent&) { ConstraintDialogOf(item)->Show(FALSE); }
 void OnConstraintHelp(qzWindow&, qzCommandEvent&) { ShowHelpKeyword("Arc constraints"); }
 
 std::string ChoiceText(qzChoice* choice)
@@ -384,8 +371,8 @@ void vkArcTypeEditor::AddConstraint()
 {
     auto* dialog = new vkConstraintDialog(this);
     UseDialogFonts(dialog, TRUE);
-    new qzButton(dialog, OnConstraintOk, "OK");
-    new qzButton(dialog, OnConstraintCancel, "Cancel");
+    new qzButton(dialog, qzAnswerDialogBox::AcceptProc, "OK");
+    new qzButton(dialog, qzAnswerDialogBox::RefuseProc, "Cancel");
     new qzButton(dialog, OnConstraintHelp, "Help");
     dialog->NewLine();
     dialog->from = new qzChoice(dialog, nullptr, "Constrain from");

@@ -83,11 +83,10 @@ void ForgetTools(vkSymbolLibrary* library, vkSymbolCanvas* toolBar)
 
 // The "Symbol name" dialog of a metafile symbol: its name, whether it is an arc symbol, and
 // whether the drawing turns with its node.
-class SymbolNameDialog : public qzDialogBox
+class SymbolNameDialog : public qzAnswerDialogBox
 {
 public:
-    explicit SymbolNameDialog(qzWindow* parent)
-        : qzDialogBox(parent, "Symbol name", TRUE, -1, -1, 400, 400), accepted(FALSE)
+    explicit SymbolNameDialog(qzWindow* parent) : qzAnswerDialogBox(parent, "Symbol name", TRUE, -1, -1, 400, 400)
     {
         SetLabelPosition(qzHORIZONTAL);
         new qzMessage(this, "Name of new symbol");
@@ -98,27 +97,13 @@ public:
         NewLine();
         name = new qzText(this, nullptr, nullptr, "", -1, -1, 250);
         NewLine();
-        qzButton* ok = new qzButton(this, OnOk, "OK");
+        qzButton* ok = new qzButton(this, AcceptProc, "OK");
         ok->SetDefault();
-        new qzButton(this, OnCancel, "Cancel");
+        new qzButton(this, RefuseProc, "Cancel");
         Fit();
         Centre(qzBOTH);
     }
-    Bool OnClose() override
-    {
-        Show(FALSE);
-        return FALSE;
-    }
-    static void OnOk(qzWindow& button, qzCommandEvent&) { Answer(button, TRUE); }
-    static void OnCancel(qzWindow& button, qzCommandEvent&) { Answer(button, FALSE); }
-    static void Answer(qzWindow& button, Bool ok)
-    {
-        SymbolNameDialog* dialog = (SymbolNameDialog*)button.GetParent();
-        dialog->accepted = ok;
-        dialog->Show(FALSE);
-    }
 
-    Bool accepted;
     qzCheckBox* arc;
     qzCheckBox* rotatable;
     qzText* name;

@@ -27,31 +27,6 @@ const ImageType imageTypes[] = {
 };
 const int imageTypeCount = (int)(sizeof imageTypes / sizeof imageTypes[0]);
 
-// The "Image Type" dialog: its buttons and its close box hide it, which ends its modal loop; the
-// caller deletes it afterwards.
-class ImageTypeDialog : public qzDialogBox
-{
-public:
-    ImageTypeDialog() : qzDialogBox(nullptr, "Image Type", TRUE, -1, -1, -1, -1, qzDEFAULT_DIALOG_STYLE, "dialog") {}
-    Bool OnClose() override
-    {
-        accepted = FALSE;
-        Show(FALSE);
-        return FALSE;
-    }
-    Bool accepted = FALSE;
-};
-
-void AnswerImageType(qzWindow& button, Bool accepted)
-{
-    ImageTypeDialog* dialog = (ImageTypeDialog*)button.GetParent();
-    dialog->accepted = accepted;
-    dialog->Show(FALSE);
-}
-
-void ImageTypeOk(qzWindow& button, qzCommandEvent&) { AnswerImageType(button, TRUE); }
-void ImageTypeCancel(qzWindow& button, qzCommandEvent&) { AnswerImageType(button, FALSE); }
-
 }  // namespace
 
 // The entry of imageTypes whose extension is the file's (A-Z lowered; an extension longer than 8
@@ -75,7 +50,8 @@ static int qzImageTypeForFileName(const char* fileName)
 // The type the user picks for the file, or 0 when cancelled.
 static long qzAskImageType(const char* fileName)
 {
-    ImageTypeDialog* dialog = new ImageTypeDialog;
+    qzAnswerDialogBox* dialog =
+        new qzAnswerDialogBox(nullptr, "Image Type", TRUE, -1, -1, -1, -1, qzDEFAULT_DIALOG_STYLE, "dialog");
     if (!dialog->GetHWND()) {
         delete dialog;
         return 0;
@@ -90,8 +66,8 @@ static long qzAskImageType(const char* fileName)
     if (preselected >= 0)
         format->SetSelection(preselected);
     dialog->NewLine();
-    new qzButton(dialog, ImageTypeCancel, "Cancel");
-    qzButton* ok = new qzButton(dialog, ImageTypeOk, "OK");
+    new qzButton(dialog, qzAnswerDialogBox::RefuseProc, "Cancel");
+    qzButton* ok = new qzButton(dialog, qzAnswerDialogBox::AcceptProc, "OK");
     ok->SetDefault();
     dialog->Fit();
     dialog->Centre(qzBOTH);

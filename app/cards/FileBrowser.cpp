@@ -670,8 +670,9 @@ void vkFileBrowserDialog::LoadRecord(vkFileRecord* record)
         CloseBrowser();
         return;
     case vkBROWSE_INDEX:
-        if (Exists(path.c_str()) && LoadIndex(path.c_str(), 0)) {
-            if (TopCard)
+        if (Exists(path.c_str())) {
+            // A file that did not read has still emptied the index: the tree shows that too.
+            if (LoadIndex(path.c_str(), 0) && TopCard)
                 TopCard->Display(TopCard->GetSpecialItem(), FALSE, -1, -1, -1, -1, nullptr);
             RedrawCardTree();
         }

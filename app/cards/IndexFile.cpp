@@ -547,7 +547,9 @@ int LoadIndex(const char* path, int ask)
         ReportError(("Could not read index file " + file).c_str());
     ShowStatus("");
     IndexModified = FALSE;
-    return 1;
+    // A file that did not read is told to the caller too: a script must not go on as if the
+    // index were there.
+    return read ? 1 : 0;
 }
 
 int SaveIndex(const char* path, int ask)

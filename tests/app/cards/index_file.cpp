@@ -293,12 +293,12 @@ TEST_CASE_FIXTURE(IndexFiles, "a file that fails to read after its first clauses
     CHECK(FindIndexObject(0, 5903) != nullptr);
 }
 
-TEST_CASE_FIXTURE(IndexFiles, "a file without a header is refused with both messages and leaves the index empty")
+TEST_CASE_FIXTURE(IndexFiles, "a file without a header is refused with both messages, answers 0 and leaves the index empty")
 {
     Fixture();
     REQUIRE(morvatest::WriteFile(path, "card(id = 900, type = \"Text card\").\n"));
     cardstest::Boxes boxes;
-    CHECK(LoadIndex(path.c_str(), FALSE) == 1);
+    CHECK(LoadIndex(path.c_str(), FALSE) == 0);
     CHECK(boxes.Texts("Morva Error") ==
           std::vector<std::string>{path + " is not a valid index file!", "Could not read index file " + path});
     CHECK(CardList.Number() == 0);
@@ -441,7 +441,7 @@ TEST_CASE_FIXTURE(IndexFiles, "an index cut short is reported and not saved over
         std::string cutText = text.substr(0, cut);
         REQUIRE(morvatest::WriteFile(path, cutText));
         cardstest::Boxes boxes;
-        CHECK(LoadIndex(path.c_str(), FALSE) == 1);
+        CHECK(LoadIndex(path.c_str(), FALSE) == 0);
         CHECK(boxes.Texts("Morva Error") == std::vector<std::string>{"Could not read index file " + path});
         CHECK(CardList.Number() == 0);
         CHECK(TopCard == nullptr);

@@ -325,7 +325,9 @@ TEST_CASE_FIXTURE(Unpacking, "the file opener unpacks a package into the program
     InstallPackages();
     std::string path = Package("p.mpk", testPackage);
     answers = {IDYES};
-    CHECK(LoadFileByExtension(path.c_str()) == 1);
+    // Its "t.ind" is no index ("index" alone): unpacked and loaded all the same, the read that
+    // failed is told (0).
+    CHECK(LoadFileByExtension(path.c_str()) == 0);
     CHECK(std::string(CurrentIndexFile ? CurrentIndexFile : "") == target + "\\t.ind");
     CHECK(ReadFile(target + "\\sub\\a.txt") == "alpha\r\n\r\n");
     CHECK(Associations() == Texts{"tst,Test,-f {MORVADIR}t.ind"});

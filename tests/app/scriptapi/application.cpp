@@ -79,6 +79,15 @@ TEST_CASE_FIXTURE(Application, "the index: loaded by name, saved with the old fi
     CHECK(boxes[0].find(": Could not open index file " + missing) != std::string::npos);
     CHECK(Text("(card-titles)") == "/Top/Below");
 
+    // A file that is not an index: the boxes, 0, and the index emptied by the load.
+    std::string broken = dir + "\\broken.ind";
+    REQUIRE(morvatest::WriteFile(broken, "card(id = 900, type = \"Text card\").\n"));
+    CHECK(Integer("(morva-load-index " + Quoted(broken) + ")") == 0);
+    REQUIRE(boxes.size() == 3);
+    CHECK(boxes[2].find(": Could not read index file " + broken) != std::string::npos);
+    CHECK(CardList.Number() == 0);
+    CHECK(Text("(load-and-list " + Quoted(Fixture("two-cards.ind")) + ")") == "1/Top/Below");
+
     // Saved over an older file, which is kept as the backup.
     std::string saved = dir + "\\saved.ind";
     REQUIRE(morvatest::WriteFile(saved, "the previous index"));
@@ -96,7 +105,7 @@ TEST_CASE_FIXTURE(Application, "the index: loaded by name, saved with the old fi
     CHECK(Text("(card-titles)") == "/Top/Below");
     CHECK(Integer("(morva-get-top-card)") == 900);
     CHECK(Integer("(save-index " + Quoted(saved) + ")") == 1);
-    CHECK(boxes.size() == 1);
+    CHECK(boxes.size() == 3);
     CHECK(apitest::Console().empty());
     SetCurrentDirectoryA(previous);
 }

@@ -477,6 +477,8 @@ bool vkDiagramCard::DeselectImages()
     vkDiagramCanvas* canvas = GetDiagramCanvas();
     if (!canvas)
         return false;
+    // Held: a handler deleting the card at a deselection would free the canvas under the walk.
+    vkCardBusy hold(this, &vkCard::held);
     bool any = false;
     std::vector<CanvasObject*> selected;
     canvas->GetSelectedShapes(selected);

@@ -338,7 +338,7 @@ TEST_CASE("card-select-all raises SelectNodeImage once per node image; the selec
 // card-select-all selects the images there when it began: a handler pasting at each selection
 // adds none for it to select. A cut asked by the handler of a deselection that a cut makes is left
 // to that cut: it would see the image still selected and deselect it again, without end. Both hold
-// the card: a handler deleting it is refused.
+// the card, as card-deselect-all does: a handler deleting it is refused.
 TEST_CASE("a selection handler pasting under card-select-all, or cutting under a cut, ends; one deleting the card is "
           "refused")
 {
@@ -357,6 +357,7 @@ TEST_CASE("a selection handler pasting under card-select-all, or cutting under a
         {"(diagram-card-cut ?c)", "(diagram-card-cut ?*c*)", true, 2, 0, false},
         {"(card-delete ?c)", "(card-select-all ?*c*)", false, 2, 2, true},
         {"(card-delete ?c)", "(diagram-card-cut ?*c*)", true, 2, 0, true},
+        {"(card-delete ?c)", "(card-deselect-all ?*c*)", true, 2, 2, true},
     };
     for (const Case& test : cases) {
         std::string described = std::string(test.call) + " by " + test.trigger;

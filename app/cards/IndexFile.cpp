@@ -604,10 +604,12 @@ int WriteIndexReplacing(const char* path, const char* backup)
 int ClearIndex()
 {
     // A card being shown, loaded or deleted further out (the index cleared from a handler) would
-    // refuse its deletion, and the index would stay half cleared.
+    // refuse its deletion, and the index would stay half cleared. Every card is in the list, so
+    // each is asked of its own mark: asking a card of the ones below it too would walk every
+    // hierarchy once for each of its cards.
     for (qzNode* node = CardList.First(); node; node = node->Next()) {
         vkCard* card = (vkCard*)node->Data();
-        if (CardBusyOrSay("ClearIndex", card) || CardHeldOrSay("ClearIndex", card))
+        if (CardBusyOrSay("ClearIndex", card) || (card->held > 0 && CardHeldOrSay("ClearIndex", card)))
             return 0;
     }
     ClearCardTree();

@@ -4,10 +4,12 @@
 
 #include <windows.h>
 
+#include <psapi.h>
 #include <tlhelp32.h>
 
 #include <io.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -222,6 +224,99 @@ inline void FreshPagesNote(const char* floor, size_t bytes, double seconds)
     double pages = FreshPages(bytes);
     std::printf("  of the %s (%.3f ms), its new pages alone take %.3f ms: %.2f us per 4 KB page here\n", floor,
                 seconds * 1e3, pages * 1e3, bytes ? pages * 1e6 / ((bytes + 4095) / 4096) : 0.0);
+}
+
+// The seconds a new 4 KB page costs here, from the fresh pages of a block of that size.
+inline double FreshPageSeconds(size_t bytes) { return bytes ? FreshPages(bytes) / ((bytes + 4095) / 4096) : 0.0; }
+
+namespace pagefaults {
+
+// The whole of a small file (the kernel's process files tell no size ahead).
+inline std::string Slurp(const std::string& path)
+{
+    std::string text;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        char block[4096];
+        size_t n;
+        while ((n = std::fread(block, 1, sizeof block, f)) > 0)
+            text.append(block, n);
+        std::fclose(f);
+    }
+    return text;
+}
+
+// The minor faults in a kernel process status line (the tenth field, after the name in brackets).
+inline long long MinorFaults(const std::string& stat)
+{
+    size_t name = stat.rfind(')');
+    if (name == std::string::npos)
+        return -1;
+    unsigned long long faults = 0;
+    if (std::sscanf(stat.c_str() + name + 1, " %*c %*d %*d %*d %*d %*d %*u %llu", &faults) != 1)
+        return -1;
+    return (long long)faults;
+}
+
+inline std::string BaseName(const std::string& path)
+{
+    size_t slash = path.find_last_of("/\\");
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    for (char& c : name)
+        c = (char)std::tolower((unsigned char)c);
+    return name;
+}
+
+// Wine answers no page faults: its process is a process of the kernel below, whose status file
+// counts them. The process file system is read through the drive that maps the root; "self" there
+// would be Wine's server, which opens files for its processes, so this process is found among
+// those running its program as the one whose count grows by the fresh pages it touches.
+inline std::string KernelStatusPath()
+{
+    char module[MAX_PATH] = "";
+    GetModuleFileNameA(nullptr, module, sizeof module);
+    std::string program = BaseName(module);
+    WIN32_FIND_DATAA found;
+    HANDLE find = FindFirstFileA("Z:\\proc\\*", &found);
+    if (find == INVALID_HANDLE_VALUE)
+        return "";
+    std::vector<std::string> candidates;
+    do {
+        if (!std::isdigit((unsigned char)found.cFileName[0]))
+            continue;
+        std::string folder = std::string("Z:\\proc\\") + found.cFileName + "\\";
+        std::string command = Slurp(folder + "cmdline");
+        if (BaseName(command.c_str()) == program)
+            candidates.push_back(folder + "stat");
+    } while (FindNextFileA(find, &found));
+    FindClose(find);
+    const size_t touched = 256;
+    for (const std::string& stat : candidates) {
+        long long before = MinorFaults(Slurp(stat));
+        char* pages = static_cast<char*>(VirtualAlloc(nullptr, touched * 4096, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+        if (!pages)
+            return "";
+        for (size_t at = 0; at < touched * 4096; at += 4096)
+            pages[at] = 1;
+        VirtualFree(pages, 0, MEM_RELEASE);
+        long long after = MinorFaults(Slurp(stat));
+        if (before >= 0 && after - before >= (long long)touched && after - before < (long long)touched * 4)
+            return stat;
+    }
+    return "";
+}
+
+}  // namespace pagefaults
+
+// The page faults of this process so far (-1 when nothing counts them): the system's count, or
+// under Wine, which keeps none, the kernel's.
+inline long long PageFaults()
+{
+    PROCESS_MEMORY_COUNTERS counters = {};
+    counters.cb = sizeof counters;
+    if (GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters) && counters.PageFaultCount)
+        return counters.PageFaultCount;
+    static std::string stat = pagefaults::KernelStatusPath();
+    return stat.empty() ? -1 : pagefaults::MinorFaults(pagefaults::Slurp(stat));
 }
 
 inline size_t FileBytes(const char* path)

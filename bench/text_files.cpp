@@ -68,6 +68,16 @@ Figures Measure(const char* what, const char* path, const char* savedPath, int f
     buffer.SetHost(&host);
     int loaded = 0;
     double load = morvabench::Seconds([&] { loaded = buffer.LoadFile(path, 0); }, 5);
+    // The load's own new pages: the fewest page faults over a few more loads, each into the
+    // buffer the last one filled as the timed ones are.
+    long long pages = -1;
+    for (int run = 0; goals && run < 3; run++) {
+        long long before = morvabench::PageFaults();
+        buffer.LoadFile(path, 0);
+        long long after = morvabench::PageFaults();
+        if (before >= 0 && after >= before && (pages < 0 || after - before < pages))
+            pages = after - before;
+    }
     double layout = morvabench::Seconds([&] { buffer.InvalidateSizes(); },
                                         [&] {
                                             float w, h;
@@ -95,8 +105,21 @@ Figures Measure(const char* what, const char* path, const char* savedPath, int f
     else
         morvabench::Ratio((label + "load / fresh-buffer read").c_str(), load, plain);
     morvabench::Ratio((label + "load / read into a warm reused buffer").c_str(), load, warm);
-    if (goals)
+    if (goals) {
         morvabench::FreshPagesNote("fresh-buffer read", morvabench::FileBytes(path), plain);
+        // What the load costs beyond its new pages, held to a read that touches none: the part
+        // that does not hang on the machine's price of a page.
+        double page = morvabench::FreshPageSeconds(morvabench::FileBytes(path));
+        if (pages < 0) {
+            std::printf("  of the load (%.3f ms), its own new pages are not counted here\n", load * 1e3);
+        } else {
+            double rest = std::max(load - pages * page, 0.0);
+            std::printf("  of the load (%.3f ms), its own new pages: %lld, at %.2f us each %.3f ms; the rest %.3f ms is "
+                        "%.2f x the read into a warm reused buffer, goal <= 10.00  %s\n",
+                        load * 1e3, pages, page * 1e6, pages * page * 1e3, rest * 1e3, rest / warm,
+                        rest <= 10 * warm ? "met" : "MISSED");
+        }
+    }
     morvabench::Ratio((label + "layout / fresh-buffer read").c_str(), layout, plain);
     if (goals)
         morvabench::Goal((label + "save / fresh-buffer write of its bytes").c_str(), save, write, 3);

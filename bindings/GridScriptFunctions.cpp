@@ -114,7 +114,7 @@ long Packed(qzColour& colour) { return PackColour(colour.Red(), colour.Green(), 
 // Alignment names, compared exactly; FALSE for any other text.
 Bool AlignmentCode(const char* name, int* alignment)
 {
-    static const ScriptNamedValue names[] = {{"qzLEFT", qzLEFT}, {"qzRIGHT", qzRIGHT}, {"qzCENTRE", qzCENTRE}};
+    static const ScriptNamedValue names[] = {{"qzLEFT", qzGRID_LEFT}, {"qzRIGHT", qzGRID_RIGHT}, {"qzCENTRE", qzGRID_CENTRE}};
     for (const ScriptNamedValue& row : names)
         if (name && strcmp(row.name, name) == 0) {
             *alignment = (int)row.value;
@@ -125,7 +125,7 @@ Bool AlignmentCode(const char* name, int* alignment)
 
 const char* AlignmentName(int alignment)
 {
-    return alignment == qzCENTRE ? "qzCENTRE" : alignment == qzRIGHT ? "qzRIGHT" : "qzLEFT";
+    return alignment == qzGRID_CENTRE ? "qzCENTRE" : alignment == qzGRID_RIGHT ? "qzRIGHT" : "qzLEFT";
 }
 
 void WrongAlignment(const char* function)

@@ -48,7 +48,6 @@ class qzFont;
 #define qzALIGN_CENTER 256
 #define qzALIGN_CENTRE 256
 #define qzALIGN_RIGHT 512
-#define qzREADONLY 0x10000000
 #define qzEDITABLE 0
 #define qzFLAT 0x200000
 #define qzCOLOURED 0x800

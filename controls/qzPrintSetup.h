@@ -12,11 +12,6 @@
 
 class qzWindow;
 
-// The style of the library's own dialogs.
-#ifndef qzDEFAULT_DIALOG_STYLE
-#define qzDEFAULT_DIALOG_STYLE 0x20001800
-#endif
-
 // The paper every lookup falls back to.
 #define qzDEFAULT_PAPER_NAME "A4 210 x 297 mm"
 

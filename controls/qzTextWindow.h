@@ -18,9 +18,8 @@
 class qzStringList;
 class qzTextWindowPeer;
 
-// Style bits of text windows (qzBORDER and qzHSCROLL come with the window).
+// Style bits of text windows (qzBORDER, qzHSCROLL and qzREADONLY come with the window).
 #define qzNATIVE_IMPL 0x1000000
-#define qzREADONLY 0x10000000
 
 // The portable base: the window, the stream buffer and the text operations.
 class qzTextWindowBase : public qzWindow, public std::streambuf

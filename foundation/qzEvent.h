@@ -54,12 +54,8 @@ class qzList;
 #define qzEVENT_TYPE_SCROLL_THUMBTRACK 10057
 
 // Orientation of scroll events (the command event's extra long).
-#ifndef qzHORIZONTAL
 #define qzHORIZONTAL 1
-#endif
-#ifndef qzVERTICAL
 #define qzVERTICAL 2
-#endif
 
 class qzEvent : public qzObject
 {

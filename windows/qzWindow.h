@@ -8,6 +8,7 @@
 #ifndef MORVA_WINDOWS_QZWINDOW_H
 #define MORVA_WINDOWS_QZWINDOW_H
 
+#include "foundation/qzEvent.h"
 #include "foundation/qzList.h"
 #include "windows/qzEvtHandler.h"
 
@@ -34,10 +35,10 @@ class qzRectangle;
 #define qzCAPTION 0x20000000
 #define qzHSCROLL 0x40000000
 #define qzVSCROLL 0x80000000
+// Read-only text, of panel text items and of text windows alike.
+#define qzREADONLY 0x10000000
 
-// Orientation codes.
-#define qzHORIZONTAL 1
-#define qzVERTICAL 2
+// Orientation codes: qzHORIZONTAL and qzVERTICAL come with the scroll events.
 #define qzBOTH 3
 
 // Window kinds: who owns the native window.

@@ -32,7 +32,7 @@ std::string ColumnLabel(int i)
 
 qzGridEntry::qzGridEntry()
     : font(Swiss12(qzNORMAL)), textColour(0, 0, 0), backgroundColour(255, 255, 255), backgroundBrush(nullptr),
-      bitmap(nullptr), alignment(qzLEFT)
+      bitmap(nullptr), alignment(qzGRID_LEFT)
 {
     backgroundBrush = SolidBrush(backgroundColour);
 }
@@ -69,8 +69,8 @@ void qzGenericGrid::InitFields()
     totalWidth = totalHeight = 0;
     rowLabelWidth = 40;
     columnLabelHeight = 20;
-    rowLabelAlignment = columnLabelAlignment = qzCENTRE;
-    defaultCellAlignment = qzLEFT;
+    rowLabelAlignment = columnLabelAlignment = qzGRID_CENTRE;
+    defaultCellAlignment = qzGRID_LEFT;
     scrollBarThickness = 16;
     defaultCellFont = nullptr;
     labelBackgroundBrush = nullptr;

@@ -22,15 +22,9 @@ class qzText;
 class qzGenericGrid;
 
 // Cell alignments (drawing centres 512, right-aligns 2048 and left-aligns every other value).
-#ifndef qzLEFT
-#define qzLEFT 1024
-#endif
-#ifndef qzRIGHT
-#define qzRIGHT 2048
-#endif
-#ifndef qzCENTRE
-#define qzCENTRE 512
-#endif
+#define qzGRID_LEFT 1024
+#define qzGRID_RIGHT 2048
+#define qzGRID_CENTRE 512
 
 // One cell (and one label: of a label only the text is used).
 class qzGridEntry : public qzObject

@@ -70,9 +70,9 @@ void EndBoxClip(qzDC* dc, const qzRectangle& old)
 // Where content of the given extent starts in the box, by alignment.
 void Place(const qzRectangle& box, float width, float height, int alignment, float* x, float* y)
 {
-    if (alignment == qzRIGHT)
+    if (alignment == qzGRID_RIGHT)
         *x = (float)box.x + (float)box.width - width - 1;
-    else if (alignment == qzCENTRE)
+    else if (alignment == qzGRID_CENTRE)
         *x = (float)box.x + ((float)box.width - width) / 2;
     else
         *x = (float)box.x + 1;

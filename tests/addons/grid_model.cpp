@@ -26,7 +26,7 @@ TEST_CASE("a new grid has no table and makes no cell when read")
     CHECK(g.GetRows() == 0);
     CHECK(g.GetCols() == 0);
     CHECK(std::string(g.GetCellValue(0, 0)).empty());
-    CHECK(g.GetCellAlignment(0, 0) == qzLEFT);
+    CHECK(g.GetCellAlignment(0, 0) == qzGRID_LEFT);
     CHECK(LiveCells() == 0);
     CHECK(g.GetEditable());
     CHECK(g.GetTextItem() != nullptr);
@@ -128,7 +128,7 @@ TEST_CASE("a second table frees the first, and the grid frees its cells when des
         Running r;
         qzGenericGrid& g = *r.grid;
         REQUIRE(g.CreateGrid(4, 4));
-        g.SetCellAlignment(qzRIGHT);  // makes every cell
+        g.SetCellAlignment(qzGRID_RIGHT);  // makes every cell
         CHECK(LiveCells() == 16 + 8);
         REQUIRE(g.CreateGrid(2, 2));
         CHECK(LiveCells() == 4);
@@ -155,9 +155,9 @@ TEST_CASE("indices outside the table, negative ones included, change nothing")
         CAPTURE(p.column);
         g.SetCellValue("x", p.row, p.column);
         g.SetCellTextColour(*StockRedColour, p.row, p.column);
-        g.SetCellAlignment(qzRIGHT, p.row, p.column);
+        g.SetCellAlignment(qzGRID_RIGHT, p.row, p.column);
         CHECK(std::string(g.GetCellValue(p.row, p.column)).empty());
-        CHECK(g.GetCellAlignment(p.row, p.column) == qzLEFT);
+        CHECK(g.GetCellAlignment(p.row, p.column) == qzGRID_LEFT);
         CHECK(g.GetCellTextColour(p.row, p.column).Red() == 0);
         CHECK(g.GetCellBitmap(p.row, p.column) == nullptr);
         g.SetGridCursor(p.row, p.column);
@@ -187,12 +187,12 @@ TEST_CASE("cell properties: defaults, whole-grid settings and 16-bit sizes")
     Running r;
     qzGenericGrid& g = *r.grid;
     REQUIRE(g.CreateGrid(2, 2));
-    CHECK(g.GetCellAlignment(0, 0) == qzLEFT);
-    g.SetCellAlignment(qzCENTRE);
-    CHECK(g.GetCellAlignment(1, 1) == qzCENTRE);
+    CHECK(g.GetCellAlignment(0, 0) == qzGRID_LEFT);
+    g.SetCellAlignment(qzGRID_CENTRE);
+    CHECK(g.GetCellAlignment(1, 1) == qzGRID_CENTRE);
     // Cells made later take the whole-grid setting.
     REQUIRE(g.AppendRows(1));
-    CHECK(g.GetCellAlignment(2, 0) == qzCENTRE);
+    CHECK(g.GetCellAlignment(2, 0) == qzGRID_CENTRE);
     g.SetCellTextColour(*StockRedColour, 0, 1);
     CHECK(g.GetCellTextColour(0, 1).Red() == 255);
     CHECK(g.GetCellTextColour(0, 0).Red() == 0);

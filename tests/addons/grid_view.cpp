@@ -116,7 +116,7 @@ TEST_CASE("a cell's bitmap is drawn in place of its text, placed by the cell's a
     }
     g.SetCellTextColour(qzColour(0, 0, 255), 1, 1);
     g.SetCellValue("WWWW", 1, 1);
-    g.SetCellAlignment(qzRIGHT, 1, 1);
+    g.SetCellAlignment(qzGRID_RIGHT, 1, 1);
     g.SetCellBitmap(&picture, 1, 1);
     CHECK(g.GetCellBitmap(1, 1) == &picture);
     Repaint(r.Handle());

@@ -106,7 +106,7 @@ TEST_CASE("sizes, toggles and colours computed over a base")
     CHECK_FALSE(With(list, under, Delta::DeltaSetUnderline, 0)->Underlined());
     CHECK_FALSE(With(list, under, Delta::DeltaToggleUnderline)->Underlined());
     CHECK(With(list, root, Delta::DeltaToggleUnderline)->Underlined());
-    CHECK(With(list, root, Delta::DeltaSetAlignment, qzALIGN_CENTRE)->Alignment() == qzALIGN_CENTRE);
+    CHECK(With(list, root, Delta::DeltaSetAlignment, qzALIGN_MIDDLE)->Alignment() == qzALIGN_MIDDLE);
 
     // A colour set over a base whose foreground multiplier is 1 is exactly that colour.
     qzStyle* grown = With(list, root, Delta::DeltaGrow, 1);
@@ -224,7 +224,7 @@ TEST_CASE("folding deltas: what merges and what is refused")
     Delta face;
     face.SetFaceName("Courier New");
     Delta alignToggle;
-    alignToggle.alignmentOn = alignToggle.alignmentOff = qzALIGN_CENTRE;
+    alignToggle.alignmentOn = alignToggle.alignmentOff = qzALIGN_MIDDLE;
     Case cases[] = {
         {"grow after grow", Delta(Delta::DeltaGrow, 1), Delta(Delta::DeltaGrow, 2), true},
         {"a multiplier after an addition", scaled, Delta(Delta::DeltaGrow, 2), false},
@@ -476,7 +476,7 @@ TEST_CASE("the font menu's entries as deltas")
         {42, Delta(Delta::DeltaSetUnderline, 1)},
         {43, Delta(Delta::DeltaToggleUnderline)},
         {44, Delta(Delta::DeltaSetAlignment, qzALIGN_TOP)},
-        {45, Delta(Delta::DeltaSetAlignment, qzALIGN_CENTRE)},
+        {45, Delta(Delta::DeltaSetAlignment, qzALIGN_MIDDLE)},
         {46, Delta(Delta::DeltaSetAlignment, qzALIGN_BOTTOM)},
         {47, fore("BLACK")},
         {55, fore("CYAN")},

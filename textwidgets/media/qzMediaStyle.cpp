@@ -1138,7 +1138,7 @@ Bool qzFontMenuDelta(int offset, qzStyleAdjustment& result, qzWindow* parent)
     static const int sizes[] = {9, 10, 12, 14, 16, 24, 32, 48};
     static const int styles[] = {qzNORMAL, qzSLANT, qzITALIC};
     static const int weights[] = {qzNORMAL, qzLIGHT, qzBOLD};
-    static const int alignments[] = {qzALIGN_TOP, qzALIGN_CENTRE, qzALIGN_BOTTOM};
+    static const int alignments[] = {qzALIGN_TOP, qzALIGN_MIDDLE, qzALIGN_BOTTOM};
     static const char* colours[] = {"BLACK", "WHITE",  "RED",  "ORANGE",  "YELLOW", "GREEN",
                                     "BLUE",  "PURPLE", "CYAN", "MAGENTA", "GREY"};
     typedef qzStyleAdjustment A;

@@ -122,7 +122,7 @@ public:
 // Vertical alignment of a style.
 #define qzALIGN_TOP 0
 #define qzALIGN_BOTTOM 1
-#define qzALIGN_CENTRE 2
+#define qzALIGN_MIDDLE 2
 
 // A style of a list. The list makes styles; users read them and ask the list for others.
 class qzStyle : public qzObject

@@ -298,7 +298,7 @@ float qzMediaTextBuffer::SnipTopInLine(qzSnip* snip, qzLineRecord* line, float l
     int alignment = snip->style ? snip->style->Alignment() : qzALIGN_BOTTOM;
     if (alignment == qzALIGN_TOP)
         return lineTop + line->topSpace - space;
-    if (alignment == qzALIGN_CENTRE) {
+    if (alignment == qzALIGN_MIDDLE) {
         // The snip's ascent centred between the line's top space and its baseline.
         float ascent = h - descent - space;
         float middle = lineTop + (line->topSpace + line->baseline) / 2;

@@ -12,8 +12,6 @@
 #include "textwidgets/enhanced/qzFontMapping.h"
 #include "textwidgets/media/qzMediaStream.h"
 #include "textwidgets/media/qzSnip.h"
-// The panel items' alignment of the same name is not used here.
-#undef qzALIGN_CENTRE
 #include "textwidgets/media/qzMediaStyle.h"
 
 #include <string>

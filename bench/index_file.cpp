@@ -1,7 +1,8 @@
 // Loading and saving generated indexes of 1,000, 10,000 and 50,000 cards (two items each, as many
 // links as cards). Each step should cost about five (then ten) times the one before, and saving
 // should not cost more than loading. Goals: loading within 2x reading the same file into a plain
-// clause database at every size, and 50,000 cards in half a second at most.
+// clause database at every size, and 50,000 cards in half a second at most; loading over a loaded
+// index of the same size (the cards there are deleted first) within 2.5x that read.
 #include "bench/bench.h"
 #include "bench/bench_card.h"
 
@@ -72,22 +73,35 @@ int main()
         // The load and the clause read alone (its database made before and cleared after) take
         // turns, each the best of its runs: the machine's speed swings over a run, and both then
         // see the same swings.
-        double load = 1e30, plain = 1e30;
+        // A load over a loaded index (opening one index after another) deletes the cards there
+        // first; the clearing alone is shown beside it.
+        auto loaded = [&] {
+            ClearIndex();
+            morvabench::Keep(ReadIndexFile(path.c_str()));
+        };
+        double load = 1e30, over = 1e30, clear = 1e30, plain = 1e30;
         for (int run = 0; run < (cards < 50000 ? 7 : 5); run++) {
             load = std::min(load, morvabench::Seconds([&] { ClearIndex(); },
                                                       [&] { morvabench::Keep(ReadIndexFile(path.c_str())); }, [] {}, 1));
+            over = std::min(over, morvabench::Seconds(
+                                      loaded, [&] { morvabench::Keep(ClearIndex() && ReadIndexFile(path.c_str())); },
+                                      [] {}, 1));
+            clear = std::min(clear, morvabench::Seconds(loaded, [&] { morvabench::Keep(ClearIndex()); }, [] {}, 1));
             PrologDatabase* database = nullptr;
             plain = std::min(plain, morvabench::Seconds([&] { database = new PrologDatabase(PrologHashInteger, "id", 500); },
                                                         [&] { morvabench::Keep(database->Read(path.c_str())); },
                                                         [&] { delete database; }, 1));
         }
-        std::printf("  %5d cards: load %.1f ms, save %.1f ms (%.2f x the load)", cards, load * 1e3, save * 1e3,
-                    save / load);
+        std::printf("  %5d cards: load %.1f ms, over a loaded index %.1f ms (clearing it alone %.1f ms), save %.1f ms "
+                    "(%.2f x the load)",
+                    cards, load * 1e3, over * 1e3, clear * 1e3, save * 1e3, save / load);
         if (previousLoad > 0)
             std::printf(", step ratio load %.2f save %.2f", load / previousLoad, save / previousSave);
         std::printf("\n");
         std::string what = "  " + std::to_string(cards) + " cards: load / clause read of the file";
         morvabench::Goal(what.c_str(), load, plain, 2);
+        what = "  " + std::to_string(cards) + " cards: load over a loaded index / clause read of the file";
+        morvabench::Goal(what.c_str(), over, plain, 2.5);
         if (cards == 50000)
             morvabench::Goal("  50000 cards: load / half a second", load, 0.5, 1);
         previousLoad = load;

@@ -613,12 +613,21 @@ int ClearIndex()
             return 0;
     }
     ClearCardTree();
+    // The whole index goes, so the object table is emptied in one step at the end: taking the
+    // cards' entries out one by one cost a miss of the cache each, some tenth of loading an index
+    // over another. They are put off meanwhile, so a handler looking an object up finds the table
+    // as if each had gone, and should a handler keep its card, those put off are made and the
+    // entries of the cards left stay.
+    BeginIndexRemovals();
     // A forced deletion deletes unless a handler it raised made its card held: the card leaves
     // CardList in its destructor.
     while (qzNode* node = CardList.First())
-        if (!DestroyCard((vkCard*)node->Data(), TRUE))
+        if (!DestroyCard((vkCard*)node->Data(), TRUE)) {
+            EndIndexRemovals();
             return 0;
+        }
     TopCard = nullptr;
     ClearIndexObjects();
+    EndIndexRemovals();
     return 1;
 }

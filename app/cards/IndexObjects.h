@@ -39,7 +39,7 @@ qzObject* FindIndexObject(int32_t cardId, int32_t objectId, int* kind = nullptr)
 // Starts loading the slot where the key is looked for: a reader that enters many objects whose
 // ids lie apart in the table names the next ones ahead of their entries.
 void PrefetchIndexObject(int32_t cardId, int32_t objectId);
-// Removes every remaining entry (the index is being cleared).
+// Removes every remaining entry, and drops the removals put off (the index is being cleared).
 void ClearIndexObjects();
 // The number of entries (removals put off made first).
 size_t CountIndexObjects();

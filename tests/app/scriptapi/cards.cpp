@@ -8,6 +8,9 @@
 
 #include "script_api_fixture.h"
 
+#include <algorithm>
+#include <vector>
+
 using apitest::FrameWindow;
 using apitest::Scripts;
 
@@ -258,6 +261,43 @@ TEST_CASE("card-delete: a DeleteCard handler answering 0 vetoes; with a second a
     CHECK(scripts.boxes.empty());
     CHECK(scripts.Integer("(card-delete " + card + ")") == 0);
     CHECK(scripts.TakeConsole() == "Error in MorvaCardDelete: could not find card " + card + "\n");
+}
+
+// Clearing the index deletes card after card, and the object table is emptied at the end: a
+// handler on the way must still find the cards not yet deleted, its own among them, and none of
+// those gone before it.
+TEST_CASE("morva-clear-index: each DeleteCard handler finds the cards still there and none of those gone")
+{
+    Scripts scripts;
+    scripts.Load("cards.clp");
+    AddEventHandlerTable("Notes");
+    SetPendingType(&PendingHypertextType, "Notes");
+    std::vector<long> made;
+    std::string names;
+    for (int i = 0; i < 3; i++) {
+        made.push_back(scripts.Integer("(card-create 0 \"Hypertext card\" 1)"));
+        names += " " + scripts.Str(made.back());
+    }
+    EvaluateScriptCommand(("(bind ?*cards* (create$" + names + "))").c_str());
+    CHECK(scripts.Integer("(register-event-handler \"DeleteCard\" \"Notes\" \"note-found\")") == 1);
+    // The cards go in the order of the card list; before each, the ones gone are not found.
+    std::vector<long> order;
+    for (qzNode* node = CardList.First(); node; node = node->Next())
+        order.push_back(((vkCard*)node->Data())->GetId());
+    REQUIRE(order.size() == made.size());
+    std::string expected;
+    for (size_t gone = 0; gone < order.size(); ++gone) {
+        expected += std::to_string(order[gone]) + ":";
+        for (long card : made)
+            expected += std::find(order.begin(), order.begin() + (ptrdiff_t)gone, card) != order.begin() + (ptrdiff_t)gone ? "00" : "11";
+        expected += " ";
+    }
+    CHECK(scripts.Integer("(morva-clear-index)") == 1);
+    CHECK(scripts.Text("?*found*") == expected);
+    CHECK(CardList.Number() == 0);
+    for (long card : made)
+        CHECK(scripts.Integer("(object-is-valid " + scripts.Str(card) + " -1)") == 0);
+    CHECK(apitest::Console().empty());
 }
 
 TEST_CASE("card-get-frame: the frame's id names nothing once the card is closed")

@@ -12,7 +12,8 @@
 
 namespace {
 
-// Pools by steps of 16 bytes; larger objects come from the heap.
+// Pools by steps of 16 bytes; larger objects come from the program's operator new (the tests that
+// watch what a damaged file makes the program ask for see them there).
 const size_t Step = 16;
 const size_t PoolCount = 64;
 
@@ -29,7 +30,7 @@ auto pools = MakePools(std::make_index_sequence<PoolCount>());
 void* qzTakeBlock(size_t size)
 {
     size_t n = (size + Step - 1) / Step;
-    return n >= 1 && n <= PoolCount ? pools.pool[n - 1].Take() : malloc(size);
+    return n >= 1 && n <= PoolCount ? pools.pool[n - 1].Take() : ::operator new(size, std::nothrow);
 }
 
 void* qzTakeBlockOrFail(size_t size)
@@ -54,7 +55,7 @@ void qzGiveBlock(void* block, size_t size)
     if (n >= 1 && n <= PoolCount)
         pools.pool[n - 1].Give(block);
     else
-        free(block);
+        ::operator delete(block);
 }
 
 const char* qzSharedText(const char* name)

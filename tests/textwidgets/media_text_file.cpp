@@ -803,6 +803,55 @@ TEST_CASE("snips read from a file grow, split and go as other snips do, and undo
     CHECK(Text(b) == "");
 }
 
+TEST_CASE("text snips read with their room go back whole: with freed blocks poisoned, the snips beside keep their text")
+{
+    MediaRun run;
+    // A block given back as larger than it is would poison the snip made after it.
+    struct Poisoned {
+        Poisoned() { qzPoisonFreedBlocks(true); }
+        ~Poisoned() { qzPoisonFreedBlocks(false); }
+    } poisoned;
+    std::string dir = morvatest::ScratchDir("media_text_file_pooled");
+    std::string path = dir + "\\lines.med";
+    // Lines of 1 to 60 characters: rooms of many sizes, each size's blocks side by side.
+    std::string text;
+    for (int i = 0; i < 300; i++)
+        text += std::string((size_t)(1 + i % 60), (char)('a' + i % 26)) + "\n";
+    {
+        TextBuffer made;
+        made.InsertText(text.c_str());
+        REQUIRE(Save(made, path, qzMEDIA_FORMAT_STREAM).result == 1);
+    }
+    TextBuffer b;
+    for (int round = 0; round < 3; round++) {
+        CAPTURE(round);
+        REQUIRE(Load(b, path, 0).result == 1);
+        REQUIRE(Text(b) == text);
+        // From the last line up, so that the lines above keep their places: every third line
+        // grows past its room, every fifth goes.
+        std::string expected = text;
+        std::vector<int> starts;
+        for (size_t at = 0; at < text.size(); at = text.find('\n', at) + 1)
+            starts.push_back((int)at);
+        for (int i = (int)starts.size() - 1; i >= 0; i--) {
+            int start = starts[(size_t)i];
+            int end = (int)text.find('\n', (size_t)start) + 1;
+            if (i % 5 == 0) {
+                b.Delete(start, end);
+                expected.erase((size_t)start, (size_t)(end - start));
+            } else if (i % 3 == 0) {
+                const char* more = " grown well past the room it was read with";
+                b.InsertText(more, start + 1, start + 1);
+                expected.insert((size_t)start + 1, more);
+            }
+        }
+        CHECK(Text(b) == expected);
+        CHECK(ModelFault(b) == "");
+    }
+    b.Delete(0, b.GetLength());
+    CHECK(Text(b) == "");
+}
+
 TEST_CASE("undo puts back a whole file of every snip kind without reading its image again")
 {
     MediaRun run;

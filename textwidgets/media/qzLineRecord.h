@@ -10,6 +10,7 @@
 #define MORVA_TEXTWIDGETS_MEDIA_QZLINERECORD_H
 
 #include "foundation/qzDefs.h"
+#include "foundation/qzPooledBlocks.h"
 
 class qzDC;
 class qzSnip;
@@ -45,10 +46,13 @@ public:
 #define qzLINE_FLOW_LEFT 0x200
 #define qzLINE_FLOW_RIGHT 0x400
 
-// A plain record: the buffer owns its lines through the root pointer.
+// A plain record: the buffer owns its lines through the root pointer. A line a buffer made for a
+// file it loads comes from the pools, where the lines of the text it replaced went.
 class qzLineRecord
 {
 public:
+    QZ_POOLED_BLOCKS
+
     // No neighbours, tree links to the sentinel, black, width from itself, size to recompute.
     qzLineRecord();
     qzLineRecord(const qzLineRecord&) = delete;

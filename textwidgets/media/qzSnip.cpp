@@ -47,6 +47,17 @@ qzSnip::qzSnip()
 
 qzSnip::~qzSnip() {}
 
+// The room in its block of the text snip whose destructor has just run (none: 0), for the delete
+// that follows it.
+static size_t qzDeletedRoom = 0;
+
+void qzSnip::operator delete(void* block, size_t size)
+{
+    size_t room = qzDeletedRoom;
+    qzDeletedRoom = 0;
+    qzGiveBlock(block, size + room);
+}
+
 void qzSnip::SetHost(qzSnipHost* newHost)
 {
     if (IsOwned() && newHost != host)
@@ -201,7 +212,7 @@ static int qzTextRoom(int n)
 
 qzTextSnip::qzTextSnip(int n)
     : width(0), height(0), descent(0), space(0), sizeDirty(1), text(nullptr), allocation(nullptr), capacity(0),
-      inlineRoom(nullptr)
+      inlineRoom(nullptr), inlineSize(0)
 {
     int room = qzTextRoom(n);
     allocation = new (std::nothrow) char[(size_t)room + 1];
@@ -218,7 +229,7 @@ qzTextSnip::qzTextSnip(int n)
 
 qzTextSnip::qzTextSnip(char* room, int n)
     : width(0), height(0), descent(0), space(0), sizeDirty(1), text(room), allocation(room), capacity(n),
-      inlineRoom(room)
+      inlineRoom(room), inlineSize(n)
 {
     count = 0;
     flags = qzSNIP_IS_TEXT | qzSNIP_CAN_MERGE;
@@ -230,10 +241,10 @@ qzTextSnip* qzTextSnip::WithRoom(int n)
     if (n < 0 || n > INT_MAX - 1 - (int)sizeof(qzTextSnip))
         return new qzTextSnip(n);
     // The snip is deleted as any other: the one block goes back to where it came from.
-    void* block = ::operator new(sizeof(qzTextSnip) + (size_t)n + 1, std::nothrow);
+    void* block = qzTakeBlock(sizeof(qzTextSnip) + (size_t)n + 1);
     if (!block)
         return new qzTextSnip(n);
-    return new (block) qzTextSnip((char*)block + sizeof(qzTextSnip), n);
+    return ::new (block) qzTextSnip((char*)block + sizeof(qzTextSnip), n);
 }
 
 void qzTextSnip::FreeRoom()
@@ -242,7 +253,11 @@ void qzTextSnip::FreeRoom()
         delete[] allocation;
 }
 
-qzTextSnip::~qzTextSnip() { FreeRoom(); }
+qzTextSnip::~qzTextSnip()
+{
+    FreeRoom();
+    qzDeletedRoom = inlineRoom ? (size_t)inlineSize + 1 : 0;
+}
 
 const char* qzTextSnip::Terminated()
 {

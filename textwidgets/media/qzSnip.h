@@ -5,6 +5,7 @@
 #define MORVA_TEXTWIDGETS_MEDIA_QZSNIP_H
 
 #include "foundation/qzObject.h"
+#include "foundation/qzPooledBlocks.h"
 
 class qzBitmap;
 class qzDC;
@@ -38,6 +39,11 @@ public:
     ~qzSnip() override;
     qzSnip(const qzSnip&) = delete;
     qzSnip& operator=(const qzSnip&) = delete;
+    // Snips come from the pools, where those of the text a load replaces went. A text snip made
+    // with its room carries the room in its block, whose size its destructor tells the delete.
+    static void* operator new(size_t size) { return qzTakeBlockOrFail(size); }
+    static void* operator new(size_t size, const std::nothrow_t&) noexcept { return qzTakeBlock(size); }
+    static void operator delete(void* block, size_t size);
 
     // An owned snip keeps its host: a buffer clears the owned bit before it hands a snip on.
     // With no host the links are cleared; with one the snip becomes owned.
@@ -162,6 +168,8 @@ private:
 
     // The room inside the snip's block, or none.
     char* inlineRoom;
+    // The characters the block's own room holds (its capacity when made).
+    int inlineSize;
 };
 
 // A text snip holding the one character '\t'; its width runs to the next tab stop.

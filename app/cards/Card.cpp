@@ -156,8 +156,8 @@ bool CardHeldOrSay(const char* function, vkCard* card)
 {
     if (!card || !card->IsHeld())
         return false;
-    scriptErrorStream << qzString("Error in %s: card %ld, or a card deleted with it, is being deleted or saved, or its "
-                                  "images are being made or deleted; try again once it is done\n",
+    scriptErrorStream << qzString("Error in %s: card %ld, or a card deleted with it, is being deleted, saved or "
+                                  "translated, or its images are being made or deleted; try again once it is done\n",
                                   function, card->GetId())
                              .Chars();
     return true;

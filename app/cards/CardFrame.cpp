@@ -239,7 +239,8 @@ void vkCardFrame::KeepGeometry()
 
 Bool vkCardFrame::OnClose()
 {
-    if (!card || !card->OnClose())
+    // A card held by work under way on its window (deleted, saved, translated) keeps it.
+    if (!card || card->IsHeld() || !card->OnClose())
         return FALSE;
     KeepGeometry();
     if (!card->CloseFile())

@@ -136,6 +136,8 @@ long MorvaCardQuit(int32_t cardId, int saveMode)
 {
     // A card that is missing or not open answers 0 without a line of its own.
     vkCard* card = LookUpCard(cardId);
+    if (CardHeldOrSay("MorvaCardQuit", card))
+        return 0;
     return card ? card->Quit(saveMode) : 0;
 }
 

@@ -279,6 +279,9 @@ long MorvaHypertextCardTranslate(int32_t cardId, const char* functionName)
     if (!window)
         return 0;
     card->SetTranslateFunction(functionName);
+    // Held: a translator deleting the card or closing it would leave the output files open on a
+    // window going away, and the translation would never be written.
+    vkCardBusy hold(card, &vkCard::held);
     window->Translate();
     return 1;
 }

@@ -169,7 +169,7 @@ TEST_CASE("a handler deleting the card whose deletion, or whose image's, it hear
         hosttest::App().DeletePendingObjects();
         CHECK(d.Text("(implode$ ?*answers*)") == test.answer);
         if (std::string(test.answer) == "0")
-            CHECK(d.TakeConsole().find("is being deleted or saved, or its images are being made or deleted; try again once it is done") !=
+            CHECK(d.TakeConsole().find("is being deleted, saved or translated, or its images are being made or deleted; try again once it is done") !=
                   std::string::npos);
         CHECK((d.Card(std::stol(c)) != nullptr) == test.rootStays);
         if (test.rootStays)
@@ -383,7 +383,7 @@ TEST_CASE("a selection handler pasting under card-select-all, or cutting under a
         CHECK(d.boxes.empty());
         std::string console = d.TakeConsole();
         if (test.refused)
-            CHECK(console.find("is being deleted or saved, or its images are being made or deleted") !=
+            CHECK(console.find("is being deleted, saved or translated, or its images are being made or deleted") !=
                   std::string::npos);
         else
             CHECK(console.empty());

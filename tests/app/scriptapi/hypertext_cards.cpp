@@ -245,6 +245,33 @@ TEST_CASE_FIXTURE(Hypertext, "the translator calls back at each block and writes
                            "Error in MorvaHypertextCardGetCurrentLine: could not find card " + Str(text) + "\n");
 }
 
+// The translator runs over the card's window: a call of it that would delete the card, or close
+// the window, is refused with the held card's line, and the translation goes on to a whole file.
+TEST_CASE_FIXTURE(Hypertext, "a translator deleting or closing its card is refused; the translation ends whole")
+{
+    std::string dir = morvatest::ScratchDir("scriptapi-translate-deleting");
+    std::string file = dir + "\\one.txt";
+    CHECK(Integer(On("hypertext-card-load-file", Quoted(Fixture("story.hyp")))) == 1);
+    EvaluateScriptCommand(("(bind ?*c* " + c + ")").c_str());
+    const char* const calls[] = {"(card-delete ?*c*)", "(card-delete ?*c* 0)", "(morva-clear-index)",
+                                 "(card-quit ?*c* 2)"};
+    for (std::string call : calls) {
+        CAPTURE(call);
+        EvaluateScriptCommand(("(bind ?*call* " + Quoted(call) + ")").c_str());
+        EvaluateScriptCommand("(bind ?*answer* \"\")");
+        CHECK(Integer(On("hypertext-card-translator-open-file", "1 " + Quoted(file))) == 1);
+        CHECK(Integer(On("hypertext-card-translate", "translate-calling")) == 1);
+        CHECK(Integer(On("hypertext-card-translator-close-file", "1")) == 1);
+        CHECK(Text("?*answer*") == "0");
+        CHECK(TakeConsole().find("try again once it is done") != std::string::npos);
+        REQUIRE(Card() != nullptr);
+        REQUIRE(Card()->GetFrame() != nullptr);
+        std::string text = morvatest::ReadFile(file);
+        CHECK(text.find("holds a <2>cat</2> and") != std::string::npos);
+        CHECK(text.find("<3>Third line</3> ends") != std::string::npos);
+    }
+}
+
 TEST_CASE_FIXTURE(Hypertext, "a hypertext card made below any card is linked from it")
 {
     long media = Integer("(card-create 0 \"Media card\" 1)");

@@ -9,6 +9,8 @@
 #include "textwidgets/media/qzMediaFile.h"
 #include "textwidgets/media/qzMediaSnip.h"
 
+#include <map>
+
 using namespace mediatest;
 
 namespace {
@@ -277,6 +279,49 @@ TEST_CASE("a stream that breaks off after its prefix: the buffer keeps its text,
     REQUIRE(Save(b, nullptr, 0).result == 1);
     CHECK(morvatest::ReadFile(cut) == whole.substr(0, whole.size() - 20));
     CHECK(morvatest::ReadFile(own) == "mine");
+}
+
+TEST_CASE("loads one after another into blocks kept from the last: each file whole, a cut one leaves the text before")
+{
+    MediaRun run;
+    std::string dir = morvatest::ScratchDir("media_text_file_kept");
+    // Files larger and smaller than the blocks the loads before them kept, two buffers taking
+    // turns, and a cut file after a large one (what the buffer held is kept in a block of the last
+    // load, and read back from it).
+    auto lines = [](int n, const char* word) {
+        std::string text;
+        for (int i = 0; i < n; i++)
+            text += std::string(word) + " " + std::to_string(i) + "\n";
+        return text;
+    };
+    std::string large = lines(3000, "large"), small = lines(3, "small"), middle = lines(700, "middle");
+    std::map<std::string, std::string> files = {{"large", large}, {"small", small}, {"middle", middle}};
+    for (auto& [name, text] : files) {
+        TextBuffer made;
+        made.InsertText(text.c_str());
+        REQUIRE(Save(made, dir + "\\" + name + ".med", qzMEDIA_FORMAT_STREAM).result == 1);
+    }
+    std::string whole = morvatest::ReadFile(dir + "\\middle.med");
+    REQUIRE(morvatest::WriteFile(dir + "\\cut.med", whole.substr(0, whole.size() / 2)));
+    TextBuffer one, two;
+    struct Step {
+        TextBuffer* buffer;
+        const char* file;
+        int result;
+        std::string text;
+    } steps[] = {
+        {&one, "large", 1, large}, {&two, "small", 1, small},  {&one, "small", 1, small},
+        {&two, "large", 1, large}, {&two, "cut", 0, large},    {&one, "middle", 1, middle},
+        {&one, "cut", 0, middle},  {&two, "middle", 1, middle}, {&one, "large", 1, large},
+    };
+    int i = 0;
+    for (const Step& step : steps) {
+        CAPTURE(i++);
+        CAPTURE(step.file);
+        CHECK(Load(*step.buffer, dir + "\\" + step.file + ".med", 0).result == step.result);
+        CHECK(Text(*step.buffer) == step.text);
+        CHECK(ModelFault(*step.buffer) == "");
+    }
 }
 
 TEST_CASE("a save that cannot open its target says so and changes nothing")

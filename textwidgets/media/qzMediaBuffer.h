@@ -342,7 +342,8 @@ public:
     int ReadStreamFile(FILE* file);
     // The buffer as a media file after its prefix, in memory (new[], its length in *length), for
     // ReadStreamBlock to read back as ReadStreamFile reads a file; null when it did not write.
-    char* WriteStreamBlock(int* length);
+    // With capacity, written into a block a load kept (qzTakeLoadBlock), the block's capacity there.
+    char* WriteStreamBlock(int* length, size_t* capacity = nullptr);
     int ReadStreamBlock(const char* data, long length);
     // The clipboard block (new[], its length in *length), none when writing the snips failed.
     static char* WriteClipboardBlock(qzStyleList* styles, qzList* snips, qzList* dataLists,

@@ -463,6 +463,74 @@ int qzMediaBuffer::ReadBodyContents(qzMediaReader& reader)
     return ReadSpecialSections(reader, FALSE);
 }
 
+// ---- Blocks kept from load to load ----
+
+namespace {
+
+struct KeptBlock {
+    char* block;
+    size_t capacity;
+};
+
+KeptBlock keptBlocks[2] = {};
+
+// Larger blocks go back to the system: a file this large is rare, and its memory better freed.
+const size_t qzLARGEST_KEPT_BLOCK = (size_t)64 << 20;
+
+}  // namespace
+
+char* qzTakeLoadBlock(size_t bytes, size_t* capacity, Bool anySize)
+{
+    KeptBlock* best = nullptr;
+    for (KeptBlock& k : keptBlocks) {
+        if (!k.block)
+            continue;
+        Bool holds = k.capacity >= bytes;
+        if (!best || (holds && (best->capacity < bytes || k.capacity < best->capacity)) ||
+            (!holds && best->capacity < bytes && k.capacity > best->capacity))
+            best = &k;
+    }
+    if (best && (best->capacity >= bytes || anySize)) {
+        char* block = best->block;
+        *capacity = best->capacity;
+        best->block = nullptr;
+        best->capacity = 0;
+        return block;
+    }
+    *capacity = 0;
+    if (anySize)
+        return nullptr;
+    char* block = new (std::nothrow) char[bytes ? bytes : 1];
+    if (block)
+        *capacity = bytes;
+    return block;
+}
+
+void qzGiveLoadBlock(char* block, size_t capacity)
+{
+    if (!block)
+        return;
+    KeptBlock* smallest = &keptBlocks[0];
+    for (KeptBlock& k : keptBlocks)
+        if (!k.block || (smallest->block && k.capacity < smallest->capacity))
+            smallest = &k;
+    if (capacity > qzLARGEST_KEPT_BLOCK || (smallest->block && smallest->capacity >= capacity)) {
+        delete[] block;
+        return;
+    }
+    delete[] smallest->block;
+    smallest->block = block;
+    smallest->capacity = capacity;
+}
+
+void qzReleaseLoadBlocks()
+{
+    for (KeptBlock& k : keptBlocks) {
+        delete[] k.block;
+        k = {};
+    }
+}
+
 // ---- Files and the clipboard block ----
 
 int qzMediaBuffer::WriteStreamFile(FILE* file, Bool committed)
@@ -524,31 +592,39 @@ int qzMediaBuffer::ReadStreamFile(FILE* file)
     // the file would be a call into the system.
     long here = ftell(file);
     long end = here < 0 ? -1 : _filelength(_fileno(file));
-    char* block = end > here ? new (std::nothrow) char[(size_t)(end - here)] : nullptr;
+    size_t capacity = 0;
+    char* block = end > here ? qzTakeLoadBlock((size_t)(end - here), &capacity) : nullptr;
     long got = block ? (long)fread(block, 1, (size_t)(end - here), file) : 0;
     // Without the memory for it, the file itself is the source.
     qzMediaMemorySource memory(block, got);
     qzMediaFileSource rest(file);
     int ok = ReadStreamBody(this, block ? (qzMediaByteSource*)&memory : &rest);
-    delete[] block;
+    qzGiveLoadBlock(block, capacity);
     return ok && !ferror(file);
 }
 
-char* qzMediaBuffer::WriteStreamBlock(int* length)
+char* qzMediaBuffer::WriteStreamBlock(int* length, size_t* capacity)
 {
-    qzMediaMemorySink sink;
+    // A caller that gives the block back for the next load has it written into one kept.
+    size_t room = 0;
+    char* start = capacity ? qzTakeLoadBlock(0, &room, TRUE) : nullptr;
+    qzMediaMemorySink sink(start, (long)room);
     qzMediaWriter writer(&sink);
     WriteStreamHeader(writer);
     int ok = writer.IsOk() ? WriteContent(writer) : 0;
     EndStreamWrite();
     int n = 0;
-    char* block = sink.GetString(n);
+    long held = 0;
+    char* block = sink.GetString(n, &held);
     if (!ok || !writer.IsOk() || sink.Bad()) {
         delete[] block;
         block = nullptr;
         n = 0;
+        held = 0;
     }
     *length = n;
+    if (capacity)
+        *capacity = (size_t)held;
     return block;
 }
 

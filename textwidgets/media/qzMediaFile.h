@@ -47,6 +47,17 @@ FILE* qzOpenFileBeside(const std::string& target, Bool text, char* temporary);
 // an error writing the file."); FALSE then.
 Bool qzReplaceWithWritten(FILE* file, const char* temporary, const std::string& target, Bool error);
 
+// Large blocks a load keeps for the next: the text it holds in case the file does not read, and
+// the file read whole. Such a block comes from the system as fresh pages each time, whose first
+// touch costs more than the reading. qzTakeLoadBlock answers the smallest kept block that holds
+// the bytes (with anySize, else the largest kept, null when none is); else a new block of the
+// bytes, null without the memory. Blocks are new[] with their capacity in *capacity.
+// qzGiveLoadBlock keeps a block of that capacity at least for the next load (two at most, the
+// largest; one too large to keep is freed); qzReleaseLoadBlocks frees those kept.
+char* qzTakeLoadBlock(size_t bytes, size_t* capacity, Bool anySize = FALSE);
+void qzGiveLoadBlock(char* block, size_t capacity);
+void qzReleaseLoadBlocks();
+
 // The buffer whose body is being read, innermost first; none outside a read. A box read inside it
 // takes its file name, so that relative names in the box find their files while they are read.
 qzMediaBuffer* qzBufferBeingRead();

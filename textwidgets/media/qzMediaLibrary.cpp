@@ -2,6 +2,7 @@
 
 #include "graphics/qzClipboard.h"
 #include "textwidgets/media/qzMediaBuffer.h"
+#include "textwidgets/media/qzMediaFile.h"
 #include "textwidgets/media/qzMediaSnip.h"
 #include "textwidgets/media/qzMediaStream.h"
 #include "textwidgets/media/qzMediaStyle.h"
@@ -34,6 +35,7 @@ void qzCleanUpMediaLibrary()
     qzCleanUpTextBufferPointers();
     qzCleanUpStyles();
     qzMediaFileSink::ReleaseKept();
+    qzReleaseLoadBlocks();
 }
 
 bool qzMediaLibraryReady() { return qzMediaReady; }

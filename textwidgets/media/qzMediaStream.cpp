@@ -380,6 +380,17 @@ qzMediaMemorySink::qzMediaMemorySink()
     OfferRoom();
 }
 
+qzMediaMemorySink::qzMediaMemorySink(char* block, long room)
+    : buffer(block), capacity(room), length(0), position(0), bad(0)
+{
+    if (!block || room <= 0) {
+        delete[] block;
+        buffer = new char[qzMEDIA_SINK_FIRST_CAPACITY];
+        capacity = qzMEDIA_SINK_FIRST_CAPACITY;
+    }
+    OfferRoom();
+}
+
 qzMediaMemorySink::~qzMediaMemorySink() { delete[] buffer; }
 
 void qzMediaMemorySink::Settle()
@@ -458,11 +469,13 @@ void qzMediaMemorySink::Write(const char* data, long count)
     OfferRoom();
 }
 
-char* qzMediaMemorySink::GetString(int& outLength)
+char* qzMediaMemorySink::GetString(int& outLength, long* outCapacity)
 {
     Settle();
     char* block = buffer;
     outLength = (int)length;
+    if (outCapacity)
+        *outCapacity = capacity;
     buffer = new char[qzMEDIA_SINK_FIRST_CAPACITY];
     capacity = qzMEDIA_SINK_FIRST_CAPACITY;
     length = position = 0;

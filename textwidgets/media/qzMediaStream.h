@@ -240,6 +240,8 @@ class qzMediaMemorySink : public qzMediaByteSink
     QZ_DECLARE_ABSTRACT_CLASS(qzMediaMemorySink)
 public:
     qzMediaMemorySink();
+    // Starts in the block (new[], capacity bytes; the sink owns it), or as above without one.
+    qzMediaMemorySink(char* block, long capacity);
     // Frees a block that was not handed over.
     ~qzMediaMemorySink() override;
     qzMediaMemorySink(const qzMediaMemorySink&) = delete;
@@ -257,8 +259,8 @@ public:
     void Write(const char* data, long count) override;
 
     // The block (new[]; the caller owns and frees it) and its length, the highest position
-    // written. The sink starts afresh afterwards.
-    char* GetString(int& length);
+    // written, with its capacity when asked. The sink starts afresh afterwards.
+    char* GetString(int& length, long* capacity = nullptr);
 
 private:
     void Settle();

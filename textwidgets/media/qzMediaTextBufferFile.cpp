@@ -75,7 +75,8 @@ int qzMediaTextBuffer::LoadFile(const char* name, int format)
     // What the buffer holds goes back in should the file not read whole: a cut or damaged file
     // must not cost the text it was loaded over.
     int keptLength = 0;
-    char* kept = WriteStreamBlock(&keptLength);
+    size_t keptCapacity = 0;
+    char* kept = WriteStreamBlock(&keptLength, &keptCapacity);
     Bool wasModified = IsModified();
     // Not undoable: the history is emptied once the file is in.
     BeginBatch(FALSE);
@@ -130,7 +131,7 @@ int qzMediaTextBuffer::LoadFile(const char* name, int format)
     } else {
         fileFormat = format;
     }
-    delete[] kept;
+    qzGiveLoadBlock(kept, keptCapacity);
     SetSelection(0, 0, FALSE, TRUE);
     EndBatch();
     ClearUndoRings();

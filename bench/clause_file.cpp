@@ -120,6 +120,18 @@ int main()
     double warmRead = morvabench::WarmRead(path);
     double clear = 0;
     double read = ClauseRead(path, clauses, &clear);
+    // What of the read is new memory: the page faults of one more read, after the timed ones.
+    double faultedRead = 0;
+    long long readFaults = -1;
+    {
+        PrologDatabase* once = new PrologDatabase(PrologHashInteger, "id", 500);
+        long long before = morvabench::PageFaults();
+        faultedRead = morvabench::Seconds([&] { once->Read(path); }, 1);
+        long long after = morvabench::PageFaults();
+        if (before >= 0 && after >= before)
+            readFaults = after - before;
+        delete once;
+    }
 
     PrologDatabase db(PrologHashInteger, "id", 500);
     db.Read(path);
@@ -172,6 +184,12 @@ int main()
     morvabench::Goal("read 10 MB index-like clause file / fresh-buffer read", read, plainRead, 2);
     morvabench::Ratio("  the same / read into a warm reused buffer", read, warmRead);
     morvabench::FreshPagesNote("fresh-buffer read", text.size(), plainRead);
+    if (readFaults >= 0) {
+        double perPage = morvabench::FreshPageSeconds(text.size());
+        std::printf("  the read's own new pages: %lld page faults in one read of %.3f ms, at %.2f us each %.3f ms\n",
+                    readFaults, faultedRead * 1e3, perPage * 1e6, readFaults * perPage * 1e3);
+    } else
+        std::printf("  the read's own new pages: page faults are not counted here\n");
     morvabench::Ratio("read 10 MB of long strings and deep lists / fresh read", readDeep, plainDeep);
     morvabench::Ratio("clear the index's clauses / fresh read of the file", clear, plainRead);
     morvabench::Ratio("write 10 MB clause file via temporary / plain text write", write, plainWrite);

@@ -1075,42 +1075,6 @@ Bool PrologDatabase::ReadFromBuffer(const char* text, size_t length)
     return ok;
 }
 
-namespace {
-
-// The whole file in one block (null when it cannot be read): one read of
-// the size the file has, then more only if it grew meanwhile.
-char* ReadWholeFile(FILE* file, size_t& length)
-{
-    size_t capacity = 1 << 16;
-    if (fseek(file, 0, SEEK_END) == 0) {
-        long size = ftell(file);
-        if (size >= 0 && (unsigned long)size < (size_t)-1 / 2)
-            capacity = (size_t)size + 1;  // room to see the end of the file in the same read
-        if (fseek(file, 0, SEEK_SET) != 0)
-            return nullptr;
-    }
-    char* buffer = (char*)malloc(capacity);
-    length = 0;
-    while (buffer) {
-        size_t n = fread(buffer + length, 1, capacity - length, file);
-        length += n;
-        if (length < capacity) {  // so there is room for the end mark
-            if (!ferror(file))
-                return buffer;
-            free(buffer);
-            return nullptr;
-        }
-        char* bigger = (char*)realloc(buffer, capacity * 2);
-        if (!bigger)
-            free(buffer);
-        buffer = bigger;
-        capacity *= 2;
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 Bool PrologDatabase::Read(const char* path)
 {
     errorCount = 0;
@@ -1121,33 +1085,17 @@ Bool PrologDatabase::Read(const char* path)
     for (char* c = native; *c; ++c)
         if (*c == '/')
             *c = '\\';
-    {
-        // Seen in place where it can be: copying the file into a new buffer costs a fair part of
-        // reading its clauses. A final Ctrl-Z must be cut off, so such a file is copied.
-        qzFileView view(native);
-        if (view.Ok() && view.Bytes()[view.Length() - 1] != 0x1a) {
-            delete[] native;
-            return ParseBuffer(view.Bytes(), view.Length(), true);
-        }
-    }
     FILE* file = fopen(native, "rb");
     delete[] native;
     if (!file)
         return FALSE;
-    size_t length = 0;
-    char* buffer = ReadWholeFile(file, length);
+    // The reader takes the file a piece at a time into a buffer of its own: no second buffer.
+    setvbuf(file, nullptr, _IONBF, 0);
+    bool commentOpen = false, failed = false;
+    PrologParseFile(this, file, PrologReadChunk, &commentOpen, &failed);
     fclose(file);
-    if (!buffer) {
-        // Nothing was parsed: count the failure so the read answers FALSE.
+    endedInComment = commentOpen;
+    if (failed)
         ReportError(1, "cannot read file");
-        return FALSE;
-    }
-    // A final Ctrl-Z (the old end-of-file mark) ends the text; elsewhere it is
-    // an ordinary character. CR LF line ends are left to the scanner.
-    if (length > 0 && buffer[length - 1] == 0x1a)
-        --length;
-    buffer[length] = '\0';
-    Bool ok = ParseBuffer(buffer, length, true);
-    free(buffer);
-    return ok;
+    return errorCount == 0;
 }

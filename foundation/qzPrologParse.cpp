@@ -1,7 +1,8 @@
 // Scanner and parser of clause text.
 //
-// The text is scanned in place (the read operations hold the whole file in
-// memory), so a token has no length limit; terms are built straight from the
+// The text is scanned in place, a whole text or a file read a piece at a time
+// into a buffer that grows to hold the longest command, so a token has no
+// length limit; terms are built straight from the
 // term pools (or the database's arena), words sharing one copy of their text
 // (qzPrologPool.h). The
 // parser is a hand-written shift-reduce loop with an explicit stack of open
@@ -19,6 +20,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -125,13 +127,31 @@ inline bool IsDigit(char c)
 
 // The text ends in a zero byte past its length, so the scanner looks for
 // the end only where it meets a zero byte.
+//
+// A file is read a piece at a time: its text is then the part read so far,
+// and more may follow. A scan that reaches the end of such a part stops
+// there and says so (Cut): the token it took there may be the start of a
+// longer one, and a quote or comment may close after it, so the command
+// being read must be read again once more text is in.
 class Scanner
 {
 public:
-    Scanner(const char* text, size_t length, bool fileText)
-        : p(text), end(text + length), crlf(fileText), lineWords(false), multiLineWord(nullptr),
-          commentOpen(false), openFrom{text, text, text}, openUntil{text, text, text}
+    Scanner(const char* text, size_t length, bool fileText, bool whole)
+        : p(text), from(text), crlf(fileText), lineWords(false), multiLineWord(nullptr), commentOpen(false)
     {
+        Reset(text, length, whole);
+    }
+
+    // Scans a new text (whole: the end of the text is the end of the input) from its start.
+    void Reset(const char* text, size_t length, bool whole)
+    {
+        p = from = text;
+        end = text + length;
+        final = whole;
+        cut = false;
+        commentOpen = false;
+        for (int i = 0; i < 3; ++i)
+            openFrom[i] = openUntil[i] = text;
     }
 
     // Scans again from a token's first character; with lineBound set quoted
@@ -149,6 +169,10 @@ public:
     const char* MultiLineWord() const { return multiLineWord; }
     // Whether the text ended inside a comment.
     bool CommentOpen() const { return commentOpen; }
+    // Whether a scan reached the end of a text that more may follow.
+    bool Cut() const { return cut; }
+    // Where the last token's scan began (before the blanks and comments it skipped).
+    const char* From() const { return from; }
 
     // The next token into t. The cursor is kept in a local while a token is
     // scanned, so it stays in a register; the scan is built into each step
@@ -156,6 +180,7 @@ public:
     __attribute__((always_inline)) void Next(Token& t)
     {
         const char* q = p;
+        from = q;
         for (;;) {
             while (classes.starts[(unsigned char)*q] == StartsBlank)
                 ++q;
@@ -205,6 +230,7 @@ public:
                 break;
             case StartsZero:
                 if (s >= end) {
+                    cut = cut || !final;
                     p = s;
                     return Set(t, TokEnd, s, 0);
                 }
@@ -237,7 +263,8 @@ private:
         for (;;) {
             const char* star = (const char*)memchr(s, '*', (size_t)(end - s));
             if (!star || star + 1 >= end) {
-                commentOpen = true;
+                commentOpen = final;
+                cut = cut || !final;
                 return end;
             }
             if (star[1] == '/')
@@ -305,13 +332,18 @@ private:
                 ++s;
             }
         }
+        if (s >= end && !final)
+            cut = true;  // the closing quote may be in the text to come
         openFrom[memo] = p;
         openUntil[memo] = s;
         Stray(t);
     }
 
     const char* p;
+    const char* from;
     const char* end;
+    bool final;  // the end of the text is the end of the input
+    bool cut;
     bool crlf;  // CR LF is a line end
     bool lineWords;  // quoted words end on their line
     const char* multiLineWord;
@@ -320,6 +352,56 @@ private:
     // quoted words, strings, quoted words that end on their line.
     const char* openFrom[3];
     const char* openUntil[3];
+};
+
+// A file read a piece at a time into one buffer, which holds the command being read and what
+// follows it: reading the whole file into memory first touches as many new pages as the file has,
+// and on some machines a new page costs more than reading its bytes; a small buffer stays in
+// the cache, and one buffer is kept from read to read.
+struct Feed
+{
+    FILE* file;
+    char* buffer;
+    size_t capacity;  // the buffer's bytes, its end mark included
+    size_t filled;  // the text in the buffer
+    size_t total;  // bytes read from the file so far
+    size_t rest;  // bytes of the file not read yet, as far as its size tells
+    bool final;  // the end of the file is in
+    bool failed;  // the file could not be read
+
+    // The text from keep on goes to the front of the buffer, and as much of the file as fits
+    // follows it. The buffer grows when the text kept is more than half of it: it doubles, so a
+    // long command is read again only as often as the buffer doubles, and past a megabyte it
+    // takes the rest of the file at once (a quote that no quote closes is looked for up to the
+    // end of the file). Answers the buffer; a final Ctrl-Z, the old end mark, is cut off once the
+    // end of the file is in.
+    char* Refill(const char* keep)
+    {
+        size_t kept = (size_t)(buffer + filled - keep);
+        memmove(buffer, keep, kept);
+        if (kept + 1 > capacity / 2) {
+            size_t grown = capacity * 2;
+            if (grown > ((size_t)1 << 20) && kept + rest + 2 > grown)
+                grown = kept + rest + 2;  // room to see the end of the file in the same read
+            if (char* bigger = (char*)realloc(buffer, grown)) {
+                buffer = bigger;
+                capacity = grown;
+            }
+        }
+        size_t room = capacity - 1 - kept;
+        size_t n = room ? fread(buffer + kept, 1, room, file) : 0;
+        filled = kept + n;
+        total += n;
+        rest = rest > n ? rest - n : 0;
+        if (n < room || !room) {
+            failed = ferror(file) != 0 || !room;
+            final = failed || n == 0 || feof(file) != 0;
+        }
+        if (final && filled > 0 && buffer[filled - 1] == 0x1a)
+            --filled;
+        buffer[filled] = '\0';
+        return buffer;
+    }
 };
 
 // Where the reader's terms and texts come from: the pools, as new does with the pools behind it, or
@@ -571,9 +653,10 @@ struct Frame
 template <class From> class Parser
 {
 public:
-    Parser(PrologDatabase* db, const char* text, size_t textLength, bool isFileText)
-        : database(db), scanner(text, textLength, isFileText), fileText(isFileText), readable(text + textLength + 1),
-          length(textLength), errorFlag(0), lost(0), lineWordsOnly(false)
+    // With a feed the text is the part of a file read so far, and the feed reads the rest.
+    Parser(PrologDatabase* db, const char* text, size_t textLength, bool isFileText, Feed* more = nullptr)
+        : database(db), scanner(text, textLength, isFileText, !more || more->final), fileText(isFileText),
+          readable(text + textLength + 1), length(textLength), feed(more), errorFlag(0), lost(0), lineWordsOnly(false)
     {
         stack.reserve(16);
         equalsText = qzprolog::SharedWord("=", 1, qzprolog::WordHashStep(0, '='));
@@ -590,8 +673,12 @@ public:
             for (;;) {
                 scanner.Rewind(at, lineBound || lineWordsOnly);
                 scanner.Next(look);
-                if (look.kind == TokEnd)
-                    return 0;
+                if (look.kind == TokEnd) {
+                    if (!scanner.Cut())
+                        return 0;
+                    at = Refill(at);
+                    continue;
+                }
                 int flagBefore = errorFlag;
                 if (Command())
                     break;
@@ -601,6 +688,12 @@ public:
                 errorFlag = 3;
                 while (look.kind != TokPoint && look.kind != TokEnd)
                     scanner.Next(look);
+                if (scanner.Cut()) {
+                    // What failed may read once the rest of the command is in.
+                    errorFlag = flagBefore;
+                    at = Refill(at);
+                    continue;
+                }
                 if (!lineBound && !lineWordsOnly && ReadAgain(at)) {
                     lineBound = true;
                     errorFlag = flagBefore;
@@ -614,7 +707,8 @@ public:
                 database->ReportError(2, "syntax error");
                 break;
             }
-            at = look.at;
+            // The command is done; a cut can only be in the token after its ".".
+            at = scanner.Cut() ? Refill(scanner.From()) : look.at;
         }
     }
 
@@ -622,6 +716,17 @@ public:
     bool CommentOpen() const { return scanner.CommentOpen(); }
 
 private:
+    // Keeps the text from keep on and reads more of the file after it; answers where the kept
+    // text now begins. At the end of the file the text is whole.
+    const char* Refill(const char* keep)
+    {
+        const char* text = feed->Refill(keep);
+        scanner.Reset(text, feed->filled, feed->final);
+        readable = text + feed->filled + 1;
+        length = feed->total;
+        return text;
+    }
+
     // Whether a command that failed is read again with quoted words ending
     // on their line: when it holds a quoted word that spans lines (taken in
     // the command or in its error recovery). The reading that failed is work
@@ -896,6 +1001,7 @@ private:
     bool fileText;
     const char* readable;  // the end of the text and its end mark
     size_t length;
+    Feed* feed;
     char* equalsText;  // the shared "=", or null
     Token look;
     int errorFlag;  // tokens to shift before an error is reported again
@@ -909,9 +1015,11 @@ private:
 
 namespace {
 
-template <class From> int Parse(PrologDatabase* database, const char* text, size_t length, bool fileText, bool* commentOpen)
+template <class From>
+int Parse(PrologDatabase* database, const char* text, size_t length, bool fileText, bool* commentOpen,
+          Feed* feed = nullptr)
 {
-    Parser<From> parser(database, text, length, fileText);
+    Parser<From> parser(database, text, length, fileText, feed);
     int result = parser.Run();
     if (commentOpen)
         *commentOpen = parser.CommentOpen();
@@ -927,4 +1035,51 @@ int PrologParse(PrologDatabase* database, const char* text, size_t length, bool 
         return Parse<FromArena>(database, text, length, fileText, commentOpen);
     }
     return Parse<FromPools>(database, text, length, fileText, commentOpen);
+}
+
+namespace {
+
+// The buffer of the last file read, kept for the next (a read from inside another's handler
+// finds it taken and makes its own).
+char* spareBuffer = nullptr;
+size_t spareCapacity = 0;
+
+}  // namespace
+
+int PrologParseFile(PrologDatabase* database, FILE* file, size_t chunkBytes, bool* commentOpen, bool* readFailed)
+{
+    if (chunkBytes < 1)
+        chunkBytes = 1;
+    Feed feed = {file, nullptr, chunkBytes + 1, 0, 0, 0, false, false};
+    long at = ftell(file);
+    if (at >= 0 && fseek(file, 0, SEEK_END) == 0) {
+        long size = ftell(file);
+        if (size > at)
+            feed.rest = (size_t)(size - at);
+        fseek(file, at, SEEK_SET);
+    }
+    if (spareBuffer && spareCapacity == feed.capacity) {
+        feed.buffer = spareBuffer;
+        spareBuffer = nullptr;
+    } else
+        feed.buffer = (char*)malloc(feed.capacity);
+    int result = 1;
+    if (feed.buffer) {
+        const char* text = feed.Refill(feed.buffer);
+        if (qzprolog::TermArena* arena = database->Arena()) {
+            FromArena::arena = arena;
+            result = Parse<FromArena>(database, text, feed.filled, true, commentOpen, &feed);
+        } else
+            result = Parse<FromPools>(database, text, feed.filled, true, commentOpen, &feed);
+    } else
+        feed.failed = true;
+    if (readFailed)
+        *readFailed = feed.failed;
+    if (feed.buffer && !spareBuffer && feed.capacity == chunkBytes + 1) {
+        free(spareBuffer);
+        spareBuffer = feed.buffer;
+        spareCapacity = feed.capacity;
+    } else
+        free(feed.buffer);
+    return result;
 }

@@ -3,6 +3,7 @@
 #define QZ_FOUNDATION_QZPROLOGPARSE_H
 
 #include <cstddef>
+#include <cstdio>
 
 class PrologDatabase;
 
@@ -20,5 +21,15 @@ const int PrologMaxNesting = 500;
 // text ended inside a comment.
 int PrologParse(PrologDatabase* database, const char* text, size_t length, bool fileText,
                 bool* commentOpen = nullptr);
+
+// The bytes a file is read in at a time.
+const size_t PrologReadChunk = (size_t)64 << 10;
+
+// Parses a file's text as PrologParse does with fileText set, reading it chunkBytes at a time
+// (more where a command is longer) from where the file stands; a final Ctrl-Z ends the text.
+// readFailed, when given, receives whether the file could not be read to its end (the clauses
+// before the failure are in the database).
+int PrologParseFile(PrologDatabase* database, FILE* file, size_t chunkBytes = PrologReadChunk,
+                    bool* commentOpen = nullptr, bool* readFailed = nullptr);
 
 #endif

@@ -2,6 +2,7 @@
 // recovered from, limits.
 #include <doctest/doctest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "foundation/qzProlog.h"
+#include "foundation/qzPrologParse.h"
 #include "support/test_paths.h"
 
 namespace {
@@ -32,6 +34,13 @@ Result Parse(const std::string& text)
     db.Write(out);
     r.written = out.str();
     return r;
+}
+
+std::string Written(PrologDatabase& db)
+{
+    std::ostringstream out;
+    db.Write(out);
+    return out.str();
 }
 
 // The single clause read from the text (caller deletes), or null.
@@ -480,4 +489,84 @@ node_image(id = 9,
     for (qzNode* node = whole.First()->Next(); node; node = node->Next())
         reinterpret_cast<PrologTerm*>(node->Data())->WriteClause(rest);
     CHECK(r.written == rest.str());
+}
+
+// A file is read a piece at a time: wherever a piece ends (inside a word, a number, a quote, an
+// escape, a CR LF pair, a comment, a damaged command), the clauses, the errors and whether the
+// text ended in a comment are those of the whole text read at once.
+TEST_CASE("a file read a piece at a time reads as its whole text, wherever the pieces end")
+{
+    std::string longString(300, 'x');
+    std::string deep, deepEnd;
+    for (int d = 0; d < 40; ++d) {
+        deep += "[n" + std::to_string(d) + ", ";
+        deepEnd += "]";
+    }
+    const std::string body = "/* a comment / * with stars ** */index(version = 3, top_card = 1).\r\n"
+                             "card(id = 2147483647, low = -2147483648, r = 3.4028234e+038, tiny = 1.5e-045,\r\n"
+                             "  x = 1.25e+3, neg = -0.5, name = \"say \\\"hi\\\"\\\\ \\n\r\nnext\",\r\n"
+                             "  'quoted word' = 'it\\'s', list = [a, [b, c], []]).\r\n"
+                             "long(text = \"" + longString + "\", deep = " + deep + "leaf" + deepEnd + ").\r\n"
+                             "over(n = 2147483648). big(r = 1e+039). after(ok).\r\n"
+                             "spans('a word\r\nover lines', 'x). ok(1).\r\n"
+                             "stray(\\\"x). bad(,). g(n = 1). -. \x1a mid(1).\r\n";
+    struct Case {
+        std::string what;
+        std::string text;
+    } cases[] = {
+        {"sound and damaged clauses", body},
+        {"a final Ctrl-Z", body + "end(1).\x1a"},
+        {"ends inside a comment", body + "end(1). /* open"},
+        {"ends inside a quote", body + "end(1). tail(x = \"abc"},
+        {"ends inside a clause", body + "end(1). tail(x = 12"},
+        {"ends with a lone CR", body + "end(1).\r"},
+    };
+    std::string path = morvatest::ScratchDir("clause_pieces") + "\\file.ind";
+    for (const Case& c : cases) {
+        CAPTURE(c.what);
+        REQUIRE(morvatest::WriteFile(path, c.text));
+        std::string whole = c.text;
+        if (!whole.empty() && whole.back() == '\x1a')
+            whole.pop_back();
+        PrologDatabase expected;
+        bool expectedComment = false;
+        int expectedResult = PrologParse(&expected, whole.c_str(), whole.size(), true, &expectedComment);
+        int expectedErrors = expected.GetErrorCount();
+        CHECK(expected.Number() >= 5);
+        CHECK(expectedErrors >= 5);
+        std::string written = Written(expected);
+        std::vector<size_t> chunks = {100, 257, 1000, PrologReadChunk};
+        for (size_t chunk = 1; chunk <= 70; ++chunk)
+            chunks.push_back(chunk);
+        for (size_t chunk : chunks) {
+            CAPTURE(chunk);
+            FILE* file = fopen(path.c_str(), "rb");
+            REQUIRE(file);
+            PrologDatabase read;
+            bool comment = false, failed = true;
+            CHECK(PrologParseFile(&read, file, chunk, &comment, &failed) == expectedResult);
+            fclose(file);
+            CHECK_FALSE(failed);
+            CHECK(comment == expectedComment);
+            CHECK(read.GetErrorCount() == expectedErrors);
+            CHECK(Written(read) == written);
+        }
+    }
+    // Quotes that no quote closes, over more than a megabyte: each is looked for to the end of
+    // the file, past what the buffer held.
+    std::string open;
+    for (int n = 0; n < 60000; ++n)
+        open += "f(x = \\\"a). g(n = " + std::to_string(n) + ").\r\n";
+    REQUIRE(morvatest::WriteFile(path, open));
+    PrologDatabase whole, pieces;
+    PrologParse(&whole, open.c_str(), open.size(), true);
+    FILE* file = fopen(path.c_str(), "rb");
+    REQUIRE(file);
+    bool failed = true;
+    PrologParseFile(&pieces, file, PrologReadChunk, nullptr, &failed);
+    fclose(file);
+    CHECK_FALSE(failed);
+    CHECK(whole.Number() == 60000);
+    CHECK(pieces.GetErrorCount() == whole.GetErrorCount());
+    CHECK(Written(pieces) == Written(whole));
 }

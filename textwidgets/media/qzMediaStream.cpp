@@ -492,7 +492,9 @@ static const int qzMEDIA_FIRST_LIMITS = 10;
 static Bool qzMediaLittleEndianVersion() { return qzMediaFileVersion[1] == '1'; }
 
 qzMediaReader::qzMediaReader(qzMediaByteSource* source)
-    : source(source), limits(new long[qzMEDIA_FIRST_LIMITS]), limitCapacity(qzMEDIA_FIRST_LIMITS), limitCount(0),
+    : source(source),
+      memory(source && source->GetClassInfo() == &qzMediaMemorySource::classRecord ? (qzMediaMemorySource*)source : nullptr),
+      limits(new long[qzMEDIA_FIRST_LIMITS]), limitCapacity(qzMEDIA_FIRST_LIMITS), limitCount(0),
       failed(FALSE)
 {
 }
@@ -513,11 +515,11 @@ Bool qzMediaReader::CheckRead()
 {
     if (failed)
         return FALSE;
-    if (limitCount > 0 && source->Tell() >= limits[limitCount - 1]) {
+    if (limitCount > 0 && (memory ? memory->position : source->Tell()) >= limits[limitCount - 1]) {
         Fail(qzMEDIA_OVERREAD_TEXT);
         return FALSE;
     }
-    if (source->Bad()) {
+    if (memory ? memory->bad : source->Bad()) {
         Fail(qzMEDIA_STREAM_ERROR_TEXT);
         return FALSE;
     }
@@ -528,6 +530,14 @@ Bool qzMediaReader::CheckRead()
 // stream: the missing bytes would otherwise read as zeros and the load pass as complete.
 Bool qzMediaReader::Take(char* data, long count)
 {
+    // A value of a few bytes wholly in memory is copied here; the rest as the source reads it.
+    if (memory && count > 0 && count <= 8 && count <= memory->length - memory->position) {
+        const char* from = memory->data + memory->position;
+        for (long i = 0; i < count; i++)
+            data[i] = from[i];
+        memory->position += count;
+        return TRUE;
+    }
     long got = source->Read(data, count);
     if (got < 0)
         got = 0;

@@ -227,6 +227,9 @@ public:
     long End() override { return length; }
 
 private:
+    // A reader over memory takes its values here without a call for each.
+    friend class qzMediaReader;
+
     const char* data;
     long length;
     long position;
@@ -337,6 +340,8 @@ private:
     unsigned long TakeNumber(int bytes, Bool bigEndian);
 
     qzMediaByteSource* source;
+    // The source when it is a block of memory (null otherwise): read without a call per value.
+    qzMediaMemorySource* memory;
     long* limits;
     int limitCapacity;
     int limitCount;

@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#ifdef _WIN32
+#include <share.h>
+#endif
 
 #include "foundation/qzHashTable.h"
 #include "foundation/qzPrologParse.h"
@@ -1085,7 +1088,16 @@ Bool PrologDatabase::Read(const char* path)
     for (char* c = native; *c; ++c)
         if (*c == '/')
             *c = '\\';
+    // Other programs may read the file but not write it while it is read a piece at a time, so its
+    // bytes cannot change under the reader; a file another program holds open for writing is read
+    // all the same.
+#ifdef _WIN32
+    FILE* file = _fsopen(native, "rb", _SH_DENYWR);
+    if (!file)
+        file = fopen(native, "rb");
+#else
     FILE* file = fopen(native, "rb");
+#endif
     delete[] native;
     if (!file)
         return FALSE;

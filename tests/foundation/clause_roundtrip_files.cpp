@@ -343,3 +343,35 @@ TEST_CASE("files read in place and files copied give the same clauses")
     // The file is free again once read.
     CHECK(morvatest::WriteFile(path, "b(2)."));
 }
+
+namespace {
+
+std::string readPath;
+int writersRefused = 0;
+
+// A syntax error's handler, heard in the middle of the read: another program tries to write the file.
+void TryToWrite(int, char*)
+{
+    HANDLE writer = CreateFileA(readPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    if (writer == INVALID_HANDLE_VALUE)
+        ++writersRefused;
+    else
+        CloseHandle(writer);
+}
+
+}  // namespace
+
+TEST_CASE("no program writes a file while it is read, and it may write it once read")
+{
+    readPath = morvatest::ScratchDir("clause_held") + "\\file.ind";
+    REQUIRE(morvatest::WriteFile(readPath, "bad(. a(1).\r\nb(2).\r\n"));
+    writersRefused = 0;
+    PrologDatabase db(TryToWrite);
+    CHECK_FALSE(db.Read(readPath.c_str()));
+    CHECK(db.GetErrorCount() == 2);  // the error and the resumption after its "."
+    CHECK(writersRefused == 2);
+    CHECK(db.Number() == 2);
+    CHECK(morvatest::WriteFile(readPath, "c(3)."));
+    PrologDatabase quiet;  // the handler goes with the last database made
+}

@@ -194,6 +194,19 @@ public:
     // file's clauses are out of the cache by the time their shapes are made, and a shape's reading
     // walks each of its terms. The readers of the shape classes start with it.
     static void PrefetchClause(const PrologTerm* clause);
+    // While one lives, the clauses read are fresh in memory (each read as the file is read), and
+    // PrefetchClause asks for none of them.
+    class FreshClauses
+    {
+    public:
+        FreshClauses() : was(clausesFresh) { clausesFresh = true; }
+        ~FreshClauses() { clausesFresh = was; }
+        FreshClauses(const FreshClauses&) = delete;
+        FreshClauses& operator=(const FreshClauses&) = delete;
+
+    private:
+        bool was;
+    };
     // The second reading pass, once every shape of the file exists.
     virtual void ReadConstraints(PrologTerm*, PrologDatabase*) {}
     // Attachment points: 0 to 3 are the sides, which the shape classes place; the base answers the
@@ -427,6 +440,7 @@ protected:
     const char* legacyRegionName;
 
 private:
+    static bool clausesFresh;  // see FreshClauses
     friend class ObjectCanvas;
     // The canvas whose listing the shape carries (one listing it too keeps its own in a table).
     ObjectCanvas* listedOn = nullptr;

@@ -319,9 +319,11 @@ void CanvasObject::ReadPrologAttributes(PrologTerm* clause)
     ReadCommonAttributes(ShapeClauseKeys(clause));
 }
 
+bool CanvasObject::clausesFresh = false;
+
 void CanvasObject::PrefetchClause(const PrologTerm* clause)
 {
-    if (!clause || !clause->last)
+    if (clausesFresh || !clause || !clause->last)
         return;
     // A clause read from a file lies in one run of memory from its own term to its last
     // attribute's, and the file's next clause follows it: as long again past the end is asked

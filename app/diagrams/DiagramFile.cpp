@@ -60,7 +60,8 @@
 // first attribute of the name; null when there is none, or when the first has no value).
 struct vkLoadKeys {
     const PrologTerm *id = nullptr, *type = nullptr, *parent = nullptr, *card = nullptr, *itemId = nullptr,
-                     *isJunction = nullptr, *from = nullptr, *to = nullptr, *arcs = nullptr, *images = nullptr;
+                     *isJunction = nullptr, *from = nullptr, *to = nullptr, *arcs = nullptr, *images = nullptr,
+                     *isSpline = nullptr;
     // Whether some element names "expansion_card" as its second term (the expansions are read only then).
     bool mayExpand = false;
     // Whether the clause is an arc image's.
@@ -74,6 +75,8 @@ struct vkLoadKeys {
     // As IntegerOf reads them: an arc image's ends, -1 where there is none; and the first id its
     // list of images gives a node or arc (-1 for none), found ahead of the arc's turn.
     long fromValue = -1, toValue = -1, firstImageValue = -1;
+    // Whether a line's clause gives its spline (a number, as the line reads it).
+    bool splineGiven = false;
     // The card as IntegerOf reads it, when it is a number: the passes that place images ask for
     // it long after the walk, when the clause is far from the cache.
     bool cardIsNumber = false;
@@ -89,6 +92,10 @@ struct vkLoadKeys {
     // whether any was attached, and whether one came that the list names elsewhere or not at all.
     mutable const PrologTerm* nextLine = nullptr;
     mutable bool linesMet = false, linesOutOfOrder = false;
+    // The line read from an arc image clause as the file was read, while the clause was fresh in
+    // memory, until an arc takes it: the clauses of a large file are far from the cache by the
+    // arcs' turn, and a line's clause is the longest of all. Freed with the load if none does.
+    mutable LineObject* readAhead = nullptr;
 
     vkLoadKeys() = default;
     explicit vkLoadKeys(const PrologTerm* clause);
@@ -233,7 +240,8 @@ vkLoadKeys::vkLoadKeys(const PrologTerm* clause)
                                  {"parent", &vkLoadKeys::parent}, {"card", &vkLoadKeys::card},
                                  {"item_id", &vkLoadKeys::itemId}, {"is_junction", &vkLoadKeys::isJunction},
                                  {"from", &vkLoadKeys::from},     {"to", &vkLoadKeys::to},
-                                 {"arcs", &vkLoadKeys::arcs},     {"images", &vkLoadKeys::images}};
+                                 {"arcs", &vkLoadKeys::arcs},     {"images", &vkLoadKeys::images},
+                                 {"is_spline", &vkLoadKeys::isSpline}};
     // The names each first letter may start, so that an attribute is compared with one or two of
     // them, not all: a load walks some ten attributes of every clause.
     static const auto byLetter = [] {
@@ -269,6 +277,7 @@ vkLoadKeys::vkLoadKeys(const PrologTerm* clause)
         itemIdValue = itemId->IntegerValue();
     fromValue = IntegerOf(from, -1);
     toValue = IntegerOf(to, -1);
+    splineGiven = isSpline && (isSpline->Type() == PrologInteger || isSpline->Type() == PrologReal);
     cardIsNumber = card && (card->Type() == PrologInteger || card->Type() == PrologReal);
     cardValue = IntegerOf(card, 0);
     if (const PrologTerm* first = images ? images->GetFirst() : nullptr)
@@ -298,6 +307,8 @@ struct vkDiagramLoad {
     vkDiagramLoad() { SwapLists(Kept()); }
     ~vkDiagramLoad()
     {
+        for (const vkLoadKeys* keys : clauses.imageKeys)
+            delete keys->readAhead;
         vkDiagramClauses& kept = Kept();
         SwapLists(kept);
         for (auto* list : {&kept.cards, &kept.nodes, &kept.arcs, &kept.nodeImages, &kept.images})
@@ -340,8 +351,8 @@ PrologTerm* ClauseAt(qzNode* node) { return (PrologTerm*)node->Data(); }
 vkImageRecord* OwnRecordOf(CanvasObject* shape) { return (vkImageRecord*)shape->GetClientData(); }
 
 // The next clause of the file into its functor's list, its id noted and the keys of an image,
-// node or arc clause found.
-void SortClause(PrologTerm* clause, vkDiagramClauses& clauses)
+// node or arc clause found. The keys of an image clause are answered; null for any other.
+vkLoadKeys* SortClause(PrologTerm* clause, vkDiagramClauses& clauses)
 {
     const char* functor = clause->Functor() ? clause->Functor() : "";
     std::vector<PrologTerm*>* list = nullptr;
@@ -360,7 +371,7 @@ void SortClause(PrologTerm* clause, vkDiagramClauses& clauses)
         clauses.cards.push_back(clause);
     if (!list) {
         clauses.ids.push_back(IntegerOf(clause->AttributeValue("id"), -1));
-        return;
+        return nullptr;
     }
     list->push_back(clause);
     vkLoadKeys& keys = clauses.clauseKeys.Walk(clause, clauses.marking);
@@ -370,6 +381,7 @@ void SortClause(PrologTerm* clause, vkDiagramClauses& clauses)
     else if (list == &clauses.arcs)
         clauses.arcKeys.push_back(&keys);
     clauses.ids.push_back(IntegerOf(keys.id, -1));
+    return list == &clauses.images ? &keys : nullptr;
 }
 
 // The tables of the clauses sorted.
@@ -493,7 +505,10 @@ void PrefetchObjectEntries(const PrologTerm* clause, const vkImageIdTable& image
         PrefetchIndexObject((int32_t)cardId, (int32_t)image->idValue);
     if (image->itemIdValue >= 0)
         PrefetchIndexObject((int32_t)cardId, (int32_t)image->itemIdValue);
-    if (arc)
+    // A line read ahead needs of its clause only the head, which takes the line as client data.
+    if (arc && image->readAhead)
+        __builtin_prefetch(image->clause, 1);
+    else if (arc)
         CanvasObject::PrefetchClause(image->clause);
 }
 
@@ -599,6 +614,15 @@ void ReadReal(const PrologTerm* clause, const char* key, float& value)
     const PrologTerm* term = clause->AttributeValue(key);
     if (term && (term->Type() == PrologReal || term->Type() == PrologInteger))
         value = term->Type() == PrologReal ? term->RealValue() : (float)term->IntegerValue();
+}
+
+// A damaged file may give a line no points: its ends then start at the origin instead of whatever
+// the stack held.
+void EndsFromPoints(LineObject* line)
+{
+    float x1 = 0.0f, y1 = 0.0f, x2 = 0.0f, y2 = 0.0f;
+    line->GetEnds(&x1, &y1, &x2, &y2);
+    line->SetEnds(x1, y1, x2, y2);
 }
 
 // Whether the list holds the id.
@@ -1067,16 +1091,34 @@ int vkDiagramCard::ExportLisp(const char* file)
 
 namespace {
 
-// Each clause is sorted as it is read, while its terms are fresh in memory, and kept.
+// Each clause is sorted as it is read, while its terms are fresh in memory, and kept. In a file
+// whose first clause is the header of the card's diagram type, the line of each arc image clause
+// is read from it then too (see vkLoadKeys::readAhead); its arc's image styles it once the arc is
+// made. The lines of a file that is not loaded after all go with the load.
 struct vkSortingRead {
     PrologDatabase* database;
     vkDiagramClauses* clauses;
+    const char* diagramType;
+    bool first = true;
+    bool readingLines = false;
 
     static void Take(void* context, PrologTerm* clause)
     {
         vkSortingRead* read = (vkSortingRead*)context;
         read->database->Keep(clause);
-        SortClause(clause, *read->clauses);
+        vkLoadKeys* image = SortClause(clause, *read->clauses);
+        if (read->first) {
+            read->first = false;
+            const char* type = clause->IsFunctor("diagram") ? TextOf(clause, "type") : nullptr;
+            read->readingLines = type && read->diagramType && strcmp(type, read->diagramType) == 0;
+        }
+        if (image && image->arcImage && read->readingLines) {
+            LineObject* line = vkSymbolLibrary::CreateLineToRead();
+            CanvasObject::FreshClauses fresh;
+            line->ReadPrologAttributes(clause);
+            EndsFromPoints(line);
+            image->readAhead = line;
+        }
     }
 };
 
@@ -1098,7 +1140,7 @@ PrologDatabase* vkDiagramCard::ReadDiagramFile(vkDiagramLoad& load)
     PrologDatabase* database = new PrologDatabase();
     database->UseArena();
     load.clauses.marking = true;
-    vkSortingRead sorting{database, &load.clauses};
+    vkSortingRead sorting{database, &load.clauses, diagramTypeName};
     database->SetClauseSink(vkSortingRead::Take, &sorting);
     Bool read = database->Read(path.c_str());
     database->SetClauseSink(nullptr, nullptr);
@@ -1585,8 +1627,8 @@ void vkDiagramCard::ReadArcs(PrologDatabase* database)
             // while its arc still listed it.
             const vkLoadKeys& keys = *found;
             PrologTerm* imageClause = (PrologTerm*)keys.clause;
-            long toId = IntegerOf(keys.to, -1);
-            long fromId = IntegerOf(keys.from, -1);
+            long toId = keys.toValue;
+            long fromId = keys.fromValue;
             const vkLoadKeys* toKeys = finder.Find(false, toId, spareToKeys);
             const vkLoadKeys* fromKeys = finder.Find(false, fromId, spareFromKeys);
             if (!toKeys)
@@ -1626,14 +1668,20 @@ void vkDiagramCard::ReadArcs(PrologDatabase* database)
             vkDiagramCard* onCard = LoadedCard(this, loading, keys.CardOr(id));
             if (!onCard)
                 onCard = this;
-            LineObject* line = arc->MakeLineShape(onCard, nullptr, 0, imageClause);
+            // A clause that two arcs name gives its line read ahead to the first.
+            LineObject* line = nullptr;
+            const bool readAhead = keys.readAhead != nullptr;
+            if (readAhead) {
+                line = arc->AdoptReadLine(onCard, keys.readAhead, keys.splineGiven);
+                if (line)
+                    keys.readAhead = nullptr;
+            } else {
+                line = arc->MakeLineShape(onCard, nullptr, 0, imageClause);
+            }
             if (!line)
                 continue;
-            // A damaged file may give the line no points: its ends then start at the origin
-            // instead of whatever the stack held.
-            float x1 = 0.0f, y1 = 0.0f, x2 = 0.0f, y2 = 0.0f;
-            line->GetEnds(&x1, &y1, &x2, &y2);
-            line->SetEnds(x1, y1, x2, y2);
+            if (!readAhead)
+                EndsFromPoints(line);
             if (vkArcImage* arcImage = arcType->FindArcImage(arc->GetArcImageType()))
                 for (qzNode* a = line->GetArrows().First(); a; a = a->Next()) {
                     ArrowHead* arrow = (ArrowHead*)a->Data();
@@ -1650,8 +1698,10 @@ void vkDiagramCard::ReadArcs(PrologDatabase* database)
             if (!toJunction)
                 arc->AddConnection(fromObject, toObject, line);
             fromShape->AddLine(line, toShape, line->GetAttachmentFrom(), line->GetAttachmentTo());
-            if (imageClause->GetClientData() && loading)
-                loading->displacedLines.push_back((LineObject*)imageClause->GetClientData());
+            // The shape the clause gave already, as its keys know it without loading the clause.
+            CanvasObject* earlier = noting ? keys.shape : (CanvasObject*)imageClause->GetClientData();
+            if (earlier && loading)
+                loading->displacedLines.push_back((LineObject*)earlier);
             imageClause->SetClientData(line);
             keys.shape = line;
             // The line's ends decide; an end that does not list it takes it after the lines it lists.

@@ -302,21 +302,40 @@ void vkNodeObject::DeleteArcsTo(CanvasObject* shape)
 
 // ---- Arc images ----
 
-LineObject* vkArcObject::MakeLineShape(vkDiagramCard* onCard, const char* arcImageName, int style,
-                                       PrologTerm* toRead)
+vkArcDefinition* vkArcObject::LineTypeOrSay()
 {
     vkArcDefinition* type = GetArcDefinition();
     if (!type || type->arcImages.Number() == 0) {
         ReportError("No images defined for this arc!");
         return nullptr;
     }
+    return type;
+}
+
+LineObject* vkArcObject::MakeLineShape(vkDiagramCard* onCard, const char* arcImageName, int style,
+                                       PrologTerm* toRead)
+{
+    vkArcDefinition* type = LineTypeOrSay();
     LineObject* line =
-        type->CreateLineShape(arcImageName ? arcImageName : arcImageType, style ? TRUE : FALSE, toRead);
+        type ? type->CreateLineShape(arcImageName ? arcImageName : arcImageType, style ? TRUE : FALSE, toRead)
+             : nullptr;
     if (!line)
         return nullptr;
     Adopt(this, line, onCard, vkIMAGE_ARC);
     if (toRead)
         line->ReadPrologAttributes(toRead);
+    return line;
+}
+
+LineObject* vkArcObject::AdoptReadLine(vkDiagramCard* onCard, LineObject* line, bool splineRead)
+{
+    vkArcDefinition* type = LineTypeOrSay();
+    vkArcImage* image = type ? type->FindArcImage(arcImageType) : nullptr;
+    if (!image)
+        return nullptr;
+    if (!splineRead)
+        line->SetSpline(image->spline);
+    Adopt(this, line, onCard, vkIMAGE_ARC);
     return line;
 }
 

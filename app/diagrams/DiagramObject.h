@@ -256,6 +256,11 @@ public:
     // with a clause, then read from it.
     LineObject* MakeLineShape(vkDiagramCard* onCard, const char* arcImageName, int style,
                               PrologTerm* toRead = nullptr);
+    // A line read from its clause before this object was made (vkSymbolLibrary::CreateLineToRead,
+    // then the read), recorded as MakeLineShape records the line it reads: its spline comes from
+    // the object's arc image when the clause gave none. Null where MakeLineShape makes no line;
+    // the line is then still the caller's.
+    LineObject* AdoptReadLine(vkDiagramCard* onCard, LineObject* line, bool splineRead);
     // The line (made when none is given) with its item, id and object table entry, on the canvas.
     LineObject* CreateImage(vkDiagramCard* onCard, const char* arcImageName, LineObject* line);
     // Removes the line and its connection, collapsing a junction left with too few branches.
@@ -269,6 +274,10 @@ public:
 
     const char* arcImageType = nullptr;  // shared (qzSharedText)
     qzList connections;  // of vkArcConnection, owned
+
+private:
+    // The arc type, which must have images to make lines of; null, reported, otherwise.
+    vkArcDefinition* LineTypeOrSay();
 };
 
 // Whether the line is attached to the shape, to a junction at its ends or to its descendants.

@@ -1259,6 +1259,82 @@ TEST_CASE_FIXTURE(Files, "damaged files: what is kept and reported, and the card
     }
 }
 
+TEST_CASE_FIXTURE(Files, "a line's spline is its clause's, else its arc image's, whether the header comes first or last")
+{
+    // A file whose header comes first has its lines read as their clauses are; any other has them
+    // read as their arcs are made. Both read a line alike.
+    flow->FindArcDefinition("Link")->FindArcImage(nullptr)->SetSpline(TRUE);
+    struct Case {
+        const char* given;
+        bool spline;
+    } cases[] = {{"is_spline = 1, ", true},
+                 {"is_spline = 0, ", false},
+                 {"", true},
+                 {"is_spline = yes, ", true},
+                 {"is_spline = 0, is_spline = 1, ", false}};
+    const std::string header = "diagram(type = \"Flow\", morva_version = 1.87).\n";
+    for (bool headerFirst : {true, false})
+        for (const Case& c : cases) {
+            CAPTURE(headerFirst);
+            CAPTURE(c.given);
+            std::string text = DetailFile;
+            text.replace(text.find("controls = [[70"), 0, c.given);
+            if (!headerFirst)
+                text = text.substr(header.size()) + header;
+            const std::string name = "spline" + std::to_string(headerFirst) + std::to_string(&c - cases) + ".dia";
+            Write(name, text);
+            vkDiagramCard* card = OpenWithFile(name, false);
+            REQUIRE(card->LoadDiagram() == 1);
+            auto* arc = (vkArcObject*)card->FindObject(320);
+            REQUIRE(arc != nullptr);
+            REQUIRE(arc->GetImages().Number() == 1);
+            auto* line = (LineObject*)arc->GetImages().First()->Data();
+            CHECK((line->IsSpline() != FALSE) == c.spline);
+            float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+            line->GetEnds(&x1, &y1, &x2, &y2);
+            CHECK(std::vector<float>{x1, y1, x2, y2} == std::vector<float>{70, 50, 130, 50});
+            DestroyCard(card, TRUE);
+        }
+}
+
+TEST_CASE_FIXTURE(Files, "an arc image clause read ahead: dropped with an arc whose end is missing, read twice when named twice")
+{
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* reported;
+    } cases[] = {{"from = 400", "from = 999", "Morva Error: Cannot find node image 999."},
+                 {"images = [420]", "images = [420, 420]", nullptr}};
+    for (const Case& c : cases) {
+        CAPTURE(c.to);
+        boxes.seen.clear();
+        std::string text = DetailFile;
+        text.replace(text.find(c.from), strlen(c.from), c.to);
+        const std::string name = std::string("unlined") + std::to_string(&c - cases) + ".dia";
+        Write(name, text);
+        vkDiagramCard* card = OpenWithFile(name, false);
+        REQUIRE(card->LoadDiagram() == 1);
+        auto* arc = (vkArcObject*)card->FindObject(320);
+        if (c.reported) {
+            // Without its line the arc is not kept.
+            const std::vector<std::string> told = boxes.Texts();
+            CHECK(std::find(told.begin(), told.end(), c.reported) != told.end());
+            CHECK(arc == nullptr);
+        } else {
+            // Two lines, each read from the clause in full.
+            REQUIRE(arc != nullptr);
+            REQUIRE(arc->GetImages().Number() == 2);
+            for (qzNode* node = arc->GetImages().First(); node; node = node->Next()) {
+                float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+                ((LineObject*)node->Data())->GetEnds(&x1, &y1, &x2, &y2);
+                CHECK(std::vector<float>{x1, y1, x2, y2} == std::vector<float>{70, 50, 130, 50});
+                CHECK(((LineObject*)node->Data())->GetArrows().Number() == 1);
+            }
+        }
+        DestroyCard(card, TRUE);
+    }
+}
+
 TEST_CASE_FIXTURE(Files, "a node whose image names another card's node image as its parent is kept on its own card")
 {
     std::string text = DetailFile;

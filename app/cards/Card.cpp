@@ -294,7 +294,20 @@ int vkCard::ChangeFile(const char* name)
     if (!CloseFile())
         return 0;
     SetFilename(name);
-    return LoadFile(0);
+    int loaded = LoadFile(0);
+    return unreadFile.empty() ? loaded : 0;
+}
+
+void vkCard::SetFileRead(bool read) { unreadFile = read || !fileName ? "" : fileName; }
+
+bool vkCard::RefuseSaveOverUnread()
+{
+    if (unreadFile.empty() || !fileName || unreadFile != fileName)
+        return false;
+    ReportError(qzString("File %s could not be read, so the card is not saved over it: save it to another file.",
+                         fileName),
+                DialogParent());
+    return true;
 }
 
 // ---- Links ----

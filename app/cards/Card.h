@@ -84,8 +84,13 @@ public:
     virtual const char* ChooseFile(const char* prompt, const char* extension, const char* wildcard,
                                    int overwritePrompt, int save);
     // Closes the present file, takes the new name and loads it. 0, with the file kept, when the
-    // present file's edits could not be saved.
+    // present file's edits could not be saved, or when the new file did not read.
     virtual int ChangeFile(const char* name);
+    // Whether the window read the card's file. One that did not (locked by another program,
+    // unreadable) is not the window's text: until a file reads, a save must not replace it.
+    void SetFileRead(bool read);
+    // True, after the error box, when the card's file is one that did not read.
+    bool RefuseSaveOverUnread();
     // Finds the card's file through the search path; the path found becomes the file name. One
     // that is not found is reported as "<kind> file <name> not found!". False without a file name
     // or when not found.
@@ -139,6 +144,7 @@ public:
     // "No title" until one is set: the text is shared, not a copy of each card's own.
     char* title;
     char* fileName = nullptr;
+    std::string unreadFile;  // the file name that did not read, empty once one does
     qzList* items = &itemList;
     qzList itemList;
     qzList orderedLinks;

@@ -257,7 +257,9 @@ void vkHyperTextCard::ReadFile()
 {
     vkHyperTextCardWindow* window = Window();
     // Without the file's blocks every item would look orphaned: nothing is changed.
-    if (!window->LoadFile(fileName)) {
+    bool read = window->LoadFile(fileName) != 0;
+    SetFileRead(read);
+    if (!read) {
         ReportError(qzString("Hypertext file %s could not be read!", fileName));
         return;
     }
@@ -286,7 +288,7 @@ void vkHyperTextCard::ReadFile()
 int vkHyperTextCard::SaveText()
 {
     vkHyperTextCardWindow* window = Window();
-    if (!fileName || !window)
+    if (!fileName || !window || RefuseSaveOverUnread())
         return 0;
     if (!window->SaveFile(fileName)) {
         ReportError(qzString("Hypertext file %s could not be written!", fileName), DialogParent());

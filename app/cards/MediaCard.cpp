@@ -184,7 +184,9 @@ void vkMediaCard::ReadFile()
     vkMediaCardWindow* window = Window();
     // The window has said why it could not read the file; without the file's blocks every item
     // would look orphaned, so none is touched.
-    if (!window->LoadFile(fileName))
+    bool read = window->LoadFile(fileName) != 0;
+    SetFileRead(read);
+    if (!read)
         return;
 
     std::vector<long> ordered;
@@ -201,7 +203,7 @@ void vkMediaCard::ReadFile()
 int vkMediaCard::SaveText()
 {
     vkMediaCardWindow* window = Window();
-    if (!fileName || !window)
+    if (!fileName || !window || RefuseSaveOverUnread())
         return 0;
     // The window tells the user why a write failed.
     return window->SaveFile(fileName) ? 1 : 0;

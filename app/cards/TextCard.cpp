@@ -57,9 +57,12 @@ int vkTextCard::LoadFile(int)
 {
     if (!LocateFile("Text"))
         return 1;
-    if (qzTextWindow* window = TextWindow())
-        if (!window->LoadFile(fileName))
+    if (qzTextWindow* window = TextWindow()) {
+        bool read = window->LoadFile(fileName) != 0;
+        SetFileRead(read);
+        if (!read)
             ReportError(qzString("Text file %s could not be read!", fileName));
+    }
     SetModified(FALSE);
     return 1;
 }
@@ -67,7 +70,7 @@ int vkTextCard::LoadFile(int)
 int vkTextCard::SaveText()
 {
     qzTextWindow* window = TextWindow();
-    if (!fileName)
+    if (!fileName || RefuseSaveOverUnread())
         return 0;
     // A card that is not open holds no text of its own: its file is all there is.
     if (window && !window->SaveFile(fileName)) {

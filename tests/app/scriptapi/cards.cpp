@@ -216,6 +216,52 @@ TEST_CASE("card-quit: mode 2 closes a modified card without a box and without wr
     CHECK(apitest::Console().empty());
 }
 
+// A file another program holds open without sharing cannot be read: the load says so and answers
+// 0, and no save of the card goes over the file it never read (its text is not the file's). A
+// read-only file reads, and a save over it is refused with the box, the file as it was.
+TEST_CASE("text cards: a locked file is reported at load and never saved over; a read-only one is kept at save")
+{
+    Scripts scripts;
+    std::string folder = morvatest::ScratchDir("scriptapi-locked-text");
+    std::string file = folder + "\\held.txt";
+    REQUIRE(morvatest::WriteFile(file, "kept words\r\n"));
+    long id = scripts.Integer("(card-create 0 \"Text card\")");
+    vkTextCard* card = (vkTextCard*)scripts.Card(id);
+    REQUIRE(card);
+    std::string load = "(text-card-load-file " + scripts.Str(id) + " " + apitest::Quoted(file) + ")";
+
+    HANDLE holder = CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    REQUIRE(holder != INVALID_HANDLE_VALUE);
+    CHECK(scripts.Integer(load) == 0);
+    REQUIRE(scripts.boxes.size() == 1);
+    CHECK(scripts.boxes[0].find("Text file " + file + " could not be read!") != std::string::npos);
+    CloseHandle(holder);
+    card->SendCommand(88);
+    REQUIRE(scripts.boxes.size() == 2);
+    CHECK(scripts.boxes[1].find("could not be read, so the card is not saved over it") != std::string::npos);
+    CHECK(morvatest::ReadFile(file) == "kept words\r\n");
+
+    // Read once it is free; saved over as before.
+    CHECK(scripts.Integer(load) == 1);
+    card->TextWindow()->WriteText("more ");
+    card->SendCommand(88);
+    CHECK(scripts.boxes.size() == 2);
+    CHECK(morvatest::ReadFile(file).find("more") != std::string::npos);
+
+    // Read-only: read, but the save is refused and the file stays.
+    std::string saved = morvatest::ReadFile(file);
+    REQUIRE(SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_READONLY));
+    CHECK(scripts.Integer(load) == 1);
+    card->TextWindow()->WriteText("lost? ");
+    card->SendCommand(88);
+    REQUIRE(scripts.boxes.size() == 3);
+    CHECK(scripts.boxes[2].find("could not be written") != std::string::npos);
+    CHECK(morvatest::ReadFile(file) == saved);
+    SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+    card->SetSaveMode(2);
+    CHECK(apitest::Console().empty());
+}
+
 TEST_CASE("text-card-load-file: a closed card is opened iconized and shows the file")
 {
     Scripts scripts;

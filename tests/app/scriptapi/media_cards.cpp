@@ -400,3 +400,43 @@ TEST_CASE_FIXTURE(Media, "a click handler that deletes its card ends the click: 
         qzTheApp->DeletePendingObjects();
     }
 }
+
+// A media card whose file another program holds open without sharing opens empty, says so, and is
+// never saved over that file: its empty window is not the file's text. Once the file is free it
+// loads again and saves as before.
+TEST_CASE_FIXTURE(Media, "a media card whose file is locked when it opens is never saved over it")
+{
+    ToldBoxes told;
+    std::string dir = morvatest::ScratchDir("scriptapi-media-locked");
+    std::string own = dir + "\\locked.med";
+    CHECK(Integer(On("media-block-create", "60 0 5")) > 0);
+    CHECK(Integer(On("media-card-save-file", Quoted(own))) == 1);
+    CHECK(Integer(On("media-card-load-file", Quoted(own))) == 1);
+    std::string text = Text(On("memo-text"));
+    std::string whole = morvatest::ReadFile(own);
+    CHECK(Integer("(card-quit " + c + " 2)") == 1);
+    REQUIRE(Card(card)->GetFrame() == nullptr);
+
+    HANDLE holder = CreateFileA(own.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    REQUIRE(holder != INVALID_HANDLE_VALUE);
+    CHECK(Integer("(card-show " + c + " 1)") == 1);
+    CloseHandle(holder);
+    REQUIRE(ToldBoxes::Told().size() == 1);
+    CHECK(ToldBoxes::Told()[0] == "Couldn't open the file.");
+    CHECK(Text(On("card-get-string-attribute", "filename")) == own);
+    CHECK(Text(On("memo-text")).empty());
+    CHECK(Integer(On("media-card-append-text", "\"typed \"")) == 1);
+    CHECK(Integer(On("card-send-command", "88")) == 1);
+    REQUIRE(boxes.size() == 1);
+    CHECK(boxes[0].find("could not be read, so the card is not saved over it") != std::string::npos);
+    CHECK(morvatest::ReadFile(own) == whole);
+
+    // Free again: the file loads whole, and a save goes over it.
+    CHECK(Integer(On("media-card-load-file", Quoted(own))) == 1);
+    CHECK(Text(On("memo-text")) == text);
+    CHECK(Integer(On("media-card-insert-text", "\"More \" 0")) == 1);
+    CHECK(Integer(On("card-send-command", "88")) == 1);
+    CHECK(boxes.size() == 1);
+    CHECK(morvatest::ReadFile(own) != whole);
+    CHECK(apitest::Console().empty());
+}

@@ -229,21 +229,21 @@ inline void FreshPagesNote(const char* floor, size_t bytes, double seconds)
 // The seconds a new 4 KB page costs here, from the fresh pages of a block of that size.
 inline double FreshPageSeconds(size_t bytes) { return bytes ? FreshPages(bytes) / ((bytes + 4095) / 4096) : 0.0; }
 
-namespace pagefaults {
-
-// The whole of a small file (the kernel's process files tell no size ahead).
-inline std::string Slurp(const std::string& path)
+// The whole of a file, read in 64 KB pieces (the kernel's process files tell no size ahead).
+inline std::string ReadWhole(const std::string& path)
 {
-    std::string text;
+    std::string bytes;
     if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        char block[4096];
+        char block[65536];
         size_t n;
         while ((n = std::fread(block, 1, sizeof block, f)) > 0)
-            text.append(block, n);
+            bytes.append(block, n);
         std::fclose(f);
     }
-    return text;
+    return bytes;
 }
+
+namespace pagefaults {
 
 // The minor faults in a kernel process status line (the tenth field, after the name in brackets).
 inline long long MinorFaults(const std::string& stat)
@@ -284,21 +284,21 @@ inline std::string KernelStatusPath()
         if (!std::isdigit((unsigned char)found.cFileName[0]))
             continue;
         std::string folder = std::string("Z:\\proc\\") + found.cFileName + "\\";
-        std::string command = Slurp(folder + "cmdline");
+        std::string command = ReadWhole(folder + "cmdline");
         if (BaseName(command.c_str()) == program)
             candidates.push_back(folder + "stat");
     } while (FindNextFileA(find, &found));
     FindClose(find);
     const size_t touched = 256;
     for (const std::string& stat : candidates) {
-        long long before = MinorFaults(Slurp(stat));
+        long long before = MinorFaults(ReadWhole(stat));
         char* pages = static_cast<char*>(VirtualAlloc(nullptr, touched * 4096, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
         if (!pages)
             return "";
         for (size_t at = 0; at < touched * 4096; at += 4096)
             pages[at] = 1;
         VirtualFree(pages, 0, MEM_RELEASE);
-        long long after = MinorFaults(Slurp(stat));
+        long long after = MinorFaults(ReadWhole(stat));
         if (before >= 0 && after - before >= (long long)touched && after - before < (long long)touched * 4)
             return stat;
     }
@@ -316,7 +316,7 @@ inline long long PageFaults()
     if (GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters) && counters.PageFaultCount)
         return counters.PageFaultCount;
     static std::string stat = pagefaults::KernelStatusPath();
-    return stat.empty() ? -1 : pagefaults::MinorFaults(pagefaults::Slurp(stat));
+    return stat.empty() ? -1 : pagefaults::MinorFaults(ReadWhole(stat));
 }
 
 inline size_t FileBytes(const char* path)

@@ -13,23 +13,6 @@
 #include <cstdio>
 #include <string>
 
-namespace {
-
-std::string ReadAll(const std::string& path)
-{
-    std::string bytes;
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        char block[65536];
-        size_t n;
-        while ((n = std::fread(block, 1, sizeof block, f)) > 0)
-            bytes.append(block, n);
-        std::fclose(f);
-    }
-    return bytes;
-}
-
-}  // namespace
-
 int main()
 {
     char temp[MAX_PATH];
@@ -45,14 +28,14 @@ int main()
     const std::string u = shell.UnixFolder();
     shell.Timed("/usr/bin/convert -seed 1 -size 2000x2000 plasma:fractal -colors 200 " + u + "/big.gif; /usr/bin/convert -size 1x1 xc:red " +
                 u + "/small.gif");
-    const std::string bytes = ReadAll(big);
+    const std::string bytes = morvabench::ReadWhole(big);
     if (bytes.empty()) {
         std::printf("ImageMagick made no picture\n");
         return 1;
     }
 
     long long check = 0;
-    const double read = morvabench::Seconds([&] { check += (long long)ReadAll(big).size(); }, 9);
+    const double read = morvabench::Seconds([&] { check += (long long)morvabench::ReadWhole(big).size(); }, 9);
     int width = 0, height = 0;
     const double decode = morvabench::Seconds(
         [&] {

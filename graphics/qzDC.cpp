@@ -144,7 +144,8 @@ qzDC::qzDC()
       selectedBitmap(nullptr), outputFile(nullptr), nativeDC(nullptr), lastBackgroundTarget(nullptr),
       lastBackgroundColour(0), initialBitmap(nullptr), initialPen(nullptr), initialBrush(nullptr),
       initialFont(nullptr), initialPalette(nullptr), known(), textBound(), ownContextWindow(nullptr), ownContext(FALSE),
-      pointRoom(nullptr), pointRoomSize(0), fontWidths(nullptr), fontWidthsNext(0), waitingDC(nullptr),
+      pointRoom(nullptr), pointRoomSize(0), fontWidths(nullptr), fontWidthsNext(0), lastWidths(nullptr),
+      lastWidthsFont(nullptr), lastWidthsFreed(0), waitingDC(nullptr),
       drawingDepth(0), linesMayWait(FALSE)
 {
     RefreshNativeState();
@@ -1270,20 +1271,28 @@ const qzDC::FontWidths* qzDC::WidthsOf(HDC dc, qzFont* font)
         return nullptr;
     font->CreateNative();
     HFONT native = (HFONT)font->GetNativeHandle();
+    unsigned freed = qzNativeFontsFreed();
+    if (lastWidths && native == lastWidthsFont && freed == lastWidthsFreed)
+        return lastWidths;
     LOGFONTA logFont = {};  // the bytes after the face name are compared too
     if (!native || GetObjectA(native, sizeof logFont, &logFont) != sizeof logFont)
         return nullptr;
     if (fontWidths) {
         for (int i = 0; i < fontWidthsKept; i++) {
             const FontWidths& kept = fontWidths[i];
-            if (kept.font == native && memcmp(&kept.logFont, &logFont, sizeof logFont) == 0)
+            if (kept.font == native && memcmp(&kept.logFont, &logFont, sizeof logFont) == 0) {
+                lastWidths = &kept;
+                lastWidthsFont = native;
+                lastWidthsFreed = freed;
                 return &kept;
+            }
         }
     } else {
         fontWidths = new FontWidths[fontWidthsKept]();
     }
     FontWidths& made = fontWidths[fontWidthsNext];
     made.font = nullptr;
+    lastWidths = nullptr;
     HGDIOBJ previous = native != known.font ? SelectObject(dc, native) : nullptr;
     Bool measured = GetTextMetricsA(dc, &made.metrics) && GetCharWidth32A(dc, 0, 255, made.widths);
     if (previous)
@@ -1299,6 +1308,9 @@ const qzDC::FontWidths* qzDC::WidthsOf(HDC dc, qzFont* font)
     made.font = native;
     made.logFont = logFont;
     fontWidthsNext = (fontWidthsNext + 1) % fontWidthsKept;
+    lastWidths = &made;
+    lastWidthsFont = native;
+    lastWidthsFreed = freed;
     return &made;
 }
 

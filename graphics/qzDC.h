@@ -351,6 +351,12 @@ protected:
     static const int fontWidthsKept = 4;
     FontWidths* fontWidths;  // fontWidthsKept entries once one is made
     int fontWidthsNext;
+    // The entry the last measurement used, and its handle with the count of fonts freed then: the
+    // same handle while none was freed is the same font, and skips asking the system what it is
+    // (a call for every text measured, many times the cost of the sum).
+    const FontWidths* lastWidths;
+    HFONT lastWidthsFont;
+    unsigned lastWidthsFreed;
     // The widths of the font, made when missing; null where a sum of widths would not give what
     // the system measures (scaled or printing contexts, fonts of double-byte character sets).
     const FontWidths* WidthsOf(HDC dc, qzFont* font);

@@ -122,12 +122,17 @@ Bool qzFont::CreateNative()
     return native != nullptr;
 }
 
+static unsigned nativeFontsFreed = 0;
+
+unsigned qzNativeFontsFreed() { return nativeFontsFreed; }
+
 Bool qzFont::FreeNative()
 {
     if (usageCount != 0 || !native)
         return FALSE;
     DeleteObject(native);
     native = nullptr;
+    nativeFontsFreed++;
     return TRUE;
 }
 

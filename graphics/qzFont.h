@@ -62,6 +62,10 @@ private:
     HFONT native;
 };
 
+// How many native fonts have been freed so far: a handle seen before stands for the same font for
+// as long as this count has not moved, since only a freed handle can be made again for another.
+unsigned qzNativeFontsFreed();
+
 class qzFontList : public qzList
 {
     QZ_DECLARE_DYNAMIC_CLASS(qzFontList)

@@ -170,6 +170,43 @@ TEST_CASE("the line tree follows a plain array through random inserts, deletes a
     }
 }
 
+// A text loaded over another takes the blocks of the old lines: deleting the whole tree gives
+// back every line, whatever shape inserts and deletes left it in, and the lines of the next text
+// come in the same order, line k in the block of the old line k, where they lie in memory in the
+// order a pass over the text walks them.
+TEST_CASE("deleting a whole tree gives back every line, the next lines taking their blocks in text order")
+{
+    for (unsigned seed : {1u, 77u, 2024u}) {
+        CAPTURE(seed);
+        std::mt19937 random(seed);
+        Tree tree;
+        std::vector<Line*> lines;
+        for (int step = 0; step < 3000; ++step) {
+            int n = int(lines.size());
+            if (n == 0 || random() % 3 != 0) {
+                int at = n ? int(random() % n) : 0;
+                Bool before = n ? Bool(random() % 2) : FALSE;
+                Line* made = Line::InsertLine(n ? lines[at] : nullptr, tree.root, before);
+                lines.insert(lines.begin() + (n ? (before ? at : at + 1) : 0), made);
+            } else {
+                int at = int(random() % n);
+                Line::DeleteLine(lines[at], tree.root);
+                lines.erase(lines.begin() + at);
+            }
+        }
+        REQUIRE(lines.size() > 100);
+        Line::DeleteTree(tree.root);
+        CHECK(Line::IsNone(tree.root));
+        Line* last = nullptr;
+        size_t same = 0;
+        for (Line* old : lines) {
+            last = Line::InsertLine(last, tree.root, FALSE);
+            same += last == old;
+        }
+        CHECK(same == lines.size());
+    }
+}
+
 TEST_CASE("lookups at the edges")
 {
     Tree tree;

@@ -292,30 +292,18 @@ void qzLineRecord::DeleteFixup(qzLineRecord* x, qzLineRecord*& root)
     SetColour(x, qzLINE_BLACK);
 }
 
-static void DeleteSubtree(qzLineRecord* node)
-{
-    // Iterative so that a deep tree cannot exhaust the stack: detach children as they are reached.
-    while (node != NIL) {
-        if (node->left != NIL) {
-            qzLineRecord* l = node->left;
-            node->left = NIL;
-            node = l;
-        } else if (node->right != NIL) {
-            qzLineRecord* r = node->right;
-            node->right = NIL;
-            node = r;
-        } else {
-            qzLineRecord* p = node->parent;
-            delete node;
-            node = p;
-        }
-    }
-}
-
 void qzLineRecord::DeleteTree(qzLineRecord*& root)
 {
-    if (root != nullptr)
-        DeleteSubtree(root);
+    // Along the list, last line first, rather than over the tree: the pools hand blocks out again
+    // last given first, so the lines of the next text take these blocks in text order, and a pass
+    // over them walks memory in order. The tree's order scattered them, and every later walk over
+    // the lines (layout, this deletion) then waited on memory at each line.
+    qzLineRecord* line = root && root != NIL ? Rightmost(root) : nullptr;
+    while (line) {
+        qzLineRecord* previous = line->previous;
+        delete line;
+        line = previous;
+    }
     root = NIL;
 }
 

@@ -324,6 +324,61 @@ TEST_CASE("loads one after another into blocks kept from the last: each file who
     }
 }
 
+// A load erases what the buffer held in one step and appends the file's snips at its end: the
+// lines, their starts and every position's line come out as the same text typed into an empty
+// buffer, and what is loaded erases and edits from its start as typed text does.
+TEST_CASE("a stream loaded over other text has the lines and positions of the same text typed into an empty buffer")
+{
+    MediaRun run;
+    std::string dir = morvatest::ScratchDir("media_text_file_over");
+    std::string old;
+    for (int i = 0; i < 200; i++)
+        old += "old line " + std::to_string(i) + (i % 7 ? "\n" : "\t\n");
+    struct Case {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"empty", ""},
+        {"one line without a line end", "one"},
+        {"one line with its end", "one\n"},
+        {"only line ends", "\n\n\n"},
+        {"a line of 5,000 characters", std::string(5000, 'x') + "\nshort"},
+        {"tabs at the ends of lines", "\ta\tb\t\n\tc\n\t"},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        CAPTURE(c.what);
+        std::string path = dir + "\\case" + std::to_string(i++) + ".med";
+        TextBuffer typed;
+        typed.InsertText(c.text.c_str());
+        REQUIRE(Save(typed, path, qzMEDIA_FORMAT_STREAM).result == 1);
+        TextBuffer loaded;
+        loaded.InsertText(old.c_str());
+        CHECK(Load(loaded, path, 0).result == 1);
+        CHECK(Text(loaded) == c.text);
+        CHECK(ModelFault(loaded) == "");
+        REQUIRE(loaded.CountLines() == typed.CountLines());
+        for (int line = 0; line < typed.CountLines(); line++)
+            CHECK(loaded.LineStart(line) == typed.LineStart(line));
+        for (int p = 0; p <= typed.GetLength(); p++)
+            if (loaded.LineOfPosition(p) != typed.LineOfPosition(p)) {
+                CAPTURE(p);
+                CHECK(loaded.LineOfPosition(p) == typed.LineOfPosition(p));
+                break;
+            }
+        int cut = typed.GetLength() < 2 ? typed.GetLength() : 2;
+        if (cut > 0) {
+            loaded.Delete(0, cut);
+            typed.Delete(0, cut);
+            CHECK(Text(loaded) == Text(typed));
+            CHECK(ModelFault(loaded) == "");
+        }
+        loaded.EraseAll();
+        CHECK(loaded.GetLength() == 0);
+        CHECK(ModelFault(loaded) == "");
+    }
+}
+
 TEST_CASE("a save that cannot open its target says so and changes nothing")
 {
     MediaRun run;

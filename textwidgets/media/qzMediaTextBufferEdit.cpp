@@ -416,11 +416,18 @@ int qzMediaTextBuffer::DeleteCore(int start, int end, Bool undoable, qzSnip* kee
     int oldLength = length;
     int oldLines = lineCount;
 
-    // The range's snips, from the one ending at end back to the one starting at start.
+    // The range's snips, from the one ending at end back to the one starting at start. A range
+    // from the start begins at the first snip with positions: a walk back to it from the end, a
+    // wait on memory at every snip, cost erasing a whole text as much as its deletion.
     qzSnip* last = SnipAt(end, qzSNIP_AT_END_EXACTLY);
     qzSnip* first = last;
-    for (int got = last->count; got < end - start && first->previous; got += first->count)
-        first = first->previous;
+    if (start == 0) {
+        for (first = firstSnip; first != last && first->count == 0;)
+            first = first->next;
+    } else {
+        for (int got = last->count; got < end - start && first->previous; got += first->count)
+            first = first->previous;
+    }
     qzSnip* before = first->previous;
     qzSnip* after = last->next;
     qzLineRecord* beforeLine = before ? LineOf(before) : nullptr;

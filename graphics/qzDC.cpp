@@ -1266,14 +1266,17 @@ float qzDC::GetCharWidth()
 
 const qzDC::FontWidths* qzDC::WidthsOf(HDC dc, qzFont* font)
 {
-    if (!dc || !font || logicalScaleX * userScaleX != 1.0f || logicalScaleY * userScaleY != 1.0f ||
-        IsKindOf(&qzPrinterDC::classRecord) || IsKindOf(&qzMetaFileDC::classRecord))
+    if (!dc || !font || logicalScaleX * userScaleX != 1.0f || logicalScaleY * userScaleY != 1.0f)
         return nullptr;
-    font->CreateNative();
+    // A context that kept widths is of a kind that may use them: the kind is not asked again.
     HFONT native = (HFONT)font->GetNativeHandle();
     unsigned freed = qzNativeFontsFreed();
-    if (lastWidths && native == lastWidthsFont && freed == lastWidthsFreed)
+    if (lastWidths && native && native == lastWidthsFont && freed == lastWidthsFreed)
         return lastWidths;
+    if (IsKindOf(&qzPrinterDC::classRecord) || IsKindOf(&qzMetaFileDC::classRecord))
+        return nullptr;
+    font->CreateNative();
+    native = (HFONT)font->GetNativeHandle();
     LOGFONTA logFont = {};  // the bytes after the face name are compared too
     if (!native || GetObjectA(native, sizeof logFont, &logFont) != sizeof logFont)
         return nullptr;

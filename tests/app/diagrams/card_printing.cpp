@@ -134,16 +134,8 @@ TEST_CASE_FIXTURE(Printing, "the print command sends every diagram card to the t
     qzTheApp->SetPrintMode(1);
     std::string out = morvatest::PrinterOutputPath();
     DeleteFileA(out.c_str());
-    // The spooler's port may still be busy with another job for a while (long on a loaded
-    // machine): printing fails then.
-    for (DWORD start = GetTickCount(); GetTickCount() - start < 30000;) {
-        seen.clear();
-        PrintCards(0, -1, -1);
-        if (seen.empty())
-            break;
-        Sleep(200);
-    }
-    CHECK(seen.empty());
+    PrintCards(0, -1, -1);
+    CHECK_MESSAGE(seen.empty(), (seen.empty() ? std::string() : seen.front()));  // no box: printed
     std::string ps = morvatest::FinishedPrinterOutput(out);
     CHECK(ps.rfind("%!PS-Adobe", 0) == 0);
     CHECK(Count(ps, "%%Page: ") == 3);

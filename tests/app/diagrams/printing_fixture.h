@@ -40,8 +40,13 @@ struct Charts : diagtest::Diagrams {
     std::string folder;  // the Windows path of the fixture's scratch folder
     std::deque<std::string> files;  // typed into file selectors ("" cancels)
     std::vector<std::string> seen;  // "file: <caption>" and "<caption>: <text>" of every box
+    // The printer's "Please wait, printing..." window is no box: it goes by itself when the job
+    // ends, and pressing a button on it would cancel the job. On a loaded machine it stays long
+    // enough to be found, so it is passed over, not recorded as a box the print showed.
     morvatest::DialogAnswerer answerer{[this](HWND handle) {
         morvatest::DialogAnswerer::DescribeWhenFilled(handle, [this](HWND shown, const morvatest::SeenDialog& d) {
+            if (d.caption == "Printing")
+                return;
             if (int field = morvatest::FileNameField(shown)) {
                 char typed[MAX_PATH] = "";
                 GetDlgItemTextA(shown, field, typed, sizeof typed);

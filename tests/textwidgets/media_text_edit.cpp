@@ -88,6 +88,49 @@ TEST_CASE("random insertions and deletions keep snips, lines and positions in st
     CHECK(ModelFault(b) == "");
 }
 
+// Text that goes in at the end (a text file loads so, a block at a time) goes on from the last
+// snip without looking it up: split anywhere, it makes the snips one piece makes, and takes the
+// style of the text before it, or the caret's style where one waits.
+TEST_CASE("text appended at the end makes the snips and styles of the same text inserted in one piece")
+{
+    MediaRun run;
+    const std::string text = "ab\tc\n\nde\t\tf\ngh";
+    TextBuffer whole;
+    whole.InsertText(text.c_str());
+    for (size_t k = 0; k <= text.size(); k++) {
+        CAPTURE(k);
+        TextBuffer b;
+        b.InsertText(text.substr(0, k).c_str(), 0);
+        b.InsertText(text.substr(k).c_str(), b.GetLength());
+        CHECK(Snips(b) == Snips(whole));
+        CHECK(ModelFault(b) == "");
+        CHECK(b.LastLineNumber() == whole.LastLineNumber());
+    }
+    TextBuffer b;
+    qzStyleList* list = b.GetStyleList();
+    qzStyle* standard = list->FindByName("Standard");
+    qzStyle* title = list->AddNamed("Title", standard);
+    qzStyle* note = list->AddNamed("Note", standard);
+    b.InsertText("head\n");
+    b.ApplyNamedStyle(title, 0, 5);
+    b.InsertText("more", b.GetLength());
+    // After the title's newline the text goes into a new snip, in the newline's style.
+    CHECK(Snips(b) == "head|\n|more");
+    CHECK(b.LastSnip()->style == title);
+    b.ApplyNamedStyle(note, 5, 9);
+    b.InsertText("er\tx", b.GetLength());
+    CHECK(Snips(b) == "head|\n|moreer|\t|x");
+    for (qzSnip* s = b.LastSnip(); s && s != b.FirstSnip()->GetNext(); s = s->GetPrevious())
+        CHECK(s->style == note);
+    // A style waiting at the caret at the end goes to what is typed there.
+    b.SetSelection(b.GetLength());
+    b.ApplyNamedStyle(title);
+    b.InsertText("!");
+    CHECK(b.LastSnip()->style == title);
+    CHECK(SnipText(b.LastSnip()) == "!");
+    CHECK(ModelFault(b) == "");
+}
+
 TEST_CASE("typing runs: one undo takes back a run, a caret move starts another")
 {
     MediaRun run;

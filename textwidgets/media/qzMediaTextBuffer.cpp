@@ -378,12 +378,14 @@ void qzMediaTextBuffer::GiveHostToLinkedSnip(qzSnip* snip)
     batchDepth--;
 }
 
-qzTextSnip* qzMediaTextBuffer::MakeEmptyTextSnip(int position, qzStyle* style)
+qzTextSnip* qzMediaTextBuffer::MakeEmptyTextSnip(int position, qzStyle* style, int room, Bool atEnd)
 {
-    qzTextSnip* snip = new qzTextSnip(0);
+    // At the end, where a text file's lines go as it loads, the room is in the snip's own block
+    // from the pools: a heap block for each line cost the load more than the rest of its insertion.
+    qzTextSnip* snip = atEnd ? qzTextSnip::WithRoom(room < 20 ? 20 : room) : new qzTextSnip(room);
     snip->AssignNewId();
     snip->style = style ? style : StandardStyle();
-    LinkSnipAt(snip, position);
+    LinkSnipAt(snip, position, atEnd);
     return snip;
 }
 

@@ -373,8 +373,9 @@ protected:
     void LinkSnipAt(qzSnip* snip, int position, Bool atEnd = FALSE);
     // The last step of linking a snip in.
     void GiveHostToLinkedSnip(qzSnip* snip);
-    // A new empty text snip of the style ("Standard" when none) at the position.
-    qzTextSnip* MakeEmptyTextSnip(int position, qzStyle* style);
+    // A new empty text snip of the style ("Standard" when none) at the position, with room for
+    // that many characters; atEnd says that the position is the buffer's end.
+    qzTextSnip* MakeEmptyTextSnip(int position, qzStyle* style, int room, Bool atEnd);
     // Joins the two snips around the position when they may (never across a line end).
     void MergeAt(int position);
     // Takes the snip out of the chain: the count drops, the host is cleared, the owned bit kept.
@@ -436,7 +437,10 @@ protected:
     // The range of a copy or cut: missing positions are the selection; FALSE when empty.
     Bool ClipboardRange(int* start, int* end);
     // The characters of a run (no newline or tab) at the position; answers the snip they went in.
-    qzSnip* InsertPlainRun(const char* text, int count, int position, qzStyle** style);
+    // atEnd says that the position is the buffer's end, which then is not looked for.
+    qzSnip* InsertPlainRun(const char* text, int count, int position, qzStyle** style, Bool atEnd);
+    // The snip ending at the position (none at 0): the last one at the buffer's end, else looked for.
+    qzSnip* SnipBefore(int position, Bool atEnd, int* snipStart);
 
     // ---- Fields ----
 

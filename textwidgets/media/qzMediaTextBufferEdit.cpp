@@ -138,10 +138,19 @@ static const char* qzUnifyLineEnds(const char* text, int* count, char** made)
     return out;
 }
 
-qzSnip* qzMediaTextBuffer::InsertPlainRun(const char* text, int count, int position, qzStyle** style)
+qzSnip* qzMediaTextBuffer::SnipBefore(int position, Bool atEnd, int* snipStart)
+{
+    if (!atEnd)
+        return SnipAt(position, qzSNIP_BEFORE_OR_NONE, snipStart);
+    qzSnip* before = position > 0 ? lastSnip : nullptr;
+    *snipStart = before ? position - before->count : 0;
+    return before;
+}
+
+qzSnip* qzMediaTextBuffer::InsertPlainRun(const char* text, int count, int position, qzStyle** style, Bool atEnd)
 {
     int at = 0;
-    qzSnip* before = SnipAt(position, qzSNIP_BEFORE_OR_NONE, &at);
+    qzSnip* before = SnipBefore(position, atEnd, &at);
     qzTextSnip* into = nullptr;
     int offset = 0;
     if (before && (before->flags & qzSNIP_IS_TEXT) && !caretStyle) {
@@ -157,7 +166,7 @@ qzSnip* qzMediaTextBuffer::InsertPlainRun(const char* text, int count, int posit
         caretStyle = nullptr;
     }
     if (!into)
-        into = MakeEmptyTextSnip(position, *style);
+        into = MakeEmptyTextSnip(position, *style, atEnd ? count : 0, atEnd);
     if (!into->InsertText(text, count, offset))
         return nullptr;
     qzLineRecord* line = LineOf(into);
@@ -220,15 +229,17 @@ int qzMediaTextBuffer::InsertCore(qzSnip* snip, const char* text, int count, int
             return 0;
         }
         // Runs of ordinary characters go into text snips; each newline and tab becomes a snip of
-        // its own, all in the style the first run takes.
+        // its own, all in the style the first run takes. Text that goes in at the end (a text
+        // file as it loads) goes on at the end: nothing is looked for.
         qzStyle* style = nullptr;
         int position = start;
+        Bool atEnd = start == length;
         for (int i = 0; i < count;) {
             int j = i;
             while (j < count && text[j] != '\n' && text[j] != '\t')
                 j++;
             if (j > i) {
-                if (!InsertPlainRun(text + i, j - i, position, &style))
+                if (!InsertPlainRun(text + i, j - i, position, &style, atEnd))
                     break;
                 position += j - i;
             }
@@ -236,7 +247,7 @@ int qzMediaTextBuffer::InsertCore(qzSnip* snip, const char* text, int count, int
                 if (!style) {
                     // The first character is the newline or tab: it takes the style the run would.
                     int at = 0;
-                    qzSnip* before = SnipAt(position, qzSNIP_BEFORE_OR_NONE, &at);
+                    qzSnip* before = SnipBefore(position, atEnd, &at);
                     if (before && (before->flags & qzSNIP_IS_TEXT) && !caretStyle)
                         style = before->style;
                     else
@@ -248,14 +259,14 @@ int qzMediaTextBuffer::InsertCore(qzSnip* snip, const char* text, int count, int
                     special = new qzTabSnip;
                     special->InsertText("\t", 1, 0);
                 } else {
-                    special = new qzTextSnip(1);
+                    special = qzTextSnip::WithRoom(1);
                     special->InsertText("\n", 1, 0);
                     special->flags = (special->flags | qzSNIP_INVISIBLE | qzSNIP_NEWLINE | qzSNIP_HARD_NEWLINE) &
                                      ~qzSNIP_CAN_MERGE;
                 }
                 special->AssignNewId();
                 special->style = style;
-                LinkSnipAt(special, position);
+                LinkSnipAt(special, position, atEnd);
                 position++;
             }
             i = j + 1;

@@ -58,6 +58,9 @@ struct Token
     size_t length;
     bool decode;  // a quoted word or string holding a backslash or a line end to convert
     unsigned hash;  // a bare word: qzprolog::WordHash of its text
+    // An integer: the value of its digits, its sign left out; past 2^40 it grows no more (no
+    // 32-bit integer is that large).
+    unsigned long long digits;
 };
 
 // What a character starts.
@@ -137,7 +140,8 @@ class Scanner
 {
 public:
     Scanner(const char* text, size_t length, bool fileText, bool whole)
-        : p(text), from(text), crlf(fileText), lineWords(false), multiLineWord(nullptr), commentOpen(false)
+        : p(text), from(text), end(text + length), crlf(fileText), lineWords(false), multiLineWord(nullptr),
+          commentOpen(false)
     {
         Reset(text, length, whole);
     }
@@ -188,14 +192,15 @@ public:
             unsigned char c = (unsigned char)*q++;
             switch (classes.starts[c]) {
             case StartsWord: {
-                unsigned hash = qzprolog::WordHashStep(0, c);
+                const char* const readable = end + 1;
                 while (classes.inWord[(unsigned char)*q])
-                    hash = qzprolog::WordHashStep(hash, (unsigned char)*q++);
+                    ++q;
+                size_t n = (size_t)(q - s);
                 p = q;
-                if (q - s == 1 && c == 'e')
+                if (n == 1 && c == 'e')
                     return Set(t, TokExponent, s, 1);
-                Set(t, TokWord, s, (size_t)(q - s));
-                t.hash = hash;
+                Set(t, TokWord, s, n);
+                t.hash = n <= 8 && readable - s >= 8 ? qzprolog::WordHashShort(s, n) : qzprolog::WordHash(s, n);
                 return;
             }
             case StartsSingle:
@@ -204,12 +209,9 @@ public:
             case StartsSign:
                 if (!IsDigit(*q))
                     break;
-                // fall through
+                return Integer(t, s, q, 0);
             case StartsNumber:
-                while (IsDigit(*q))
-                    ++q;
-                p = q;
-                return Set(t, TokInteger, s, (size_t)(q - s));
+                return Integer(t, s, q, c - '0');
             case StartsString:
                 p = s;
                 return Quoted(t, TokString, 1);
@@ -255,6 +257,18 @@ private:
     }
 
     void Stray(Token& t) { Set(t, TokStray, p++, 1); }
+
+    // An integer from s, its digits from q on, their value so far given: the value is taken as
+    // the digits are passed.
+    __attribute__((always_inline)) void Integer(Token& t, const char* s, const char* q, unsigned long long value)
+    {
+        for (; IsDigit(*q); ++q)
+            if (value < ((unsigned long long)1 << 40))
+                value = value * 10 + (unsigned)(*q - '0');
+        p = q;
+        Set(t, TokInteger, s, (size_t)(q - s));
+        t.digits = value;
+    }
 
     // The text after a comment whose /* lies before s; an unterminated
     // comment runs to the end of the text.
@@ -556,28 +570,6 @@ struct Span
     size_t length;
 };
 
-// A decimal integer text in the 32-bit range.
-bool IntegerValue(Span t, long& result)
-{
-    const char* s = t.start;
-    const char* end = s + t.length;
-    bool negative = false;
-    if (*s == '+' || *s == '-')
-        negative = *s++ == '-';
-    int64_t v = 0;
-    for (; s < end; ++s) {
-        v = v * 10 + (*s - '0');
-        if (v > (int64_t)2147483648LL)
-            return false;
-    }
-    if (negative)
-        v = -v;
-    if (v > 2147483647LL)
-        return false;
-    result = (long)v;
-    return true;
-}
-
 // The common short decimals without the C library: up to 15 significant
 // digits and a power of ten up to 22 are exact in a double, so one multiply
 // or divide gives the correctly rounded double that a full conversion gives.
@@ -659,7 +651,7 @@ public:
           readable(text + textLength + 1), length(textLength), feed(more), errorFlag(0), lost(0), lineWordsOnly(false)
     {
         stack.reserve(16);
-        equalsText = qzprolog::SharedWord("=", 1, qzprolog::WordHashStep(0, '='));
+        equalsText = qzprolog::SharedWord("=", 1, qzprolog::WordHash("=", 1));
     }
 
     ~Parser() { DropCommand(); }
@@ -784,7 +776,7 @@ private:
     // The attribute ("=", name), waiting for its value.
     PrologTerm* StartAttribute(PrologTerm* name)
     {
-        static const Token equals = {TokWord, "=", "=", 1, false, qzprolog::WordHashStep(0, '=')};
+        static const Token equals = {TokWord, "=", "=", 1, false, qzprolog::WordHash("=", 1), 0};
         PrologTerm* a = NewList<From>();
         PrologTerm* head = equalsText ? NewText<From>(PrologWord, equalsText, From::SharedKind)
                                       : NewWord<From>(equals, false, equals.start + 2);
@@ -940,15 +932,17 @@ private:
 
     // integer, integer "." integer, integer e integer or
     // integer "." integer e integer. Null on a syntax error.
-    PrologTerm* Number()
+    __attribute__((always_inline)) PrologTerm* Number()
     {
         Span whole = {look.start, look.length};
+        unsigned long long digits = look.digits;
         Shift();
         if (look.kind != TokPoint && look.kind != TokExponent) {
-            long v;
-            if (!IntegerValue(whole, v))
-                return nullptr;  // outside the 32-bit range
-            return NewTerm<From>(v);
+            // Within the 32-bit range, else no number.
+            bool negative = whole.start[0] == '-';
+            if (digits > (negative ? 2147483648ULL : 2147483647ULL))
+                return nullptr;
+            return NewTerm<From>(negative ? (long)(0 - (long long)digits) : (long)digits);
         }
         Span fraction = {nullptr, 0}, exponent = {nullptr, 0};
         bool hasFraction = false, hasExponent = false;

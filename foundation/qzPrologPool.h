@@ -105,19 +105,46 @@ private:
 // from an arena, and so must not go back to the term pool.
 extern bool arenaTermDeleted;
 
-// The hash of a word's text, one character at a time (the scanner takes it
-// as it reads the word).
-constexpr unsigned WordHashStep(unsigned hash, unsigned char c)
+// The hash of a word's text, taken eight bytes at a time: the scanner finds a word's end first
+// and hashes a short word in one step (WordHashShort) rather than one step per character.
+const unsigned long long WordHashSeed = 0x9e3779b97f4a7c15ULL;
+const unsigned long long WordHashMultiplier = 0xff51afd7ed558ccdULL;
+
+inline unsigned long long WordHashMix(unsigned long long hash, unsigned long long bytes)
 {
-    return hash * 31 + c;
+    return (hash ^ bytes) * WordHashMultiplier;
 }
 
 inline unsigned WordHash(const char* text, size_t n)
 {
-    unsigned hash = 0;
-    for (size_t i = 0; i < n; ++i)
-        hash = WordHashStep(hash, (unsigned char)text[i]);
-    return hash;
+    unsigned long long hash = WordHashSeed * (n + 1);
+    size_t i = 0;
+    for (; n - i > 8; i += 8) {
+        unsigned long long bytes = 0;
+        for (int b = 0; b < 8; ++b)
+            bytes |= (unsigned long long)(unsigned char)text[i + b] << (8 * b);
+        hash = WordHashMix(hash, bytes);
+    }
+    // The last one to eight bytes (none for an empty word), the first byte lowest.
+    unsigned long long bytes = 0;
+    for (size_t b = 0; i + b < n; ++b)
+        bytes |= (unsigned long long)(unsigned char)text[i + b] << (8 * b);
+    return (unsigned)(WordHashMix(hash, bytes) >> 32);
+}
+
+// WordHash of a word of 1 to 8 bytes whose text may be read 8 bytes wide (the bytes past it
+// are left out).
+inline unsigned WordHashShort(const char* text, size_t n)
+{
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    unsigned long long bytes;
+    memcpy(&bytes, text, 8);
+    if (n < 8)
+        bytes &= (1ULL << (8 * n)) - 1;
+    return (unsigned)(WordHashMix(WordHashSeed * (n + 1), bytes) >> 32);
+#else
+    return WordHash(text, n);
+#endif
 }
 
 // The shared words (qzProlog.cpp): an open-addressed table, at most half full.

@@ -321,6 +321,80 @@ TEST_CASE("a file's CR LF pairs are line ends, in strings too; a lone CR is a st
     CHECK(lone.Number() == 2);
 }
 
+TEST_CASE("integers at the ends of their range, with signs and leading zeros")
+{
+    struct Case
+    {
+        const char* text;
+        bool read;
+        long value;
+    } cases[] = {
+        {"0", true, 0},
+        {"-0", true, 0},
+        {"+2147483647", true, 2147483647L},
+        {"-2147483648", true, -2147483647L - 1},
+        {"2147483648", false, 0},
+        {"-2147483649", false, 0},
+        {"4294967296", false, 0},
+        {"4294967297", false, 0},
+        {"-4294967295", false, 0},
+        {"1099511627776", false, 0},
+        {"99999999999999999999999999", false, 0},
+        {"000000000000000000000000002147483647", true, 2147483647L},
+        {"-00000000000000000000000000002147483648", true, -2147483647L - 1},
+        {"0000000000000000000000000000000000000007", true, 7},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.text);
+        std::string text = std::string("f(n = ") + c.text + "). g(1).";
+        PrologDatabase db;
+        db.ReadFromString(text.c_str());
+        if (!c.read) {
+            CHECK(db.GetErrorCount() == 2);
+            CHECK(db.Number() == 1);
+            continue;
+        }
+        CHECK(db.GetErrorCount() == 0);
+        REQUIRE(db.Number() == 2);
+        PrologTerm* n = reinterpret_cast<PrologTerm*>(db.First()->Data())->AttributeValue("n");
+        REQUIRE(n);
+        CHECK(n->Type() == PrologInteger);
+        CHECK(n->IntegerValue() == c.value);
+    }
+}
+
+// Words of equal text share one copy, whether the reader met them or a clause was made with them:
+// words of every length up to the longest shared.
+TEST_CASE("words read and words made share one copy of their text")
+{
+    std::string text;
+    std::vector<std::string> words;
+    for (size_t n = 1; n <= 40; ++n) {
+        std::string word;
+        for (size_t i = 0; i < n; ++i)
+            word += (char)('a' + (i * 7 + n) % 26);
+        word[0] = 'q';
+        words.push_back(word);
+        text += "f(" + word + ", '" + word + "', v = " + word + ").\n";
+    }
+    PrologDatabase db;
+    REQUIRE(db.ReadFromString(text.c_str()));
+    REQUIRE(db.Number() == (int)words.size());
+    qzNode* node = db.First();
+    for (const std::string& word : words) {
+        CAPTURE(word);
+        PrologTerm* clause = reinterpret_cast<PrologTerm*>(node->Data());
+        node = node->Next();
+        PrologTerm made(word.c_str());
+        const char* shared = made.Functor();
+        CHECK(std::string(shared) == word);
+        PrologTerm* bare = clause->GetFirst()->GetNext();
+        CHECK(bare->WordValue() == shared);
+        CHECK(bare->GetNext()->WordValue() == shared);
+        CHECK(clause->AttributeValue("v")->WordValue() == shared);
+    }
+}
+
 TEST_CASE("the error handler hears each syntax error")
 {
     reports.clear();

@@ -20,6 +20,9 @@
 
 #include <cmath>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -258,6 +261,33 @@ private:
 
     void Stray(Token& t) { Set(t, TokStray, p++, 1); }
 
+    // The first character from s on that ends a run of plain characters inside quotes (the
+    // classes' special table): sixteen at a time where sixteen may be read.
+    const char* PlainRun(const char* s, char quote, bool lineEnds, const unsigned char* special) const
+    {
+#if defined(__SSE2__)
+        const char* const readable = end + 1;
+        const __m128i quotes = _mm_set1_epi8(quote), backslashes = _mm_set1_epi8('\\');
+        const __m128i returns = _mm_set1_epi8('\r'), zeros = _mm_setzero_si128();
+        const __m128i feeds = _mm_set1_epi8(lineEnds ? '\n' : quote);
+        while (readable - s >= 16) {
+            __m128i v = _mm_loadu_si128((const __m128i*)s);
+            __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quotes), _mm_cmpeq_epi8(v, backslashes)),
+                                       _mm_or_si128(_mm_cmpeq_epi8(v, returns), _mm_cmpeq_epi8(v, zeros)));
+            unsigned found = (unsigned)_mm_movemask_epi8(_mm_or_si128(hit, _mm_cmpeq_epi8(v, feeds)));
+            if (found)
+                return s + __builtin_ctz(found);
+            s += 16;
+        }
+#else
+        (void)quote;
+        (void)lineEnds;
+#endif
+        while (!special[(unsigned char)*s])
+            ++s;
+        return s;
+    }
+
     // An integer from s, its digits from q on, their value so far given: the value is taken as
     // the digits are passed.
     __attribute__((always_inline)) void Integer(Token& t, const char* s, const char* q, unsigned long long value)
@@ -315,8 +345,7 @@ private:
         bool decode = false, spans = false;
         const char* s = p + 1;
         for (;;) {
-            while (!special[(unsigned char)*s])
-                ++s;
+            s = PlainRun(s, quote, which == 0, special);
             char c = *s;
             if (c == quote) {
                 Set(t, kind, p + 1, (size_t)(s - p - 1), decode);
@@ -502,8 +531,8 @@ inline void Link(PrologTerm* list, PrologTerm* element)
 // backslash before n gives a line end (as the writer puts them, so the word
 // stays on its line). Before anything
 // else a backslash stays with it. In a file's text a CR LF pair is one line
-// end.
-template <class From> PrologTerm* NewQuotedText(int type, const Token& t, bool fileText)
+// end. Bytes up to readable may be read (the text and its end mark).
+template <class From> PrologTerm* NewQuotedText(int type, const Token& t, bool fileText, const char* readable)
 {
     int kind;
     char* text = From::Text(t.length + 1, kind);
@@ -511,7 +540,31 @@ template <class From> PrologTerm* NewQuotedText(int type, const Token& t, bool f
     char* out = text;
     const char* s = t.start;
     const char* end = t.start + t.length;
+#if defined(__SSE2__)
+    // Runs without a backslash (or a carriage return in a file's text) go sixteen bytes at a
+    // time, where sixteen may be read and written: the text is never longer than the token.
+    char* const outEnd = text + t.length + 1;
+    const __m128i backslashes = _mm_set1_epi8('\\');
+    const __m128i returns = _mm_set1_epi8(fileText ? '\r' : '\\');
+#else
+    (void)readable;
+#endif
     while (s < end) {
+#if defined(__SSE2__)
+        if (readable - s >= 16 && outEnd - out >= 16) {
+            __m128i v = _mm_loadu_si128((const __m128i*)s);
+            _mm_storeu_si128((__m128i*)out, v);
+            unsigned found =
+                (unsigned)_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, backslashes), _mm_cmpeq_epi8(v, returns)));
+            size_t run = found ? (size_t)__builtin_ctz(found) : 16;
+            if (run > (size_t)(end - s))
+                run = (size_t)(end - s);
+            s += run;
+            out += run;
+            if (run == 16 || s >= end)
+                continue;
+        }
+#endif
         if (*s == '\\' && s + 1 < end && (s[1] == quote || s[1] == '\\')) {
             *out++ = s[1];
             s += 2;
@@ -543,7 +596,7 @@ template <class From> PrologTerm* NewCopiedText(int type, const Token& t)
 template <class From> PrologTerm* NewWord(const Token& t, bool fileText, const char* readable)
 {
     if (t.decode)
-        return NewQuotedText<From>(PrologWord, t, fileText);
+        return NewQuotedText<From>(PrologWord, t, fileText, readable);
     unsigned hash = t.kind == TokWord ? t.hash : qzprolog::WordHash(t.start, t.length);
     bool wide = readable - t.start >= 8;
     if (char* shared = qzprolog::SharedWord(t.start, t.length, hash, wide))
@@ -551,10 +604,10 @@ template <class From> PrologTerm* NewWord(const Token& t, bool fileText, const c
     return NewCopiedText<From>(PrologWord, t);
 }
 
-template <class From> PrologTerm* NewString(const Token& t, bool fileText)
+template <class From> PrologTerm* NewString(const Token& t, bool fileText, const char* readable)
 {
     if (t.decode)
-        return NewQuotedText<From>(PrologString, t, fileText);
+        return NewQuotedText<From>(PrologString, t, fileText, readable);
     return NewCopiedText<From>(PrologString, t);
 }
 
@@ -869,7 +922,7 @@ private:
                 break;
             }
             case TokString:
-                value = NewString<From>(look, fileText);
+                value = NewString<From>(look, fileText, readable);
                 Shift();
                 break;
             case TokInteger:

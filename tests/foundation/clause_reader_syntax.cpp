@@ -321,6 +321,86 @@ TEST_CASE("a file's CR LF pairs are line ends, in strings too; a lone CR is a st
     CHECK(lone.Number() == 2);
 }
 
+// Quoted texts are scanned and copied many bytes at a time: an escape, a line end or the closing
+// quote at any place in such a step, and a text ending right at the end of the input, must read
+// as one character at a time would.
+TEST_CASE("escapes and line ends read the same wherever they fall in a long quoted text")
+{
+    struct Escape
+    {
+        const char* what;
+        char quote;
+        const char* written;  // as it stands between the quotes
+        const char* read;
+        bool fileText;  // read from a file, where CR LF is a line end
+    } escapes[] = {
+        {"escaped quote", '"', "\\\"", "\"", false},
+        {"escaped backslash", '"', "\\\\", "\\", false},
+        {"backslash before another letter", '"', "\\n", "\\n", false},
+        {"backslash before a quote of the other kind", '"', "\\'", "\\'", false},
+        {"line feed", '"', "\n", "\n", false},
+        {"CR LF in a file", '"', "\r\n", "\n", true},
+        {"lone CR in a file", '"', "\rz", "\rz", true},
+        {"CR LF outside a file", '"', "\r\n", "\r\n", false},
+        {"escaped quote in a word", '\'', "\\'", "'", false},
+        {"new line in a word", '\'', "\\n", "\n", false},
+        {"escaped backslash in a word", '\'', "\\\\", "\\", false},
+        {"double quote in a word", '\'', "\"", "\"", false},
+    };
+    std::string path = morvatest::ScratchDir("clause_escapes") + "\\escapes.ind";
+    for (const Escape& e : escapes) {
+        CAPTURE(e.what);
+        for (size_t before = 0; before <= 40; ++before) {
+            CAPTURE(before);
+            for (size_t after : {0, 1, 15, 16, 17, 33}) {
+                CAPTURE(after);
+                std::string head(before, 'a'), tail(after, 'b');
+                std::string quoted = std::string(1, e.quote) + head + e.written + tail + e.quote;
+                std::string text = "f(v = " + quoted + ", w = 1).";
+                std::string expected = head + e.read + tail;
+                PrologDatabase db;
+                if (e.fileText) {
+                    REQUIRE(morvatest::WriteFile(path, text));
+                    CHECK(db.Read(path.c_str()));
+                } else
+                    CHECK(db.ReadFromBuffer(text.data(), text.size()));
+                REQUIRE(db.Number() == 1);
+                PrologTerm* clause = reinterpret_cast<PrologTerm*>(db.First()->Data());
+                PrologTerm* v = clause->AttributeValue("v");
+                REQUIRE(v);
+                CHECK(v->Type() == (e.quote == '"' ? PrologString : PrologWord));
+                const char* read = e.quote == '"' ? v->StringValue() : v->WordValue();
+                CHECK(std::string(read) == expected);
+                // The text closes where it should: the attribute after it reads.
+                CHECK(clause->Number() == 3);
+                PrologTerm* w = clause->AttributeValue("w");
+                REQUIRE(w);
+                CHECK(w->IntegerValue() == 1);
+            }
+        }
+    }
+}
+
+// A text whose last token ends at its very last byte, with no room after it: every kind of
+// token, read from a buffer of exactly its size.
+TEST_CASE("a token at the very end of the text reads whole")
+{
+    const char* lasts[] = {"abcdefghijklmnopqrstuvwxyz", "a", "abcdefgh", "abcdefghi", "\"0123456789abcdefghij\"",
+                           "'0123456789abcdefghij'", "\"x\\\"y\"", "1234567890", "-21", "1.5e+10"};
+    for (const char* last : lasts) {
+        CAPTURE(last);
+        std::string text = std::string("f(x = 1). g(v = ") + last + ").";
+        // The clause is cut before its close: one error, the clause before it stays.
+        std::string cut = text.substr(0, text.size() - 2);
+        Result r = Parse(cut);
+        CHECK(r.errors == 1);
+        CHECK(r.clauses == 1);
+        Result whole = Parse(text);
+        CHECK(whole.errors == 0);
+        CHECK(whole.clauses == 2);
+    }
+}
+
 TEST_CASE("integers at the ends of their range, with signs and leading zeros")
 {
     struct Case

@@ -189,11 +189,12 @@ public:
         const char* q = p;
         from = q;
         for (;;) {
-            while (classes.starts[(unsigned char)*q] == StartsBlank)
-                ++q;
+            unsigned char k = classes.starts[(unsigned char)*q];
+            while (k == StartsBlank)
+                k = classes.starts[(unsigned char)*++q];
             const char* s = q;
             unsigned char c = (unsigned char)*q++;
-            switch (classes.starts[c]) {
+            switch (k) {
             case StartsWord: {
                 const char* const readable = end + 1;
                 while (classes.inWord[(unsigned char)*q])
@@ -949,7 +950,7 @@ private:
     }
 
     // After an argument: a comma, or the end of the list.
-    bool AfterArgument()
+    __attribute__((always_inline)) bool AfterArgument()
     {
         if (look.kind == TokComma) {
             Shift();

@@ -158,13 +158,9 @@ struct SharedEntry
 extern SharedEntry* sharedTable;
 extern size_t sharedMask;  // slots - 1
 
-// The first slot for a hash: the low bits of WordHash are weak for short
-// words, so they are mixed first.
+// The first slot for a hash: WordHash's bits are mixed already.
 inline size_t SharedSlot(unsigned hash)
 {
-    hash ^= hash >> 15;
-    hash *= 0x2c1b3c6du;
-    hash ^= hash >> 12;
     return hash & sharedMask;
 }
 

@@ -210,7 +210,10 @@ public:
             for (size_t i = read.sortedFrom; i < read.sortedTo; ++i)
                 if (vkItem* item = (vkItem*)itemsById.Object(sortedIds[i]))
                     card->GetOrderedLinks().Append(item);
-            card->RelinkOrderedLinks();
+            // The links read are attached without entries: a card that orders none has nothing
+            // to relink, and the walk over its items' links would only clear what is clear.
+            if (card->GetOrderedLinks().First())
+                card->RelinkOrderedLinks();
         }
         TopCard = (vkCard*)cardsById.Object(topCardId);
         return true;

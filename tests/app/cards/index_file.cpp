@@ -182,6 +182,70 @@ TEST_CASE_FIXTURE(IndexFiles, "each loaded link keeps its own entry in the order
     CHECK(orderedOf(loaded) == std::vector<vkItem*>{ordered[0], ordered[1]});
 }
 
+TEST_CASE_FIXTURE(IndexFiles, "cards that order their links and cards that order none load and save again byte for byte")
+{
+    // A orders B, C, B; D links to B and C but orders nothing (a file may leave sorted_items out).
+    // Each of A's links keeps its own entry, and D's links take none of A's.
+    vkCard* a = NewCard("Text card", "A");
+    vkCard* b = NewCard("Text card", "B");
+    vkCard* c = NewCard("Text card", "C");
+    vkCard* d = NewCard("Text card", "D");
+    a->GetSpecialItem()->LinkToItem(b->GetSpecialItem());
+    d->GetSpecialItem()->LinkToItem(b->GetSpecialItem());
+    a->GetSpecialItem()->LinkToItem(c->GetSpecialItem());
+    d->GetSpecialItem()->LinkToItem(c->GetSpecialItem());
+    a->GetSpecialItem()->LinkToItem(b->GetSpecialItem());
+    TopCard = a;
+    std::ostringstream made;
+    REQUIRE(WriteIndexFile(made) == 1);
+    std::string file = made.str();
+    const std::string dOrders = ",\n  sorted_items = [" + std::to_string(b->GetSpecialItem()->GetId()) + ", " +
+                                std::to_string(c->GetSpecialItem()->GetId()) + "]";
+    size_t at = file.find(dOrders, file.find("title = \"D\""));
+    REQUIRE(at != std::string::npos);
+    file.erase(at, dOrders.size());
+    REQUIRE(file.find("sorted_items") != std::string::npos);  // A's are kept
+    REQUIRE(morvatest::WriteFile(path, file));
+    ClearIndex();
+    REQUIRE(ReadIndexFile(path.c_str()) == 1);
+    std::ostringstream again;
+    REQUIRE(WriteIndexFile(again) == 1);
+    CHECK(again.str() == file);
+
+    auto cardTitled = [](const char* title) {
+        for (qzNode* node = CardList.First(); node; node = node->Next())
+            if (std::string(((vkCard*)node->Data())->GetTitle()) == title)
+                return (vkCard*)node->Data();
+        return (vkCard*)nullptr;
+    };
+    auto titles = [](vkCard* card) {
+        std::string out;
+        for (qzNode* node = card->GetOrderedLinks().First(); node; node = node->Next())
+            out += std::string(((vkItem*)node->Data())->card->GetTitle()) + " ";
+        return out;
+    };
+    vkCard* loadedA = cardTitled("A");
+    vkCard* loadedD = cardTitled("D");
+    REQUIRE(loadedA != nullptr);
+    REQUIRE(loadedD != nullptr);
+    CHECK(titles(loadedA) == "B C B ");
+    CHECK(titles(loadedD) == "");
+    // D's links go; A's order stays. Then A's last link to B goes: its own entry, the third.
+    std::vector<vkLink*> fromD, fromA;
+    for (qzNode* node = LinkList.First(); node; node = node->Next()) {
+        vkLink* link = (vkLink*)node->Data();
+        (link->GetFromItem()->card == loadedD ? fromD : fromA).push_back(link);
+    }
+    REQUIRE(fromD.size() == 2);
+    REQUIRE(fromA.size() == 3);
+    for (vkLink* link : fromD)
+        loadedD->DeleteLink(link);
+    CHECK(titles(loadedA) == "B C B ");
+    CHECK(titles(loadedD) == "");
+    loadedA->DeleteLink(fromA[2]);
+    CHECK(titles(loadedA) == "B C ");
+}
+
 TEST_CASE_FIXTURE(IndexFiles, "the reader fills missing item types and cards, finds the header anywhere, and skips what it cannot place")
 {
     cardstest::Boxes boxes;

@@ -2,6 +2,7 @@
 // clause database.
 #include <doctest/doctest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -432,6 +433,32 @@ std::string ManyClauses(int count, const char* tag)
 }
 
 }  // namespace
+
+// A cleared database gives its nodes back in the order of its buckets: the read after it must
+// find them in address order again, not take one scattered node per clause.
+TEST_CASE("the read after a large database is cleared takes its nodes in address order")
+{
+    std::string text = ManyClauses(3000, "order");
+    for (bool arena : {false, true}) {
+        CAPTURE(arena);
+        PrologDatabase first(PrologHashInteger, "id", 97);
+        if (arena)
+            first.UseArena();
+        REQUIRE(first.ReadFromString(text.c_str()));
+        first.ClearDatabase();
+        PrologDatabase next(PrologHashInteger, "id", 97);
+        if (arena)
+            next.UseArena();
+        REQUIRE(next.ReadFromString(text.c_str()));
+        REQUIRE(next.Number() == 3000);
+        int descending = 0;
+        for (qzNode* node = next.First(); node && node->Next(); node = node->Next())
+            if ((uintptr_t)node->Next() < (uintptr_t)node)
+                ++descending;
+        CHECK(descending == 0);
+        CHECK(next.HashFind("c", 2999L) == (PrologTerm*)next.Last()->Data());
+    }
+}
 
 // Each read clause is owned alone: one kept past its database, edited and deleted keeps its
 // terms while every other clause of the read is deleted and the memory taken again by later reads.

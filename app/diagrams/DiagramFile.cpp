@@ -47,6 +47,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <new>
 #include <ostream>
 #include <streambuf>
 #include <string>
@@ -145,26 +146,42 @@ private:
     size_t used = 0;
 };
 
-// The image clauses of a database hashed by integer id, by functor and id: what its HashFind
-// answers (the first clause of the file with that functor and id), in one probe of a flat table
-// instead of a walk through a bucket list and each clause's functor.
+// The image clauses of a database by integer id, by functor and id: what its HashFind answers (the
+// first clause of the file with that functor and id), in one probe of a flat table instead of a walk
+// through a bucket list and each clause's functor. Where the ids lie close together, as in a file
+// the program wrote (each object, image and item takes the next id), the table is a row of keys by
+// id: the images of the objects, met in file order, then lie one after another in it, where hashed
+// ids lay all over a table of megabytes and each lookup was a miss of the cache.
 class vkImageIdTable
 {
 public:
-    // The keys of an image clause, found by its id. False when no memory was left for it.
-    bool Add(const vkLoadKeys* keys)
+    // The table of the image keys given; false when no memory was left for it.
+    bool Build(const std::vector<const vkLoadKeys*>& images)
     {
-        return !keys->integerId || table.Add(Slot{keys, keys->idValue, keys->arcImage});
+        if (BuildByPlace(images))
+            return true;
+        byPlace = false;
+        if (!table.Reserve(images.size()))
+            return false;
+        // The slots of a large file's ids lie apart in a table of megabytes: each is loaded some
+        // entries ahead of its own.
+        const size_t ahead = 8;
+        for (size_t i = 0; i < images.size(); i++) {
+            if (i + ahead < images.size() && images[i + ahead]->integerId)
+                table.Prefetch(Slot{images[i + ahead], images[i + ahead]->idValue, images[i + ahead]->arcImage});
+            if (images[i]->integerId && !table.Add(Slot{images[i], images[i]->idValue, images[i]->arcImage}))
+                return false;
+        }
+        return true;
     }
-    bool Reserve(size_t count) { return table.Reserve(count); }
-    // Starts loading the slot where the keys' search begins (see FinishSort).
-    void Prefetch(const vkLoadKeys* keys) const
+    // Starts loading the place where a search by id begins, the table built.
+    void Prefetch(bool arc, long id) const
     {
-        if (keys->integerId)
-            table.Prefetch(Slot{keys, keys->idValue, keys->arcImage});
+        if (!byPlace)
+            table.Prefetch(Slot{nullptr, id, arc});
+        else if (size_t at = PlaceOf(id); at < placeCount)
+            __builtin_prefetch(&places[at]);
     }
-    // The same for a search by id, the table built.
-    void Prefetch(bool arc, long id) const { table.Prefetch(Slot{nullptr, id, arc}); }
     // As database->HashFind finds it, the database's own search when the table was not built.
     PrologTerm* Find(const PrologDatabase* database, bool arc, long id) const
     {
@@ -176,12 +193,68 @@ public:
     // The keys of the clause Find finds, the table built.
     const vkLoadKeys* FindKeys(bool arc, long id) const
     {
+        if (byPlace) {
+            const size_t at = PlaceOf(id);
+            const uintptr_t place = at < placeCount ? places[at] : 0;
+            return place && (place & 1) == (arc ? 1u : 0u) ? (const vkLoadKeys*)(place & ~(uintptr_t)1) : nullptr;
+        }
         const Slot* found = table.Find(Slot{nullptr, id, arc});
         return found ? found->keys : nullptr;
+    }
+    // The room of the row, kept from one load for the next: a large file's is a block the heap
+    // hands out as fresh pages.
+    void SwapRoom(vkImageIdTable& other)
+    {
+        places.swap(other.places);
+        std::swap(placeRoom, other.placeRoom);
+        placeCount = other.placeCount = 0;
+        byPlace = other.byPlace = false;
     }
     bool built = false;
 
 private:
+    // The row, when the ids span at most a few places per image and no node and arc image share
+    // an id; false otherwise (the row is then not used).
+    bool BuildByPlace(const std::vector<const vkLoadKeys*>& images)
+    {
+        byPlace = false;
+        long lowest = 0, highest = 0;
+        bool any = false;
+        for (const vkLoadKeys* keys : images)
+            if (keys->integerId) {
+                lowest = any ? std::min(lowest, keys->idValue) : keys->idValue;
+                highest = any ? std::max(highest, keys->idValue) : keys->idValue;
+                any = true;
+            }
+        const unsigned long long span = any ? (unsigned long long)((long long)highest - lowest) + 1 : 0;
+        if (!any || span > 8 * (unsigned long long)images.size() + 64)
+            return false;
+        // A row too large for the memory left is no fault: the table is hashed instead.
+        if (placeRoom < span) {
+            places.reset(new (std::nothrow) uintptr_t[(size_t)span]);
+            placeRoom = places ? (size_t)span : 0;
+            if (!places)
+                return false;
+        }
+        placeCount = (size_t)span;
+        std::fill(places.get(), places.get() + placeCount, 0);
+        first = lowest;
+        for (const vkLoadKeys* keys : images) {
+            if (!keys->integerId)
+                continue;
+            uintptr_t& place = places[PlaceOf(keys->idValue)];
+            // The first clause of an id stays; a node and an arc image of one id need the hash.
+            if (place && (place & 1) != (keys->arcImage ? 1u : 0u))
+                return false;
+            if (!place)
+                place = (uintptr_t)keys | (keys->arcImage ? 1u : 0u);
+        }
+        byPlace = true;
+        return true;
+    }
+    // The place of an id in the row; past its end for an id outside it.
+    size_t PlaceOf(long id) const { return (size_t)((unsigned long long)((long long)id - first)); }
+
     struct Slot {
         const vkLoadKeys* keys = nullptr;
         long id = 0;
@@ -195,6 +268,12 @@ private:
         }
     };
     vkIdTable<Slot> table;
+    // Each place holds the keys' address with whether they are an arc image's in its lowest bit
+    // (keys lie on 8-byte bounds): a lookup reads the row alone, not the keys it finds.
+    std::unique_ptr<uintptr_t[]> places;
+    size_t placeCount = 0, placeRoom = 0;
+    long first = 0;
+    bool byPlace = false;
 };
 
 // The clauses of a diagram file by functor, in file order: each reading pass walks only its own.
@@ -339,6 +418,7 @@ private:
         clauses.arcKeys.swap(other.arcKeys);
         clauses.ids.swap(other.ids);
         clauses.clauseKeys.SwapBlocks(other.clauseKeys);
+        clauses.imageIds.SwapRoom(other.imageIds);
     }
 };
 
@@ -391,15 +471,7 @@ void FinishSort(PrologDatabase* database, vkDiagramClauses& clauses)
     // load without an index, or one indexed so. Should it fail, the database is indexed after all.
     const char* hashed = database->GetHashAttribute();
     bool built = (clauses.buckets > 0 || (database->GetHashTable() && hashed && qzSameText(hashed, "id"))) &&
-                 clauses.imageIds.Reserve(clauses.images.size());
-    // The slots of a large file's ids lie apart in a table of megabytes: each is loaded some
-    // entries ahead of its own.
-    const size_t ahead = 8;
-    for (size_t i = 0; built && i < clauses.imageKeys.size(); i++) {
-        if (i + ahead < clauses.imageKeys.size())
-            clauses.imageIds.Prefetch(clauses.imageKeys[i + ahead]);
-        built = clauses.imageIds.Add(clauses.imageKeys[i]);
-    }
+                 clauses.imageIds.Build(clauses.imageKeys);
     clauses.imageIds.built = built;
     if (!built && clauses.buckets > 0) {
         database->Index(PrologHashInteger, "id", clauses.buckets);
@@ -487,9 +559,9 @@ bool MeetLine(const vkLoadKeys& keys, long id)
 
 // Loads ahead what the next node or arc object of a load will wait on: the slots of the index
 // where it, its first image and that image's item are entered (the ids of a large file lie apart
-// in a table of megabytes), and for an arc its line's image clause. The item an image is read
-// with is mostly a new one, of the next new id, entered under it: that slot too. The keys are
-// those of the load's own tables.
+// in a table of megabytes), and for an arc its line's image clause and line. The item an image is
+// read with is mostly a new one, of the next new id, entered under it: that slot too. The keys
+// are those of the load's own tables.
 void PrefetchObjectEntries(const PrologTerm* clause, const vkImageIdTable& images, bool arc, long cardId)
 {
     const vkLoadKeys* keys = vkLoadKeyTable::Find(clause);
@@ -505,10 +577,13 @@ void PrefetchObjectEntries(const PrologTerm* clause, const vkImageIdTable& image
         PrefetchIndexObject((int32_t)cardId, (int32_t)image->idValue);
     if (image->itemIdValue >= 0)
         PrefetchIndexObject((int32_t)cardId, (int32_t)image->itemIdValue);
-    // A line read ahead needs of its clause only the head, which takes the line as client data.
-    if (arc && image->readAhead)
+    // A line read ahead needs of its clause only the head, which takes the line as client data;
+    // the line itself was made long before, and the arc sets and reads it all over.
+    if (arc && image->readAhead) {
         __builtin_prefetch(image->clause, 1);
-    else if (arc)
+        for (size_t offset = 0; offset < sizeof(LineObject); offset += 64)
+            __builtin_prefetch((const char*)image->readAhead + offset, 1);
+    } else if (arc)
         CanvasObject::PrefetchClause(image->clause);
 }
 
@@ -526,6 +601,8 @@ public:
     // At arc at, before its turn: each step for the arc as far ahead as that step lies.
     void Step(size_t at)
     {
+        if (at + 8 < keys.size())
+            __builtin_prefetch(&keys[at + 8]->firstImageValue);
         if (at + 6 < keys.size() && keys[at + 6]->firstImageValue >= 0)
             images.Prefetch(true, keys[at + 6]->firstImageValue);
         if (at + 5 < keys.size()) {

@@ -92,6 +92,23 @@ struct Files : Diagrams {
                 shapes.push_back((CanvasObject*)node->Data());
         return shapes;
     }
+    // The one image each of nodes 10 and 12 and arc 30 of a loaded card.
+    struct ThreeImages {
+        CanvasObject *imageA, *imageB;
+        LineObject* line;
+    };
+    ThreeImages OneImageEach(vkDiagramCard* card)
+    {
+        vkDiagramObject* a = card->FindObject(10);
+        vkDiagramObject* b = card->FindObject(12);
+        auto* arc = (vkArcObject*)card->FindObject(30);
+        REQUIRE((a && b && arc));
+        REQUIRE(a->GetImages().Number() == 1);
+        REQUIRE(b->GetImages().Number() == 1);
+        REQUIRE(arc->GetImages().Number() == 1);
+        return {(CanvasObject*)a->GetImages().First()->Data(), (CanvasObject*)b->GetImages().First()->Data(),
+                (LineObject*)arc->GetImages().First()->Data()};
+    }
     // A "Flow" card of the index given the file, shown so that it reads it.
     vkDiagramCard* OpenWithFile(const std::string& name, bool shown = true)
     {
@@ -556,18 +573,9 @@ TEST_CASE_FIXTURE(Files, "image clauses are found by functor and integer id, the
     vkDiagramCard* card = OpenWithFile("ids.dia", false);
     REQUIRE(card->LoadDiagram() == 1);
     CHECK(boxes.Texts() == std::vector<std::string>{"Morva Error: Cannot find node image 14."});
-    vkDiagramObject* a = card->FindObject(10);
-    vkDiagramObject* b = card->FindObject(12);
-    auto* arc = (vkArcObject*)card->FindObject(30);
-    REQUIRE((a && b && arc));
-    REQUIRE(a->GetImages().Number() == 1);
-    REQUIRE(b->GetImages().Number() == 1);
-    auto* imageA = (CanvasObject*)a->GetImages().First()->Data();
-    auto* imageB = (CanvasObject*)b->GetImages().First()->Data();
+    auto [imageA, imageB, line] = OneImageEach(card);
     CHECK(imageA->GetX() == 100.0f);
     CHECK(imageB->GetX() == 200.0f);
-    REQUIRE(arc->GetImages().Number() == 1);
-    auto* line = (LineObject*)arc->GetImages().First()->Data();
     CHECK(line->GetFrom() == imageA);
     CHECK(line->GetTo() == imageB);
     CHECK(imageA->GetLines().Number() == 1);
@@ -575,6 +583,48 @@ TEST_CASE_FIXTURE(Files, "image clauses are found by functor and integer id, the
     // The shapes no object took are not kept.
     CHECK(TopShapes(card) == std::vector<CanvasObject*>{imageA, imageB, line});
     DestroyCard(card, TRUE);
+}
+
+TEST_CASE_FIXTURE(Files, "image ids in a row or far apart: each image found by its own id, none by an id below, "
+                         "between or above them")
+{
+    // Node A names a missing image between its own and B's; the arc names one below every id
+    // (negative) before its line, and after it node image A's and one above them all.
+    struct Case {
+        long imageA, imageB, line, below, between, above;
+    } cases[] = {{11, 13, 15, -7, 12, 40}, {11, 500000, 900000, 3, 12, 1000000}};
+    for (const Case& c : cases) {
+        CAPTURE(c.line);
+        boxes.seen.clear();
+        auto n = [](long id) { return std::to_string(id); };
+        const std::string name = "ids" + n(c.line) + ".dia";
+        Write(name, "diagram(type = \"Flow\").\n"
+                    "card(id = 1, parent = 1).\n"
+                    "node(type = \"Process\", id = 10, name = \"A\", images = [" + n(c.between) + ", " +
+                        n(c.imageA) + "]).\n"
+                    "node(type = \"Process\", id = 12, name = \"B\", images = [" + n(c.imageB) + "]).\n"
+                    "arc(type = \"Link\", id = 30, images = [" + n(c.below) + ", " + n(c.line) + ", " +
+                        n(c.imageA) + ", " + n(c.above) + "]).\n"
+                    "node_image(type = \"rectangle\", id = " + n(c.imageA) + ", x = 100, y = 100, arcs = [" +
+                        n(c.line) + "], card = 1).\n"
+                    "node_image(type = \"rectangle\", id = " + n(c.imageB) + ", x = 200, y = 100, arcs = [" +
+                        n(c.line) + "], card = 1).\n"
+                    "arc_image(type = \"line\", id = " + n(c.line) + ", from = " + n(c.imageA) + ", to = " +
+                        n(c.imageB) + ", card = 1).\n");
+        vkDiagramCard* card = OpenWithFile(name, false);
+        REQUIRE(card->LoadDiagram() == 1);
+        CHECK(boxes.Texts() == std::vector<std::string>{"Morva Error: Cannot find node image " + n(c.between) + ".",
+                                                         "Morva Error: Cannot find arc image " + n(c.below) + ".",
+                                                         "Morva Error: Cannot find arc image " + n(c.imageA) + ".",
+                                                         "Morva Error: Cannot find arc image " + n(c.above) + "."});
+        auto [imageA, imageB, line] = OneImageEach(card);
+        CHECK(imageA->GetX() == 100.0f);
+        CHECK(imageB->GetX() == 200.0f);
+        CHECK(line->GetId() == c.line);
+        CHECK(line->GetFrom() == imageA);
+        CHECK(line->GetTo() == imageB);
+        DestroyCard(card, TRUE);
+    }
 }
 
 namespace {

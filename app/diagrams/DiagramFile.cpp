@@ -252,8 +252,13 @@ private:
         byPlace = true;
         return true;
     }
-    // The place of an id in the row; past its end for an id outside it.
-    size_t PlaceOf(long id) const { return (size_t)((unsigned long long)((long long)id - first)); }
+    // The place of an id in the row; its end for an id outside it. The distance is compared before
+    // it is narrowed: in a 32-bit build an id far below the row's first would wrap into it.
+    size_t PlaceOf(long id) const
+    {
+        const long long distance = (long long)id - first;
+        return distance < 0 || (unsigned long long)distance >= placeCount ? placeCount : (size_t)distance;
+    }
 
     struct Slot {
         const vkLoadKeys* keys = nullptr;

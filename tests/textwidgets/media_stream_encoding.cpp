@@ -339,6 +339,31 @@ TEST_CASE("a value that starts inside a limit is read whole; the next one overre
     CHECK(boxes[0].text == qzMEDIA_OVERREAD_TEXT);
 }
 
+TEST_CASE("a compact number that starts inside a limit is read whole, in every form")
+{
+    struct Case {
+        const char* bytes;
+        int value;
+    } cases[] = {
+        {"81 2C", 300},
+        {"C1 FB", -5},
+        {"C2 FF FE", 65534},
+        {"C0 00 01 11 70", 70000},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.bytes);
+        StringReader in(FromHex(c.bytes) + FromHex("05"));
+        int value = 0, after = 0;
+        in.reader.PushLimit(1);
+        in.reader.ReadCompact(value);
+        in.reader.PopLimit();
+        in.reader.ReadCompact(after);
+        CHECK(value == c.value);
+        CHECK(after == 5);
+        CHECK(in.reader.IsOk());
+    }
+}
+
 TEST_CASE("a limit of 0 bytes fails the first read, and the message shows once per stream")
 {
     MediaRun run;

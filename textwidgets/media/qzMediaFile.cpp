@@ -76,7 +76,7 @@ static void qzEndOfRecord(qzMediaReader& reader, long end)
 template <class Read>
 static int qzReadRecord(qzMediaReader& reader, int length, Read read)
 {
-    long end = reader.Tell() + length;
+    long end = length != -1 ? reader.Tell() + length : 0;
     if (length != -1)
         reader.PushLimit(length);
     int ok = reader.IsOk() && read();
@@ -416,10 +416,16 @@ int qzMediaBuffer::ReadBodyContents(qzMediaReader& reader)
     // Every record takes at least its class index.
     if (!reader.CheckLength(count, 1))
         return 0;
+    // Runs of snips share a class (a text's runs and line ends): the last one found is asked first.
+    qzSnipClassList* classes = qzGetSnipClassList();
+    short lastIndex = -1;
+    qzSnipClass* lastClass = nullptr;
     for (int i = 0; i < count; i++) {
         short index = 0;
         reader.ReadCompact(index);
-        qzSnipClass* c = index < 0 ? nullptr : qzGetSnipClassList()->FindByStreamIndex(index);
+        qzSnipClass* c = index < 0 ? nullptr : index == lastIndex ? lastClass : classes->FindByStreamIndex(index);
+        lastIndex = index;
+        lastClass = c;
         int length = -1;
         if (!c || !c->required)
             reader.ReadFixed(length);

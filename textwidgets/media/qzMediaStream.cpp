@@ -568,8 +568,27 @@ qzMediaReader& qzMediaReader::ReadFixed(int& value)
     return *this;
 }
 
-qzMediaReader& qzMediaReader::ReadCompact(int& value)
+qzMediaReader& qzMediaReader::ReadCompactOut(int& value)
 {
+    // The longer forms wholly in memory are decoded in place.
+    if (const unsigned char* b = MemoryAt(1)) {
+        unsigned char first = b[0];
+        long size = !(first & 0x80) ? 1 : !(first & 0x40) ? 2 : (first & 0x01) ? 2 : (first & 0x02) ? 3 : 5;
+        if (size <= memory->length - memory->position) {
+            if (!(first & 0x80))
+                value = first;
+            else if (!(first & 0x40))
+                value = ((first & 0x3F) << 8) | b[1];
+            else if (first & 0x01)
+                value = (signed char)b[1];
+            else if (first & 0x02)
+                value = (b[1] << 8) | b[2];
+            else
+                value = (int)(((uint32_t)b[1] << 24) | ((uint32_t)b[2] << 16) | ((uint32_t)b[3] << 8) | b[4]);
+            memory->position += size;
+            return *this;
+        }
+    }
     value = 0;
     if (!CheckRead())
         return *this;
@@ -589,30 +608,6 @@ qzMediaReader& qzMediaReader::ReadCompact(int& value)
         result = (int)(uint32_t)TakeNumber(4, TRUE);
     if (!failed)
         value = result;
-    return *this;
-}
-
-qzMediaReader& qzMediaReader::ReadCompact(long& value)
-{
-    int v;
-    ReadCompact(v);
-    value = v;
-    return *this;
-}
-
-qzMediaReader& qzMediaReader::ReadCompact(short& value)
-{
-    int v;
-    ReadCompact(v);
-    value = (short)v;
-    return *this;
-}
-
-qzMediaReader& qzMediaReader::ReadCompact(char& value)
-{
-    int v;
-    ReadCompact(v);
-    value = (char)v;
     return *this;
 }
 
@@ -670,7 +665,7 @@ Bool qzMediaReader::CheckLength(long count, long bytesEach)
     }
     if (bytesEach < 1)
         bytesEach = 1;
-    long here = source->Tell();
+    long here = Tell();
     long needed = count;
     if (count > LONG_MAX / bytesEach)
         needed = LONG_MAX;
@@ -680,7 +675,7 @@ Bool qzMediaReader::CheckLength(long count, long bytesEach)
         Fail(qzMEDIA_OVERREAD_TEXT);
         return FALSE;
     }
-    long end = source->End();
+    long end = memory ? memory->length : source->End();
     if (end >= 0 && needed > end - here) {
         Fail(qzMEDIA_STREAM_ERROR_TEXT);
         return FALSE;
@@ -730,6 +725,14 @@ qzMediaReader& qzMediaReader::ReadBytes(int& size, char* buffer)
     return *this;
 }
 
+qzMediaReader& qzMediaReader::ReadBytesOfLengthOut(int count, char* buffer)
+{
+    // As a byte string's bytes after its length: a failure of this check still delivers them.
+    CheckRead();
+    Take(buffer, count > 0 ? count : 0);
+    return *this;
+}
+
 qzMediaReader& qzMediaReader::ReadString(char* buffer, int bufferSize)
 {
     if (bufferSize <= 0)
@@ -773,7 +776,6 @@ void qzMediaReader::SkipBytes(long count)
         source->Skip(count);
 }
 
-long qzMediaReader::Tell() { return source->Tell(); }
 void qzMediaReader::SeekTo(long position) { source->Seek(position); }
 
 // ---- Writer ----

@@ -286,10 +286,39 @@ public:
     qzMediaReader& operator=(const qzMediaReader&) = delete;
 
     qzMediaReader& ReadFixed(int& value);
-    qzMediaReader& ReadCompact(int& value);
-    qzMediaReader& ReadCompact(long& value);
-    qzMediaReader& ReadCompact(short& value);
-    qzMediaReader& ReadCompact(char& value);
+    qzMediaReader& ReadCompact(int& value)
+    {
+        // A one-byte value in memory is taken here: a snip's record is mostly a run of them, and
+        // the checks and calls of the general way cost more than the byte.
+        if (const unsigned char* b = MemoryAt(1))
+            if (!(b[0] & 0x80)) {
+                value = b[0];
+                memory->position++;
+                return *this;
+            }
+        return ReadCompactOut(value);
+    }
+    qzMediaReader& ReadCompact(long& value)
+    {
+        int v;
+        ReadCompact(v);
+        value = v;
+        return *this;
+    }
+    qzMediaReader& ReadCompact(short& value)
+    {
+        int v;
+        ReadCompact(v);
+        value = (short)v;
+        return *this;
+    }
+    qzMediaReader& ReadCompact(char& value)
+    {
+        int v;
+        ReadCompact(v);
+        value = (char)v;
+        return *this;
+    }
     qzMediaReader& ReadDouble(double& value);
     qzMediaReader& ReadFloat(float& value);
 
@@ -303,6 +332,17 @@ public:
     // A string into a buffer of that many bytes, cut to fit and always terminated; "" when the
     // stream fails.
     qzMediaReader& ReadString(char* buffer, int bufferSize);
+    // The count bytes of a byte string whose length the caller has read already and checked
+    // against what remains (CheckLength), into its buffer.
+    qzMediaReader& ReadBytesOfLength(int count, char* buffer)
+    {
+        if (const unsigned char* b = MemoryAt(count > 0 ? count : 1)) {
+            qzMediaCopyBytes(buffer, (const char*)b, (size_t)(count > 0 ? count : 0));
+            memory->position += count > 0 ? count : 0;
+            return *this;
+        }
+        return ReadBytesOfLengthOut(count, buffer);
+    }
 
     qzMediaReader& operator>>(int& value) { return ReadCompact(value); }
     qzMediaReader& operator>>(long& value) { return ReadCompact(value); }
@@ -319,7 +359,7 @@ public:
     // Moves on; a count that is negative or beyond the present limit or the source's end fails
     // the stream instead.
     void SkipBytes(long count);
-    long Tell();
+    long Tell() { return memory ? memory->position : source->Tell(); }
     void SeekTo(long position);
 
     // The bytes left before the innermost limit, else before the source's end; -1 when neither
@@ -335,6 +375,20 @@ public:
     void Fail(const char* text);
 
 private:
+    // Where count bytes from the present position lie in the memory source, when the source is
+    // memory and sound, the stream has not failed, they are all there and the first is inside the
+    // innermost limit (what the general way checks before a value); else null.
+    const unsigned char* MemoryAt(long count) const
+    {
+        if (!memory || failed || memory->bad)
+            return nullptr;
+        long at = memory->position;
+        if (count > memory->length - at || (limitCount > 0 && at >= limits[limitCount - 1]))
+            return nullptr;
+        return (const unsigned char*)memory->data + at;
+    }
+    qzMediaReader& ReadCompactOut(int& value);
+    qzMediaReader& ReadBytesOfLengthOut(int count, char* buffer);
     Bool CheckRead();
     Bool Take(char* data, long count);
     unsigned long TakeNumber(int bytes, Bool bigEndian);

@@ -385,9 +385,8 @@ void qzTextSnip::ReadText(int length, qzMediaReader& reader)
     }
     text = allocation;
     count = 0;
-    int size = length;
-    reader.ReadBytes(size, text);
-    count = reader.IsOk() ? (size < length ? size : length) : 0;
+    reader.ReadBytesOfLength(length, text);
+    count = reader.IsOk() ? length : 0;
     sizeDirty = 1;
 }
 

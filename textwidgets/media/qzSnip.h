@@ -137,8 +137,8 @@ public:
 
     // Characters in at the position (clamped to the text). FALSE when the text cannot grow.
     virtual Bool InsertText(const char* characters, int length, int position);
-    // The characters of a byte string of that length from the stream; a length that the stream
-    // cannot hold fails the stream and leaves the snip empty.
+    // The characters of a byte string of that length from the stream, whose length the caller has
+    // read; a length that the stream cannot hold fails the stream and leaves the snip empty.
     virtual void ReadText(int length, qzMediaReader& reader);
 
     // The characters (count of them, not terminated).

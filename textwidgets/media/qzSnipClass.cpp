@@ -64,16 +64,13 @@ qzSnip* qzReadTextSnip(qzTextSnip* (*make)(int length), qzMediaReader& reader)
 {
     int flags = 0, id = 0;
     reader.ReadCompact(flags).ReadCompact(id);
-    // The length leads the byte string: peeked so that the snip is made with room for the
-    // characters before they are read into it.
-    long at = reader.Tell();
+    // The length leads the byte string: the snip is made with room for the characters before
+    // they are read into it.
     int length = 0;
     reader.ReadCompact(length);
     qzTextSnip* snip = make(reader.IsOk() && reader.CheckLength(length) ? length : 0);
-    if (reader.IsOk()) {
-        reader.SeekTo(at);
+    if (reader.IsOk())
         snip->ReadText(length, reader);
-    }
     snip->flags = flags & 0xFFFF;
     snip->id = id;
     if (reader.IsOk())

@@ -204,6 +204,7 @@ char* AddSharedWord(const char* text, size_t n, unsigned hash)
     sharedTable[slot].hash = hash;
     sharedTable[slot].length = (unsigned)n;
     sharedTable[slot].text = copy;
+    sharedTable[slot].bytes = n <= 8 ? WordBytes(copy, n) : 0;  // 8 bytes may be read from any text here
     ++sharedCount;
     return copy;
 }

@@ -56,14 +56,19 @@ enum TokenKind
 struct Token
 {
     int kind;
-    const char* at;  // the token's first character
-    const char* start;  // for quoted words and strings: the text between the quotes
+    // The token's first character; for quoted words and strings the text between the quotes.
+    const char* start;
     size_t length;
     bool decode;  // a quoted word or string holding a backslash or a line end to convert
     unsigned hash;  // a bare word: qzprolog::WordHash of its text
     // An integer: the value of its digits, its sign left out; past 2^40 it grows no more (no
     // 32-bit integer is that large).
     unsigned long long digits;
+    // A bare word of at most 8 bytes with 8 readable from its start: its qzprolog::WordBytes.
+    unsigned long long bytes;
+
+    // The token's first character.
+    const char* At() const { return kind == TokQuoted || kind == TokString ? start - 1 : start; }
 };
 
 // What a character starts.
@@ -178,24 +183,36 @@ public:
     bool CommentOpen() const { return commentOpen; }
     // Whether a scan reached the end of a text that more may follow.
     bool Cut() const { return cut; }
-    // Where the last token's scan began (before the blanks and comments it skipped).
+    // After a scan that was cut (Cut): where it began, before the blanks and comments it skipped.
     const char* From() const { return from; }
 
     // The next token into t. The cursor is kept in a local while a token is
     // scanned, so it stays in a register; the scan is built into each step
-    // of the parser, a call per token being a good part of the cost.
+    // of the parser, a call per token being a good part of the cost. The
+    // kinds most tokens are (punctuation, words) are tested before the rest
+    // is dispatched, and a file's CR LF line ends are passed over with the
+    // blanks. Where the scan began is kept only where a scan may be cut.
     __attribute__((always_inline)) void Next(Token& t)
     {
         const char* q = p;
-        from = q;
+        const char* const began = q;
         for (;;) {
             unsigned char k = classes.starts[(unsigned char)*q];
-            while (k == StartsBlank)
-                k = classes.starts[(unsigned char)*++q];
+            for (;;) {
+                while (k == StartsBlank)
+                    k = classes.starts[(unsigned char)*++q];
+                if (k != StartsLineEnd || !crlf || q[1] != '\n')
+                    break;
+                q += 2;
+                k = classes.starts[(unsigned char)*q];
+            }
             const char* s = q;
             unsigned char c = (unsigned char)*q++;
-            switch (k) {
-            case StartsWord: {
+            if (k == StartsSingle) {
+                p = q;
+                return Set(t, classes.single[c], s, 1);
+            }
+            if (k == StartsWord) {
                 const char* const readable = end + 1;
                 while (classes.inWord[(unsigned char)*q])
                     ++q;
@@ -204,12 +221,14 @@ public:
                 if (n == 1 && c == 'e')
                     return Set(t, TokExponent, s, 1);
                 Set(t, TokWord, s, n);
-                t.hash = n <= 8 && readable - s >= 8 ? qzprolog::WordHashShort(s, n) : qzprolog::WordHash(s, n);
+                if (n <= 8 && readable - s >= 8) {
+                    t.bytes = qzprolog::WordBytes(s, n);
+                    t.hash = qzprolog::WordHashOfBytes(t.bytes, n);
+                } else
+                    t.hash = qzprolog::WordHash(s, n);
                 return;
             }
-            case StartsSingle:
-                p = q;
-                return Set(t, classes.single[c], s, 1);
+            switch (k) {
             case StartsSign:
                 if (!IsDigit(*q))
                     break;
@@ -217,25 +236,23 @@ public:
             case StartsNumber:
                 return Integer(t, s, q, c - '0');
             case StartsString:
+                from = began;
                 p = s;
                 return Quoted(t, TokString, 1);
             case StartsQuoted:
+                from = began;
                 p = s;
                 return Quoted(t, TokQuoted, 0);
-            case StartsLineEnd:
-                if (crlf && *q == '\n') {
-                    ++q;
-                    continue;
-                }
-                break;
             case StartsComment:
                 if (*q == '*') {
+                    from = began;
                     q = SkipComment(q + 1);
                     continue;
                 }
                 break;
             case StartsZero:
                 if (s >= end) {
+                    from = began;
                     cut = cut || !final;
                     p = s;
                     return Set(t, TokEnd, s, 0);
@@ -244,7 +261,8 @@ public:
             default:
                 break;
             }
-            // Any other character stands alone.
+            // Any other character stands alone (a carriage return too, but
+            // for the first of a file's line end).
             p = q;
             return Set(t, TokStray, s, 1);
         }
@@ -254,7 +272,6 @@ private:
     static void Set(Token& t, int kind, const char* start, size_t length, bool decode = false)
     {
         t.kind = kind;
-        t.at = start;
         t.start = start;
         t.length = length;
         t.decode = decode;
@@ -290,12 +307,18 @@ private:
     }
 
     // An integer from s, its digits from q on, their value so far given: the value is taken as
-    // the digits are passed.
+    // the digits are passed. Twelve digits stay below 2^40, where the value stops: only a longer
+    // integer is taken again with the stop.
     __attribute__((always_inline)) void Integer(Token& t, const char* s, const char* q, unsigned long long value)
     {
         for (; IsDigit(*q); ++q)
-            if (value < ((unsigned long long)1 << 40))
-                value = value * 10 + (unsigned)(*q - '0');
+            value = value * 10 + (unsigned)(*q - '0');
+        if (q - s > 12) {
+            value = 0;
+            for (const char* d = IsDigit(*s) ? s : s + 1; d < q; ++d)
+                if (value < ((unsigned long long)1 << 40))
+                    value = value * 10 + (unsigned)(*d - '0');
+        }
         p = q;
         Set(t, TokInteger, s, (size_t)(q - s));
         t.digits = value;
@@ -350,7 +373,6 @@ private:
             char c = *s;
             if (c == quote) {
                 Set(t, kind, p + 1, (size_t)(s - p - 1), decode);
-                t.at = p;
                 if (spans)
                     multiLineWord = p;
                 p = s + 1;
@@ -594,15 +616,28 @@ template <class From> PrologTerm* NewCopiedText(int type, const Token& t)
 
 // A word, bare or quoted: the shared copy of its text where there is one.
 // Bytes up to readable may be read (the text and its end mark).
-template <class From> PrologTerm* NewWord(const Token& t, bool fileText, const char* readable)
+template <class From>
+__attribute__((noinline)) PrologTerm* NewLongWord(const Token& t, bool fileText, const char* readable)
 {
     if (t.decode)
         return NewQuotedText<From>(PrologWord, t, fileText, readable);
     unsigned hash = t.kind == TokWord ? t.hash : qzprolog::WordHash(t.start, t.length);
-    bool wide = readable - t.start >= 8;
-    if (char* shared = qzprolog::SharedWord(t.start, t.length, hash, wide))
+    if (char* shared = qzprolog::SharedWord(t.start, t.length, hash, readable - t.start >= 8))
         return NewText<From>(PrologWord, shared, From::SharedKind);
     return NewCopiedText<From>(PrologWord, t);
+}
+
+// The same, most words being bare and short: those are found by their bytes, their text not read
+// again, and built into the parser; the rest are NewLongWord's.
+template <class From>
+__attribute__((always_inline)) inline PrologTerm* NewWord(const Token& t, bool fileText, const char* readable)
+{
+    if (t.kind == TokWord && t.length <= 8 && readable - t.start >= 8) {
+        if (char* shared = qzprolog::SharedShortWord(t.start, t.length, t.bytes, t.hash))
+            return NewText<From>(PrologWord, shared, From::SharedKind);
+        return NewCopiedText<From>(PrologWord, t);
+    }
+    return NewLongWord<From>(t, fileText, readable);
 }
 
 template <class From> PrologTerm* NewString(const Token& t, bool fileText, const char* readable)
@@ -754,7 +789,7 @@ public:
                 break;
             }
             // The command is done; a cut can only be in the token after its ".".
-            at = scanner.Cut() ? Refill(scanner.From()) : look.at;
+            at = scanner.Cut() ? Refill(scanner.From()) : look.At();
         }
     }
 
@@ -825,12 +860,12 @@ private:
 
     // Terms are made as their first token is met, before the next token
     // tells what they are part of; a syntax error drops what was made.
-    PrologTerm* Word() { return NewWord<From>(look, fileText, readable); }
+    __attribute__((always_inline)) PrologTerm* Word() { return NewWord<From>(look, fileText, readable); }
 
     // The attribute ("=", name), waiting for its value.
     PrologTerm* StartAttribute(PrologTerm* name)
     {
-        static const Token equals = {TokWord, "=", "=", 1, false, qzprolog::WordHash("=", 1), 0};
+        static const Token equals = {TokWord, "=", 1, false, qzprolog::WordHash("=", 1), 0, 0};
         PrologTerm* a = NewList<From>();
         PrologTerm* head = equalsText ? NewText<From>(PrologWord, equalsText, From::SharedKind)
                                       : NewWord<From>(equals, false, equals.start + 2);

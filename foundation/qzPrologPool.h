@@ -106,7 +106,7 @@ private:
 extern bool arenaTermDeleted;
 
 // The hash of a word's text, taken eight bytes at a time: the scanner finds a word's end first
-// and hashes a short word in one step (WordHashShort) rather than one step per character.
+// and hashes a short word in one step (WordBytes, WordHashOfBytes) rather than one step per character.
 const unsigned long long WordHashSeed = 0x9e3779b97f4a7c15ULL;
 const unsigned long long WordHashMultiplier = 0xff51afd7ed558ccdULL;
 
@@ -132,19 +132,27 @@ inline unsigned WordHash(const char* text, size_t n)
     return (unsigned)(WordHashMix(hash, bytes) >> 32);
 }
 
-// WordHash of a word of 1 to 8 bytes whose text may be read 8 bytes wide (the bytes past it
-// are left out).
-inline unsigned WordHashShort(const char* text, size_t n)
+// The bytes of a word of up to 8 bytes as one number, the first byte lowest and the bytes past it
+// left out: what WordHash takes in its one step and what a shared word of that length is known by.
+// The text must be readable 8 bytes wide.
+__attribute__((always_inline)) inline unsigned long long WordBytes(const char* text, size_t n)
 {
+    unsigned long long bytes = 0;
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    unsigned long long bytes;
     memcpy(&bytes, text, 8);
     if (n < 8)
         bytes &= (1ULL << (8 * n)) - 1;
-    return (unsigned)(WordHashMix(WordHashSeed * (n + 1), bytes) >> 32);
 #else
-    return WordHash(text, n);
+    for (size_t b = 0; b < n && b < 8; ++b)
+        bytes |= (unsigned long long)(unsigned char)text[b] << (8 * b);
 #endif
+    return bytes;
+}
+
+// WordHash of a word of 1 to 8 bytes given as WordBytes.
+__attribute__((always_inline)) inline unsigned WordHashOfBytes(unsigned long long bytes, size_t n)
+{
+    return (unsigned)(WordHashMix(WordHashSeed * (n + 1), bytes) >> 32);
 }
 
 // The shared words (qzProlog.cpp): an open-addressed table, at most half full.
@@ -153,6 +161,8 @@ struct SharedEntry
     unsigned hash;
     unsigned length;
     char* text;  // null: an empty slot
+    // A word of up to 8 bytes: its WordBytes, so that it is found without reading its text.
+    unsigned long long bytes;
 };
 
 extern SharedEntry* sharedTable;
@@ -198,6 +208,22 @@ inline char* SharedWord(const char* text, size_t n, unsigned hash, bool wide = f
             if (!e.text)
                 break;
             if (e.hash == hash && e.length == n && SameWord(e.text, text, n, wide))
+                return e.text;
+        }
+    }
+    return AddSharedWord(text, n, hash);
+}
+
+// SharedWord for a word of 1 to 8 bytes given as WordBytes and WordHashOfBytes: a word that
+// short is matched on its length and bytes alone.
+inline char* SharedShortWord(const char* text, size_t n, unsigned long long bytes, unsigned hash)
+{
+    if (sharedTable) {
+        for (size_t slot = SharedSlot(hash);; slot = (slot + 1) & sharedMask) {
+            const SharedEntry& e = sharedTable[slot];
+            if (!e.text)
+                break;
+            if (e.bytes == bytes && e.length == n)
                 return e.text;
         }
     }

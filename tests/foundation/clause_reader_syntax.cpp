@@ -419,6 +419,14 @@ TEST_CASE("integers at the ends of their range, with signs and leading zeros")
         {"4294967297", false, 0},
         {"-4294967295", false, 0},
         {"1099511627776", false, 0},
+        // Twelve characters and thirteen, with and without a sign: longer integers take their
+        // value another way.
+        {"002147483647", true, 2147483647L},
+        {"-02147483648", true, -2147483647L - 1},
+        {"+002147483647", true, 2147483647L},
+        {"-002147483648", true, -2147483647L - 1},
+        {"0002147483648", false, 0},
+        {"-0000000000001", true, -1},
         {"99999999999999999999999999", false, 0},
         {"000000000000000000000000002147483647", true, 2147483647L},
         {"-00000000000000000000000000002147483648", true, -2147483647L - 1},
@@ -472,6 +480,41 @@ TEST_CASE("words read and words made share one copy of their text")
         CHECK(bare->WordValue() == shared);
         CHECK(bare->GetNext()->WordValue() == shared);
         CHECK(clause->AttributeValue("v")->WordValue() == shared);
+    }
+}
+
+// The reader finds a short word by its length and bytes: a word made first is found so, and words
+// alike but for one byte or their length stay apart, wherever that byte lies in the eight.
+TEST_CASE("short words made before they are read are shared, and words alike but for one byte are not")
+{
+    std::vector<std::string> words;
+    for (size_t n = 1; n <= 9; ++n) {
+        std::string word(n, 'k');
+        word[0] = 'w';
+        words.push_back(word);
+        for (size_t at = 1; at < n; ++at) {
+            std::string other = word;
+            other[at] = 'z';
+            words.push_back(other);
+        }
+    }
+    // Made first (each made word keeps its text shared for the program's life), then read.
+    std::vector<const char*> shared;
+    std::string text;
+    for (const std::string& word : words) {
+        PrologTerm made(word.c_str());
+        shared.push_back(made.Functor());
+        text += "f(" + word + ").\n";
+    }
+    PrologDatabase db;
+    REQUIRE(db.ReadFromString(text.c_str()));
+    REQUIRE(db.Number() == (int)words.size());
+    qzNode* node = db.First();
+    for (size_t i = 0; i < words.size(); ++i, node = node->Next()) {
+        CAPTURE(words[i]);
+        PrologTerm* read = reinterpret_cast<PrologTerm*>(node->Data())->GetFirst()->GetNext();
+        CHECK(std::string(read->WordValue()) == words[i]);
+        CHECK(read->WordValue() == shared[i]);
     }
 }
 

@@ -93,7 +93,7 @@ void vkDiagramCard::PrefetchDeletionAhead(qzNode* node)
     for (qzNode* next = node->Next(); next && count < Depth; next = next->Next())
         ahead[count++] = next;
     // A shown card's shapes find their list node themselves; a closed card's are looked up.
-    const bool stored = !GetDiagramCanvas() && storedShapes;
+    const bool stored = !GetDiagramCanvas() && storedShapes && !storedNodesStale;
     const int fewLines = 4, fewRegions = 3;
     auto farEnd = [](LineObject* line, CanvasObject* shape) {
         return line->GetFrom() == shape ? line->GetTo() : line->GetFrom();
@@ -336,6 +336,8 @@ void vkDiagramCard::DetachShapes()
         return;
     qzList* stored = storedShapes;
     storedShapes = canvas->TakeShapes();
+    storedNodesStale = false;
+    takenAt = nullptr;
     storedNodes.Clear();
     storedNodes.Reserve((size_t)storedShapes->Number());
     for (qzNode* node = storedShapes->First(); node; node = node->Next())
@@ -360,6 +362,8 @@ void vkDiagramCard::AttachShapes()
     if (storedShapes) {
         canvas->PutShapes(storedShapes);
         storedShapes = nullptr;
+        storedNodesStale = false;
+        takenAt = nullptr;
         storedNodes.Clear();
     } else {
         canvas->PutShapes(canvas->TakeShapes());
@@ -371,8 +375,23 @@ void vkDiagramCard::AttachShapes()
     }
 }
 
+void vkDiagramCard::FreshenStoredNodes()
+{
+    if (!storedNodesStale)
+        return;
+    storedNodesStale = false;
+    takenAt = nullptr;
+    storedNodes.Clear();
+    if (!storedShapes)
+        return;
+    storedNodes.Reserve((size_t)storedShapes->Number());
+    for (qzNode* node = storedShapes->First(); node; node = node->Next())
+        storedNodes.Add(StoredNode{ShapeAt(node), node});
+}
+
 void vkDiagramCard::StoreShape(CanvasObject* shape)
 {
+    FreshenStoredNodes();
     if (!storedShapes)
         storedShapes = new qzList;
     bool added = false;
@@ -402,11 +421,17 @@ void vkDiagramCard::RemoveShape(CanvasObject* shape)
         shape->RemoveFromCanvas(canvas);
         return;
     }
-    if (StoredNode* entry = storedNodes.Find(StoredNode{shape, nullptr})) {
-        storedShapes->DeleteNode(entry->node);
-        storedNodes.Remove(entry);
-    } else if (storedShapes) {
-        storedShapes->DeleteObject(shape);
+    if (storedNodesStale && takenAt && takenAt->Data() == (qzObject*)shape) {
+        storedShapes->DeleteNode(takenAt);
+        takenAt = nullptr;
+    } else {
+        FreshenStoredNodes();
+        if (StoredNode* entry = storedNodes.Find(StoredNode{shape, nullptr})) {
+            storedShapes->DeleteNode(entry->node);
+            storedNodes.Remove(entry);
+        } else if (storedShapes) {
+            storedShapes->DeleteObject(shape);
+        }
     }
     for (qzNode* node = shape->GetChildren().First(); node; node = node->Next())
         RemoveShape(ShapeAt(node));
@@ -805,8 +830,11 @@ void vkDiagramCard::DeleteLinesBetweenNodes(qzList* list)
         }
         // Nothing but the line leaves the list: the nodes after it stay.
         qzNode* next = node->Next();
-        if (LineObject* line = LineBetweenNodes(this, ShapeAt(node)))
+        if (LineObject* line = LineBetweenNodes(this, ShapeAt(node))) {
+            takenAt = node;
             DeleteImage(line, 1);
+            takenAt = nullptr;
+        }
         node = next;
     }
 }
@@ -818,12 +846,17 @@ int vkDiagramCard::DeleteAllImages()
     // The images' entries in the index go together at the end.
     BeginIndexRemovals();
     qzList* list = GetShapes();
+    storedNodesStale = list && list == storedShapes;
     if (list && !ImageDeletionsHeard())
         DeleteLinesBetweenNodes(list);
     // A shape that a deletion leaves in the list is not tried again, so the loop ends; the scan
-    // goes on from where the last shape was taken rather than from the head each time.
+    // goes on from where the last shape was taken rather than from the head each time. A shape
+    // taken off from the walk's node (a closed card's, while the table is not kept) has left the
+    // list for good, and only the others are noted: a large card's shapes each cost a miss of
+    // the cache in the set.
     vkAddressSet tried;
-    if (list)
+    bool anyTried = false;
+    if (list && !storedNodesStale)
         tried.Reserve((size_t)list->Number());
     bool progressed = true;
     while (list && progressed) {
@@ -833,17 +866,29 @@ int vkDiagramCard::DeleteAllImages()
             vkImageRecord* record = (vkImageRecord*)shape->GetClientData();
             if (!record || !(IsNodeImage(shape) || !shape->GetParent()))
                 continue;
+            const bool walking = storedNodesStale;
             // Without room to note it, a shape is passed over: the loop still ends.
-            if (!tried.Insert(shape))
+            if (walking ? anyTried && tried.Has(shape) : !tried.Insert(shape))
                 continue;
+            anyTried = anyTried || !walking;
             PrefetchDeletionAhead(node);
+            takenAt = node;
             DeleteImage(shape, 1);
+            const bool gone = walking && storedNodesStale && !takenAt;
+            takenAt = nullptr;
+            if (walking && !gone) {
+                // Without room to note a shape that may still be listed, the loop ends here.
+                if (!tried.Insert(shape))
+                    break;
+                anyTried = true;
+            }
             progressed = true;
             break;
         }
         list = GetShapes();
     }
     --emptying;
+    FreshenStoredNodes();
     EndIndexRemovals();
     vkDiagramCanvas* canvas = GetDiagramCanvas();
     if (!canvas)

@@ -348,6 +348,13 @@ public:
         size_t Hash() const { return vkAddressHash(shape); }
     };
     vkIdTable<StoredNode> storedNodes;
+    // While DeleteAllImages takes a closed card's images in the list's order, the table is not
+    // kept: each image goes from the node the walk is at (takenAt), where finding and taking its
+    // entry was a miss of the cache for every shape of a large card. The table is made again
+    // from the shapes left before any other use, and when the walk ends.
+    bool storedNodesStale = false;
+    qzNode* takenAt = nullptr;
+    void FreshenStoredNodes();
     // Loads what deleting the shapes after the node's will read (DeleteAllImages).
     void PrefetchDeletionAhead(qzNode* node);
     // Whether a handler of the card's type hears images being deleted, and so their order.

@@ -13,6 +13,7 @@
 #include "support/test_paths.h"
 
 #include <map>
+#include <set>
 #include <sstream>
 
 using namespace diagtest;
@@ -589,6 +590,57 @@ TEST_CASE_FIXTURE(Cards, "a card deleted whole, shown or closed, with handlers o
                          "node-post 3 pre 4 node 4 node-post 4 pre 5 node 5 node-post 5 pre 6 node 6 node-post 6 "
                          "pre 7 node 7 node-post 7 pre 8 node 8 node-post 8 ");
     CHECK(heard[{2, true}] == heard[{2, false}]);
+}
+
+TEST_CASE_FIXTURE(Cards, "a closed card read again from its file: the file's shapes each stored once, one deleted "
+                         "alone takes its own lines only, and the card shown lists each once")
+{
+    // A group's held node goes inside the group's deletion, away from the walk over the list.
+    vkDiagramCard* card = NewCard();
+    CanvasObject* inside = nullptr;
+    GroupHolding(card, &inside);
+    CanvasObject* a = card->CreateNodeImage("Process");
+    CanvasObject* b = card->CreateNodeImage("Process");
+    Join(card, a, b);
+    Join(card, a, inside);
+    Join(card, b, inside);
+    std::string file = dir + "\\again.dia";
+    REQUIRE(card->SaveDiagram(file.c_str()) == 1);
+    card->SetFilename(file.c_str());
+    const std::string before = Shapes(card);
+    const int count = card->GetShapes()->Number();
+    const long aId = a->GetId();
+    REQUIRE(card->Quit(2) == 1);
+
+    for (int round = 0; round < 2; round++) {
+        CAPTURE(round);
+        REQUIRE(card->ReplaceDiagram() == 1);
+        CHECK(Shapes(card) == before);
+        std::set<CanvasObject*> stored;
+        for (qzNode* node = card->GetShapes()->First(); node; node = node->Next())
+            CHECK(stored.insert((CanvasObject*)node->Data()).second);
+        CHECK((int)stored.size() == count);
+    }
+    CanvasObject* again = nullptr;
+    for (qzNode* node = card->GetShapes()->First(); node; node = node->Next())
+        if (((CanvasObject*)node->Data())->GetId() == aId)
+            again = (CanvasObject*)node->Data();
+    REQUIRE(again != nullptr);
+    REQUIRE(again->GetLines().Number() == 2);
+    card->DeleteImage(again, 1);
+    CHECK(card->GetShapes()->Number() == count - 3);
+
+    card->Display(nullptr, FALSE, 10, 10, 400, 300, nullptr);
+    REQUIRE(card->GetDiagramCanvas() != nullptr);
+    std::set<CanvasObject*> listed;
+    for (qzNode* node = card->GetShapes()->First(); node; node = node->Next())
+        CHECK(listed.insert((CanvasObject*)node->Data()).second);
+    CHECK((int)listed.size() == count - 3);
+    std::vector<long> ids = IndexedIds(card);
+    long cardId = card->GetId();
+    REQUIRE(DestroyCard(card, TRUE) == 1);
+    for (long id : ids)
+        CHECK(FindIndexObject((int32_t)cardId, (int32_t)id) == nullptr);
 }
 
 TEST_CASE_FIXTURE(Cards, "the canvas lists each image once, its parts after it, however it is added")

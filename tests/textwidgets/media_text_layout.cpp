@@ -187,6 +187,30 @@ TEST_CASE("the empty line after a final newline adds its height; the caret there
     b.SetHost(nullptr);
 }
 
+TEST_CASE("a line end is as tall as its own style, whatever the run before it")
+{
+    MediaRun run;
+    TextHost host;
+    TextBuffer b;
+    b.SetHost(&host);
+    // Lines "ab" ending in a line end of the run's style, in a larger one, then one of the larger
+    // style's run, and the last with no line end at all.
+    b.InsertText("ab\nab\nab\nab", 0);
+    qzStyleAdjustment big(qzStyleAdjustment::DeltaSetSize, 30);
+    b.ApplyStyle(&big, 5, 6);
+    b.ApplyStyle(&big, 6, 8);
+    float w = 0, h = 0;
+    b.GetTotalSize(&w, &h);
+    REQUIRE(b.CountLines() == 4);
+    auto height = [&](int line) { return b.LineY(line, FALSE) - b.LineY(line, TRUE); };
+    float plain = height(3);
+    CHECK(plain > 0);
+    CHECK(height(0) == plain);
+    CHECK(height(1) > plain);
+    CHECK(height(2) == height(1));
+    b.SetHost(nullptr);
+}
+
 TEST_CASE("positions to points and back, on every line and at line ends")
 {
     MediaRun run;

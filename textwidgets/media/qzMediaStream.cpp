@@ -655,7 +655,7 @@ long qzMediaReader::Remaining()
     return left < 0 ? 0 : left;
 }
 
-Bool qzMediaReader::CheckLength(long count, long bytesEach)
+Bool qzMediaReader::CheckLengthOut(long count, long bytesEach)
 {
     if (failed)
         return FALSE;

@@ -367,7 +367,16 @@ public:
     long Remaining();
     // Whether a length or count of items taken from the stream fits in what remains, each item
     // taking at least bytesEach bytes; one that does not fails the stream (FALSE).
-    Bool CheckLength(long count, long bytesEach = 1);
+    Bool CheckLength(long count, long bytesEach = 1)
+    {
+        // A length of bytes inside a memory source and its limit, as a text snip's: no call.
+        if (memory && !failed && count >= 0 && bytesEach <= 1) {
+            long at = memory->position;
+            if (count <= memory->length - at && (limitCount == 0 || count <= limits[limitCount - 1] - at))
+                return TRUE;
+        }
+        return CheckLengthOut(count, bytesEach);
+    }
 
     Bool IsOk() const { return !failed; }
     // Fails the stream for a reason of the caller's (a bad index in a record): the text shows in
@@ -388,6 +397,7 @@ private:
         return (const unsigned char*)memory->data + at;
     }
     qzMediaReader& ReadCompactOut(int& value);
+    Bool CheckLengthOut(long count, long bytesEach);
     qzMediaReader& ReadBytesOfLengthOut(int count, char* buffer);
     Bool CheckRead();
     Bool Take(char* data, long count);

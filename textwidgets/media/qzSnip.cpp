@@ -271,16 +271,27 @@ void qzTextSnip::MeasureIfDirty(qzDC* dc)
 {
     if (!sizeDirty || !dc)
         return;
-    if (style && style->Font())
-        dc->SetFont(style->Font());
     float w = 0, h = 0, d = 0, s = 0;
     Bool single = count == 1 && (text[0] == '\n' || text[0] == '\t');
     if ((flags & qzSNIP_INVISIBLE) || count == 0 || single) {
-        // A line end, an empty run and a tab still give their line a height.
-        dc->GetTextExtent(" ", &w, &h, &d, &s);
-        if (!(count > 0 && text[0] == '\t'))
-            w = 0;
+        // A line end, an empty run and a tab still give their line a height: that of its font,
+        // which a measured run of the style just before it already has (a loaded file's every
+        // line would otherwise measure its line end on its own).
+        Bool tab = count > 0 && text[0] == '\t';
+        if (const qzTextSnip* run = tab ? nullptr : MeasuredRunBefore()) {
+            h = run->height;
+            d = run->descent;
+            s = run->space;
+        } else {
+            if (style && style->Font())
+                dc->SetFont(style->Font());
+            dc->GetTextExtent(" ", &w, &h, &d, &s);
+            if (!tab)
+                w = 0;
+        }
     } else {
+        if (style && style->Font())
+            dc->SetFont(style->Font());
         dc->GetTextExtent(Terminated(), &w, &h, &d, &s);
     }
     width = w;
@@ -288,6 +299,20 @@ void qzTextSnip::MeasureIfDirty(qzDC* dc)
     descent = d;
     space = s;
     sizeDirty = 0;
+}
+
+const qzTextSnip* qzTextSnip::MeasuredRunBefore() const
+{
+    // A plain text snip (not a tab, nor a kind that measures otherwise) with characters to measure.
+    const qzSnip* before = previous;
+    if (!before || before->style != style || before->count <= 0 ||
+        (before->flags & (qzSNIP_INVISIBLE | qzSNIP_WIDTH_DEPENDS_ON_X)) ||
+        before->GetClassInfo() != &qzTextSnip::classRecord)
+        return nullptr;
+    const qzTextSnip* run = (const qzTextSnip*)before;
+    if (run->sizeDirty || (run->count == 1 && (run->text[0] == '\n' || run->text[0] == '\t')))
+        return nullptr;
+    return run;
 }
 
 void qzTextSnip::GetExtent(qzDC* dc, float, float, float* outWidth, float* outHeight, float* outDescent,

@@ -153,6 +153,8 @@ protected:
     // Makes the snip's characters a C string for a moment: the byte after them is spare room.
     const char* Terminated();
     void MeasureIfDirty(qzDC* dc);
+    // The run of characters just before, in the same style and measured, or none.
+    const qzTextSnip* MeasuredRunBefore() const;
     void CopyCharactersTo(qzTextSnip* other) const;
 
     float width, height, descent, space;

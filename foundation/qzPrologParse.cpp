@@ -657,7 +657,50 @@ struct Span
 {
     const char* start;
     size_t length;
+    unsigned long long digits;  // the integer token's Token::digits
 };
+
+const double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The most common decimals, from the values their integer tokens took as they were scanned: a
+// whole part and fraction of at most twelve digits each and fifteen together, whose mantissa is
+// then below 2^53, and a power of ten up to 22 (once the fraction's last zeros are left out, as
+// QuickDecimal does) give the same exact operands as QuickDecimal and so the same rounding.
+// FALSE leaves the number to QuickDecimal.
+inline bool DecimalOfTokens(const Span& whole, const Span* fraction, const Span* exponent, double& result)
+{
+    static const unsigned long long tens[] = {1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL, 1000000ULL,
+                                              10000000ULL, 100000000ULL, 1000000000ULL, 10000000000ULL,
+                                              100000000000ULL, 1000000000000ULL};
+    bool negative = whole.start[0] == '-';
+    size_t wholeDigits = whole.length - (IsDigit(whole.start[0]) ? 0 : 1);
+    size_t fractionDigits = fraction ? fraction->length : 0;
+    if (wholeDigits > 12 || fractionDigits > 12 || wholeDigits + fractionDigits > 15)
+        return false;
+    long scale = -(long)fractionDigits;
+    if (exponent) {
+        bool signedExponent = !IsDigit(exponent->start[0]);
+        if (exponent->length - (signedExponent ? 1 : 0) > 4)
+            return false;
+        scale += exponent->start[0] == '-' ? -(long)exponent->digits : (long)exponent->digits;
+    }
+    size_t zeros = 0;
+    while (zeros < fractionDigits && fraction->start[fractionDigits - 1 - zeros] == '0')
+        ++zeros;
+    unsigned long long mantissa = whole.digits * tens[fractionDigits] + (fraction ? fraction->digits : 0);
+    double d;
+    if (mantissa == 0)
+        d = 0.0;
+    else if (scale < -22 || scale + (long)zeros > 22)
+        return false;
+    else if (scale >= 0)
+        d = (double)mantissa * PowersOfTen[scale];
+    else
+        d = (double)mantissa / PowersOfTen[-scale];
+    result = negative ? -d : d;
+    return true;
+}
 
 // The common short decimals without the C library: up to 15 significant
 // digits and a power of ten up to 22 are exact in a double, so one multiply
@@ -665,8 +708,7 @@ struct Span
 // FALSE leaves the number to the full conversion.
 bool QuickDecimal(Span whole, const Span* fraction, const Span* exponent, double& result)
 {
-    static const double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const double* const powers = PowersOfTen;
     const char* s = whole.start;
     const char* end = s + whole.length;
     bool negative = false;
@@ -1023,7 +1065,7 @@ private:
     // integer "." integer e integer. Null on a syntax error.
     __attribute__((always_inline)) PrologTerm* Number()
     {
-        Span whole = {look.start, look.length};
+        Span whole = {look.start, look.length, look.digits};
         unsigned long long digits = look.digits;
         Shift();
         if (look.kind != TokPoint && look.kind != TokExponent) {
@@ -1033,13 +1075,13 @@ private:
                 return nullptr;
             return NewTerm<From>(negative ? (long)(0 - (long long)digits) : (long)digits);
         }
-        Span fraction = {nullptr, 0}, exponent = {nullptr, 0};
+        Span fraction = {nullptr, 0, 0}, exponent = {nullptr, 0, 0};
         bool hasFraction = false, hasExponent = false;
         if (look.kind == TokPoint) {
             Shift();
             if (look.kind != TokInteger)
                 return nullptr;
-            fraction = {look.start, look.length};
+            fraction = {look.start, look.length, look.digits};
             hasFraction = true;
             Shift();
         }
@@ -1047,7 +1089,7 @@ private:
             Shift();
             if (look.kind != TokInteger)
                 return nullptr;
-            exponent = {look.start, look.length};
+            exponent = {look.start, look.length, look.digits};
             hasExponent = true;
             Shift();
         }
@@ -1057,7 +1099,10 @@ private:
         if (hasFraction && (fraction.start[0] == '+' || fraction.start[0] == '-'))
             hasFraction = false;
         double d;
-        if (QuickDecimal(whole, hasFraction ? &fraction : nullptr, hasExponent ? &exponent : nullptr, d)) {
+        const Span* fractionSpan = hasFraction ? &fraction : nullptr;
+        const Span* exponentSpan = hasExponent ? &exponent : nullptr;
+        if (DecimalOfTokens(whole, fractionSpan, exponentSpan, d) ||
+            QuickDecimal(whole, fractionSpan, exponentSpan, d)) {
             float f = (float)d;
             if (!std::isfinite(f))
                 return nullptr;

@@ -604,6 +604,17 @@ TEST_CASE("reals read as the C library converts their text")
         numbers.push_back(n);
         text += (i ? ", " : "") + n;
     }
+    // Where the quick path ends: twelve digits a side and fifteen in all, four of exponent, and a
+    // power of ten past 22 once the fraction's last zeros are left out.
+    const char* edges[] = {"999999999999.999",  "1234567890123.5",  "123456789012.1234", "0.123456789012",
+                           "0.1234567890123",   "-0.0",             "+0.000e+0000",      "1.0e+22",
+                           "1.00e+23",          "1.0e+00023",       "10.00e-21",         "1.5e-22",
+                           "1.5e-23",           "12.3400e-0020",    "7.0e+0012",        "3.4028234e+038",
+                           "1.5e-045",          "000000000001.5",   "0000000000001.5",   "-100000000000.000"};
+    for (const char* edge : edges) {
+        numbers.push_back(edge);
+        text += std::string(", ") + edge;
+    }
     numbers.push_back("0.000000000000000000000000000000000000000001");
     text += ", 0.000000000000000000000000000000000000000001).";
     PrologDatabase db;

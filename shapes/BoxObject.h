@@ -24,6 +24,10 @@ public:
 
 protected:
     BoxObject(float w, float h) : width(w), height(h) {}
+    BoxObject(float w, float h, WithoutDefaultRegion without)
+        : CanvasObject(nullptr, without), width(w), height(h)
+    {
+    }
 
     // The body with its top-left corner at (left, top), in the DC's current tools.
     virtual void DrawBody(float left, float top) = 0;

@@ -14,6 +14,8 @@ class EllipseObject : public BoxObject
     QZ_DECLARE_DYNAMIC_CLASS(EllipseObject)
 public:
     EllipseObject(float width = 0, float height = 0);
+    // For a shape whose regions a read of its clause gives (the read replaces the default one).
+    EllipseObject(float width, float height, WithoutDefaultRegion without) : BoxObject(width, height, without) {}
 
     // Where the line from the centre towards (x2, y2) leaves the ellipse (shadow included).
     Bool GetPerimeterPoint(float x1, float y1, float x2, float y2, float* x3, float* y3) override;
@@ -33,6 +35,7 @@ class CircleObject : public EllipseObject
     QZ_DECLARE_DYNAMIC_CLASS(CircleObject)
 public:
     explicit CircleObject(float diameter = 0) : EllipseObject(diameter, diameter) {}
+    CircleObject(float diameter, WithoutDefaultRegion without) : EllipseObject(diameter, diameter, without) {}
 
     // The point at the radius (half the width) towards (x2, y2); the shadow does not count.
     Bool GetPerimeterPoint(float x1, float y1, float x2, float y2, float* x3, float* y3) override;

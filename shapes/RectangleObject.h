@@ -14,6 +14,11 @@ class RectangleObject : public BoxObject
     QZ_DECLARE_DYNAMIC_CLASS(RectangleObject)
 public:
     RectangleObject(float width = 0, float height = 0);
+    // For a shape whose regions a read of its clause gives (the read replaces the default one).
+    RectangleObject(float width, float height, WithoutDefaultRegion without)
+        : BoxObject(width, height, without), cornerRadius(0)
+    {
+    }
 
     // Where the segment from (x2, y2) towards the centre first meets the box (shadow included);
     // the centre when (x2, y2) lies inside.

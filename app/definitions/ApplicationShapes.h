@@ -87,6 +87,10 @@ class vkRectangleShape : public vkTypedNodeShape<RectangleObject, vkRectangleTyp
 {
 public:
     vkRectangleShape(float width, float height) : vkTypedNodeShape(width, height) {}
+    vkRectangleShape(float width, float height, WithoutDefaultRegion without)
+        : vkTypedNodeShape(width, height, without)
+    {
+    }
     CanvasObject* Clone() override;
 };
 
@@ -162,6 +166,10 @@ class vkEllipseShape : public vkTypedNodeShape<EllipseObject, vkEllipseTypeName>
 {
 public:
     vkEllipseShape(float width, float height) : vkTypedNodeShape(width, height) {}
+    vkEllipseShape(float width, float height, WithoutDefaultRegion without)
+        : vkTypedNodeShape(width, height, without)
+    {
+    }
     CanvasObject* Clone() override;
 };
 
@@ -169,6 +177,7 @@ class vkCircleShape : public vkTypedNodeShape<CircleObject, vkCircleTypeName>
 {
 public:
     explicit vkCircleShape(float diameter) : vkTypedNodeShape(diameter) {}
+    vkCircleShape(float diameter, WithoutDefaultRegion without) : vkTypedNodeShape(diameter, without) {}
     CanvasObject* Clone() override;
 };
 

@@ -254,6 +254,23 @@ LineObject* vkSymbolLibrary::CreateLineToRead()
     return CreateLine(new vkLineShape(LineObject::WithoutLabelRegions()), FALSE);
 }
 
+CanvasObject* vkSymbolLibrary::CreateBoxShapeToRead(const char* typeName)
+{
+    const char* type = typeName ? typeName : "";
+    const CanvasObject::WithoutDefaultRegion without;
+    CanvasObject* shape = nullptr;
+    if (strcmp(type, "rectangle") == 0)
+        shape = new vkRectangleShape(10.0f, 10.0f, without);
+    else if (strcmp(type, "ellipse") == 0)
+        shape = new vkEllipseShape(10.0f, 10.0f, without);
+    else if (strcmp(type, "circle") == 0)
+        shape = new vkCircleShape(10.0f, without);
+    else
+        return nullptr;
+    shape->SetClientData(new vkImageRecord(vkIMAGE_NODE, shape, nullptr));
+    return shape;
+}
+
 CanvasObject* vkSymbolLibrary::CreateShape(const char* typeName)
 {
     const char* type = typeName ? typeName : "";

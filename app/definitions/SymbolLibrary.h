@@ -97,6 +97,10 @@ public:
     // The line CreateShape makes, for a read of a clause: without what the read replaces (the
     // label regions, and the two points, which the read gives it when the clause has none).
     static LineObject* CreateLineToRead();
+    // The node shape CreateShape makes, for a read of a clause, where the read replaces all it
+    // would start with (the default region): the rectangle, the ellipse and the circle. Null,
+    // without a report, for any other type name.
+    static CanvasObject* CreateBoxShapeToRead(const char* typeName);
     // Appends the clauses of the shape and its descendants; shapes of id 0 get new ids.
     void WriteShape(CanvasObject* shape, PrologDatabase& database);
 

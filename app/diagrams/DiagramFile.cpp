@@ -1476,7 +1476,10 @@ void vkDiagramCard::ReadNodes(PrologDatabase* database)
     vkLoadKeys spareKeys;
     for (PrologTerm* clause : clauses.nodeImages) {
         const vkLoadKeys& keys = KeysOf(clause, loading, spareKeys);
-        CanvasObject* shape = CreateImageByKind(TextOf(keys.type));
+        // A box shape is made without the default region that its read replaces.
+        CanvasObject* shape = vkSymbolLibrary::CreateBoxShapeToRead(TextOf(keys.type));
+        if (!shape)
+            shape = CreateImageByKind(TextOf(keys.type));
         if (!shape)
             continue;
         composites = composites || shape->IsKindOf(QZ_CLASSINFO(CompositeObject));

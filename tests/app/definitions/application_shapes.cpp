@@ -230,6 +230,46 @@ TEST_CASE_FIXTURE(SymbolRun, "a composite's clone gives every part its own recor
     delete composite;
 }
 
+TEST_CASE_FIXTURE(SymbolRun, "a box shape made for a read reads its clause as the factory's does; other names give none")
+{
+    // Made without the default region: each clause must still give its regions, or the default
+    // one that its old keys fill, as a shape read after the factory made it.
+    const char* clauses[] = {
+        "node_image(type = \"rectangle\", width = 40, height = 20, corner = 3, region1 = [\"Name\", \"%1\", 0, 0,"
+        " 40, 20, 5, 5, -1, -1, 1, 10, 74, 90, 90, \"GREEN\", \"BLACK\", 100], text1 = [[0, 0, \"A\"]],"
+        " region2 = [\"Notes\", \"\", 0, 5, 40, 10, 5, 5, -1, -1, 2, 8, 74, 90, 90, \"BLUE\", \"RED\", 100]).",
+        "node_image(type = \"ellipse\", width = 40, height = 30, text = [[0, 0, \"B\"]], text_colour = \"RED\","
+        " point_size = 12, format_mode = 1).",
+        "node_image(type = \"circle\", width = 30, height = 30).",
+        "node_image(type = \"rectangle\").",
+    };
+    for (const char* text : clauses) {
+        CAPTURE(text);
+        PrologDatabase database;
+        REQUIRE(database.ReadFromString(text));
+        PrologTerm* clause = (PrologTerm*)database.First()->Data();
+        char* type = nullptr;
+        clause->GetAttributeValue("type", type);
+        CanvasObject* made = vkSymbolLibrary::CreateShape(type);
+        CanvasObject* forRead = vkSymbolLibrary::CreateBoxShapeToRead(type);
+        delete[] type;
+        REQUIRE((made && forRead));
+        made->ReadPrologAttributes(clause);
+        forRead->ReadPrologAttributes(clause);
+        CHECK(forRead->GetClassInfo() == made->GetClassInfo());
+        REQUIRE(RecordOf(forRead) != nullptr);
+        CHECK(RecordOf(forRead)->kind == vkIMAGE_NODE);
+        CHECK(RecordOf(forRead)->shape == forRead);
+        CHECK(forRead->GetRegions().Number() == made->GetRegions().Number());
+        CHECK(ClauseText(forRead) == ClauseText(made));
+        delete made;
+        delete forRead;
+    }
+    for (const char* other : {"text", "diamond", "line", "hexagon", ""})
+        CHECK(vkSymbolLibrary::CreateBoxShapeToRead(other) == nullptr);
+    CHECK(vkSymbolLibrary::CreateBoxShapeToRead(nullptr) == nullptr);
+}
+
 TEST_CASE_FIXTURE(SymbolRun, "a diamond writes its type twice, diamond first, and reads back as a diamond")
 {
     vkDiamondShape* diamond = new vkDiamondShape(60.0f, 30.0f);

@@ -1457,3 +1457,47 @@ TEST_CASE_FIXTURE(Files, "images whose cards alternate in the file, or name no c
     }
     CHECK(TopShapes(detail).size() == 2);
 }
+
+TEST_CASE_FIXTURE(Files, "box node images load with the regions their clauses give, or the default region their "
+                         "old keys fill")
+{
+    Write("boxes.dia",
+          "diagram(type = \"Flow\", morva_version = 1.87).\n"
+          "card(id = 100, parent = 100, title = \"Top\").\n"
+          "node(type = \"Process\", id = 300, name = \"A\", notes = \"\", images = [400]).\n"
+          "node(type = \"Process\", id = 301, name = \"B\", notes = \"\", images = [401]).\n"
+          "node(type = \"Process\", id = 302, name = \"C\", notes = \"\", images = [402]).\n"
+          "node_image(type = \"rectangle\", id = 400, x = 50, y = 50, width = 40, height = 20, " NAME_REGION
+          ", text1 = [[0, 0, \"A\"]], card = 100).\n"
+          "node_image(type = \"ellipse\", id = 401, x = 150, y = 50, width = 40, height = 30,"
+          " text = [[0, 0, \"B\"]], text_colour = \"RED\", point_size = 12, card = 100).\n"
+          "node_image(type = \"circle\", id = 402, x = 250, y = 50, width = 30, height = 30, card = 100).\n");
+    // Each region's name, colour, point size and format mode, the shape's size and its text.
+    auto describe = [](CanvasObject* shape) {
+        std::string text;
+        for (qzNode* node = shape->GetRegions().First(); node; node = node->Next()) {
+            auto* region = (ObjectRegion*)node->Data();
+            text += std::string("[") + (region->GetName() ? region->GetName() : "-") + " " +
+                    (region->GetColour() ? region->GetColour() : "-") + " " +
+                    std::to_string(region->GetFont() ? region->GetFont()->GetPointSize() : 0) + " " +
+                    std::to_string(region->GetFormatMode()) + "] ";
+        }
+        float w = 0, h = 0;
+        shape->GetOwnSize(&w, &h);
+        return text + std::to_string((int)w) + "x" + std::to_string((int)h) + " " + RegionText(shape);
+    };
+    vkDiagramCard* card = OpenWithFile("boxes.dia", false);
+    boxes.seen.clear();
+    REQUIRE(card->LoadDiagram() == 1);
+    CHECK(boxes.Texts().empty());
+    const std::pair<long, std::string> expected[] = {
+        {300, "[Name BLACK 10 1] 40x20 A"}, {301, "[0 RED 12 3] 40x30 B"}, {302, "[0 BLACK 12 3] 30x30 "}};
+    for (const auto& [objectId, shape] : expected) {
+        CAPTURE(objectId);
+        vkDiagramObject* object = card->FindObject(objectId);
+        REQUIRE(object != nullptr);
+        REQUIRE(object->GetImages().Number() == 1);
+        CHECK(describe((CanvasObject*)object->GetImages().First()->Data()) == shape);
+    }
+    DestroyCard(card, TRUE);
+}

@@ -105,6 +105,17 @@ double ClauseRead(const char* path, int clauses, double* clear = nullptr, int ru
     return read;
 }
 
+// One read into a new database, timed, and the page faults it took (-1 when they are not counted).
+long long FaultedRead(const char* path, double& seconds)
+{
+    PrologDatabase* db = new PrologDatabase(PrologHashInteger, "id", 500);
+    long long before = morvabench::PageFaults();
+    seconds = morvabench::Seconds([&] { db->Read(path); }, 1);
+    long long after = morvabench::PageFaults();
+    delete db;
+    return before >= 0 && after >= before ? after - before : -1;
+}
+
 }  // namespace
 
 int main()
@@ -118,20 +129,15 @@ int main()
     std::printf("index-like file: %d clauses, %.1f MB\n", clauses, MB(text.size()));
     double plainRead = morvabench::FreshRead(path);
     double warmRead = morvabench::WarmRead(path);
+    // The first read in the process: its pools have no memory yet, so every block it takes is a
+    // new page (what opening the first file costs); the timed reads after it reuse those pages.
+    double firstRead = 0;
+    long long firstFaults = FaultedRead(path, firstRead);
     double clear = 0;
     double read = ClauseRead(path, clauses, &clear);
     // What of the read is new memory: the page faults of one more read, after the timed ones.
     double faultedRead = 0;
-    long long readFaults = -1;
-    {
-        PrologDatabase* once = new PrologDatabase(PrologHashInteger, "id", 500);
-        long long before = morvabench::PageFaults();
-        faultedRead = morvabench::Seconds([&] { once->Read(path); }, 1);
-        long long after = morvabench::PageFaults();
-        if (before >= 0 && after >= before)
-            readFaults = after - before;
-        delete once;
-    }
+    long long readFaults = FaultedRead(path, faultedRead);
 
     PrologDatabase db(PrologHashInteger, "id", 500);
     db.Read(path);
@@ -190,6 +196,10 @@ int main()
                     readFaults, faultedRead * 1e3, perPage * 1e6, readFaults * perPage * 1e3);
     } else
         std::printf("  the read's own new pages: page faults are not counted here\n");
+    morvabench::Ratio("  the first read in the process / fresh-buffer read", firstRead, plainRead);
+    if (firstFaults >= 0)
+        std::printf("  its new pages: %lld (%.1f MB, %.1f times the file)\n", firstFaults,
+                    MB((size_t)firstFaults * 4096), (double)firstFaults * 4096 / (double)text.size());
     morvabench::Ratio("read 10 MB of long strings and deep lists / fresh read", readDeep, plainDeep);
     morvabench::Ratio("clear the index's clauses / fresh read of the file", clear, plainRead);
     morvabench::Ratio("write 10 MB clause file via temporary / plain text write", write, plainWrite);

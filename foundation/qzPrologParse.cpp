@@ -660,8 +660,24 @@ struct Span
     unsigned long long digits;  // the integer token's Token::digits
 };
 
-const double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+// A mantissa below 2^53 times a power of ten up to 22: both are exact in a double, so one multiply
+// or divide gives the correctly rounded double that a full conversion gives. FALSE beyond that power.
+inline bool ScaledDecimal(unsigned long long mantissa, long scale, bool negative, double& result)
+{
+    static const double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (mantissa == 0)
+        result = 0.0;
+    else if (scale >= 0 && scale <= 22)
+        result = (double)mantissa * powers[scale];
+    else if (scale < 0 && scale >= -22)
+        result = (double)mantissa / powers[-scale];
+    else
+        return false;
+    if (negative)
+        result = -result;
+    return true;
+}
 
 // The most common decimals, from the values their integer tokens took as they were scanned: a
 // whole part and fraction of at most twelve digits each and fifteen together, whose mantissa is
@@ -689,26 +705,16 @@ inline bool DecimalOfTokens(const Span& whole, const Span* fraction, const Span*
     while (zeros < fractionDigits && fraction->start[fractionDigits - 1 - zeros] == '0')
         ++zeros;
     unsigned long long mantissa = whole.digits * tens[fractionDigits] + (fraction ? fraction->digits : 0);
-    double d;
-    if (mantissa == 0)
-        d = 0.0;
-    else if (scale < -22 || scale + (long)zeros > 22)
+    if (mantissa != 0 && scale + (long)zeros > 22)
         return false;
-    else if (scale >= 0)
-        d = (double)mantissa * PowersOfTen[scale];
-    else
-        d = (double)mantissa / PowersOfTen[-scale];
-    result = negative ? -d : d;
-    return true;
+    return ScaledDecimal(mantissa, scale, negative, result);
 }
 
-// The common short decimals without the C library: up to 15 significant
-// digits and a power of ten up to 22 are exact in a double, so one multiply
-// or divide gives the correctly rounded double that a full conversion gives.
-// FALSE leaves the number to the full conversion.
+// The common short decimals without the C library, from their text: up to 15
+// significant digits (ScaledDecimal). FALSE leaves the number to the full
+// conversion.
 bool QuickDecimal(Span whole, const Span* fraction, const Span* exponent, double& result)
 {
-    const double* const powers = PowersOfTen;
     const char* s = whole.start;
     const char* end = s + whole.length;
     bool negative = false;
@@ -752,18 +758,7 @@ bool QuickDecimal(Span whole, const Span* fraction, const Span* exponent, double
             x = x * 10 + (*e - '0');
         scale += minus ? -x : x;
     }
-    double m = (double)mantissa;
-    if (mantissa == 0)
-        result = 0.0;
-    else if (scale >= 0 && scale <= 22)
-        result = m * powers[scale];
-    else if (scale < 0 && scale >= -22)
-        result = m / powers[-scale];
-    else
-        return false;
-    if (negative)
-        result = -result;
-    return true;
+    return ScaledDecimal(mantissa, scale, negative, result);
 }
 
 struct Frame

@@ -254,54 +254,59 @@ LineObject* vkSymbolLibrary::CreateLineToRead()
     return CreateLine(new vkLineShape(LineObject::WithoutLabelRegions()), FALSE);
 }
 
+namespace {
+
+// The box kinds' node shapes, with the default region or, for a read of a clause whose regions
+// replace it, without; null for another kind.
+CanvasObject* NewBoxShape(const char* type, bool toRead)
+{
+    const CanvasObject::WithoutDefaultRegion without;
+    if (strcmp(type, "ellipse") == 0)
+        return toRead ? new vkEllipseShape(10.0f, 10.0f, without) : new vkEllipseShape(10.0f, 10.0f);
+    if (strcmp(type, "circle") == 0)
+        return toRead ? new vkCircleShape(10.0f, without) : new vkCircleShape(10.0f);
+    if (strcmp(type, "rectangle") == 0)
+        return toRead ? new vkRectangleShape(10.0f, 10.0f, without) : new vkRectangleShape(10.0f, 10.0f);
+    return nullptr;
+}
+
+}  // namespace
+
 CanvasObject* vkSymbolLibrary::CreateBoxShapeToRead(const char* typeName)
 {
-    const char* type = typeName ? typeName : "";
-    const CanvasObject::WithoutDefaultRegion without;
-    CanvasObject* shape = nullptr;
-    if (strcmp(type, "rectangle") == 0)
-        shape = new vkRectangleShape(10.0f, 10.0f, without);
-    else if (strcmp(type, "ellipse") == 0)
-        shape = new vkEllipseShape(10.0f, 10.0f, without);
-    else if (strcmp(type, "circle") == 0)
-        shape = new vkCircleShape(10.0f, without);
-    else
-        return nullptr;
-    shape->SetClientData(new vkImageRecord(vkIMAGE_NODE, shape, nullptr));
+    CanvasObject* shape = NewBoxShape(typeName ? typeName : "", true);
+    if (shape)
+        shape->SetClientData(new vkImageRecord(vkIMAGE_NODE, shape, nullptr));
     return shape;
 }
 
 CanvasObject* vkSymbolLibrary::CreateShape(const char* typeName)
 {
     const char* type = typeName ? typeName : "";
-    CanvasObject* shape = nullptr;
-    if (strcmp(type, "ellipse") == 0)
-        shape = new vkEllipseShape(10.0f, 10.0f);
-    else if (strcmp(type, "circle") == 0)
-        shape = new vkCircleShape(10.0f);
-    else if (strcmp(type, "rectangle") == 0)
-        shape = new vkRectangleShape(10.0f, 10.0f);
-    else if (strcmp(type, "drawn") == 0)
-        shape = new vkDrawnShape;
-    else if (strcmp(type, "bitmap") == 0)
-        shape = new vkBitmapShape;
-    else if (strcmp(type, "text") == 0)
-        shape = new vkTextShape(10.0f, 10.0f);
-    else if (strcmp(type, "polygon") == 0)
-        shape = new vkPolygonShape;
-    else if (strcmp(type, "diamond") == 0)
-        shape = new vkDiamondShape(10.0f, 10.0f);
-    else if (strcmp(type, "composite") == 0)
-        shape = new vkCompositeShape;
-    else if (strcmp(type, "divided") == 0)
-        shape = new vkDividedShape(10.0f, 10.0f);
-    else if (strcmp(type, "division") == 0)
-        shape = new vkDivisionShape;
-    else if (strcmp(type, "line") == 0)
-        return CreateLine(new vkLineShape, TRUE);
-    else {
-        ReportError(qzString("Don't know how to create a %s", type));
-        return nullptr;
+    CanvasObject* shape = NewBoxShape(type, false);
+    if (!shape) {
+        if (strcmp(type, "drawn") == 0)
+            shape = new vkDrawnShape;
+        else if (strcmp(type, "bitmap") == 0)
+            shape = new vkBitmapShape;
+        else if (strcmp(type, "text") == 0)
+            shape = new vkTextShape(10.0f, 10.0f);
+        else if (strcmp(type, "polygon") == 0)
+            shape = new vkPolygonShape;
+        else if (strcmp(type, "diamond") == 0)
+            shape = new vkDiamondShape(10.0f, 10.0f);
+        else if (strcmp(type, "composite") == 0)
+            shape = new vkCompositeShape;
+        else if (strcmp(type, "divided") == 0)
+            shape = new vkDividedShape(10.0f, 10.0f);
+        else if (strcmp(type, "division") == 0)
+            shape = new vkDivisionShape;
+        else if (strcmp(type, "line") == 0)
+            return CreateLine(new vkLineShape, TRUE);
+        else {
+            ReportError(qzString("Don't know how to create a %s", type));
+            return nullptr;
+        }
     }
     int kind = shape->IsKindOf(QZ_CLASSINFO(LineObject)) ? vkIMAGE_ARC : vkIMAGE_NODE;
     shape->SetClientData(new vkImageRecord(kind, shape, nullptr));

@@ -274,7 +274,7 @@ private:
     };
     vkIdTable<Slot> table;
     // Each place holds the keys' address with whether they are an arc image's in its lowest bit
-    // (keys lie on 8-byte bounds): a lookup reads the row alone, not the keys it finds.
+    // (keys lie on even addresses): a lookup reads the row alone, not the keys it finds.
     std::unique_ptr<uintptr_t[]> places;
     size_t placeCount = 0, placeRoom = 0;
     long first = 0;

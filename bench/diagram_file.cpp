@@ -5,7 +5,9 @@
 // reading the same file into a clause database alone, and that clause read against a fresh-buffer
 // read of the file (goal: within 2x). Per-element costs that stay flat show that
 // neither the writer nor the reader's passes search what they have already made. The goal: load
-// and save each within 2x the clause read.
+// and save each within 2x the clause read. Beside them, with no goal, the first load in a process
+// (a process started for it, which has read no file before): what a user who opens one diagram
+// sees, its pools and the reader's memory all new pages, and how many pages it took.
 #include "bench/bench.h"
 #include "bench/diagram_bench.h"
 #include "bench/shape_bench.h"
@@ -81,13 +83,64 @@ void Drop(vkDiagramCard*& card)
     qzTheApp->DeletePendingObjects();
 }
 
+const char* const FirstLoadSwitch = "-first-load";
+
+// In a process started for it: one load of the file, its time, new pages and elements written to
+// the result file.
+int FirstLoad(const char* path, const char* result)
+{
+    vkDiagramCard* reader = (vkDiagramCard*)CreateNewCard("Flow");
+    reader->SetSaveMode(2);
+    reader->SetFilename(path);
+    int loaded = 0;
+    long long before = morvabench::PageFaults();
+    double seconds = morvabench::Seconds([&] { loaded = reader->LoadDiagram(); }, 1);
+    long long after = morvabench::PageFaults();
+    int objects = reader->GetNodeObjects().Number() + reader->GetArcObjects().Number();
+    Drop(reader);
+    FILE* out = fopen(result, "w");
+    if (!out)
+        return 1;
+    std::fprintf(out, "%.9f %lld %d\n", loaded ? seconds : -1.0,
+                 before >= 0 && after >= before ? after - before : -1LL, objects);
+    fclose(out);
+    return 0;
+}
+
+// The first load of the file in a new process of this program: false when it could not be run.
+bool FirstLoadElsewhere(const std::string& path, double& seconds, long long& faults, int& objects)
+{
+    char program[MAX_PATH] = "";
+    GetModuleFileNameA(nullptr, program, sizeof program);
+    std::string result = path + ".first";
+    std::string line = std::string("\"") + program + "\" " + FirstLoadSwitch + " \"" + path + "\" \"" + result + "\"";
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi = {};
+    DeleteFileA(result.c_str());
+    if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        return false;
+    WaitForSingleObject(pi.hProcess, INFINITE);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    FILE* in = fopen(result.c_str(), "r");
+    if (!in)
+        return false;
+    bool read = std::fscanf(in, "%lf %lld %d", &seconds, &faults, &objects) == 3 && seconds >= 0;
+    fclose(in);
+    DeleteFileA(result.c_str());
+    return read;
+}
+
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     shapebench::Running running;
     if (!diagrambench::StartFlow())
         return 1;
+    if (argc == 4 && std::string(argv[1]) == FirstLoadSwitch)
+        return FirstLoad(argv[2], argv[3]);
     char directory[MAX_PATH];
     GetTempPathA(sizeof directory, directory);
     std::string path = std::string(directory) + "morva-bench-diagram.dia";
@@ -107,6 +160,10 @@ int main()
         double save = morvabench::Seconds([] {}, [&] { saved = card->SaveDiagram(path.c_str()); }, [] {},
                                           n <= 5000 ? 9 : 7);
         Drop(card);
+        double first = 0;
+        long long firstFaults = -1;
+        int firstObjects = 0;
+        bool firstRun = FirstLoadElsewhere(path, first, firstFaults, firstObjects);
         int loaded = 0, objects = 0;
         vkDiagramCard* reader = nullptr;
         double close = 0;
@@ -160,6 +217,18 @@ int main()
         else
             firstClose = close / elements;
         std::printf("\n");
+        if (!firstRun || firstObjects != 2 * n)
+            std::printf("  n = %5d: the first load in a process failed (%d objects read)\n", n, firstObjects);
+        else {
+            std::printf("  n = %5d: the first load in a process %7.1f ms, %.2f times the best load", n, first * 1e3,
+                        first / load);
+            if (firstFaults >= 0) {
+                double bytes = (double)morvabench::FileBytes(path.c_str());
+                std::printf(", %lld new pages (%.1f MB, %.1f times the file)", firstFaults,
+                            firstFaults * 4096.0 / (1024 * 1024), firstFaults * 4096.0 / bytes);
+            }
+            std::printf("\n");
+        }
         std::string what = "  n = " + std::to_string(n) + ": clause read / fresh-buffer read";
         morvabench::Goal(what.c_str(), parse, fresh, 2);
         morvabench::FreshPagesNote("fresh-buffer read", morvabench::FileBytes(path.c_str()), fresh);

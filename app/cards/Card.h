@@ -173,6 +173,9 @@ public:
     // kind with such menus sets its ranges when made; a custom entry's command reaches the type's
     // "CustomMenu" handler through OnMenuCommand.
     vkTypeMenuIds menuIds{0, -1, 0, -1, 0};
+    // While a batch of link panel refreshes is open: 1 + the card's place in the batch's list,
+    // 0 when not asked (see RefreshLinkPanelOf).
+    size_t panelPlace = 0;
 };
 
 // Marks the card busy (or, given &vkCard::held, held) for the guard's life.

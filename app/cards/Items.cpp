@@ -10,7 +10,6 @@
 #include "foundation/qzUtilities.h"
 
 #include <cstring>
-#include <unordered_set>
 #include <vector>
 
 QZ_IMPLEMENT_DYNAMIC_CLASS(vkItem, qzObject)
@@ -24,10 +23,11 @@ char* lastTypeWritten = nullptr;
 long lastCardWritten = 0;
 int itemWritten = 0;
 
-// The link panels to refresh at the end of the batch, each once, in the order first asked.
+// The link panels to refresh at the end of the batch, each once, in the order first asked. A card
+// asked holds its place in the list (vkCard::panelPlace): a card's deletion asks for a panel at
+// every link, and neither asking nor forgetting then takes a heap block or a search.
 int panelBatchDepth = 0;
 std::vector<vkCard*> panelsToRefresh;
-std::unordered_set<vkCard*> panelsAsked;
 
 }  // namespace
 
@@ -37,12 +37,20 @@ void EndLinkPanelBatch()
 {
     if (panelBatchDepth > 0 && --panelBatchDepth > 0)
         return;
+    // A refresh may ask again, for a batch of its own: the cards are taken out of the list first.
     std::vector<vkCard*> cards;
     cards.swap(panelsToRefresh);
-    panelsAsked.clear();
+    for (vkCard* card : cards)
+        if (card)
+            card->panelPlace = 0;
     for (vkCard* card : cards)
         if (card)
             card->RefreshLinkPanel();
+    // The list's room serves the next batch.
+    if (panelsToRefresh.empty()) {
+        cards.clear();
+        cards.swap(panelsToRefresh);
+    }
 }
 
 void RefreshLinkPanelOf(vkCard* card)
@@ -51,18 +59,18 @@ void RefreshLinkPanelOf(vkCard* card)
         return;
     if (panelBatchDepth == 0) {
         card->RefreshLinkPanel();
-    } else if (panelsAsked.insert(card).second) {
+    } else if (card->panelPlace == 0) {
         panelsToRefresh.push_back(card);
+        card->panelPlace = panelsToRefresh.size();
     }
 }
 
 void ForgetLinkPanelRefresh(vkCard* card)
 {
-    if (!panelsAsked.erase(card))
+    if (card->panelPlace == 0)
         return;
-    for (vkCard*& waiting : panelsToRefresh)
-        if (waiting == card)
-            waiting = nullptr;
+    panelsToRefresh[card->panelPlace - 1] = nullptr;
+    card->panelPlace = 0;
 }
 
 void ReplaceOwnedText(char*& field, const char* text)

@@ -308,6 +308,31 @@ TEST_CASE_FIXTURE(Frames, "the link panel lists links and reverse links, and fol
     CHECK(w == width - x);
 }
 
+TEST_CASE_FIXTURE(Frames, "deleting linked cards refreshes the panel of the card left, at every deletion")
+{
+    LifeCard* home = NewCard("Text card", "Home");
+    home->displayLinkPanel = 1;
+    vkCardFrame* frame = Show(home);
+    REQUIRE(frame);
+    REQUIRE(frame->GetLinkPanel());
+    std::vector<LifeCard*> away;
+    for (const char* title : {"One", "Two", "Three"}) {
+        away.push_back(NewCard("Text card", title));
+        home->LinkToCard(away.back());
+        Item(away.back(), "far")->LinkToItem(home->GetSpecialItem());
+    }
+    CHECK(Entries(frame->GetLinksList()) == std::vector<std::string>{"One", "Two", "Three"});
+    // Each deletion is a batch of its own: the card left is refreshed at the end of every one.
+    CHECK(DestroyCard(away[1], TRUE) == 1);
+    CHECK(Entries(frame->GetLinksList()) == std::vector<std::string>{"One", "Three"});
+    CHECK(Entries(frame->GetReverseLinksList()) == std::vector<std::string>{"One", "Three"});
+    CHECK(DestroyCard(away[0], TRUE) == 1);
+    CHECK(Entries(frame->GetLinksList()) == std::vector<std::string>{"Three"});
+    CHECK(DestroyCard(away[2], TRUE) == 1);
+    CHECK(Entries(frame->GetLinksList()).empty());
+    CHECK(Entries(frame->GetReverseLinksList()).empty());
+}
+
 TEST_CASE_FIXTURE(Frames, "menu commands: the handler may veto, let run, or delete the card")
 {
     LifeCard* card = NewCard("Text card", "Menu");

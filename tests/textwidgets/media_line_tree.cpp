@@ -207,6 +207,108 @@ TEST_CASE("deleting a whole tree gives back every line, the next lines taking th
     }
 }
 
+// Every line's number, start, scroll line and top against the models of the lines in order, and
+// the lookups that find it; answers the first line that disagrees, or -1.
+static int FirstWrongLine(Line* root, const std::vector<Line*>& lines, const std::vector<Model>& model)
+{
+    int positions = 0, scroll = 0;
+    float top = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        Line* l = lines[i];
+        bool ok = l->Number() == int(i) && l->StartPosition() == positions && l->StartScroll() == scroll &&
+                  l->Top() == top && root->LineAt(int(i)) == l && root->LineAtScroll(scroll) == l;
+        if (model[i].length > 0)
+            ok = ok && root->LineHolding(positions) == l;
+        if (model[i].height > 0)
+            ok = ok && root->LineAtY(top) == l;
+        if (!ok)
+            return int(i);
+        positions += model[i].length;
+        scroll += model[i].scroll;
+        top += model[i].height;
+    }
+    return -1;
+}
+
+// A text read at the end lists its lines and makes their tree once. Counts around powers of two
+// (where the built tree is full, or has one line on its last level) and lines with amounts and
+// marks already set: the tree keeps the red-black rules and every sum and mark, answers each line
+// as the model, and takes lines appended and inserts and deletes after it as a tree of inserts does.
+TEST_CASE("a tree built in one go from listed lines keeps the rules and answers every line as one built by inserts")
+{
+    std::mt19937 random(90210);
+    std::vector<int> counts;
+    for (int n = 0; n <= 70; ++n)
+        counts.push_back(n);
+    for (int n : {127, 128, 129, 1023, 1024, 1025, 5000})
+        counts.push_back(n);
+    for (int count : counts) {
+        CAPTURE(count);
+        Tree tree;
+        std::vector<Line*> lines;
+        std::vector<Model> model;
+        auto list = [&](int n) {
+            for (int i = 0; i < n; ++i) {
+                Line* l = lines.empty() ? Line::InsertLine(nullptr, tree.root, FALSE) : Line::AppendToList(lines.back());
+                Model m{int(random() % 80), 1 + int(random() % 3), float(random() % 30), float(random() % 500)};
+                l->length = m.length;
+                l->scrollCount = m.scroll;
+                l->height = m.height;
+                l->width = m.width;
+                if (random() % 4 == 0)
+                    l->ClearSizeDirty();
+                if (random() % 5 == 0)
+                    l->MarkFlowDirty();
+                lines.push_back(l);
+                model.push_back(m);
+            }
+        };
+        list(count);
+        if (count > 0)
+            tree.root = Line::BuildTree(lines[0], count);
+        else
+            CHECK(Line::IsNone(Line::BuildTree(nullptr, 0)));
+        const char* fault = nullptr;
+        Sums all = Check(tree.root, Line::Sentinel(), &fault);
+        CHECK(std::string(fault ? fault : "") == "");
+        CHECK(all.lines == count);
+        if (count > 0) {
+            CHECK((tree.root->flags & qzLINE_COLOUR) == qzLINE_BLACK);
+            CHECK(Line::Leftmost(tree.root) == lines.front());
+            CHECK(Line::Rightmost(tree.root) == lines.back());
+            CHECK(Line::Widest(tree.root)->width == all.width);
+        }
+        CHECK(FirstWrongLine(tree.root, lines, model) == -1);
+        if (count == 0)
+            continue;
+        // Lines listed after the tree was made join it one by one; then edits anywhere.
+        size_t before = lines.size();
+        list(5);
+        for (size_t i = before; i < lines.size(); ++i)
+            Line::AddToTree(lines[i], tree.root);
+        for (int step = 0; step < 40; ++step) {
+            int at = int(random() % lines.size());
+            if (step % 3 == 2 && lines.size() > 1) {
+                Line::DeleteLine(lines[at], tree.root);
+                lines.erase(lines.begin() + at);
+                model.erase(model.begin() + at);
+            } else {
+                Line* made = Line::InsertLine(lines[at], tree.root, FALSE);
+                Model m{int(random() % 80), 1 + int(random() % 3), float(random() % 30), float(random() % 500)};
+                Set(made, m);
+                lines.insert(lines.begin() + at + 1, made);
+                model.insert(model.begin() + at + 1, m);
+            }
+        }
+        fault = nullptr;
+        all = Check(tree.root, Line::Sentinel(), &fault);
+        CHECK(std::string(fault ? fault : "") == "");
+        CHECK(all.lines == int(lines.size()));
+        CHECK((tree.root->flags & qzLINE_COLOUR) == qzLINE_BLACK);
+        CHECK(FirstWrongLine(tree.root, lines, model) == -1);
+    }
+}
+
 TEST_CASE("lookups at the edges")
 {
     Tree tree;

@@ -379,6 +379,70 @@ TEST_CASE("a stream loaded over other text has the lines and positions of the sa
     }
 }
 
+namespace {
+
+// Asks for lines in the middle of a load, as a hook of a derived buffer may: the line of the end
+// after every few snips read, and where a line starts.
+struct AskingBuffer : TextBuffer {
+    int inserts = 0, every = 5;
+    std::vector<int> endLines, starts;
+    int Inserted(int start, int n) override
+    {
+        if (++inserts % every == 0) {
+            endLines.push_back(LineOfPosition(start + n));
+            starts.push_back(LineStart(endLines.back() / 2));
+        }
+        return TextBuffer::Inserted(start, n);
+    }
+};
+
+}  // namespace
+
+// The lines a load reads at the end join the line tree when it ends, or as soon as anything asks
+// for a line before that: the answers in between and the lines after are those of the text.
+TEST_CASE("a hook asking for lines in the middle of a load is answered from the text read so far")
+{
+    MediaRun run;
+    std::string dir = morvatest::ScratchDir("media_text_file_asking");
+    std::string text;
+    for (int i = 0; i < 300; i++)
+        text += "line " + std::to_string(i) + (i % 9 ? "\n" : "\t\n");
+    std::string path = dir + "\\asked.med";
+    TextBuffer typed;
+    typed.InsertText(text.c_str());
+    REQUIRE(Save(typed, path, qzMEDIA_FORMAT_STREAM).result == 1);
+    for (int format : {qzMEDIA_FORMAT_STREAM, qzMEDIA_FORMAT_TEXT}) {
+        CAPTURE(format);
+        AskingBuffer loaded;
+        loaded.InsertText("what was there\n\n");
+        if (format == qzMEDIA_FORMAT_TEXT) {
+            std::string plain = dir + "\\asked.txt";
+            REQUIRE(morvatest::WriteFile(plain, text));
+            path = plain;
+        }
+        // A text file goes in by blocks of a thousand characters: each is asked after.
+        loaded.inserts = 0;
+        loaded.every = format == qzMEDIA_FORMAT_TEXT ? 1 : 5;
+        loaded.endLines.clear();
+        loaded.starts.clear();
+        CHECK(Load(loaded, path, format).result == 1);
+        CHECK(Text(loaded) == text);
+        CHECK(ModelFault(loaded) == "");
+        REQUIRE(loaded.CountLines() == typed.CountLines());
+        for (int line = 0; line < typed.CountLines(); line++)
+            CHECK(loaded.LineStart(line) == typed.LineStart(line));
+        REQUIRE(loaded.endLines.size() >= (format == qzMEDIA_FORMAT_TEXT ? 3u : 10u));
+        // What each answer was: the hook saw the text up to its insert, lines as typed.
+        size_t wrong = 0;
+        for (size_t i = 0; i < loaded.endLines.size(); ++i)
+            if (loaded.starts[i] != typed.LineStart(loaded.endLines[i] / 2))
+                wrong++;
+        CHECK(wrong == 0);
+        CHECK(std::is_sorted(loaded.endLines.begin(), loaded.endLines.end()));
+        CHECK(loaded.endLines.back() >= typed.CountLines() - 2);
+    }
+}
+
 TEST_CASE("a save that cannot open its target says so and changes nothing")
 {
     MediaRun run;

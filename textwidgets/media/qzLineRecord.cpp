@@ -167,6 +167,12 @@ qzLineRecord* qzLineRecord::InsertLine(qzLineRecord* line, qzLineRecord*& root, 
     if (Neighbour(line, after))
         Neighbour(Neighbour(line, after), !after) = n;
     Neighbour(line, after) = n;
+    LinkIntoTree(n, line, after, root);
+    return n;
+}
+
+void qzLineRecord::LinkIntoTree(qzLineRecord* n, qzLineRecord* line, Bool after, qzLineRecord*& root)
+{
     // The new node becomes the line's child on that side or, where it has one, the innermost
     // node of that subtree takes it on its inner side.
     qzLineRecord* p = line;
@@ -181,7 +187,89 @@ qzLineRecord* qzLineRecord::InsertLine(qzLineRecord* line, qzLineRecord*& root, 
     n->PushUp(1, n->length, n->scrollCount, n->height);
     n->parent->RefreshUp(TRUE);
     InsertFixup(n, root);
+}
+
+qzLineRecord* qzLineRecord::AppendToList(qzLineRecord* line)
+{
+    qzLineRecord* n = new qzLineRecord;
+    n->previous = line;
+    n->next = line->next;
+    if (line->next)
+        line->next->previous = n;
+    line->next = n;
     return n;
+}
+
+void qzLineRecord::AddToTree(qzLineRecord* line, qzLineRecord*& root)
+{
+    line->parent = line->left = line->right = NIL;
+    line->leftLines = line->leftPositions = line->leftScrollLines = 0;
+    line->leftHeight = 0;
+    line->RefreshSummary();
+    if (root == NIL || root == nullptr) {
+        line->flags = (line->flags & ~qzLINE_COLOUR) | qzLINE_BLACK;
+        root = line;
+        return;
+    }
+    LinkIntoTree(line, line->previous, TRUE, root);
+}
+
+namespace {
+
+// The sums of a subtree that its parent takes as its left sums.
+struct SubtreeSums {
+    int lines = 0;
+    int positions = 0;
+    int scrollLines = 0;
+    float height = 0;
+};
+
+// The next count lines from the cursor as a subtree, its middle line at the top, the cursor moved
+// past them. Both halves differ by one line at most, so every empty child stands at the depth of
+// the deepest lines or one above them: with the deepest lines red (below a black root) and every
+// other black, each path down passes the same number of black lines.
+qzLineRecord* BuildRange(qzLineRecord*& cursor, int count, int depth, int deepest, SubtreeSums* sums)
+{
+    if (count == 0) {
+        *sums = SubtreeSums();
+        return NIL;
+    }
+    int leftCount = (count - 1) / 2;
+    SubtreeSums leftSums, rightSums;
+    qzLineRecord* left = BuildRange(cursor, leftCount, depth + 1, deepest, &leftSums);
+    qzLineRecord* node = cursor;
+    cursor = cursor->next;
+    qzLineRecord* right = BuildRange(cursor, count - 1 - leftCount, depth + 1, deepest, &rightSums);
+    node->left = left;
+    node->right = right;
+    node->parent = NIL;
+    if (left != NIL)
+        left->parent = node;
+    if (right != NIL)
+        right->parent = node;
+    node->leftLines = leftSums.lines;
+    node->leftPositions = leftSums.positions;
+    node->leftScrollLines = leftSums.scrollLines;
+    node->leftHeight = leftSums.height;
+    node->flags = (node->flags & ~qzLINE_COLOUR) | (depth == deepest && depth > 0 ? qzLINE_RED : qzLINE_BLACK);
+    node->RefreshSummary();
+    sums->lines = leftSums.lines + 1 + rightSums.lines;
+    sums->positions = leftSums.positions + node->length + rightSums.positions;
+    sums->scrollLines = leftSums.scrollLines + node->scrollCount + rightSums.scrollLines;
+    sums->height = leftSums.height + node->height + rightSums.height;
+    return node;
+}
+
+}  // namespace
+
+qzLineRecord* qzLineRecord::BuildTree(qzLineRecord* first, int count)
+{
+    // The deepest line stands at the depth of the largest power of two not above the count.
+    int deepest = 0;
+    while ((2 << deepest) <= count)
+        deepest++;
+    SubtreeSums sums;
+    return BuildRange(first, count, 0, deepest, &sums);
 }
 
 void qzLineRecord::InsertFixup(qzLineRecord* z, qzLineRecord*& root)

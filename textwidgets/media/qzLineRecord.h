@@ -64,6 +64,15 @@ public:
     // A new line directly after L (before = FALSE) or before it; in an empty tree (root is the
     // sentinel) the new line becomes the root and L is not looked at.
     static qzLineRecord* InsertLine(qzLineRecord* line, qzLineRecord*& root, Bool before);
+    // A new line directly after L in the list alone: it joins the tree through AddToTree or
+    // BuildTree. A text read at the end makes its lines so and puts them in the tree at once.
+    static qzLineRecord* AppendToList(qzLineRecord* line);
+    // Puts a listed line that is not in the tree into it, after the line before it in the list
+    // (which is in the tree), or as the root of an empty tree.
+    static void AddToTree(qzLineRecord* line, qzLineRecord*& root);
+    // Makes a balanced tree of the count lines of the list from first on, whatever tree they were
+    // in, and answers its root: one visit for each line. Their own amounts and marks stay.
+    static qzLineRecord* BuildTree(qzLineRecord* first, int count);
     // Unlinks the line from the list and the tree and deletes it.
     static void DeleteLine(qzLineRecord* line, qzLineRecord*& root);
     // Deletes every line of the tree; the root becomes the sentinel.
@@ -159,6 +168,9 @@ private:
     void RefreshUp(Bool stopEarly);
     // Raises the right child of X over it (leftwards) or the left child, keeping the sums.
     static void Rotate(qzLineRecord* x, Bool leftwards, qzLineRecord*& root);
+    // Hangs a line with no tree links under the tree, directly after line (or before it), red,
+    // and restores the balance.
+    static void LinkIntoTree(qzLineRecord* n, qzLineRecord* line, Bool after, qzLineRecord*& root);
     static void InsertFixup(qzLineRecord* line, qzLineRecord*& root);
     static void DeleteFixup(qzLineRecord* x, qzLineRecord*& root);
     static Bool ReflowSubtree(qzLineRecord* node, qzLineRecord*& root, qzLineOwner* owner, float maxWidth, qzDC* dc);

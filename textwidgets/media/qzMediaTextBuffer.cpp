@@ -38,7 +38,8 @@ qzMediaTextBuffer::qzMediaTextBuffer(float spacing, float* tabs, int tabN)
       selectionVisible(TRUE), batchDepth(0), changedSinceNotice(FALSE), length(0), selStart(0), selEnd(0),
       caretAtLineEnd(FALSE), motionX(0), motionEndX(0), tempOn(FALSE), tempAutoEnd(0), tempTimer(nullptr),
       tempStart(0), tempEnd(0), tempAtLineEnd(FALSE), tempScroll(FALSE), firstSnip(nullptr), lastSnip(nullptr),
-      snipCount(0), linkedClassCount(0), lineRoot(qzLineRecord::Sentinel()), firstLine(nullptr), lastLine(nullptr), lineCount(0),
+      snipCount(0), linkedClassCount(0), lineRoot(qzLineRecord::Sentinel()), listedLines(nullptr), listedLineCount(0),
+      appendingLines(FALSE), firstLine(nullptr), lastLine(nullptr), lineCount(0),
       recalcAll(FALSE), reflowAll(FALSE), snipSizesInvalid(FALSE), layoutInvalid(1), extraLine(FALSE),
       extraLineHeight(0), totalHeight(0), totalWidth(0), lastDescent(0), lastTopSpace(0), caretStyle(nullptr),
       typingRun(FALSE), deletingRun(FALSE), batchContinues(FALSE), verticalRun(FALSE), killRun(FALSE),
@@ -96,7 +97,7 @@ void qzMediaTextBuffer::DeleteAllSnips()
     linkedClassCount = 0;
     scrollSnip = nullptr;
     snipScrollPending = FALSE;
-    qzLineRecord::DeleteTree(lineRoot);
+    qzLineRecord::DeleteTree(Lines());
     firstLine = lastLine = nullptr;
     lineCount = 0;
 }
@@ -121,9 +122,45 @@ void qzMediaTextBuffer::MakeInitialSnip()
 
 void qzMediaTextBuffer::ReloadLineEnds()
 {
-    firstLine = qzLineRecord::Leftmost(lineRoot);
+    firstLine = qzLineRecord::Leftmost(Lines());
     lastLine = qzLineRecord::Rightmost(lineRoot);
     lineCount = qzLineRecord::CountLines(lineRoot);
+}
+
+void qzMediaTextBuffer::BeginLineAppends() { appendingLines = TRUE; }
+
+void qzMediaTextBuffer::EndLineAppends()
+{
+    appendingLines = FALSE;
+    SettleLines();
+}
+
+void qzMediaTextBuffer::SettleLines()
+{
+    if (!listedLines)
+        return;
+    // Many lines listed against those in the tree: the whole tree is made again in one pass;
+    // a few (something asked the tree between reads) join it one by one.
+    if (listedLineCount >= lineCount - listedLineCount) {
+        lineRoot = qzLineRecord::BuildTree(firstLine, lineCount);
+    } else {
+        for (qzLineRecord* line = listedLines; line; line = line->next)
+            qzLineRecord::AddToTree(line, lineRoot);
+    }
+    listedLines = nullptr;
+    listedLineCount = 0;
+}
+
+qzLineRecord* qzMediaTextBuffer::FirstLine()
+{
+    Lines();
+    return firstLine;
+}
+
+qzLineRecord* qzMediaTextBuffer::LastLine()
+{
+    Lines();
+    return lastLine;
 }
 
 void qzMediaTextBuffer::UpdateExtraLine() { extraLine = lastSnip && (lastSnip->flags & qzSNIP_NEWLINE) ? TRUE : FALSE; }
@@ -193,7 +230,7 @@ qzSnip* qzMediaTextBuffer::SnipAt(int position, int direction, int* snipStart)
             *snipStart = 0;
         return nullptr;
     }
-    qzLineRecord* line = lineRoot->LineHolding(position);
+    qzLineRecord* line = Lines()->LineHolding(position);
     int runStart = line->StartPosition();
     qzSnip* s = line->firstSnip;
     // A position at a line's start may also be the end of the line before.
@@ -234,6 +271,7 @@ int qzMediaTextBuffer::GetSnipPosition(qzSnip* snip)
 {
     if (!snip || snip->GetHost() != GetSnipHost() || !snip->line)
         return -1;
+    Lines();
     qzLineRecord* line = LineOf(snip);
     int position = line->StartPosition();
     for (qzSnip* s = line->firstSnip; s != snip; s = s->next) {
@@ -308,7 +346,7 @@ void qzMediaTextBuffer::LinkSnipAt(qzSnip* snip, int position, Bool atEnd)
         after->previous = snip;
         if (snip->flags & qzSNIP_HARD_NEWLINE) {
             // The line ends here: its snips up to the new one make a line of their own before it.
-            qzLineRecord* head = qzLineRecord::InsertLine(line, lineRoot, TRUE);
+            qzLineRecord* head = qzLineRecord::InsertLine(line, Lines(), TRUE);
             if (line == firstLine)
                 firstLine = head;
             lineCount++;
@@ -337,7 +375,14 @@ void qzMediaTextBuffer::LinkSnipAt(qzSnip* snip, int position, Bool atEnd)
         before->next = snip;
         lastSnip = snip;
         if (before->flags & qzSNIP_HARD_NEWLINE) {
-            line = qzLineRecord::InsertLine(line, lineRoot, FALSE);
+            if (appendingLines) {
+                line = qzLineRecord::AppendToList(line);
+                if (!listedLines)
+                    listedLines = line;
+                listedLineCount++;
+            } else {
+                line = qzLineRecord::InsertLine(line, Lines(), FALSE);
+            }
             line->firstSnip = snip;
             lastLine = line;
             lineCount++;
@@ -467,7 +512,7 @@ qzLineRecord* qzMediaTextBuffer::LineRecord(int line)
 {
     if (line < 0)
         line = 0;
-    return lineRoot->LineAt(line);
+    return Lines()->LineAt(line);
 }
 
 int qzMediaTextBuffer::LineOfPosition(int position, Bool atLineEnd)
@@ -476,7 +521,7 @@ int qzMediaTextBuffer::LineOfPosition(int position, Bool atLineEnd)
         return 0;
     if (position >= length)
         return extraLine && !atLineEnd ? lineCount : lineCount - 1;
-    qzLineRecord* line = lineRoot->LineHolding(position);
+    qzLineRecord* line = Lines()->LineHolding(position);
     int number = line->Number();
     if (atLineEnd && number > 0 && position == line->StartPosition())
         number--;
@@ -494,7 +539,7 @@ qzLineRecord* qzMediaTextBuffer::ClampedLine(int line)
             return nullptr;
         line = lineCount - 1;
     }
-    return lineRoot->LineAt(line);
+    return Lines()->LineAt(line);
 }
 
 int qzMediaTextBuffer::LineStart(int line, Bool visibleOnly)
@@ -539,7 +584,7 @@ int qzMediaTextBuffer::LineLength(int line)
 {
     if (line < 0 || line >= lineCount)
         return 0;
-    return lineRoot->LineAt(line)->length;
+    return Lines()->LineAt(line)->length;
 }
 
 int qzMediaTextBuffer::LastLineNumber() { return lineCount - 1 + (extraLine ? 1 : 0); }

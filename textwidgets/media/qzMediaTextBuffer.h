@@ -357,8 +357,8 @@ public:
 
     // The line record of a line number (clamped), and the first and last.
     qzLineRecord* LineRecord(int line);
-    qzLineRecord* FirstLine() const { return firstLine; }
-    qzLineRecord* LastLine() const { return lastLine; }
+    qzLineRecord* FirstLine();
+    qzLineRecord* LastLine();
 
 protected:
     // ---- Model steps (qzMediaTextBuffer.cpp) ----
@@ -387,6 +387,17 @@ protected:
     void NoteLinkedClass(qzSnipClass* c);
     // First and last line and the line count from the tree.
     void ReloadLineEnds();
+    // While a read appends at the end, lines are only listed; they join the tree in one go when
+    // the read ends, or before anything asks the tree. Lines() answers the whole tree.
+    void BeginLineAppends();
+    void EndLineAppends();
+    void SettleLines();
+    qzLineRecord*& Lines()
+    {
+        if (listedLines)
+            SettleLines();
+        return lineRoot;
+    }
     // The extra empty line after a final line end.
     void UpdateExtraLine();
     qzStyle* StandardStyle();
@@ -469,6 +480,10 @@ protected:
     qzSnipClass* linkedClasses[8];
     int linkedClassCount;
     qzLineRecord* lineRoot;
+    // The first of the lines listed at the end but not yet in the tree, and how many there are.
+    qzLineRecord* listedLines;
+    int listedLineCount;
+    Bool appendingLines;
     qzLineRecord* firstLine;
     qzLineRecord* lastLine;
     int lineCount;

@@ -287,7 +287,8 @@ void qzMediaTextBuffer::DrawLines(qzDC* dc, float top, float bottom, float left,
 
     qzStyle* previousStyle = nullptr;
     Bool allDrawn = TRUE;
-    qzLineRecord* line = top > 0 ? lineRoot->LineAtY(top) : firstLine;
+    qzLineRecord* root = Lines();
+    qzLineRecord* line = top > 0 ? root->LineAtY(top) : firstLine;
     for (; line; line = line->next) {
         float lineTop = line->Top();
         if (lineTop >= bottom) {
@@ -430,6 +431,7 @@ void qzMediaTextBuffer::Print(qzDC* dc)
     float areaHeight = pageHeight - 2 * printMarginY;
     Bool saved = noBackground;
     noBackground = TRUE;
+    Lines();
     for (qzLineRecord* line = firstLine; line;) {
         float pageTop = line->Top(), used = 0;
         // Whole lines while they fit; the first line of a page always goes on it.

@@ -464,25 +464,25 @@ int qzMediaTextBuffer::DeleteCore(int start, int end, Bool undoable, qzSnip* kee
     // The lines: those wholly inside the range go; the line around the range is joined up.
     qzLineRecord* holding;
     if (everything) {
-        qzLineRecord::DeleteTree(lineRoot);
+        qzLineRecord::DeleteTree(Lines());
         MakeInitialSnip();
         holding = nullptr;
     } else if (!after) {
         beforeLine->lastSnip = before;
-        qzDeleteLinesBetween(lineRoot, beforeLine, nullptr);
+        qzDeleteLinesBetween(Lines(), beforeLine, nullptr);
         holding = beforeLine;
     } else if (!before) {
         afterLine->firstSnip = after;
-        qzDeleteLinesBetween(lineRoot, nullptr, afterLine);
+        qzDeleteLinesBetween(Lines(), nullptr, afterLine);
         holding = afterLine;
     } else if (before->flags & qzSNIP_NEWLINE) {
         afterLine->firstSnip = after;
-        qzDeleteLinesBetween(lineRoot, beforeLine, afterLine);
+        qzDeleteLinesBetween(Lines(), beforeLine, afterLine);
         holding = afterLine;
     } else {
         if (afterLine != beforeLine) {
             beforeLine->lastSnip = afterLine->lastSnip;
-            qzDeleteLinesBetween(lineRoot, beforeLine, afterLine->next);
+            qzDeleteLinesBetween(Lines(), beforeLine, afterLine->next);
         }
         holding = beforeLine;
     }

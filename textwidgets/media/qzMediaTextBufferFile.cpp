@@ -99,7 +99,9 @@ int qzMediaTextBuffer::LoadFile(const char* name, int format)
         caretStyle = nullptr;
         firstSnip->style = nullptr;
         SetReadPosition(selStart);
+        BeginLineAppends();
         int ok = read();
+        EndLineAppends();
         if (!firstSnip->style)
             firstSnip->style = StandardStyle();
         return ok;
@@ -110,8 +112,10 @@ int qzMediaTextBuffer::LoadFile(const char* name, int format)
     } else {
         char block[1000];
         size_t n;
+        BeginLineAppends();
         while ((n = fread(block, 1, sizeof block, file)) > 0)
             InsertCount((int)n, block);
+        EndLineAppends();
         error = ferror(file) != 0;
     }
     if (fclose(file) != 0)

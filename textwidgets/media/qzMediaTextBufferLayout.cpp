@@ -44,6 +44,7 @@ void qzMediaTextBuffer::InvalidateSizes()
 
 void qzMediaTextBuffer::LayOutLines(qzDC* dc, Bool)
 {
+    Lines();
     if (snipSizesInvalid)
         for (qzSnip* s = firstSnip; s; s = s->next)
             s->InvalidateSize();
@@ -61,25 +62,25 @@ void qzMediaTextBuffer::LayOutLines(qzDC* dc, Bool)
     Bool changed = FALSE;
     if (wrapWidth > 0) {
         Bool rewrapped = FALSE;
-        while (qzLineRecord::ReflowDirty(lineRoot, this, wrapWidth - 2, dc))
+        while (qzLineRecord::ReflowDirty(Lines(), this, wrapWidth - 2, dc))
             rewrapped = TRUE;
         if (rewrapped) {
             changed = TRUE;
             refreshEverything = TRUE;
-            firstLine = qzLineRecord::Leftmost(lineRoot);
-            lastLine = qzLineRecord::Rightmost(lineRoot);
-            lineCount = qzLineRecord::CountLines(lineRoot);
+            firstLine = qzLineRecord::Leftmost(Lines());
+            lastLine = qzLineRecord::Rightmost(Lines());
+            lineCount = qzLineRecord::CountLines(Lines());
         }
     }
     wrapWidth = savedWrap;
-    if (qzLineRecord::ResizeDirty(lineRoot, this, dc))
+    if (qzLineRecord::ResizeDirty(Lines(), this, dc))
         changed = TRUE;
     if (changed || layoutInvalid == -1) {
         float height = lastLine->Top() + lastLine->height;
         UpdateExtraLine();
         extraLineHeight = extraLine ? lastLine->lastSnipHeight + lineSpacing : 0;
         height += extraLineHeight;
-        qzLineRecord* widest = qzLineRecord::Widest(lineRoot);
+        qzLineRecord* widest = qzLineRecord::Widest(Lines());
         float width = (qzLineRecord::IsNone(widest) ? 0 : widest->width) + 2;
         if (minWidth > 0 && width < minWidth)
             width = minWidth;
@@ -309,6 +310,7 @@ float qzMediaTextBuffer::SnipTopInLine(qzSnip* snip, qzLineRecord* line, float l
 
 float qzMediaTextBuffer::LinesBottom()
 {
+    Lines();
     return lastLine->Top() + lastLine->height;
 }
 
@@ -324,11 +326,12 @@ int qzMediaTextBuffer::LineAtHeight(float y, Bool* onIt)
     if (y >= LinesBottom())
         return extraLine ? lineCount : lineCount - 1;
     qzGive(onIt, (Bool)TRUE);
-    return lineRoot->LineAtY(y)->Number();
+    return Lines()->LineAtY(y)->Number();
 }
 
 float qzMediaTextBuffer::XInLine(qzDC* dc, qzLineRecord* line, int position)
 {
+    Lines();
     float x = 0;
     int start = line->StartPosition();
     float top = line->Top();
@@ -356,7 +359,7 @@ int qzMediaTextBuffer::PositionAtX(int lineNumber, float x, Bool* atLineEnd, Boo
     if (lineNumber >= lineCount || !CheckLayout(TRUE))
         return length;
     qzDC* dc = GetDrawingContext();
-    qzLineRecord* line = lineRoot->LineAt(lineNumber);
+    qzLineRecord* line = Lines()->LineAt(lineNumber);
     int start = line->StartPosition(), end = start + line->length;
     if (x <= 0)
         return LineStart(lineNumber, TRUE);
@@ -411,7 +414,7 @@ void qzMediaTextBuffer::CaretPlace(int position, Bool atLineEnd, float* x, float
         *bottom = *top + extraLineHeight;
         return;
     }
-    qzLineRecord* line = lineRoot->LineAt(LineOfPosition(position, atLineEnd));
+    qzLineRecord* line = Lines()->LineAt(LineOfPosition(position, atLineEnd));
     *x = XInLine(GetDrawingContext(), line, position);
     *top = line->Top();
     *bottom = *top + line->height;
@@ -430,7 +433,7 @@ void qzMediaTextBuffer::LocatePosition(int position, float* x, float* y, Bool to
     float py = top ? lineTop : lineBottom;
     if (!wholeLine && !(position >= length && extraLine && !atLineEnd)) {
         // The top or bottom of the item at the position, placed in its line as drawing places it.
-        qzLineRecord* line = lineRoot->LineAt(LineOfPosition(position, atLineEnd));
+        qzLineRecord* line = Lines()->LineAt(LineOfPosition(position, atLineEnd));
         int start = 0;
         qzSnip* s = SnipAt(position, position > line->StartPosition() ? qzSNIP_BEFORE : qzSNIP_AFTER, &start);
         if (s) {
@@ -455,7 +458,7 @@ float qzMediaTextBuffer::LineY(int lineNumber, Bool top)
             return top ? LinesBottom() : LinesBottom() + extraLineHeight;
         return totalHeight;
     }
-    qzLineRecord* line = lineRoot->LineAt(lineNumber);
+    qzLineRecord* line = Lines()->LineAt(lineNumber);
     return top ? line->Top() : line->Top() + line->height;
 }
 
@@ -553,6 +556,7 @@ void qzMediaTextBuffer::VisibleLines(int* first, int* last)
 int qzMediaTextBuffer::CountScrollSteps()
 {
     CheckLayout(TRUE);
+    Lines();
     return lastLine->StartScroll() + lastLine->scrollCount + (extraLine ? 1 : 0);
 }
 
@@ -561,10 +565,11 @@ float qzMediaTextBuffer::ScrollStepY(int step)
     CheckLayout(TRUE);
     if (step <= 0)
         return 0;
+    Lines();
     int linesEnd = lastLine->StartScroll() + lastLine->scrollCount;
     if (step >= linesEnd)
         return step == linesEnd ? LinesBottom() : totalHeight;
-    qzLineRecord* line = lineRoot->LineAtScroll(step);
+    qzLineRecord* line = Lines()->LineAtScroll(step);
     int first = line->StartScroll();
     float y = line->Top();
     if (step > first)
@@ -579,7 +584,7 @@ int qzMediaTextBuffer::ScrollStepAtY(float y)
         return 0;
     if (y >= LinesBottom())
         return lastLine->StartScroll() + lastLine->scrollCount;
-    qzLineRecord* line = lineRoot->LineAtY(y);
+    qzLineRecord* line = Lines()->LineAtY(y);
     int step = line->StartScroll();
     if (line->scrollCount >= 2)
         step += line->ScrollStepAtY(y - line->Top());

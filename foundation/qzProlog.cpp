@@ -50,23 +50,23 @@ inline PrologTerm* AttributeName(const PrologTerm* element)
 
 // A word holding the shared copy of the text (a copy of its own when it cannot be shared): the
 // functors, names and "=" of the clauses made are the same few words again and again, and a
-// shared word takes no block or copy of its own.
-PrologTerm* NewSharedWord(const char* text)
+// shared word takes no block or copy of its own. A functor is wide, names and "=" narrow.
+PrologTerm* NewSharedWord(const char* text, PrologTerm::Width width)
 {
     size_t n = strlen(text);
     char* shared = qzprolog::SharedWord(text, n, qzprolog::WordHash(text, n));
     if (!shared)
-        return new PrologTerm(PrologWord, text);
-    PrologTerm* word = new PrologTerm(PrologWord, shared, FALSE);
-    word->textKind = qzprolog::TextShared;
+        return width == PrologTerm::Wide ? new PrologTerm(PrologWord, text) : qzprolog::NewNarrowTerm(PrologWord, text);
+    PrologTerm* word = qzprolog::NewPooledTerm(width, PrologWord, qzprolog::TextShared);
+    word->value.text = shared;
     return word;
 }
 
 PrologTerm* NewAttribute(const char* name, PrologTerm* value)
 {
     PrologTerm* a = new PrologTerm(PrologList, nullptr, FALSE);
-    a->Append(NewSharedWord("="));
-    a->Append(NewSharedWord(name));
+    a->Append(NewSharedWord("=", PrologTerm::Narrow));
+    a->Append(NewSharedWord(name, PrologTerm::Narrow));
     a->Append(value);
     return a;
 }
@@ -107,6 +107,7 @@ char* TypeMismatch(const PrologTerm* element, int expected)
 namespace qzprolog {
 
 qzBlockPool termPool(sizeof(PrologTerm));
+qzBlockPool narrowTermPool(NarrowTermBytes);
 qzBlockPool textPools[TextPoolCount] = {qzBlockPool(8),   qzBlockPool(16),  qzBlockPool(32),   qzBlockPool(64),
                                         qzBlockPool(128), qzBlockPool(256), qzBlockPool(512),  qzBlockPool(1024),
                                         qzBlockPool(2048), qzBlockPool(4096)};
@@ -209,7 +210,42 @@ char* AddSharedWord(const char* text, size_t n, unsigned hash)
     return copy;
 }
 
-bool arenaTermDeleted = false;
+int deletedTermGoesTo = DeletedToTermPool;
+
+PrologTerm* NewPooledTerm(PrologTerm::Width width, int type, int kind)
+{
+    void* block = TakeTermBlock(width);
+    if (!block)
+        throw std::bad_alloc();
+    return ::new (block) PrologTerm(width, type, kind);
+}
+
+PrologTerm* NewNarrowTerm(long number)
+{
+    PrologTerm* term = NewPooledTerm(PrologTerm::Narrow, PrologInteger, 0);
+    term->value.integer = number;
+    return term;
+}
+
+PrologTerm* NewNarrowTerm(float number)
+{
+    PrologTerm* term = NewPooledTerm(PrologTerm::Narrow, PrologReal, 0);
+    term->value.real = number;
+    return term;
+}
+
+PrologTerm* NewNarrowTerm(int type, const char* text)
+{
+    if (!text)
+        text = "";
+    size_t n = strlen(text);
+    int kind;
+    char* copy = NewText(n + 1, kind);
+    memcpy(copy, text, n + 1);
+    PrologTerm* term = NewPooledTerm(PrologTerm::Narrow, type, kind);
+    term->value.text = copy;
+    return term;
+}
 
 namespace {
 
@@ -294,7 +330,11 @@ void* PrologTerm::operator new(size_t size)
 void PrologTerm::operator delete(void* block)
 {
     // The destructor has just run and said where the block came from.
-    if (block && !qzprolog::arenaTermDeleted)
+    if (!block || qzprolog::deletedTermGoesTo == qzprolog::DeletedToArena)
+        return;
+    if (qzprolog::deletedTermGoesTo == qzprolog::DeletedToNarrowPool)
+        qzprolog::narrowTermPool.Give(block);
+    else
         qzprolog::termPool.Give(block);
 }
 
@@ -311,17 +351,13 @@ PrologTerm* PrologTerm::WithPooledText(int theType, char* text, size_t bytes)
     return term;
 }
 
-PrologTerm::PrologTerm(const char* functor)
-    : clientData(nullptr), type(PrologList), textKind(0), next(nullptr), last(nullptr)
+PrologTerm::PrologTerm(const char* functor) : PrologTerm(Wide, PrologList, 0)
 {
-    value.first = nullptr;
-    Append(NewSharedWord(functor ? functor : ""));
+    Append(NewSharedWord(functor ? functor : "", Wide));
 }
 
-PrologTerm::PrologTerm(int theType, const char* text, Bool copy)
-    : clientData(nullptr), type(theType), textKind(0), next(nullptr), last(nullptr)
+PrologTerm::PrologTerm(int theType, const char* text, Bool copy) : PrologTerm(Wide, theType, 0)
 {
-    value.first = nullptr;
     if (theType == PrologWord || theType == PrologString) {
         if (copy || !text) {
             if (!text)
@@ -329,17 +365,15 @@ PrologTerm::PrologTerm(int theType, const char* text, Bool copy)
             size_t n = strlen(text);
             int kind;
             value.text = qzprolog::NewText(n + 1, kind);
-            textKind = (short)kind;
+            textKind = (unsigned char)kind;
             memcpy(value.text, text, n + 1);
         } else
             value.text = const_cast<char*>(text);
     }
 }
 
-PrologTerm::PrologTerm(qzList* terms)
-    : clientData(nullptr), type(PrologList), textKind(0), next(nullptr), last(nullptr)
+PrologTerm::PrologTerm(qzList* terms) : PrologTerm(Wide, PrologList, 0)
 {
-    value.first = nullptr;
     PrologTerm* inner = new PrologTerm(PrologList, nullptr, FALSE);
     if (terms) {
         for (qzNode* node = terms->First(); node; node = node->Next())
@@ -363,7 +397,9 @@ PrologTerm::~PrologTerm()
         }
     }
     // Last, after the elements' own: operator delete reads it next.
-    qzprolog::arenaTermDeleted = textKind == qzprolog::TextArena;
+    qzprolog::deletedTermGoesTo = textKind == qzprolog::TextArena ? qzprolog::DeletedToArena
+                                  : wide                          ? qzprolog::DeletedToTermPool
+                                                                  : qzprolog::DeletedToNarrowPool;
 }
 
 long PrologTerm::IntegerValue() const
@@ -463,14 +499,15 @@ Bool IsFunctor(const PrologTerm* term, const char* name)
 
 PrologTerm* PrologTerm::Copy() const
 {
+    // A copy is as wide as the term: a narrow one gives no room for what it never had.
     switch (type) {
     case PrologInteger:
-        return new PrologTerm(value.integer);
+        return wide ? new PrologTerm(value.integer) : qzprolog::NewNarrowTerm(value.integer);
     case PrologReal:
-        return new PrologTerm(value.real);
+        return wide ? new PrologTerm(value.real) : qzprolog::NewNarrowTerm(value.real);
     case PrologWord:
     case PrologString:
-        return new PrologTerm(type, value.text);
+        return wide ? new PrologTerm(type, value.text) : qzprolog::NewNarrowTerm(type, value.text);
     case PrologList: {
         PrologTerm* copy = new PrologTerm(PrologList, nullptr, FALSE);
         for (PrologTerm* element = value.first; element; element = element->next)
@@ -544,14 +581,14 @@ void PrologTerm::AddAttributeValue(const char* name, long number)
 {
     if (type != PrologList || !name)
         return;
-    Append(NewAttribute(name, new PrologTerm(number)));
+    Append(NewAttribute(name, qzprolog::NewNarrowTerm(number)));
 }
 
 void PrologTerm::AddAttributeValue(const char* name, float number)
 {
     if (type != PrologList || !name)
         return;
-    Append(NewAttribute(name, new PrologTerm(number)));
+    Append(NewAttribute(name, qzprolog::NewNarrowTerm(number)));
 }
 
 void PrologTerm::AddAttributeValue(const char* name, qzList* terms)
@@ -565,14 +602,14 @@ void PrologTerm::AddAttributeValueString(const char* name, const char* text)
 {
     if (type != PrologList || !name || !text)
         return;
-    Append(NewAttribute(name, new PrologTerm(PrologString, text)));
+    Append(NewAttribute(name, qzprolog::NewNarrowTerm(PrologString, text)));
 }
 
 void PrologTerm::AddAttributeValueWord(const char* name, const char* text)
 {
     if (type != PrologList || !name || !text)
         return;
-    Append(NewAttribute(name, new PrologTerm(PrologWord, text)));
+    Append(NewAttribute(name, qzprolog::NewNarrowTerm(PrologWord, text)));
 }
 
 void PrologTerm::AddAttributeValueStringList(const char* name, qzList* texts)
@@ -581,7 +618,7 @@ void PrologTerm::AddAttributeValueStringList(const char* name, qzList* texts)
         return;
     PrologTerm* list = new PrologTerm(PrologList, nullptr, FALSE);
     for (qzNode* node = texts->First(); node; node = node->Next())
-        list->Append(new PrologTerm(PrologString, (const char*)node->Data()));
+        list->Append(qzprolog::NewNarrowTerm(PrologString, (const char*)node->Data()));
     Append(NewAttribute(name, list));
 }
 

@@ -45,6 +45,13 @@ typedef void (*PrologErrorHandler)(int level, char* message);
 // owns its elements, chained through their next links. Clause files make
 // millions of terms, so terms and their short texts come from pools of their
 // own rather than one heap block each.
+//
+// Most terms of a file are numbers, words and strings (each attribute is a list of three), and
+// they need neither a list's last element nor client data: the reader and the database's own
+// makers give them a narrow block, the fields up to next only, which saves two fifths of their
+// memory. Every list is wide, and so is every term declared or made by new, and the functor word
+// of a clause read or made whole; client data asked of a narrow term is null, and set on one is
+// not kept.
 class PrologTerm
 {
 public:
@@ -56,17 +63,9 @@ public:
     // Type PrologWord or PrologString: the text, copied when copy is TRUE,
     // else taken over (it must come from new[]). PrologList: an empty list.
     PrologTerm(int type, const char* text, Bool copy = TRUE);
-    explicit PrologTerm(long number)
-        : clientData(nullptr), type(PrologInteger), textKind(0), next(nullptr), last(nullptr)
-    {
-        value.integer = number;
-    }
+    explicit PrologTerm(long number) : PrologTerm(Wide, PrologInteger, 0) { value.integer = number; }
     explicit PrologTerm(int number) : PrologTerm((long)number) {}
-    explicit PrologTerm(float number)
-        : clientData(nullptr), type(PrologReal), textKind(0), next(nullptr), last(nullptr)
-    {
-        value.real = number;
-    }
+    explicit PrologTerm(float number) : PrologTerm(Wide, PrologReal, 0) { value.real = number; }
     explicit PrologTerm(double number) : PrologTerm((float)number) {}
     // A list term holding one element: a new list of the given terms, in
     // order. The terms are taken over and the container is deleted, so it
@@ -82,8 +81,14 @@ public:
     float RealValue() const;
     char* StringValue() const;
     char* WordValue() const;
-    void* GetClientData() const { return clientData; }
-    void SetClientData(void* data) { clientData = data; }
+    void* GetClientData() const { return wide ? clientData : nullptr; }
+    void SetClientData(void* data)
+    {
+        if (wide)
+            clientData = data;
+    }
+    // Whether the term has client data and a last element (lists always have).
+    bool IsWide() const { return wide != 0; }
 
     PrologTerm* GetFirst() const { return type == PrologList ? value.first : nullptr; }
     PrologTerm* GetNext() const { return next; }
@@ -154,10 +159,29 @@ public:
     static char* NewPooledText(size_t bytes);
     static PrologTerm* WithPooledText(int type, char* text, size_t bytes);
 
-    // Two halves of one word: clause files make millions of terms, and the bytes of each count.
-    void* clientData;
+    // For the makers of narrow terms (the reader's and the database's own): a term of the type
+    // whose text lives as textKind says, its value and next null. A narrow term is made in a
+    // block of qzprolog::NarrowTermBytes, and the fields past next are left alone.
+    enum Width
+    {
+        Narrow,
+        Wide
+    };
+    PrologTerm(Width width, int theType, int kind)
+        : type((short)theType), textKind((unsigned char)kind), wide(width == Wide), next(nullptr)
+    {
+        value.first = nullptr;
+        if (width == Wide) {
+            clientData = nullptr;
+            last = nullptr;
+        }
+    }
+
+    // The type, where the text lives and the width share one word: clause files make millions of
+    // terms, and the bytes of each count.
     short type;
-    short textKind;  // where a word's or string's text lives: new[], a text pool or the shared words
+    unsigned char textKind;  // where a word's or string's text lives: new[], a text pool or the shared words
+    unsigned char wide;  // whether the fields past next are there
     union
     {
         long integer;
@@ -166,6 +190,8 @@ public:
         PrologTerm* first;
     } value;
     PrologTerm* next;
+    // Only a wide term has these.
+    void* clientData;
     PrologTerm* last;
 };
 

@@ -474,7 +474,7 @@ struct Feed
 // the arena of the database read into (each term then marked as the arena's).
 struct FromPools
 {
-    static void* Term() { return qzprolog::termPool.Take(); }
+    static void* Term(PrologTerm::Width width) { return qzprolog::TakeTermBlock(width); }
     static char* Text(size_t bytes, int& kind) { return qzprolog::NewText(bytes, kind); }
     static const int TermKind = 0;
     static const int SharedKind = qzprolog::TextShared;
@@ -485,7 +485,10 @@ struct FromArena
 {
     static qzprolog::TermArena* arena;  // set for the read
 
-    static void* Term() { return arena->Take(sizeof(PrologTerm)); }
+    static void* Term(PrologTerm::Width width)
+    {
+        return arena->Take(width == PrologTerm::Wide ? sizeof(PrologTerm) : qzprolog::NarrowTermBytes);
+    }
     static char* Text(size_t bytes, int& kind)
     {
         kind = qzprolog::TextArena;
@@ -503,39 +506,39 @@ struct FromArena
 
 qzprolog::TermArena* FromArena::arena = nullptr;
 
-template <class From> inline PrologTerm* NewTerm(long number = 0)
+// Lists are wide; numbers, words and strings narrow, but for a clause's functor word (which a
+// loader may give client data).
+template <class From> inline PrologTerm* NewTerm(int type, int kind, PrologTerm::Width width = PrologTerm::Narrow)
 {
-    void* block = From::Term();
+    void* block = From::Term(width);
     if (!block)
         throw std::bad_alloc();
-    PrologTerm* term = ::new (block) PrologTerm(number);
-    term->textKind = From::TermKind;
+    return ::new (block) PrologTerm(width, type, kind);
+}
+
+template <class From> inline PrologTerm* NewInteger(long number)
+{
+    PrologTerm* term = NewTerm<From>(PrologInteger, From::TermKind);
+    term->value.integer = number;
     return term;
 }
 
 template <class From> inline PrologTerm* NewReal(float number)
 {
-    void* block = From::Term();
-    if (!block)
-        throw std::bad_alloc();
-    PrologTerm* term = ::new (block) PrologTerm(number);
-    term->textKind = From::TermKind;
+    PrologTerm* term = NewTerm<From>(PrologReal, From::TermKind);
+    term->value.real = number;
     return term;
 }
 
 template <class From> inline PrologTerm* NewList()
 {
-    PrologTerm* term = NewTerm<From>();
-    term->type = PrologList;
-    term->value.first = nullptr;
-    return term;
+    return NewTerm<From>(PrologList, From::TermKind, PrologTerm::Wide);
 }
 
-template <class From> inline PrologTerm* NewText(int type, char* text, int kind)
+template <class From>
+inline PrologTerm* NewText(int type, char* text, int kind, PrologTerm::Width width = PrologTerm::Narrow)
 {
-    PrologTerm* term = NewTerm<From>();
-    term->type = type;
-    term->textKind = kind;
+    PrologTerm* term = NewTerm<From>(type, kind, width);
     term->value.text = text;
     return term;
 }
@@ -555,7 +558,8 @@ inline void Link(PrologTerm* list, PrologTerm* element)
 // stays on its line). Before anything
 // else a backslash stays with it. In a file's text a CR LF pair is one line
 // end. Bytes up to readable may be read (the text and its end mark).
-template <class From> PrologTerm* NewQuotedText(int type, const Token& t, bool fileText, const char* readable)
+template <class From>
+PrologTerm* NewQuotedText(int type, const Token& t, bool fileText, const char* readable, PrologTerm::Width width = PrologTerm::Narrow)
 {
     int kind;
     char* text = From::Text(t.length + 1, kind);
@@ -601,43 +605,45 @@ template <class From> PrologTerm* NewQuotedText(int type, const Token& t, bool f
             *out++ = *s++;
     }
     *out = '\0';
-    return NewText<From>(type, text, kind);
+    return NewText<From>(type, text, kind, width);
 }
 
 // A word or string holding a copy of the token's text as it stands.
-template <class From> PrologTerm* NewCopiedText(int type, const Token& t)
+template <class From> PrologTerm* NewCopiedText(int type, const Token& t, PrologTerm::Width width = PrologTerm::Narrow)
 {
     int kind;
     char* text = From::Text(t.length + 1, kind);
     memcpy(text, t.start, t.length);
     text[t.length] = '\0';
-    return NewText<From>(type, text, kind);
+    return NewText<From>(type, text, kind, width);
 }
 
 // A word, bare or quoted: the shared copy of its text where there is one.
 // Bytes up to readable may be read (the text and its end mark).
 template <class From>
-__attribute__((noinline)) PrologTerm* NewLongWord(const Token& t, bool fileText, const char* readable)
+__attribute__((noinline)) PrologTerm* NewLongWord(const Token& t, bool fileText, const char* readable,
+                                                  PrologTerm::Width width)
 {
     if (t.decode)
-        return NewQuotedText<From>(PrologWord, t, fileText, readable);
+        return NewQuotedText<From>(PrologWord, t, fileText, readable, width);
     unsigned hash = t.kind == TokWord ? t.hash : qzprolog::WordHash(t.start, t.length);
     if (char* shared = qzprolog::SharedWord(t.start, t.length, hash, readable - t.start >= 8))
-        return NewText<From>(PrologWord, shared, From::SharedKind);
-    return NewCopiedText<From>(PrologWord, t);
+        return NewText<From>(PrologWord, shared, From::SharedKind, width);
+    return NewCopiedText<From>(PrologWord, t, width);
 }
 
 // The same, most words being bare and short: those are found by their bytes, their text not read
 // again, and built into the parser; the rest are NewLongWord's.
 template <class From>
-__attribute__((always_inline)) inline PrologTerm* NewWord(const Token& t, bool fileText, const char* readable)
+__attribute__((always_inline)) inline PrologTerm* NewWord(const Token& t, bool fileText, const char* readable,
+                                                         PrologTerm::Width width = PrologTerm::Narrow)
 {
     if (t.kind == TokWord && t.length <= 8 && readable - t.start >= 8) {
         if (char* shared = qzprolog::SharedShortWord(t.start, t.length, t.bytes, t.hash))
-            return NewText<From>(PrologWord, shared, From::SharedKind);
-        return NewCopiedText<From>(PrologWord, t);
+            return NewText<From>(PrologWord, shared, From::SharedKind, width);
+        return NewCopiedText<From>(PrologWord, t, width);
     }
-    return NewLongWord<From>(t, fileText, readable);
+    return NewLongWord<From>(t, fileText, readable, width);
 }
 
 template <class From> PrologTerm* NewString(const Token& t, bool fileText, const char* readable)
@@ -897,7 +903,10 @@ private:
 
     // Terms are made as their first token is met, before the next token
     // tells what they are part of; a syntax error drops what was made.
-    __attribute__((always_inline)) PrologTerm* Word() { return NewWord<From>(look, fileText, readable); }
+    __attribute__((always_inline)) PrologTerm* Word(PrologTerm::Width width = PrologTerm::Narrow)
+    {
+        return NewWord<From>(look, fileText, readable, width);
+    }
 
     // The attribute ("=", name), waiting for its value.
     PrologTerm* StartAttribute(PrologTerm* name)
@@ -923,7 +932,7 @@ private:
     bool Command()
     {
         if (IsWord(look.kind)) {
-            PrologTerm* functor = Word();
+            PrologTerm* functor = Word(PrologTerm::Wide);
             Shift();
             if (look.kind != TokPoint && look.kind != TokOpen) {
                 delete functor;
@@ -1068,7 +1077,7 @@ private:
             bool negative = whole.start[0] == '-';
             if (digits > (negative ? 2147483648ULL : 2147483647ULL))
                 return nullptr;
-            return NewTerm<From>(negative ? (long)(0 - (long long)digits) : (long)digits);
+            return NewInteger<From>(negative ? (long)(0 - (long long)digits) : (long)digits);
         }
         Span fraction = {nullptr, 0, 0}, exponent = {nullptr, 0, 0};
         bool hasFraction = false, hasExponent = false;

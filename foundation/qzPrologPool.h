@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "foundation/qzBlockPool.h"
+#include "foundation/qzProlog.h"
 
 namespace qzprolog {
 
@@ -28,8 +29,20 @@ enum
 const int TextPoolCount = 10;
 const size_t LargestPooledText = (size_t)8 << (TextPoolCount - 1);
 
-extern qzBlockPool termPool;
+// A narrow term's block: the fields up to next (see PrologTerm).
+const size_t NarrowTermBytes = offsetof(PrologTerm, clientData);
+static_assert(offsetof(PrologTerm, last) + sizeof(PrologTerm*) == sizeof(PrologTerm),
+              "a wide term is a narrow one and the fields past next");
+
+extern qzBlockPool termPool;  // wide terms
+extern qzBlockPool narrowTermPool;
 extern qzBlockPool textPools[TextPoolCount];  // 8, 16, 32 ... 4096 bytes
+
+// A term's block from the pool of its width; null when no memory is left.
+inline void* TakeTermBlock(PrologTerm::Width width)
+{
+    return width == PrologTerm::Wide ? termPool.Take() : narrowTermPool.Take();
+}
 
 // The text kind of a pooled text of the given size (terminator included).
 inline int TextKindFor(size_t bytes)
@@ -76,7 +89,8 @@ public:
     // they lay: a reader that drops each clause once it is used reads into the same few kilobytes.
     void Drop();
 
-    static const size_t Alignment = 8;
+    // What a term needs: a narrow term of a 32-bit build takes 12 bytes, not 16.
+    static const size_t Alignment = alignof(PrologTerm);
 
 private:
     struct Chunk
@@ -101,9 +115,23 @@ private:
     } held = {nullptr, nullptr, nullptr};
 };
 
-// Set by PrologTerm's destructor for the operator delete that follows it: whether the term came
-// from an arena, and so must not go back to the term pool.
-extern bool arenaTermDeleted;
+// Set by PrologTerm's destructor for the operator delete that follows it: where the term's block
+// goes back (nowhere for a term of an arena, which is given back whole).
+enum
+{
+    DeletedToTermPool,
+    DeletedToNarrowPool,
+    DeletedToArena
+};
+extern int deletedTermGoesTo;
+
+// A term of the width, type and text kind from the pools, its value and next null.
+PrologTerm* NewPooledTerm(PrologTerm::Width width, int type, int kind);
+// Narrow numbers, words and strings from the pools, for the database's own makers (the reader
+// makes its own, from the pools or an arena). A text is copied.
+PrologTerm* NewNarrowTerm(long number);
+PrologTerm* NewNarrowTerm(float number);
+PrologTerm* NewNarrowTerm(int type, const char* text);
 
 // The hash of a word's text, taken eight bytes at a time: the scanner finds a word's end first
 // and hashes a short word in one step (WordBytes, WordHashOfBytes) rather than one step per character.

@@ -12,6 +12,7 @@
 #include "foundation/qzHashTable.h"
 #include "foundation/qzPathUtils.h"
 #include "foundation/qzProlog.h"
+#include "foundation/qzPrologPool.h"
 #include "foundation/qzUtilities.h"
 
 #ifdef _WIN32
@@ -841,17 +842,17 @@ void PrologTermWriter::AddToList(PrologTerm* term)
 
 void PrologTermWriter::Append(long number)
 {
-    AddToList(new PrologTerm(number));
+    AddToList(qzprolog::NewNarrowTerm(number));
 }
 
 void PrologTermWriter::Append(float number)
 {
-    AddToList(new PrologTerm(number));
+    AddToList(qzprolog::NewNarrowTerm(number));
 }
 
 void PrologTermWriter::AppendString(const char* text)
 {
-    AddToList(new PrologTerm(PrologString, text));
+    AddToList(qzprolog::NewNarrowTerm(PrologString, text));
 }
 
 PrologTextWriter::PrologTextWriter(std::ostream& stream, bool crLf) : stream(stream)

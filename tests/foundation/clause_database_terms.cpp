@@ -2,10 +2,13 @@
 // clause database.
 #include <doctest/doctest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/qzClauseKeys.h"
@@ -662,4 +665,147 @@ TEST_CASE("an arena database lends its sink each clause and keeps only those the
         CHECK(lender.at[11] == lender.at[12]);
         CHECK(lender.at[11] != lender.at[1]);
     }
+}
+
+namespace {
+
+// Every term under a term, itself included.
+void AllTerms(PrologTerm* term, std::vector<PrologTerm*>& terms)
+{
+    terms.push_back(term);
+    for (PrologTerm* element = term->GetFirst(); element; element = element->GetNext())
+        AllTerms(element, terms);
+}
+
+// The bytes a term's block holds: a narrow term has nothing past its next link.
+size_t BlockBytes(const PrologTerm* term)
+{
+    return term->IsWide() ? sizeof(PrologTerm) : offsetof(PrologTerm, clientData);
+}
+
+}  // namespace
+
+// Numbers, words and strings of a read or of the database's own makers are narrow and have no
+// client data; lists, a clause's functor word and terms made by new have it, as a loader that
+// marks a clause through its functor needs. Read, made and copied clauses alike take appends,
+// inserts and deletes, in nested lists too.
+TEST_CASE("lists and functors keep client data and last elements; numbers, words and strings of a read are narrow")
+{
+    const char* text = "c(id = 1, name = \"n\", kind = k, at = [1, 2.5, [w, \"s\"]], f(g(1))).\n";
+    struct Source
+    {
+        const char* name;
+        int made;  // 0 read into the pools, 1 read into an arena, 2 made by calls, 3 a copy of a read
+    };
+    for (Source source : {Source{"pools", 0}, Source{"arena", 1}, Source{"made", 2}, Source{"copied", 3}}) {
+        CAPTURE(source.name);
+        PrologDatabase db;
+        if (source.made == 1)
+            db.UseArena();
+        PrologTerm* clause = nullptr;
+        PrologTerm* copy = nullptr;
+        if (source.made == 2) {
+            clause = new PrologTerm("c");
+            clause->AddAttributeValue("id", 1L);
+            clause->AddAttributeValueString("name", "n");
+            clause->AddAttributeValueWord("kind", "k");
+            PrologTerm* at = new PrologTerm(PrologList, nullptr, FALSE);
+            at->Append(new PrologTerm(1L));
+            at->Append(new PrologTerm(2.5f));
+            PrologTerm* inner = new PrologTerm(PrologList, nullptr, FALSE);
+            inner->Append(new PrologTerm(PrologWord, "w"));
+            inner->Append(new PrologTerm(PrologString, "s"));
+            at->Append(inner);
+            clause->AddAttributeValue("at", at);
+            clause->Append(PrologTerm::MakeClause("f", PrologTerm::MakeClause("g", new PrologTerm(1L), nullptr), nullptr));
+            db.Append(clause);
+        } else {
+            REQUIRE(db.ReadFromString(text));
+            clause = (PrologTerm*)db.First()->Data();
+            if (source.made == 3)
+                clause = copy = clause->Copy();
+        }
+        std::ostringstream written;
+        clause->WriteClause(written);
+        CHECK(written.str() == "c(id = 1,\n  name = \"n\",\n  kind = k,\n  at = [1, 2.5, [w, \"s\"]],\n  [f, [g, 1]]).\n\n");
+
+        std::vector<PrologTerm*> terms;
+        AllTerms(clause, terms);
+        int marker[64];
+        REQUIRE(terms.size() <= 64);
+        for (size_t i = 0; i < terms.size(); i++) {
+            PrologTerm* term = terms[i];
+            CAPTURE(i);
+            if (term->Type() == PrologList || term == clause->GetFirst())
+                CHECK(term->IsWide());
+            else if (source.made != 2)
+                CHECK_FALSE(term->IsWide());
+            CHECK(term->GetClientData() == nullptr);
+            term->SetClientData(&marker[i]);
+        }
+        for (size_t i = 0; i < terms.size(); i++)
+            CHECK(terms[i]->GetClientData() == (terms[i]->IsWide() ? &marker[i] : nullptr));
+        // Values read the same through every accessor whatever the width.
+        CHECK(clause->AttributeValue("id")->IntegerValue() == 1);
+        CHECK(clause->AttributeValue("id")->RealValue() == 1.0f);
+        CHECK(clause->AttributeValue("id")->StringValue() == nullptr);
+        CHECK(clause->AttributeValue("id")->GetFirst() == nullptr);
+        CHECK(clause->AttributeValue("id")->Number() == 0);
+        CHECK(std::string(clause->AttributeValue("name")->StringValue()) == "n");
+        CHECK(std::string(clause->AttributeValue("kind")->WordValue()) == "k");
+        CHECK(clause->AttributeValue("kind")->Nth(0) == nullptr);
+        PrologTerm* at = clause->AttributeValue("at");
+        CHECK(at->Nth(1)->RealValue() == 2.5f);
+        CHECK(at->NthOfType(PrologList, 3) == at->Nth(2));
+
+        // Appends and inserts on the clause and its nested lists, deletes of narrow terms.
+        at->Nth(2)->Append(new PrologTerm(3L));
+        at->Nth(2)->Insert(new PrologTerm(PrologWord, "first"));
+        at->Append(new PrologTerm(PrologList, nullptr, FALSE));
+        at->Nth(3)->Append(new PrologTerm(4L));
+        clause->DeleteAttribute("name");
+        clause->AddAttributeValue("last", 9L);
+        clause->Insert(new PrologTerm(PrologWord, "x"));
+        std::ostringstream edited;
+        clause->WriteClause(edited);
+        CHECK(edited.str() ==
+              "x(c,\n  id = 1,\n  kind = k,\n  at = [1, 2.5, [first, w, \"s\", 3], [4]],\n  [f, [g, 1]],\n  last = 9).\n\n");
+        delete copy;
+    }
+}
+
+// Narrow and wide blocks go back to pools of their own: what is made after a read is deleted
+// never lies across another term, whichever of the two kinds of block it took.
+TEST_CASE("the blocks of deleted narrow and wide terms are taken again at their own sizes")
+{
+    std::string text = ManyClauses(2000, "blocks");
+    PrologDatabase first;
+    REQUIRE(first.ReadFromString(text.c_str()));
+    first.ClearDatabase();
+    // Wide terms made by new, and a read making narrow and wide ones, from the blocks given back.
+    std::vector<PrologTerm*> made;
+    for (int n = 0; n < 20000; n++)
+        made.push_back(new PrologTerm((long)n));
+    PrologDatabase second;
+    REQUIRE(second.ReadFromString(text.c_str()));
+    std::vector<PrologTerm*> terms = made;
+    for (qzNode* node = second.First(); node; node = node->Next())
+        AllTerms((PrologTerm*)node->Data(), terms);
+    std::vector<std::pair<uintptr_t, size_t>> blocks;
+    for (PrologTerm* term : terms)
+        blocks.push_back({(uintptr_t)term, BlockBytes(term)});
+    std::sort(blocks.begin(), blocks.end());
+    size_t overlapping = 0;
+    for (size_t i = 1; i < blocks.size(); i++)
+        overlapping += blocks[i - 1].first + blocks[i - 1].second > blocks[i].first;
+    CHECK(overlapping == 0);
+    int changed = 0;
+    for (int n = 0; n < 20000; n++)
+        changed += made[n]->IntegerValue() != n;
+    CHECK(changed == 0);
+    PrologDatabase third;
+    REQUIRE(third.ReadFromString(text.c_str()));
+    CHECK(Written(second) == Written(third));
+    for (PrologTerm* term : made)
+        delete term;
 }

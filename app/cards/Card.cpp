@@ -42,6 +42,8 @@
 
 QZ_IMPLEMENT_ABSTRACT_CLASS(vkCard, qzObject)
 
+int vkCardBusy::marks = 0;
+
 namespace {
 
 char noTitle[] = "No title";

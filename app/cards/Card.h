@@ -185,23 +185,36 @@ public:
     explicit vkCardBusy(vkCard* card, int vkCard::*mark = &vkCard::busy) : card(card), mark(mark)
     {
         ++(card->*mark);
+        ++marks;
     }
     ~vkCardBusy() { Release(); }
     // Ends the mark before the guard goes.
     void Release()
     {
-        if (card)
+        if (card) {
             --(card->*mark);
+            --marks;
+        }
         card = nullptr;
     }
     // The card is gone: nothing is left to unmark.
-    void Forget() { card = nullptr; }
+    void Forget()
+    {
+        if (card)
+            --marks;
+        card = nullptr;
+    }
+    // Whether any card is marked busy or held now: when none is, a pass over every card to find
+    // one that is (clearing the index) is spared.
+    static bool AnyCardMarked() { return marks > 0; }
     vkCardBusy(const vkCardBusy&) = delete;
     vkCardBusy& operator=(const vkCardBusy&) = delete;
 
 private:
     vkCard* card;
     int vkCard::*mark;
+    // The marks the guards have set and not yet ended (busy and held alike).
+    static int marks;
 };
 
 // True, after the line "Error in <function>: card <id> is being shown or loaded; try again once

@@ -609,12 +609,14 @@ int ClearIndex()
     // A card being shown, loaded or deleted further out (the index cleared from a handler) would
     // refuse its deletion, and the index would stay half cleared. Every card is in the list, so
     // each is asked of its own mark: asking a card of the ones below it too would walk every
-    // hierarchy once for each of its cards.
-    for (qzNode* node = CardList.First(); node; node = node->Next()) {
-        vkCard* card = (vkCard*)node->Data();
-        if (CardBusyOrSay("ClearIndex", card) || (card->held > 0 && CardHeldOrSay("ClearIndex", card)))
-            return 0;
-    }
+    // hierarchy once for each of its cards. With no card marked the pass is spared: in a large
+    // index it is a miss of the cache for every card.
+    if (vkCardBusy::AnyCardMarked())
+        for (qzNode* node = CardList.First(); node; node = node->Next()) {
+            vkCard* card = (vkCard*)node->Data();
+            if (CardBusyOrSay("ClearIndex", card) || (card->held > 0 && CardHeldOrSay("ClearIndex", card)))
+                return 0;
+        }
     ClearCardTree();
     // The whole index goes, so the object table is emptied in one step at the end: taking the
     // cards' entries out one by one cost a miss of the cache each, some tenth of loading an index

@@ -624,3 +624,21 @@ TEST_CASE_FIXTURE(IndexFiles, "\"-f\" reads the index into the present one; the 
           std::vector<std::string>{path + " is not a valid index file!", "Could not open index file " + path});
     CHECK(CardList.Number() == 0);
 }
+
+TEST_CASE_FIXTURE(IndexFiles, "clearing is refused while a card is marked busy or held, and clears once the mark ends")
+{
+    // The second round comes after the first's cards were deleted, each under a mark of its own
+    // that ended with it.
+    for (int vkCard::*mark : {&vkCard::busy, &vkCard::held}) {
+        std::vector<vkCard*> cards = Fixture();
+        {
+            vkCardBusy guard(cards[2], mark);
+            CHECK(ClearIndex() == 0);
+            CHECK(CardList.Number() == 3);
+            CHECK(FindIndexObject((int32_t)cards[2]->GetId(), -1) == cards[2]);
+        }
+        CHECK(ClearIndex() == 1);
+        CHECK(CardList.Number() == 0);
+        CHECK(CountIndexObjects() == 0);
+    }
+}

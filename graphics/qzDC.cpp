@@ -1264,15 +1264,23 @@ float qzDC::GetCharWidth()
     return (float)tm.tmAveCharWidth;
 }
 
+const qzDC::FontWidths* qzDC::LastWidthsOf(qzFont* font)
+{
+    if (!lastWidths || !font || logicalScaleX * userScaleX != 1.0f || logicalScaleY * userScaleY != 1.0f)
+        return nullptr;
+    // A context that kept widths is of a kind that may use them: the kind is not asked again.
+    HFONT native = (HFONT)font->GetNativeHandle();
+    return native && native == lastWidthsFont && qzNativeFontsFreed() == lastWidthsFreed ? lastWidths : nullptr;
+}
+
 const qzDC::FontWidths* qzDC::WidthsOf(HDC dc, qzFont* font)
 {
     if (!dc || !font || logicalScaleX * userScaleX != 1.0f || logicalScaleY * userScaleY != 1.0f)
         return nullptr;
-    // A context that kept widths is of a kind that may use them: the kind is not asked again.
+    if (const FontWidths* kept = LastWidthsOf(font))
+        return kept;
     HFONT native = (HFONT)font->GetNativeHandle();
     unsigned freed = qzNativeFontsFreed();
-    if (lastWidths && native && native == lastWidthsFont && freed == lastWidthsFreed)
-        return lastWidths;
     if (IsKindOf(&qzPrinterDC::classRecord) || IsKindOf(&qzMetaFileDC::classRecord))
         return nullptr;
     font->CreateNative();
@@ -1321,19 +1329,26 @@ void qzDC::GetTextExtent(const char* text, float* width, float* height, float* d
                          float* externalLeading, qzFont* theFont, Bool)
 {
     qzFont* f = theFont ? theFont : font;
-    NativeHold dc(this);
-    // An empty text is measured natively: the system gives it no height.
-    const FontWidths* widths = text && *text ? WidthsOf(dc, f) : nullptr;
-    if (widths) {
-        long sum = 0;
+    auto sum = [&](const FontWidths* widths) {
+        long total = 0;
         for (const unsigned char* c = (const unsigned char*)text; *c; ++c)
-            sum += widths->widths[*c];
-        *width = (float)sum;
+            total += widths->widths[*c];
+        *width = (float)total;
         *height = (float)widths->metrics.tmHeight;
         if (descent)
             *descent = (float)widths->metrics.tmDescent;
         if (externalLeading)
             *externalLeading = (float)widths->metrics.tmExternalLeading;
+    };
+    // An empty text is measured natively: the system gives it no height.
+    Bool summed = text && *text;
+    if (const FontWidths* kept = summed ? LastWidthsOf(f) : nullptr) {
+        sum(kept);
+        return;
+    }
+    NativeHold dc(this);
+    if (const FontWidths* widths = summed ? WidthsOf(dc, f) : nullptr) {
+        sum(widths);
         return;
     }
     HGDIOBJ native = nullptr;

@@ -360,6 +360,9 @@ protected:
     // The widths of the font, made when missing; null where a sum of widths would not give what
     // the system measures (scaled or printing contexts, fonts of double-byte character sets).
     const FontWidths* WidthsOf(HDC dc, qzFont* font);
+    // The widths the last measurement used, when they are the font's; else null. These need no
+    // native context: a line of text measured in one font costs no call to borrow one.
+    const FontWidths* LastWidthsOf(qzFont* font);
 
 public:
     // Draws the polylines that wait (see below).

@@ -24,100 +24,211 @@ void* qzBlockPool::TakeSlow()
     if (overflow) {
         void* block = overflow;
         overflow = *(void**)block;
+        --overflowCount;
+        orderedOverflow = orderedOverflow < overflowCount ? orderedOverflow : overflowCount;
         return block;
     }
-    // A small first chunk for pools that stay small, then large ones.
-    size_t bytes = chunkEnd ? 1 << 20 : 1 << 14;
-    if (bytes < size)
-        bytes = size;
-    char* chunk = (char*)malloc(bytes);
-    if (!chunk)
-        return nullptr;
-    if (!chunkEnd) {
-        nextPool = poolsInUse;
-        poolsInUse = this;
-        lowest = chunk;
-        highest = chunk + bytes;
+    // The next chunk kept from before the pool started afresh, or a new one: a small first chunk
+    // for pools that stay small, then large ones.
+    Chunk* chunk = current ? current->next : chunks;
+    if (!chunk) {
+        size_t bytes = chunks ? 1 << 20 : 1 << 14;
+        if (bytes < ChunkHead + size)
+            bytes = ChunkHead + size;
+        chunk = (Chunk*)malloc(bytes);
+        if (!chunk)
+            return nullptr;
+        chunk->next = nullptr;
+        chunk->blocks = (bytes - ChunkHead) / size;
+        if (!chunks) {
+            nextPool = poolsInUse;
+            poolsInUse = this;
+            chunks = smallChunk = chunk;
+            lowest = FirstBlock(chunk);
+            highest = (char*)chunk + bytes;
+        } else {
+            Chunk* last = current;
+            while (last->next)
+                last = last->next;
+            last->next = chunk;
+        }
+        chunkBits |= (uintptr_t)FirstBlock(chunk);
+        lowest = std::min(lowest, FirstBlock(chunk));
+        highest = std::max(highest, (char*)chunk + bytes);
     }
-    chunkBits |= (uintptr_t)chunk;
-    lowest = std::min(lowest, chunk);
-    highest = std::max(highest, chunk + bytes);
-    next = chunk + size;
-    chunkEnd = chunk + bytes / size * size;
-    return chunk;
+    if (current)
+        carved += current->blocks;
+    current = chunk;
+    next = FirstBlock(chunk) + size;
+    chunkEnd = FirstBlock(chunk) + chunk->blocks * size;
+    return FirstBlock(chunk);
 }
 
 void qzBlockPool::GiveSlow(void* block)
 {
-    size_t capacity = freeCapacity ? freeCapacity * 2 : 1024;
-    void** bigger = (void**)realloc(freeBlocks, capacity * sizeof(void*));
-    if (!bigger) {
-        // No memory for a longer stack: keep the block all the same.
-        *(void**)block = overflow;
-        overflow = block;
-        return;
+    if (freeCapacity < MostStacked) {
+        size_t capacity = freeCapacity ? freeCapacity * 2 : 1024;
+        void** bigger = (void**)realloc(freeBlocks, capacity * sizeof(void*));
+        if (bigger) {
+            freeBlocks = bigger;
+            freeCapacity = capacity;
+            freeBlocks[freeCount++] = block;
+            return;
+        }
     }
-    freeBlocks = bigger;
-    freeCapacity = capacity;
-    freeBlocks[freeCount++] = block;
+    *(void**)block = overflow;
+    overflow = block;
+    ++overflowCount;
 }
 
 void qzBlockPool::OrderFreed()
 {
     // As many given back as lie ordered below them at the least: cards deleted one after another
     // sort the whole stack again only when it has doubled.
-    size_t given = freeCount - orderedCount;
-    if (given < OrderedBatch || given < orderedCount)
+    size_t given = freeCount - orderedCount + overflowCount - orderedOverflow;
+    if (given < OrderedBatch || given < orderedCount + orderedOverflow)
         return;
     if (!OrderFreedByMarks())
         OrderFreedByRadix();
 }
 
+void qzBlockPool::StartChunksAfresh()
+{
+    // The chunks relinked lowest first (a large pool has a few hundred).
+    Chunk* sorted = nullptr;
+    while (Chunk* chunk = chunks) {
+        chunks = chunk->next;
+        Chunk** place = &sorted;
+        while (*place && (uintptr_t)*place < (uintptr_t)chunk)
+            place = &(*place)->next;
+        chunk->next = *place;
+        *place = chunk;
+    }
+    chunks = sorted;
+    current = nullptr;
+    carved = 0;
+    next = chunkEnd = nullptr;
+    freeCount = orderedCount = 0;
+    overflow = nullptr;
+    overflowCount = orderedOverflow = 0;
+}
+
 bool qzBlockPool::OrderFreedByMarks()
 {
-    // The blocks' distances above the lowest chunk share the low zero bits of the chunks' addresses
-    // and of the size (chunks start aligned, blocks lie whole sizes apart): those bits are left
-    // out, and what is left numbers each block's bit.
-    const uintptr_t low = (uintptr_t)lowest, high = (uintptr_t)highest;
+    // The blocks' distances above the lowest first block share the low zero bits of the first blocks'
+    // addresses and of the size (blocks lie whole sizes apart): those bits are left out, and what is
+    // left numbers each block's bit.
     const uintptr_t shared = chunkBits | (uintptr_t)size;
     int shift = 0;
     while (shift < 12 && !(shared & ((uintptr_t)1 << shift)))
         ++shift;
     const uintptr_t offPlace = ((uintptr_t)1 << shift) - 1;
-    // A bitmap far wider than the blocks (a pool whose few chunks the heap placed far apart) costs
-    // more to clear and read than sorting them would.
-    const size_t bits = (size_t)((high - low) >> shift) + 1;
-    const size_t words = (bits + 63) / 64;
-    if (words > 8 * freeCount)
+    const size_t count = freeCount + overflowCount;
+    // The bits of a stretch of addresses each: the small first chunk apart from the large ones when
+    // the heap placed it far from them, lest the bitmap span the distance between.
+    struct Stretch
+    {
+        uintptr_t low, high;
+        size_t firstBit;
+    } stretches[2];
+    int stretchCount = 1;
+    stretches[0] = {(uintptr_t)lowest, (uintptr_t)highest, 0};
+    uintptr_t largeLow = UINTPTR_MAX, largeHigh = 0;
+    for (Chunk* chunk = chunks; chunk; chunk = chunk->next)
+        if (chunk != smallChunk) {
+            largeLow = std::min(largeLow, (uintptr_t)FirstBlock(chunk));
+            largeHigh = std::max(largeHigh, (uintptr_t)FirstBlock(chunk) + chunk->blocks * size);
+        }
+    const uintptr_t smallLow = (uintptr_t)FirstBlock(smallChunk), smallHigh = smallLow + smallChunk->blocks * size;
+    const size_t wholeWords = (size_t)((stretches[0].high - stretches[0].low) >> shift) / 64 + 1;
+    if (largeHigh && wholeWords > count / 2 && (smallHigh <= largeLow || smallLow >= largeHigh)) {
+        stretchCount = 2;
+        const Stretch small = {smallLow, smallHigh, 0}, large = {largeLow, largeHigh, 0};
+        stretches[0] = smallLow < largeLow ? small : large;
+        stretches[1] = smallLow < largeLow ? large : small;
+    }
+    size_t words = 0;
+    for (int i = 0; i < stretchCount; ++i) {
+        stretches[i].firstBit = words * 64;
+        words += (size_t)((stretches[i].high - stretches[i].low) >> shift) / 64 + 1;
+    }
+    // A bitmap far wider than the blocks (a pool whose chunks lie among other memory) costs more to
+    // clear and read than sorting them would, and is new memory as large as the sort's.
+    if (words > count / 2)
         return false;
     if (markCapacity < words) {
-        uint64_t* bigger = (uint64_t*)realloc(marks, words * sizeof(uint64_t));
-        if (!bigger)
+        // What the marks held is cleared below: a new block, not a copy.
+        free(marks);
+        marks = (uint64_t*)malloc(words * sizeof(uint64_t));
+        markCapacity = marks ? words : 0;
+        if (!marks)
             return false;
-        marks = bigger;
-        markCapacity = words;
     }
     memset(marks, 0, words * sizeof(uint64_t));
-    for (size_t i = 0; i < freeCount; ++i) {
-        const uintptr_t distance = (uintptr_t)freeBlocks[i] - low;
-        // Outside the chunks or off a block's place (a block the pool never made), or given back
-        // twice.
-        if (distance >= high - low || (distance & offPlace))
-            return false;
-        const size_t bit = (size_t)(distance >> shift);
-        const uint64_t mask = (uint64_t)1 << (bit & 63);
-        if (marks[bit / 64] & mask)
-            return false;
-        marks[bit / 64] |= mask;
-    }
-    // Read back lowest first onto the top of the stack, which is taken first.
-    size_t place = freeCount;
-    for (size_t word = 0; word < words; ++word)
-        for (uint64_t marked = marks[word]; marked; marked &= marked - 1) {
-            const size_t bit = word * 64 + (size_t)__builtin_ctzll(marked);
-            freeBlocks[--place] = (void*)(low + ((uintptr_t)bit << shift));
+    // The bit of a block, or SIZE_MAX outside the chunks or off a block's place (a block the pool
+    // never made).
+    auto bitOf = [&](uintptr_t block) {
+        for (int i = 0; i < stretchCount; ++i) {
+            const uintptr_t distance = block - stretches[i].low;
+            if (distance < stretches[i].high - stretches[i].low)
+                return distance & offPlace ? SIZE_MAX : stretches[i].firstBit + (size_t)(distance >> shift);
         }
+        return SIZE_MAX;
+    };
+    auto marked = [&](size_t bit) { return (marks[bit / 64] >> (bit & 63)) & 1; };
+    auto mark = [&](void* block) {
+        const size_t bit = bitOf((uintptr_t)block);
+        // A stranger, or a block given back twice.
+        if (bit == SIZE_MAX || marked(bit))
+            return false;
+        marks[bit / 64] |= (uint64_t)1 << (bit & 63);
+        return true;
+    };
+    for (size_t i = 0; i < freeCount; ++i)
+        if (!mark(freeBlocks[i]))
+            return false;
+    for (void* block = overflow; block; block = *(void**)block)
+        if (!mark(block))
+            return false;
+    if (count == CarvedBlocks()) {
+        // As many as the pool carved, none twice: all of them when each carved place is marked
+        // (a block of the heap given back instead of one still in use must not start it afresh).
+        bool all = true;
+        for (Chunk* chunk = chunks; chunk && all; chunk = chunk == current ? nullptr : chunk->next) {
+            const size_t step = size >> shift;
+            const size_t places = chunk == current ? (size_t)(next - FirstBlock(chunk)) / size : chunk->blocks;
+            size_t bit = places ? bitOf((uintptr_t)FirstBlock(chunk)) : 0;
+            for (size_t place = 0; place < places && all; ++place, bit += step)
+                all = marked(bit);
+        }
+        if (all) {
+            StartChunksAfresh();
+            return true;
+        }
+    }
+    // Read back lowest first onto the top of the stack, which is taken first, and past what the
+    // stack holds, onto the chain in address order.
+    const size_t stacked = count < freeCapacity ? count : freeCapacity;
+    size_t place = stacked, read = 0;
+    void** tail = &overflow;
+    for (int i = 0; i < stretchCount; ++i) {
+        const size_t end = i + 1 < stretchCount ? stretches[i + 1].firstBit / 64 : words;
+        for (size_t word = stretches[i].firstBit / 64; word < end; ++word)
+            for (uint64_t bits = marks[word]; bits; bits &= bits - 1) {
+                const size_t bit = word * 64 + (size_t)__builtin_ctzll(bits) - stretches[i].firstBit;
+                void* block = (void*)(stretches[i].low + ((uintptr_t)bit << shift));
+                if (read++ < stacked)
+                    freeBlocks[--place] = block;
+                else {
+                    *tail = block;
+                    tail = (void**)block;
+                }
+            }
+    }
+    *tail = nullptr;
+    freeCount = stacked;
     orderedCount = freeCount;
+    overflowCount = orderedOverflow = count - stacked;
     return true;
 }
 
@@ -170,6 +281,8 @@ void qzBlockPool::OrderFreedByRadix()
     if (from != freeBlocks)
         memcpy(freeBlocks, from, freeCount * sizeof(void*));
     orderedCount = freeCount;
+    // The chain stays as it is: not sorted again until more are given back.
+    orderedOverflow = overflowCount;
 }
 
 void qzBlockPool::OrderFreedBlocks()

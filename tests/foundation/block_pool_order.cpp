@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstdint>
+#include <cstring>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "foundation/qzBlockPool.h"
@@ -48,6 +50,25 @@ std::vector<void*> GiveOrderTake(qzBlockPool& pool, std::vector<void*> given)
     return TakeAll(pool, given.size());
 }
 
+std::vector<void*> Sorted(std::vector<void*> blocks)
+{
+    std::sort(blocks.begin(), blocks.end());
+    return blocks;
+}
+
+// Each block once.
+bool Distinct(const std::vector<void*>& blocks)
+{
+    std::vector<void*> sorted = Sorted(blocks);
+    return std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
+}
+
+// Each block once, and the same blocks in both.
+bool SameBlocks(const std::vector<void*>& one, const std::vector<void*>& two)
+{
+    return Distinct(one) && Sorted(one) == Sorted(two);
+}
+
 bool Ascending(const std::vector<void*>& blocks)
 {
     for (size_t i = 1; i < blocks.size(); ++i)
@@ -65,7 +86,9 @@ TEST_CASE("blocks given back in any order are taken again in address order, each
     std::vector<void*> blocks = TakeAll(scrambledPool, count);
     std::vector<void*> again = GiveOrderTake(scrambledPool, blocks);
     CHECK(Ascending(again));
-    CHECK(std::set<void*>(again.begin(), again.end()) == std::set<void*>(blocks.begin(), blocks.end()));
+    // Every block came back: the pool starts its chunks afresh, and the chunk it was carving when
+    // they came back may lie below others, so the blocks taken may end in another chunk.
+    CHECK(Distinct(again));
     // Once the freed ones are used up, the pool goes on with fresh memory.
     void* fresh = scrambledPool.Take();
     CHECK(fresh != nullptr);
@@ -142,4 +165,106 @@ TEST_CASE("large blocks over many chunks, every third kept, come out in address 
         widePool.Give(block);
     for (void* block : kept)
         widePool.Give(block);
+}
+
+namespace {
+
+qzBlockPool wholePool(32);
+qzBlockPool keptPool(56);
+qzBlockPool chainedPool(24);
+
+}  // namespace
+
+TEST_CASE("a pool given back every block it made hands its memory out again, lowest first, each block once")
+{
+    // Over many chunks, given back in a shuffled order and twice over: the memory is reused each time.
+    const size_t count = 100000;
+    std::vector<void*> blocks = TakeAll(wholePool, count);
+    for (int round = 0; round < 2; ++round) {
+        std::vector<void*> again = GiveOrderTake(wholePool, blocks);
+        CHECK(Ascending(again));
+        blocks = again;
+    }
+    // Past them, new memory; and a few given back go out again before any new.
+    void* fresh = wholePool.Take();
+    CHECK(std::find(blocks.begin(), blocks.end(), fresh) == blocks.end());
+    wholePool.Give(blocks[5]);
+    CHECK(wholePool.Take() == blocks[5]);
+    wholePool.Give(fresh);
+    for (void* block : blocks)
+        wholePool.Give(block);
+    qzBlockPool::OrderFreedBlocks();
+}
+
+TEST_CASE("a block still in use is never handed out again, whatever else is given back with the rest")
+{
+    // One block kept in a chunk whose every other block comes back, with a stranger making the count
+    // of blocks given back equal to the pool's: a block of the heap, one off a block's place, or none.
+    struct Case {
+        const char* stranger;
+    } cases[] = {{"none"}, {"heap"}, {"off place"}};
+    for (const Case& c : cases) {
+        CAPTURE(c.stranger);
+        std::vector<void*> blocks = TakeAll(keptPool, 70000);
+        void* kept = blocks[40000];
+        memset(kept, 0x5A, 56);
+        std::vector<void*> given;
+        for (void* block : blocks)
+            if (block != kept)
+                given.push_back(block);
+        void* heapBlock = malloc(56);
+        REQUIRE(heapBlock != nullptr);
+        std::string name = c.stranger;
+        if (name == "heap")
+            given.push_back(heapBlock);
+        else if (name == "off place")
+            given.push_back((char*)blocks[100] + 8);
+        std::vector<void*> again = GiveOrderTake(keptPool, given);
+        CHECK(std::find(again.begin(), again.end(), kept) == again.end());
+        CHECK(Sorted(again) == Sorted(given));
+        for (void* block : again)
+            if (block != heapBlock && (name != "off place" || block != given.back()))
+                memset(block, 0, 56);
+        bool untouched = true;
+        for (int i = 0; i < 56; ++i)
+            untouched = untouched && ((unsigned char*)kept)[i] == 0x5A;
+        CHECK(untouched);
+        // Every block the pool made back, the stranger kept out.
+        std::vector<void*> own;
+        for (void* block : again)
+            if (block != heapBlock && (name != "off place" || block != given.back()))
+                own.push_back(block);
+        own.push_back(kept);
+        free(heapBlock);
+        for (void* block : own)
+            keptPool.Give(block);
+        qzBlockPool::OrderFreedBlocks();
+    }
+}
+
+TEST_CASE("more blocks than the stack holds are kept, each once, ordered or not")
+{
+    std::vector<void*> blocks = TakeAll(chainedPool, 100000);
+    // Given back and taken again without an ordering.
+    std::vector<void*> given(blocks.begin(), blocks.begin() + 80000);
+    Scramble(given);
+    for (void* block : given)
+        chainedPool.Give(block);
+    std::vector<void*> again = TakeAll(chainedPool, given.size());
+    CHECK(SameBlocks(again, given));
+    void* fresh = chainedPool.Take();
+    CHECK(std::find(blocks.begin(), blocks.end(), fresh) == blocks.end());
+    chainedPool.Give(fresh);
+    // With every tenth kept, ordered: lowest first across the stack and what lies past it.
+    std::vector<void*> some, kept;
+    for (size_t i = 0; i < blocks.size(); ++i)
+        (i % 10 == 3 ? kept : some).push_back(blocks[i]);
+    std::vector<void*> ordered = GiveOrderTake(chainedPool, some);
+    CHECK(Ascending(ordered));
+    CHECK(SameBlocks(ordered, some));
+    for (void* block : ordered)
+        chainedPool.Give(block);
+    for (void* block : kept)
+        chainedPool.Give(block);
+    qzBlockPool::OrderFreedBlocks();
 }

@@ -64,7 +64,7 @@ PrologTerm* NewSharedWord(const char* text, PrologTerm::Width width)
 
 PrologTerm* NewAttribute(const char* name, PrologTerm* value)
 {
-    PrologTerm* a = new PrologTerm(PrologList, nullptr, FALSE);
+    PrologTerm* a = qzprolog::NewPooledTerm(PrologTerm::Inner, PrologList, 0);
     a->Append(NewSharedWord("=", PrologTerm::Narrow));
     a->Append(NewSharedWord(name, PrologTerm::Narrow));
     a->Append(value);
@@ -108,6 +108,7 @@ namespace qzprolog {
 
 qzBlockPool termPool(sizeof(PrologTerm));
 qzBlockPool narrowTermPool(NarrowTermBytes);
+qzBlockPool innerTermPool(InnerTermBytes);
 qzBlockPool textPools[TextPoolCount] = {qzBlockPool(8),   qzBlockPool(16),  qzBlockPool(32),   qzBlockPool(64),
                                         qzBlockPool(128), qzBlockPool(256), qzBlockPool(512),  qzBlockPool(1024),
                                         qzBlockPool(2048), qzBlockPool(4096)};
@@ -334,6 +335,8 @@ void PrologTerm::operator delete(void* block)
         return;
     if (qzprolog::deletedTermGoesTo == qzprolog::DeletedToNarrowPool)
         qzprolog::narrowTermPool.Give(block);
+    else if (qzprolog::deletedTermGoesTo == qzprolog::DeletedToInnerPool)
+        qzprolog::innerTermPool.Give(block);
     else
         qzprolog::termPool.Give(block);
 }
@@ -398,7 +401,8 @@ PrologTerm::~PrologTerm()
     }
     // Last, after the elements' own: operator delete reads it next.
     qzprolog::deletedTermGoesTo = textKind == qzprolog::TextArena ? qzprolog::DeletedToArena
-                                  : wide                          ? qzprolog::DeletedToTermPool
+                                  : width == Wide                 ? qzprolog::DeletedToTermPool
+                                  : width == Inner                ? qzprolog::DeletedToInnerPool
                                                                   : qzprolog::DeletedToNarrowPool;
 }
 
@@ -502,12 +506,12 @@ PrologTerm* PrologTerm::Copy() const
     // A copy is as wide as the term: a narrow one gives no room for what it never had.
     switch (type) {
     case PrologInteger:
-        return wide ? new PrologTerm(value.integer) : qzprolog::NewNarrowTerm(value.integer);
+        return width == Wide ? new PrologTerm(value.integer) : qzprolog::NewNarrowTerm(value.integer);
     case PrologReal:
-        return wide ? new PrologTerm(value.real) : qzprolog::NewNarrowTerm(value.real);
+        return width == Wide ? new PrologTerm(value.real) : qzprolog::NewNarrowTerm(value.real);
     case PrologWord:
     case PrologString:
-        return wide ? new PrologTerm(type, value.text) : qzprolog::NewNarrowTerm(type, value.text);
+        return width == Wide ? new PrologTerm(type, value.text) : qzprolog::NewNarrowTerm(type, value.text);
     case PrologList: {
         PrologTerm* copy = new PrologTerm(PrologList, nullptr, FALSE);
         for (PrologTerm* element = value.first; element; element = element->next)

@@ -64,7 +64,7 @@ PrologTerm* NewSharedWord(const char* text, PrologTerm::Width width)
 
 PrologTerm* NewAttribute(const char* name, PrologTerm* value)
 {
-    PrologTerm* a = qzprolog::NewPooledTerm(PrologTerm::Inner, PrologList, 0);
+    PrologTerm* a = new PrologTerm(PrologList, nullptr, FALSE);
     a->Append(NewSharedWord("=", PrologTerm::Narrow));
     a->Append(NewSharedWord(name, PrologTerm::Narrow));
     a->Append(value);
@@ -108,7 +108,6 @@ namespace qzprolog {
 
 qzBlockPool termPool(sizeof(PrologTerm));
 qzBlockPool narrowTermPool(NarrowTermBytes);
-qzBlockPool innerTermPool(InnerTermBytes);
 qzBlockPool textPools[TextPoolCount] = {qzBlockPool(8),   qzBlockPool(16),  qzBlockPool(32),   qzBlockPool(64),
                                         qzBlockPool(128), qzBlockPool(256), qzBlockPool(512),  qzBlockPool(1024),
                                         qzBlockPool(2048), qzBlockPool(4096)};
@@ -335,8 +334,6 @@ void PrologTerm::operator delete(void* block)
         return;
     if (qzprolog::deletedTermGoesTo == qzprolog::DeletedToNarrowPool)
         qzprolog::narrowTermPool.Give(block);
-    else if (qzprolog::deletedTermGoesTo == qzprolog::DeletedToInnerPool)
-        qzprolog::innerTermPool.Give(block);
     else
         qzprolog::termPool.Give(block);
 }
@@ -401,8 +398,7 @@ PrologTerm::~PrologTerm()
     }
     // Last, after the elements' own: operator delete reads it next.
     qzprolog::deletedTermGoesTo = textKind == qzprolog::TextArena ? qzprolog::DeletedToArena
-                                  : width == Wide                 ? qzprolog::DeletedToTermPool
-                                  : width == Inner                ? qzprolog::DeletedToInnerPool
+                                  : wide                          ? qzprolog::DeletedToTermPool
                                                                   : qzprolog::DeletedToNarrowPool;
 }
 
@@ -506,12 +502,12 @@ PrologTerm* PrologTerm::Copy() const
     // A copy is as wide as the term: a narrow one gives no room for what it never had.
     switch (type) {
     case PrologInteger:
-        return width == Wide ? new PrologTerm(value.integer) : qzprolog::NewNarrowTerm(value.integer);
+        return wide ? new PrologTerm(value.integer) : qzprolog::NewNarrowTerm(value.integer);
     case PrologReal:
-        return width == Wide ? new PrologTerm(value.real) : qzprolog::NewNarrowTerm(value.real);
+        return wide ? new PrologTerm(value.real) : qzprolog::NewNarrowTerm(value.real);
     case PrologWord:
     case PrologString:
-        return width == Wide ? new PrologTerm(type, value.text) : qzprolog::NewNarrowTerm(type, value.text);
+        return wide ? new PrologTerm(type, value.text) : qzprolog::NewNarrowTerm(type, value.text);
     case PrologList: {
         PrologTerm* copy = new PrologTerm(PrologList, nullptr, FALSE);
         for (PrologTerm* element = value.first; element; element = element->next)

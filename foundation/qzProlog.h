@@ -49,11 +49,9 @@ typedef void (*PrologErrorHandler)(int level, char* message);
 // Most terms of a file are numbers, words and strings (each attribute is a list of three), and
 // they need neither a list's last element nor client data: the reader and the database's own
 // makers give them a narrow block, the fields up to next only, which saves two fifths of their
-// memory. The lists inside a clause (attributes, nested lists) need a last element but no client
-// data: the reader and the attribute makers give them an inner block, the fields up to last. A
-// clause read is wide, and so is every term declared or made by new, and the functor word of a
-// clause read or made whole; client data asked of a term not wide is null, and set on one is not
-// kept.
+// memory. Every list is wide, and so is every term declared or made by new, and the functor word
+// of a clause read or made whole; client data asked of a narrow term is null, and set on one is
+// not kept.
 class PrologTerm
 {
 public:
@@ -83,16 +81,14 @@ public:
     float RealValue() const;
     char* StringValue() const;
     char* WordValue() const;
-    void* GetClientData() const { return width == Wide ? clientData : nullptr; }
+    void* GetClientData() const { return wide ? clientData : nullptr; }
     void SetClientData(void* data)
     {
-        if (width == Wide)
+        if (wide)
             clientData = data;
     }
-    // Whether the term has client data and a last element (a clause read always has; every list
-    // has a last element).
-    bool IsWide() const { return width == Wide; }
-    bool IsInner() const { return width == Inner; }
+    // Whether the term has client data and a last element (lists always have).
+    bool IsWide() const { return wide != 0; }
 
     PrologTerm* GetFirst() const { return type == PrologList ? value.first : nullptr; }
     PrologTerm* GetNext() const { return next; }
@@ -163,31 +159,29 @@ public:
     static char* NewPooledText(size_t bytes);
     static PrologTerm* WithPooledText(int type, char* text, size_t bytes);
 
-    // For the makers of narrow and inner terms (the reader's and the database's own): a term of
-    // the type whose text lives as textKind says, its value and next null. A narrow term is made in
-    // a block of qzprolog::NarrowTermBytes, an inner one (a list only) in one of
-    // qzprolog::InnerTermBytes, and the fields past their ends are left alone.
+    // For the makers of narrow terms (the reader's and the database's own): a term of the type
+    // whose text lives as textKind says, its value and next null. A narrow term is made in a
+    // block of qzprolog::NarrowTermBytes, and the fields past next are left alone.
     enum Width
     {
-        Narrow,  // the fields up to next
-        Wide,  // all
-        Inner  // the fields up to last: a list without client data
+        Narrow,
+        Wide
     };
-    PrologTerm(Width theWidth, int theType, int kind)
-        : type((short)theType), textKind((unsigned char)kind), width((unsigned char)theWidth), next(nullptr)
+    PrologTerm(Width width, int theType, int kind)
+        : type((short)theType), textKind((unsigned char)kind), wide(width == Wide), next(nullptr)
     {
         value.first = nullptr;
-        if (theWidth != Narrow)
-            last = nullptr;
-        if (theWidth == Wide)
+        if (width == Wide) {
             clientData = nullptr;
+            last = nullptr;
+        }
     }
 
     // The type, where the text lives and the width share one word: clause files make millions of
     // terms, and the bytes of each count.
     short type;
     unsigned char textKind;  // where a word's or string's text lives: new[], a text pool or the shared words
-    unsigned char width;  // a Width: which of the fields past next are there
+    unsigned char wide;  // whether the fields past next are there
     union
     {
         long integer;
@@ -196,10 +190,9 @@ public:
         PrologTerm* first;
     } value;
     PrologTerm* next;
-    // Only an inner or wide term has this.
-    PrologTerm* last;
-    // Only a wide term has this.
+    // Only a wide term has these.
     void* clientData;
+    PrologTerm* last;
 };
 
 // TRUE when the term exists and is a clause headed by that functor.

@@ -487,7 +487,7 @@ struct FromArena
 
     static void* Term(PrologTerm::Width width)
     {
-        return arena->Take(qzprolog::TermBytes(width));
+        return arena->Take(width == PrologTerm::Wide ? sizeof(PrologTerm) : qzprolog::NarrowTermBytes);
     }
     static char* Text(size_t bytes, int& kind)
     {
@@ -506,8 +506,8 @@ struct FromArena
 
 qzprolog::TermArena* FromArena::arena = nullptr;
 
-// A clause is wide, the lists inside it inner; numbers, words and strings narrow, but for a
-// clause's functor word (which a loader may give client data).
+// Lists are wide; numbers, words and strings narrow, but for a clause's functor word (which a
+// loader may give client data).
 template <class From> inline PrologTerm* NewTerm(int type, int kind, PrologTerm::Width width = PrologTerm::Narrow)
 {
     void* block = From::Term(width);
@@ -530,9 +530,9 @@ template <class From> inline PrologTerm* NewReal(float number)
     return term;
 }
 
-template <class From> inline PrologTerm* NewList(PrologTerm::Width width = PrologTerm::Inner)
+template <class From> inline PrologTerm* NewList()
 {
-    return NewTerm<From>(PrologList, From::TermKind, width);
+    return NewTerm<From>(PrologList, From::TermKind, PrologTerm::Wide);
 }
 
 template <class From>
@@ -938,7 +938,7 @@ private:
                 delete functor;
                 return false;
             }
-            PrologTerm* clause = NewList<From>(PrologTerm::Wide);
+            PrologTerm* clause = NewList<From>();
             Link(clause, functor);
             if (look.kind == TokPoint) {
                 Shift();
@@ -949,7 +949,7 @@ private:
             Open(clause, TokClose, nullptr);
         } else if (look.kind == TokOpenBracket) {
             Shift();
-            Open(NewList<From>(PrologTerm::Wide), TokCloseBracket, nullptr);
+            Open(NewList<From>(), TokCloseBracket, nullptr);
         } else
             return false;
 

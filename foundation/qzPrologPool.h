@@ -29,30 +29,19 @@ enum
 const int TextPoolCount = 10;
 const size_t LargestPooledText = (size_t)8 << (TextPoolCount - 1);
 
-// A narrow term's block: the fields up to next; an inner term's: up to last (see PrologTerm).
-const size_t NarrowTermBytes = offsetof(PrologTerm, last);
-const size_t InnerTermBytes = offsetof(PrologTerm, clientData);
-static_assert(offsetof(PrologTerm, clientData) + sizeof(void*) == sizeof(PrologTerm),
-              "a wide term is an inner one and its client data");
-static_assert(InnerTermBytes == NarrowTermBytes + sizeof(PrologTerm*), "an inner term is a narrow one and its last");
+// A narrow term's block: the fields up to next (see PrologTerm).
+const size_t NarrowTermBytes = offsetof(PrologTerm, clientData);
+static_assert(offsetof(PrologTerm, last) + sizeof(PrologTerm*) == sizeof(PrologTerm),
+              "a wide term is a narrow one and the fields past next");
 
 extern qzBlockPool termPool;  // wide terms
 extern qzBlockPool narrowTermPool;
-extern qzBlockPool innerTermPool;
 extern qzBlockPool textPools[TextPoolCount];  // 8, 16, 32 ... 4096 bytes
-
-// The block size of a term of the width.
-inline size_t TermBytes(PrologTerm::Width width)
-{
-    return width == PrologTerm::Wide ? sizeof(PrologTerm) : width == PrologTerm::Inner ? InnerTermBytes : NarrowTermBytes;
-}
 
 // A term's block from the pool of its width; null when no memory is left.
 inline void* TakeTermBlock(PrologTerm::Width width)
 {
-    return width == PrologTerm::Wide    ? termPool.Take()
-           : width == PrologTerm::Inner ? innerTermPool.Take()
-                                        : narrowTermPool.Take();
+    return width == PrologTerm::Wide ? termPool.Take() : narrowTermPool.Take();
 }
 
 // The text kind of a pooled text of the given size (terminator included).
@@ -132,7 +121,6 @@ enum
 {
     DeletedToTermPool,
     DeletedToNarrowPool,
-    DeletedToInnerPool,
     DeletedToArena
 };
 extern int deletedTermGoesTo;

@@ -677,21 +677,19 @@ void AllTerms(PrologTerm* term, std::vector<PrologTerm*>& terms)
         AllTerms(element, terms);
 }
 
-// The bytes a term's block holds: a narrow term has nothing past its next link, an inner list
-// nothing past its last element.
+// The bytes a term's block holds: a narrow term has nothing past its next link.
 size_t BlockBytes(const PrologTerm* term)
 {
-    return term->IsWide() ? sizeof(PrologTerm) : term->IsInner() ? offsetof(PrologTerm, clientData) : offsetof(PrologTerm, last);
+    return term->IsWide() ? sizeof(PrologTerm) : offsetof(PrologTerm, clientData);
 }
 
 }  // namespace
 
 // Numbers, words and strings of a read or of the database's own makers are narrow and have no
-// client data; the lists inside a read clause and its attributes are inner: a last element but no
-// client data. A clause, its functor word and terms made by new have client data, as a loader that
-// marks a clause or its functor needs. Read, made and copied clauses alike take appends, inserts
-// and deletes, in nested lists too.
-TEST_CASE("clauses and functors keep client data, every list its last element; numbers, words and strings of a read are narrow")
+// client data; lists, a clause's functor word and terms made by new have it, as a loader that
+// marks a clause through its functor needs. Read, made and copied clauses alike take appends,
+// inserts and deletes, in nested lists too.
+TEST_CASE("lists and functors keep client data and last elements; numbers, words and strings of a read are narrow")
 {
     const char* text = "c(id = 1, name = \"n\", kind = k, at = [1, 2.5, [w, \"s\"]], f(g(1))).\n";
     struct Source
@@ -738,15 +736,10 @@ TEST_CASE("clauses and functors keep client data, every list its last element; n
         for (size_t i = 0; i < terms.size(); i++) {
             PrologTerm* term = terms[i];
             CAPTURE(i);
-            if (term == clause || term == clause->GetFirst())
+            if (term->Type() == PrologList || term == clause->GetFirst())
                 CHECK(term->IsWide());
-            else if (term->Type() == PrologList) {
-                // Read lists inside a clause are inner, so are attributes made by calls.
-                CHECK(term->IsWide() != term->IsInner());
-                if (source.made < 2 || PrologTerm::NameOfAttribute(term))
-                    CHECK(term->IsInner() == (source.made != 3));
-            } else if (source.made != 2)
-                CHECK((!term->IsWide() && !term->IsInner()));
+            else if (source.made != 2)
+                CHECK_FALSE(term->IsWide());
             CHECK(term->GetClientData() == nullptr);
             term->SetClientData(&marker[i]);
         }
@@ -781,9 +774,9 @@ TEST_CASE("clauses and functors keep client data, every list its last element; n
     }
 }
 
-// Narrow, inner and wide blocks go back to pools of their own: what is made after a read is
-// deleted never lies across another term, whichever of the three kinds of block it took.
-TEST_CASE("the blocks of deleted narrow, inner and wide terms are taken again at their own sizes")
+// Narrow and wide blocks go back to pools of their own: what is made after a read is deleted
+// never lies across another term, whichever of the two kinds of block it took.
+TEST_CASE("the blocks of deleted narrow and wide terms are taken again at their own sizes")
 {
     std::string text = ManyClauses(2000, "blocks");
     PrologDatabase first;
@@ -793,17 +786,9 @@ TEST_CASE("the blocks of deleted narrow, inner and wide terms are taken again at
     std::vector<PrologTerm*> made;
     for (int n = 0; n < 20000; n++)
         made.push_back(new PrologTerm((long)n));
-    // Clauses made by calls: wide, their attributes inner, their values narrow.
-    std::vector<PrologTerm*> madeClauses;
-    for (int n = 0; n < 2000; n++) {
-        madeClauses.push_back(new PrologTerm("m"));
-        madeClauses.back()->AddAttributeValue("n", (long)n);
-    }
     PrologDatabase second;
     REQUIRE(second.ReadFromString(text.c_str()));
     std::vector<PrologTerm*> terms = made;
-    for (PrologTerm* clause : madeClauses)
-        AllTerms(clause, terms);
     for (qzNode* node = second.First(); node; node = node->Next())
         AllTerms((PrologTerm*)node->Data(), terms);
     std::vector<std::pair<uintptr_t, size_t>> blocks;
@@ -817,14 +802,10 @@ TEST_CASE("the blocks of deleted narrow, inner and wide terms are taken again at
     int changed = 0;
     for (int n = 0; n < 20000; n++)
         changed += made[n]->IntegerValue() != n;
-    for (int n = 0; n < 2000; n++)
-        changed += madeClauses[n]->AttributeValue("n")->IntegerValue() != n;
     CHECK(changed == 0);
     PrologDatabase third;
     REQUIRE(third.ReadFromString(text.c_str()));
     CHECK(Written(second) == Written(third));
     for (PrologTerm* term : made)
         delete term;
-    for (PrologTerm* clause : madeClauses)
-        delete clause;
 }

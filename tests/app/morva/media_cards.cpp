@@ -72,7 +72,12 @@ struct MediaCards : morvarun::Morva {
         size_t at = file.find("ENHMEDIA");
         return at == std::string::npos ? "<none>" : file.substr(at + 9, 7);
     }
-    static bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+    // The file the program saved, once it can be read: the program puts its new file in place while
+    // it still holds it open for a moment, and a reader opening it then is refused.
+    bool Saved(const std::string& path, std::string& contents)
+    {
+        return morvatest::PumpUntil([&] { return !(contents = morvatest::ReadFile(path)).empty(); }, patience);
+    }
 };
 
 }  // namespace
@@ -95,8 +100,8 @@ TEST_CASE_FIXTURE(MediaCards, "a media card: typed text with a block type saved,
     Command(top, 655);  // Large heading
     Command(top, 88);   // Save File: the card has no file yet
     Select("Select a media file to save to", first);
-    REQUIRE(morvatest::PumpUntil([&] { return Exists(first); }, patience));
-    std::string saved = morvatest::ReadFile(first);
+    std::string saved;
+    REQUIRE(Saved(first, saved));
     CHECK(saved.compare(0, 4, "QZME") == 0);
     // One block (id 1) over the typed text, of type 5.
     CHECK(Blocks(saved) == std::string("\x01\x01\x01\x02\x02\x05\x01", 7));
@@ -112,8 +117,8 @@ TEST_CASE_FIXTURE(MediaCards, "a media card: typed text with a block type saved,
     Select("Select a media card filename to open", first);
     Command(linked, 89);
     Select("Select a text file to save to", second);
-    REQUIRE(morvatest::PumpUntil([&] { return Exists(second); }, patience));
-    std::string again = morvatest::ReadFile(second);
+    std::string again;
+    REQUIRE(Saved(second, again));
     CHECK(again.compare(0, 4, "QZME") == 0);
     CHECK(Blocks(again) == Blocks(saved));
     CHECK(again.find("Hello media") != std::string::npos);

@@ -234,14 +234,20 @@ PrologTerm* NewNarrowTerm(float number)
     return term;
 }
 
-PrologTerm* NewNarrowTerm(int type, const char* text)
+char* CopyText(const char* text, int& kind)
 {
     if (!text)
         text = "";
     size_t n = strlen(text);
-    int kind;
     char* copy = NewText(n + 1, kind);
     memcpy(copy, text, n + 1);
+    return copy;
+}
+
+PrologTerm* NewNarrowTerm(int type, const char* text)
+{
+    int kind;
+    char* copy = CopyText(text, kind);
     PrologTerm* term = NewPooledTerm(PrologTerm::Narrow, type, kind);
     term->value.text = copy;
     return term;
@@ -360,13 +366,9 @@ PrologTerm::PrologTerm(int theType, const char* text, Bool copy) : PrologTerm(Wi
 {
     if (theType == PrologWord || theType == PrologString) {
         if (copy || !text) {
-            if (!text)
-                text = "";
-            size_t n = strlen(text);
             int kind;
-            value.text = qzprolog::NewText(n + 1, kind);
+            value.text = qzprolog::CopyText(text, kind);
             textKind = (unsigned char)kind;
-            memcpy(value.text, text, n + 1);
         } else
             value.text = const_cast<char*>(text);
     }

@@ -56,6 +56,8 @@ inline int TextKindFor(size_t bytes)
 // A text buffer of the given size: pooled when it fits, else from new[];
 // kind receives where it lives. Out of memory is fatal, as for new.
 char* NewText(size_t bytes, int& kind);
+// A copy of the text (empty for null) from the text pools or the heap, its kind set.
+char* CopyText(const char* text, int& kind);
 void FreeText(char* text, int kind);
 
 // Terms and texts of a database that gives them all back at once: taken from the ends of large

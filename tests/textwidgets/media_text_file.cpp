@@ -82,6 +82,18 @@ std::string HandMadeStream(const char* version)
            FromHex("01 00 00 03 09 02 61 62 00") + zero;
 }
 
+// Numbered lines, every so many with a tab before its line end, typed into the buffer and saved
+// as a stream file; answers the text.
+std::string TypedAndSaved(TextBuffer& typed, const std::string& path, int lines, int tabEvery)
+{
+    std::string text;
+    for (int i = 0; i < lines; i++)
+        text += "line " + std::to_string(i) + (i % tabEvery ? "\n" : "\t\n");
+    typed.InsertText(text.c_str());
+    REQUIRE(Save(typed, path, qzMEDIA_FORMAT_STREAM).result == 1);
+    return text;
+}
+
 // A buffer whose special headers fail after writing some bytes: a failing write.
 struct FailingBuffer : TextBuffer {
     int WriteHeaders(qzMediaWriter& writer) override
@@ -404,13 +416,9 @@ TEST_CASE("a hook asking for lines in the middle of a load is answered from the 
 {
     MediaRun run;
     std::string dir = morvatest::ScratchDir("media_text_file_asking");
-    std::string text;
-    for (int i = 0; i < 300; i++)
-        text += "line " + std::to_string(i) + (i % 9 ? "\n" : "\t\n");
     std::string path = dir + "\\asked.med";
     TextBuffer typed;
-    typed.InsertText(text.c_str());
-    REQUIRE(Save(typed, path, qzMEDIA_FORMAT_STREAM).result == 1);
+    std::string text = TypedAndSaved(typed, path, 300, 9);
     for (int format : {qzMEDIA_FORMAT_STREAM, qzMEDIA_FORMAT_TEXT}) {
         CAPTURE(format);
         AskingBuffer loaded;
@@ -440,6 +448,88 @@ TEST_CASE("a hook asking for lines in the middle of a load is answered from the 
         CHECK(wrong == 0);
         CHECK(std::is_sorted(loaded.endLines.begin(), loaded.endLines.end()));
         CHECK(loaded.endLines.back() >= typed.CountLines() - 2);
+    }
+}
+
+namespace {
+
+// Logs every insertion the hooks are told of once armed, and refuses the one asked for.
+struct HookedBuffer : TextBuffer {
+    bool armed = false;
+    int asked = 0, refuse = -1;
+    std::vector<std::pair<int, int>> inserted;
+    Bool MayInsert(int start, int n) override
+    {
+        if (armed && ++asked == refuse)
+            return FALSE;
+        return TextBuffer::MayInsert(start, n);
+    }
+    int Inserted(int start, int n) override
+    {
+        if (armed)
+            inserted.push_back({start, n});
+        return TextBuffer::Inserted(start, n);
+    }
+};
+
+// Each snip's text and the point size of its style: "ab:12|\n:12|cd:30".
+std::string StyledSnips(qzMediaTextBuffer& b)
+{
+    std::string out;
+    for (qzSnip* s = b.FirstSnip(); s; s = s->GetNext())
+        out += (s == b.FirstSnip() ? "" : "|") + SnipText(s) + ":" + std::to_string(s->style->PointSize());
+    return out;
+}
+
+}  // namespace
+
+// A load tells the hooks of each snip it appends, as any insertion does; a snip refused there
+// fails the load, which puts back the text, its styles and the selection the buffer had.
+TEST_CASE("a load's hooks hear of every snip at its place; one refused puts back the text, styles and selection")
+{
+    MediaRun run;
+    std::string dir = morvatest::ScratchDir("media_text_file_hooks");
+    std::string path = dir + "\\hooked.med";
+    TextBuffer typed;
+    std::string text = TypedAndSaved(typed, path, 40, 4);
+
+    for (int refuse : {-1, 1, 2, 37}) {
+        CAPTURE(refuse);
+        HookedBuffer b;
+        b.InsertText("plain BIG plain\nsecond");
+        qzStyleAdjustment big(qzStyleAdjustment::DeltaSetSize, 30);
+        b.ApplyStyle(&big, 6, 9);
+        b.SetSelection(7, 12);
+        std::string before = StyledSnips(b);
+        Bool wasModified = b.IsModified();
+        b.armed = true;
+        b.refuse = refuse;
+        Loaded l = Load(b, path, 0);
+        b.armed = false;
+        CHECK(ModelFault(b) == "");
+        // Each snip's place follows the one before, from the start.
+        int expected = refuse < 0 ? typed.CountSnips() : refuse - 1;
+        CHECK((int)b.inserted.size() >= expected);
+        int at = 0;
+        for (int i = 0; i < expected && i < (int)b.inserted.size(); i++) {
+            CHECK(b.inserted[i].first == at);
+            at += b.inserted[i].second;
+        }
+        int start = -1, end = -1;
+        b.GetSelection(&start, &end);
+        if (refuse < 0) {
+            CHECK(l.result == 1);
+            CHECK(at == (int)text.size());
+            CHECK(Text(b) == text);
+            CHECK(start == 0);
+            CHECK(end == 0);
+        } else {
+            CHECK(l.result == 0);
+            CHECK(StyledSnips(b) == before);
+            CHECK(start == 7);
+            CHECK(end == 12);
+            CHECK(b.IsModified() == wasModified);
+        }
     }
 }
 

@@ -78,6 +78,7 @@ int qzMediaTextBuffer::LoadFile(const char* name, int format)
     size_t keptCapacity = 0;
     char* kept = WriteStreamBlock(&keptLength, &keptCapacity);
     Bool wasModified = IsModified();
+    int keptStart = selStart, keptEnd = selEnd;
     // Not undoable: the history is emptied once the file is in.
     BeginBatch(FALSE);
     ClearUndoRings();
@@ -136,7 +137,11 @@ int qzMediaTextBuffer::LoadFile(const char* name, int format)
         fileFormat = format;
     }
     qzGiveLoadBlock(kept, keptCapacity);
-    SetSelection(0, 0, FALSE, TRUE);
+    // The text put back has its selection back; a file read starts with the caret at its start.
+    if (restored)
+        SetSelection(keptStart, keptEnd, FALSE, TRUE);
+    else
+        SetSelection(0, 0, FALSE, TRUE);
     EndBatch();
     ClearUndoRings();
     qzEndBusyCursor();

@@ -39,7 +39,7 @@ qzMediaTextBuffer::qzMediaTextBuffer(float spacing, float* tabs, int tabN)
       caretAtLineEnd(FALSE), motionX(0), motionEndX(0), tempOn(FALSE), tempAutoEnd(0), tempTimer(nullptr),
       tempStart(0), tempEnd(0), tempAtLineEnd(FALSE), tempScroll(FALSE), firstSnip(nullptr), lastSnip(nullptr),
       snipCount(0), linkedClassCount(0), lineRoot(qzLineRecord::Sentinel()), listedLines(nullptr), listedLineCount(0),
-      appendingLines(FALSE), firstLine(nullptr), lastLine(nullptr), lineCount(0),
+      appendingLines(FALSE), appendedFrom(-1), firstLine(nullptr), lastLine(nullptr), lineCount(0),
       recalcAll(FALSE), reflowAll(FALSE), snipSizesInvalid(FALSE), layoutInvalid(1), extraLine(FALSE),
       extraLineHeight(0), totalHeight(0), totalWidth(0), lastDescent(0), lastTopSpace(0), caretStyle(nullptr),
       typingRun(FALSE), deletingRun(FALSE), batchContinues(FALSE), verticalRun(FALSE), killRun(FALSE),
@@ -133,6 +133,13 @@ void qzMediaTextBuffer::EndLineAppends()
 {
     appendingLines = FALSE;
     SettleLines();
+    if (appendedFrom >= 0) {
+        int from = appendedFrom;
+        appendedFrom = -1;
+        if (!layoutInvalid)
+            layoutInvalid = 1;
+        QueueRangeRedraw(from, -1);
+    }
 }
 
 void qzMediaTextBuffer::SettleLines()

@@ -440,6 +440,10 @@ protected:
 
     // The core of every insertion: a snip, or count characters.
     int InsertCore(qzSnip* snip, const char* text, int count, int start, int end, Bool typing);
+    // A snip a read appends at the end while the lines are listed and nothing is recorded for
+    // undo: InsertCore's steps for it, the redraw left to the end of the read. FALSE when the
+    // buffer is not in that state (the caller inserts the snip as any other).
+    Bool AppendReadSnip(qzSnip* snip);
     // The core of every deletion; keep is a snip handed back to its caller rather than deleted.
     int DeleteCore(int start, int end, Bool undoable, qzSnip* keep);
     // What every insertion and deletion does last: the extra line, the scroll to the caret (when
@@ -484,6 +488,9 @@ protected:
     qzLineRecord* listedLines;
     int listedLineCount;
     Bool appendingLines;
+    // Where the snips a read appended without their redraw began (-1: none); the redraw from
+    // there is queued when the read ends.
+    int appendedFrom;
     qzLineRecord* firstLine;
     qzLineRecord* lastLine;
     int lineCount;

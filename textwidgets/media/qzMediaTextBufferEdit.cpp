@@ -352,12 +352,53 @@ int qzMediaTextBuffer::TypeChar(int character, int start, int end)
 
 int qzMediaTextBuffer::TypeChar(int character) { return TypeChar(character, selStart, selEnd); }
 
+Bool qzMediaTextBuffer::AppendReadSnip(qzSnip* snip)
+{
+    // Anything an edit would have to follow (undo records, click ranges to move) goes the
+    // general way.
+    if (!appendingLines || readPosition != length || busy || IsLocked() || KeepsUndoRecords() ||
+        clickRanges.First() || !snip->snipClass)
+        return FALSE;
+    int start = length, count = snip->count;
+    if (start != selStart)
+        caretStyle = nullptr;
+    if (count <= 0 || snip->IsOwned() || !MayInsert(start, count))
+        return TRUE;
+    if ((snip->flags & qzSNIP_NEWLINE) && !(snip->flags & qzSNIP_HARD_NEWLINE))
+        snip->flags &= ~qzSNIP_NEWLINE;
+    snip->style = snip->style ? styleList->Adopt(snip->style) : StandardStyle();
+    snip->InvalidateSize();
+    LinkSnipAt(snip, start, TRUE);
+    length += count;
+    if (batchDepth)
+        batchContinues = TRUE;
+    Bool scroll = start == selStart;
+    if (selStart >= start)
+        selStart += count;
+    if (selEnd >= start)
+        selEnd += count;
+    // FinishChange's steps but the redraw, queued once from the first snip when the read ends:
+    // for every snip it was a redraw queued again from the same place.
+    UpdateExtraLine();
+    if (scroll)
+        DelayScroll(selStart, selEnd, caretAtLineEnd, 0);
+    changedSinceNotice = TRUE;
+    caretStyle = nullptr;
+    if (appendedFrom < 0)
+        appendedFrom = start;
+    if (!modified)
+        MarkModified(TRUE);
+    Inserted(start, count);
+    return TRUE;
+}
+
 int qzMediaTextBuffer::ReadInsertSnip(qzSnip* snip)
 {
     if (!snip)
         return 0;
     int before = length;
-    InsertSnip(snip, readPosition, -1);
+    if (!AppendReadSnip(snip))
+        InsertSnip(snip, readPosition, -1);
     // Once the buffer holds the snip it is the buffer's, whatever a hook answered.
     if (snip->GetHost() != GetSnipHost())
         return 0;

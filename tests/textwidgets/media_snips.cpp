@@ -74,6 +74,44 @@ TEST_CASE("text snips measure their characters; line ends, empty and invisible r
     delete text;
 }
 
+// A run is measured in its style's font, whichever font the context held before: the same one
+// (not set again), another or none; at a scale of 1 from the widths the context keeps for a font,
+// at 2 by the system.
+TEST_CASE("text snips measure in their own style's font, whatever font the context holds")
+{
+    MediaRun run;
+    Surface s;
+    qzStyle* plain = qzDefaultStyleList->RootStyle();
+    qzStyle* big = qzDefaultStyleList->StyleFor(plain, qzStyleAdjustment(qzStyleAdjustment::DeltaSetSize, 30));
+    REQUIRE(big->Font() != plain->Font());
+    for (float scale : {1.0f, 2.0f}) {
+        CAPTURE(scale);
+        s.dc.SetUserScale(scale, scale);
+        for (qzStyle* style : {plain, big}) {
+            qzStyle* other = style == plain ? big : plain;
+            float whole = 0, part = 0, h = 0;
+            s.dc.GetTextExtent("abcd", &whole, &h, nullptr, nullptr, style->Font());
+            s.dc.GetTextExtent("ab", &part, &h, nullptr, nullptr, style->Font());
+            float otherWhole = 0;
+            s.dc.GetTextExtent("abcd", &otherWhole, &h, nullptr, nullptr, other->Font());
+            REQUIRE(otherWhole != whole);
+            for (qzFont* held : {style->Font(), other->Font(), (qzFont*)nullptr}) {
+                CAPTURE(style == plain);
+                CAPTURE(held == style->Font());
+                qzTextSnip* text = NewText("abcd");
+                text->style = style;
+                s.dc.SetFont(held);
+                CHECK(Measure(text, &s.dc).width == whole);
+                s.dc.SetFont(held);
+                CHECK(text->GetPrefixWidth(&s.dc, 0, 0, 2) == part);
+                delete text;
+            }
+        }
+    }
+    s.dc.SetUserScale(1, 1);
+    s.dc.SetFont(nullptr);
+}
+
 TEST_CASE("splitting keeps or gives back room; merging joins two runs")
 {
     MediaRun run;

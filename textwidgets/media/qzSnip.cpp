@@ -37,6 +37,16 @@ static void qzGive(float* out, float value)
         *out = value;
 }
 
+// The style's font for a measurement. One the context holds already is not set again: setting it
+// borrows a window's native context for every snip measured, and a measurement in the font the
+// context holds selects it there itself when it has to.
+static void qzUseStyleFont(qzDC* dc, qzStyle* style)
+{
+    qzFont* font = style ? style->Font() : nullptr;
+    if (font && dc->GetFont() != font)
+        dc->SetFont(font);
+}
+
 // ---- The base snip ----
 
 qzSnip::qzSnip()
@@ -283,15 +293,13 @@ void qzTextSnip::MeasureIfDirty(qzDC* dc)
             d = run->descent;
             s = run->space;
         } else {
-            if (style && style->Font())
-                dc->SetFont(style->Font());
+            qzUseStyleFont(dc, style);
             dc->GetTextExtent(" ", &w, &h, &d, &s);
             if (!tab)
                 w = 0;
         }
     } else {
-        if (style && style->Font())
-            dc->SetFont(style->Font());
+        qzUseStyleFont(dc, style);
         dc->GetTextExtent(Terminated(), &w, &h, &d, &s);
     }
     width = w;
@@ -333,8 +341,7 @@ float qzTextSnip::GetPrefixWidth(qzDC* dc, float, float, int n)
         n = count;
     if (n <= 0 || !dc)
         return 0.0f;
-    if (style && style->Font())
-        dc->SetFont(style->Font());
+    qzUseStyleFont(dc, style);
     char kept = text[n];
     text[n] = '\0';
     float w = 0, h = 0;

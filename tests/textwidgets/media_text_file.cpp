@@ -937,27 +937,67 @@ const char* everyKindSnips =
     "\" Standard\n"
     "qztext 16387 14 3 \"end\" Standard\n";
 
+// The file of every kind beside its picture in a scratch folder, loaded into a buffer a host shows.
+struct EveryKindLoaded {
+    std::string dir, file, path;
+    TextHost host;
+    TextBuffer b;
+    explicit EveryKindLoaded(const char* folder)
+        : dir(morvatest::ScratchDir(folder)), file(FromHex(everyKindFile)), path(dir + "\\kinds.med")
+    {
+        {
+            qzBitmap picture(30, 17);
+            REQUIRE(picture.SaveFile((dir + "\\pic.bmp").c_str(), qzBITMAP_TYPE_BMP));
+        }
+        REQUIRE(morvatest::WriteFile(path, file));
+        b.SetHost(&host);
+        REQUIRE(Load(b, path, 0).result == 1);
+    }
+    ~EveryKindLoaded() { b.SetHost(nullptr); }
+};
+
 }  // namespace
 
 TEST_CASE("a file of every snip kind loads to the same snips and styles and saves again byte for byte")
 {
     MediaRun run;
-    std::string dir = morvatest::ScratchDir("media_text_file_kinds");
-    {
-        qzBitmap picture(30, 17);
-        REQUIRE(picture.SaveFile((dir + "\\pic.bmp").c_str(), qzBITMAP_TYPE_BMP));
-    }
-    std::string file = FromHex(everyKindFile), path = dir + "\\kinds.med", again = dir + "\\again.med";
-    REQUIRE(morvatest::WriteFile(path, file));
-    TextHost host;
-    TextBuffer b;
-    b.SetHost(&host);
-    REQUIRE(Load(b, path, 0).result == 1);
+    EveryKindLoaded loaded("media_text_file_kinds");
+    TextBuffer& b = loaded.b;
+    std::string again = loaded.dir + "\\again.med";
     CHECK(Describe(b) == everyKindSnips);
     CHECK(ModelFault(b) == "");
     REQUIRE(Save(b, again, qzMEDIA_FORMAT_STREAM).result == 1);
-    CHECK(Hex(morvatest::ReadFile(again)) == Hex(file));
-    b.SetHost(nullptr);
+    CHECK(Hex(morvatest::ReadFile(again)) == Hex(loaded.file));
+}
+
+// Cuts of a file of every kind all through it (each failed load answers a box: not every byte),
+// loaded over the same file: a load that reads whole has its snips, one that breaks off puts back
+// every snip as it was (kind, flags, id, style, the box's own) with the selection, and no rule of
+// the model is broken either way.
+TEST_CASE("a file of every snip kind cut anywhere and loaded over itself: it reads whole or all comes back")
+{
+    MediaRun run;
+    EveryKindLoaded loaded("media_text_file_kinds_cut");
+    TextBuffer& b = loaded.b;
+    const std::string& file = loaded.file;
+    std::string cut = loaded.dir + "\\cut.med";
+    int failed = 0;
+    for (size_t n = 9; n < file.size(); n += n + 3 < file.size() ? 23 : 1) {
+        CAPTURE(n);
+        REQUIRE(morvatest::WriteFile(cut, file.substr(0, n)));
+        b.SetSelection(3, 9);
+        int result = Load(b, cut, qzMEDIA_FORMAT_STREAM).result;
+        REQUIRE(ModelFault(b) == "");
+        if (result == 1)
+            continue;
+        failed++;
+        REQUIRE(Describe(b) == everyKindSnips);
+        int start = -1, end = -1;
+        b.GetSelection(&start, &end);
+        CHECK(start == 3);
+        CHECK(end == 9);
+    }
+    CHECK(failed > 0);
 }
 
 TEST_CASE("a whole buffer writes the bytes of a walk over all its snips, whatever classes came and went")

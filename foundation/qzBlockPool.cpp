@@ -64,6 +64,39 @@ void* qzBlockPool::TakeSlow()
     return FirstBlock(chunk);
 }
 
+char* qzBlockPool::TakeRun(size_t& count)
+{
+    if (freeCount || overflow || !count) {
+        count = 0;
+        return nullptr;
+    }
+    if ((size_t)(chunkEnd - next) < size) {
+        // The next chunk: its first block is taken as any take does, and left to the run.
+        if (!TakeSlow()) {
+            count = 0;
+            return nullptr;
+        }
+        next -= size;
+    }
+    size_t room = (size_t)(chunkEnd - next) / size;
+    if (count > room)
+        count = room;
+    char* first = next;
+    next += count * size;
+    return first;
+}
+
+void qzBlockPool::GiveRun(char* from, char* end)
+{
+    // Nothing carved since the run: its rest is carved again. Else its blocks are freed blocks.
+    if (end == next && from < end) {
+        next = from;
+        return;
+    }
+    for (; from < end; from += size)
+        Give(from);
+}
+
 void qzBlockPool::GiveSlow(void* block)
 {
     if (freeCapacity < MostStacked) {

@@ -46,6 +46,16 @@ public:
         return TakeSlow();
     }
 
+    // Up to count blocks one after another, carved for a taker that hands them out itself (a
+    // reader takes one for each of millions of terms): answers the first and sets count to how
+    // many there are, or null and none while freed blocks wait (they go first: Take) or no memory
+    // is left. The blocks not handed out go back by GiveRun.
+    char* TakeRun(size_t& count);
+    // The blocks [from, end) of a run, not handed out.
+    void GiveRun(char* from, char* end);
+    // Whether freed blocks wait to be taken again.
+    bool HasFreed() const { return freeCount != 0; }
+
     void Give(void* block)
     {
         if (freeCount < freeCapacity)

@@ -112,17 +112,15 @@ qzBlockPool textPools[TextPoolCount] = {qzBlockPool(8),   qzBlockPool(16),  qzBl
                                         qzBlockPool(128), qzBlockPool(256), qzBlockPool(512),  qzBlockPool(1024),
                                         qzBlockPool(2048), qzBlockPool(4096)};
 
-char* NewText(size_t bytes, int& kind)
+char* NewLongText(size_t bytes, int& kind)
 {
-    if (bytes > LargestPooledText) {
-        kind = TextHeap;
-        return new char[bytes];
-    }
-    kind = TextKindFor(bytes);
-    char* text = (char*)textPools[kind - TextPooled].Take();
-    if (!text)
-        throw std::bad_alloc();
-    return text;
+    kind = TextHeap;
+    return new char[bytes];
+}
+
+void NoTextMemory()
+{
+    throw std::bad_alloc();
 }
 
 void FreeText(char* text, int kind)

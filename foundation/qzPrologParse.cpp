@@ -28,7 +28,6 @@
 #include <cstring>
 #include <new>
 #include <string>
-#include <vector>
 
 #include "foundation/qzProlog.h"
 #include "foundation/qzPrologPool.h"
@@ -64,7 +63,8 @@ struct Token
     // An integer: the value of its digits, its sign left out; past 2^40 it grows no more (no
     // 32-bit integer is that large).
     unsigned long long digits;
-    // A bare word of at most 8 bytes with 8 readable from its start: its qzprolog::WordBytes.
+    // A bare word of at most 8 bytes with 8 readable from its start: its qzprolog::WordBytes
+    // (never zero, a word's first byte being a letter); zero for other words.
     unsigned long long bytes;
 
     // The token's first character.
@@ -224,8 +224,10 @@ public:
                 if (n <= 8 && readable - s >= 8) {
                     t.bytes = qzprolog::WordBytes(s, n);
                     t.hash = qzprolog::WordHashOfBytes(t.bytes, n);
-                } else
+                } else {
+                    t.bytes = 0;
                     t.hash = qzprolog::WordHash(s, n);
+                }
                 return;
             }
             switch (k) {
@@ -373,6 +375,7 @@ private:
             char c = *s;
             if (c == quote) {
                 Set(t, kind, p + 1, (size_t)(s - p - 1), decode);
+                t.bytes = 0;
                 if (spans)
                     multiLineWord = p;
                 p = s + 1;
@@ -470,16 +473,76 @@ struct Feed
     }
 };
 
+// A term's block taken: out of memory is fatal, as for new.
+inline void* Held(void* block)
+{
+    if (!block)
+        throw std::bad_alloc();
+    return block;
+}
+
 // Where the reader's terms and texts come from: the pools, as new does with the pools behind it, or
-// the arena of the database read into (each term then marked as the arena's).
+// the arena of the database read into (each term then marked as the arena's). A term's block is
+// never null.
 struct FromPools
 {
-    static void* Term(PrologTerm::Width width) { return qzprolog::TakeTermBlock(width); }
+    // Terms are cut from runs of blocks the term pools carve for the read, a run for each width:
+    // taking one is a compare and an add, the pool's own checks made once a run.
+    __attribute__((always_inline)) static void* Term(PrologTerm::Width width)
+    {
+        int w = width == PrologTerm::Wide ? 1 : 0;
+        const size_t bytes = Bytes(w);
+        if ((size_t)(runEnd[w] - runNext[w]) >= bytes) {
+            void* block = runNext[w];
+            runNext[w] += bytes;
+            return block;
+        }
+        // Freed blocks go first, as they do for every taker.
+        qzBlockPool& pool = w ? qzprolog::termPool : qzprolog::narrowTermPool;
+        if (pool.HasFreed())
+            return Held(pool.Take());
+        return NewRun(width);
+    }
     static char* Text(size_t bytes, int& kind) { return qzprolog::NewText(bytes, kind); }
     static const int TermKind = 0;
     static const int SharedKind = qzprolog::TextShared;
     static void Resume(PrologDatabase*) {}
+    // At the end of a read: the blocks of the runs not handed out go back. A read from inside
+    // another's handler shares the runs, and the outer read takes new ones.
+    static void Finish()
+    {
+        for (int w = 0; w < 2; ++w) {
+            (w ? qzprolog::termPool : qzprolog::narrowTermPool).GiveRun(runNext[w], runEnd[w]);
+            runNext[w] = runEnd[w] = nullptr;
+        }
+    }
+
+private:
+    // A run's first block: from a new run, or from the pool when none can be carved.
+    static __attribute__((noinline)) void* NewRun(PrologTerm::Width width)
+    {
+        int w = width == PrologTerm::Wide ? 1 : 0;
+        qzBlockPool& pool = w ? qzprolog::termPool : qzprolog::narrowTermPool;
+        pool.GiveRun(runNext[w], runEnd[w]);
+        runNext[w] = runEnd[w] = nullptr;
+        size_t count = RunBlocks;
+        char* first = pool.TakeRun(count);
+        if (!first)
+            return Held(pool.Take());
+        runNext[w] = first + Bytes(w);
+        runEnd[w] = first + count * Bytes(w);
+        return first;
+    }
+    // A term's block, as its pool carves them.
+    static constexpr size_t Bytes(int wide) { return wide ? sizeof(PrologTerm) : qzprolog::NarrowTermBytes; }
+
+    static const size_t RunBlocks = 256;
+    static char* runNext[2];  // narrow, wide
+    static char* runEnd[2];
 };
+
+char* FromPools::runNext[2] = {nullptr, nullptr};
+char* FromPools::runEnd[2] = {nullptr, nullptr};
 
 struct FromArena
 {
@@ -487,7 +550,7 @@ struct FromArena
 
     static void* Term(PrologTerm::Width width)
     {
-        return arena->Take(width == PrologTerm::Wide ? sizeof(PrologTerm) : qzprolog::NarrowTermBytes);
+        return Held(arena->Take(width == PrologTerm::Wide ? sizeof(PrologTerm) : qzprolog::NarrowTermBytes));
     }
     static char* Text(size_t bytes, int& kind)
     {
@@ -502,6 +565,7 @@ struct FromArena
     // After a clause went to the database: a sink that read another arena's file meanwhile set
     // the arena of that read.
     static void Resume(PrologDatabase* database) { arena = database->Arena(); }
+    static void Finish() {}
 };
 
 qzprolog::TermArena* FromArena::arena = nullptr;
@@ -510,10 +574,7 @@ qzprolog::TermArena* FromArena::arena = nullptr;
 // loader may give client data).
 template <class From> inline PrologTerm* NewTerm(int type, int kind, PrologTerm::Width width = PrologTerm::Narrow)
 {
-    void* block = From::Term(width);
-    if (!block)
-        throw std::bad_alloc();
-    return ::new (block) PrologTerm(width, type, kind);
+    return ::new (From::Term(width)) PrologTerm(width, type, kind);
 }
 
 template <class From> inline PrologTerm* NewInteger(long number)
@@ -632,13 +693,13 @@ __attribute__((noinline)) PrologTerm* NewLongWord(const Token& t, bool fileText,
     return NewCopiedText<From>(PrologWord, t, width);
 }
 
-// The same, most words being bare and short: those are found by their bytes, their text not read
-// again, and built into the parser; the rest are NewLongWord's.
+// The same, most words being bare and short: those are found by their bytes (the scanner's
+// Token::bytes), their text not read again, and built into the parser; the rest are NewLongWord's.
 template <class From>
 __attribute__((always_inline)) inline PrologTerm* NewWord(const Token& t, bool fileText, const char* readable,
                                                          PrologTerm::Width width = PrologTerm::Narrow)
 {
-    if (t.kind == TokWord && t.length <= 8 && readable - t.start >= 8) {
+    if (t.bytes) {
         if (char* shared = qzprolog::SharedShortWord(t.start, t.length, t.bytes, t.hash))
             return NewText<From>(PrologWord, shared, From::SharedKind, width);
         return NewCopiedText<From>(PrologWord, t, width);
@@ -774,6 +835,23 @@ struct Frame
     PrologTerm* attribute;  // when set: the attribute ("=", name) whose value the finished list is
 };
 
+// The open lists, innermost last: as deep as lists may nest, so that opening one is a store and
+// no check of room (every clause opens one and most open more).
+struct OpenLists
+{
+    Frame frames[PrologMaxNesting];
+    int count = 0;
+
+    bool empty() const { return count == 0; }
+    int size() const { return count; }
+    Frame& back() { return frames[count - 1]; }
+    void push_back(const Frame& f) { frames[count++] = f; }
+    void pop_back() { --count; }
+    void clear() { count = 0; }
+    Frame* begin() { return frames; }
+    Frame* end() { return frames + count; }
+};
+
 template <class From> class Parser
 {
 public:
@@ -782,11 +860,14 @@ public:
         : database(db), scanner(text, textLength, isFileText, !more || more->final), fileText(isFileText),
           readable(text + textLength + 1), length(textLength), feed(more), errorFlag(0), lost(0), lineWordsOnly(false)
     {
-        stack.reserve(16);
         equalsText = qzprolog::SharedWord("=", 1, qzprolog::WordHash("=", 1));
     }
 
-    ~Parser() { DropCommand(); }
+    ~Parser()
+    {
+        DropCommand();
+        From::Finish();
+    }
 
     int Run()
     {
@@ -883,7 +964,7 @@ private:
         stack.clear();
     }
 
-    bool Open(PrologTerm* list, int close, PrologTerm* attribute)
+    __attribute__((always_inline)) bool Open(PrologTerm* list, int close, PrologTerm* attribute)
     {
         if ((int)stack.size() >= PrologMaxNesting) {
             delete list;
@@ -909,16 +990,21 @@ private:
     }
 
     // The attribute ("=", name), waiting for its value.
-    PrologTerm* StartAttribute(PrologTerm* name)
+    __attribute__((always_inline)) PrologTerm* StartAttribute(PrologTerm* name)
     {
-        static const Token equals = {TokWord, "=", 1, false, qzprolog::WordHash("=", 1), 0, 0};
         PrologTerm* a = NewList<From>();
-        PrologTerm* head = equalsText ? NewText<From>(PrologWord, equalsText, From::SharedKind)
-                                      : NewWord<From>(equals, false, equals.start + 2);
+        PrologTerm* head = equalsText ? NewText<From>(PrologWord, equalsText, From::SharedKind) : UnsharedEquals();
         a->value.first = head;
         head->next = name;
         a->last = name;
         return a;
+    }
+
+    // The "=" of an attribute when the shared words are full.
+    static __attribute__((noinline)) PrologTerm* UnsharedEquals()
+    {
+        static const Token equals = {TokWord, "=", 1, false, qzprolog::WordHash("=", 1), 0, 0};
+        return NewWord<From>(equals, false, equals.start + 2);
     }
 
     static PrologTerm* EndAttribute(PrologTerm* attribute, PrologTerm* value)
@@ -1139,7 +1225,7 @@ private:
     int errorFlag;  // tokens to shift before an error is reported again
     size_t lost;  // text read by readings that failed and were read again
     bool lineWordsOnly;
-    std::vector<Frame> stack;
+    OpenLists stack;
     std::string numberText;
 };
 

@@ -44,18 +44,33 @@ inline void* TakeTermBlock(PrologTerm::Width width)
     return width == PrologTerm::Wide ? termPool.Take() : narrowTermPool.Take();
 }
 
-// The text kind of a pooled text of the given size (terminator included).
+// The text kind of a pooled text of the given size (terminator included): the pool of the
+// smallest power of two from 8 up that holds it.
 inline int TextKindFor(size_t bytes)
 {
-    int n = 0;
-    while (((size_t)8 << n) < bytes)
-        ++n;
-    return TextPooled + n;
+    if (bytes <= 8)
+        return TextPooled;
+    unsigned long long below = (unsigned long long)(bytes - 1);
+    return TextPooled + (64 - __builtin_clzll(below)) - 3;
 }
 
+// NewText for a text too long for the pools; and out of memory for one that fits, fatal as for new.
+char* NewLongText(size_t bytes, int& kind);
+[[noreturn]] void NoTextMemory();
+
 // A text buffer of the given size: pooled when it fits, else from new[];
-// kind receives where it lives. Out of memory is fatal, as for new.
-char* NewText(size_t bytes, int& kind);
+// kind receives where it lives. Out of memory is fatal, as for new. Built into
+// the reader, which takes one for every string.
+inline char* NewText(size_t bytes, int& kind)
+{
+    if (bytes > LargestPooledText)
+        return NewLongText(bytes, kind);
+    kind = TextKindFor(bytes);
+    char* text = (char*)textPools[kind - TextPooled].Take();
+    if (!text)
+        NoTextMemory();
+    return text;
+}
 // A copy of the text (empty for null) from the text pools or the heap, its kind set.
 char* CopyText(const char* text, int& kind);
 void FreeText(char* text, int kind);
@@ -149,13 +164,22 @@ inline unsigned WordHash(const char* text, size_t n)
 {
     unsigned long long hash = WordHashSeed * (n + 1);
     size_t i = 0;
-    for (; n - i > 8; i += 8) {
+    // Eight bytes at a time, the first byte lowest; the last one to eight (none for an empty
+    // word) make the last step.
+    auto eight = [text](size_t at) {
         unsigned long long bytes = 0;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        memcpy(&bytes, text + at, 8);
+#else
         for (int b = 0; b < 8; ++b)
-            bytes |= (unsigned long long)(unsigned char)text[i + b] << (8 * b);
-        hash = WordHashMix(hash, bytes);
-    }
-    // The last one to eight bytes (none for an empty word), the first byte lowest.
+            bytes |= (unsigned long long)(unsigned char)text[at + b] << (8 * b);
+#endif
+        return bytes;
+    };
+    for (; n - i > 8; i += 8)
+        hash = WordHashMix(hash, eight(i));
+    if (n - i == 8)
+        return (unsigned)(WordHashMix(hash, eight(i)) >> 32);
     unsigned long long bytes = 0;
     for (size_t b = 0; i + b < n; ++b)
         bytes |= (unsigned long long)(unsigned char)text[i + b] << (8 * b);

@@ -18,6 +18,7 @@ qzBlockPool scrambledPool(48);
 qzBlockPool mixedPool(24);
 qzBlockPool foreignPool(40);
 qzBlockPool widePool(1520);
+qzBlockPool runPool(24);
 
 // A fixed shuffle, so that a failure repeats.
 void Scramble(std::vector<void*>& blocks)
@@ -267,4 +268,71 @@ TEST_CASE("more blocks than the stack holds are kept, each once, ordered or not"
     for (void* block : kept)
         chainedPool.Give(block);
     qzBlockPool::OrderFreedBlocks();
+}
+
+// A run is blocks one after another that its taker hands out itself: it never holds a block in
+// use, it waits while freed blocks do, it ends at its chunk's end, and what is left of it goes
+// back whole, taken again in place when nothing was carved after it, else as freed blocks.
+TEST_CASE("runs of blocks hold no block in use, and their rest goes back to be taken again once")
+{
+    const size_t size = runPool.BlockSize();
+    std::vector<void*> taken = TakeAll(runPool, 10);
+    std::vector<void*> inUse = taken;
+    auto TakeRun = [&](size_t want) {
+        size_t count = want;
+        char* first = runPool.TakeRun(count);
+        CHECK(count <= want);
+        std::vector<void*> run;
+        for (size_t i = 0; first && i < count; ++i)
+            run.push_back(first + i * size);
+        return run;
+    };
+    // A run of that many: one cut short by its chunk's end is left in use.
+    auto TakeWholeRun = [&](size_t want) {
+        std::vector<void*> run = TakeRun(want);
+        while (run.size() != want)
+            run = TakeRun(want);
+        return run;
+    };
+
+    // Carved after the blocks taken, and not past the chunk: runs over many chunks stop at each end.
+    std::vector<void*> run = TakeRun(100);
+    REQUIRE(run.size() == 100);
+    std::vector<void*> all = inUse;
+    all.insert(all.end(), run.begin(), run.end());
+    CHECK(Distinct(all));
+    size_t runs = 0, blocks = 0;
+    std::vector<void*> many;
+    while (blocks < 200000) {
+        std::vector<void*> next = TakeRun(4096);
+        REQUIRE(!next.empty());
+        blocks += next.size();
+        ++runs;
+        many.insert(many.end(), next.begin(), next.end());
+    }
+    CHECK(runs > 200000 / 4096 + 1);  // some stopped short at a chunk's end
+    all.insert(all.end(), many.begin(), many.end());
+    CHECK(Distinct(all));
+
+    // The rest of the last run, nothing carved after it: taken again in place.
+    std::vector<void*> last = TakeWholeRun(50);
+    runPool.GiveRun((char*)last[20], (char*)last[49] + size);
+    for (size_t i = 20; i < 50; ++i)
+        CHECK(runPool.Take() == last[i]);
+
+    // The rest of a run with a block carved after it: freed blocks, taken again before new memory,
+    // and no run while they wait.
+    std::vector<void*> early = TakeWholeRun(40);
+    void* after = runPool.Take();
+    runPool.GiveRun((char*)early[10], (char*)early[39] + size);
+    size_t none = 7;
+    CHECK(runPool.TakeRun(none) == nullptr);
+    CHECK(none == 0);
+    std::vector<void*> again = TakeAll(runPool, 30);
+    CHECK(SameBlocks(again, std::vector<void*>(early.begin() + 10, early.end())));
+    CHECK(runPool.TakeRun(none = 3) != nullptr);
+    CHECK(none == 3);
+    runPool.Give(after);
+    CHECK(runPool.TakeRun(none = 3) == nullptr);
+    CHECK(runPool.Take() == after);
 }

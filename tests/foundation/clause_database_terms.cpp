@@ -13,6 +13,7 @@
 
 #include "foundation/qzClauseKeys.h"
 #include "foundation/qzProlog.h"
+#include "foundation/qzPrologPool.h"
 #include "foundation/qzUtilities.h"
 
 namespace {
@@ -683,6 +684,19 @@ size_t BlockBytes(const PrologTerm* term)
     return term->IsWide() ? sizeof(PrologTerm) : offsetof(PrologTerm, clientData);
 }
 
+// How many of the terms' blocks overlap the next one up.
+size_t Overlapping(const std::vector<PrologTerm*>& terms)
+{
+    std::vector<std::pair<uintptr_t, size_t>> blocks;
+    for (PrologTerm* term : terms)
+        blocks.push_back({(uintptr_t)term, BlockBytes(term)});
+    std::sort(blocks.begin(), blocks.end());
+    size_t overlapping = 0;
+    for (size_t i = 1; i < blocks.size(); i++)
+        overlapping += blocks[i - 1].first + blocks[i - 1].second > blocks[i].first;
+    return overlapping;
+}
+
 }  // namespace
 
 // Numbers, words and strings of a read or of the database's own makers are narrow and have no
@@ -791,14 +805,7 @@ TEST_CASE("the blocks of deleted narrow and wide terms are taken again at their 
     std::vector<PrologTerm*> terms = made;
     for (qzNode* node = second.First(); node; node = node->Next())
         AllTerms((PrologTerm*)node->Data(), terms);
-    std::vector<std::pair<uintptr_t, size_t>> blocks;
-    for (PrologTerm* term : terms)
-        blocks.push_back({(uintptr_t)term, BlockBytes(term)});
-    std::sort(blocks.begin(), blocks.end());
-    size_t overlapping = 0;
-    for (size_t i = 1; i < blocks.size(); i++)
-        overlapping += blocks[i - 1].first + blocks[i - 1].second > blocks[i].first;
-    CHECK(overlapping == 0);
+    CHECK(Overlapping(terms) == 0);
     int changed = 0;
     for (int n = 0; n < 20000; n++)
         changed += made[n]->IntegerValue() != n;
@@ -808,4 +815,112 @@ TEST_CASE("the blocks of deleted narrow and wide terms are taken again at their 
     CHECK(Written(second) == Written(third));
     for (PrologTerm* term : made)
         delete term;
+}
+
+namespace {
+
+// Keeps each clause a read hands it in its database; at some clauses it reads another database
+// from inside the read, at others it makes terms of its own or deletes a clause kept before, so
+// that others take and give back blocks of the term pools while the read takes its own.
+struct Meddler
+{
+    PrologDatabase* database = nullptr;
+    int seen = 0;
+    std::vector<PrologTerm*> made;
+    std::vector<std::string> insideWritten;
+
+    static void Take(void* meddler, PrologTerm* clause)
+    {
+        Meddler* m = (Meddler*)meddler;
+        int n = m->seen++;
+        if (n % 3 == 1 || n % 700 == 5)
+            m->made.push_back(new PrologTerm((long)n));
+        if (n % 700 == 5) {
+            // Short reads end with the rest of the runs they share with this one, made after the
+            // term just made; long ones take runs of their own.
+            PrologDatabase inside;
+            CHECK(inside.ReadFromString(ManyClauses(n % 1400 == 5 ? 300 : 2, "inside").c_str()));
+            m->insideWritten.push_back(Written(inside));
+        }
+        if (n % 5 == 2) {
+            PrologTerm* list = new PrologTerm(PrologList, nullptr, FALSE);
+            list->Append(new PrologTerm(PrologWord, "m"));
+            m->made.push_back(list);
+        }
+        m->database->Keep(clause);
+        if (n % 400 == 399) {
+            qzNode* first = m->database->First();
+            PrologTerm* gone = (PrologTerm*)first->Data();
+            m->database->DeleteNode(first);
+            delete gone;
+        }
+    }
+};
+
+}  // namespace
+
+// The reader cuts its terms from runs of blocks it takes from the term pools: reads inside its
+// sink, terms made and clauses deleted meanwhile take and give back blocks of the same pools, and
+// no term of any of them may share a block with another or lose its value.
+TEST_CASE("reads inside a read, and terms made and freed meanwhile, take each block once")
+{
+    const std::string text = MixedClauses();
+    PrologDatabase plain;
+    CHECK_FALSE(plain.ReadFromString(text.c_str()));
+    PrologDatabase inside;
+    CHECK(inside.ReadFromString(ManyClauses(300, "inside").c_str()));
+    const std::string insideExpected = Written(inside);
+    PrologDatabase shortInside;
+    CHECK(shortInside.ReadFromString(ManyClauses(2, "inside").c_str()));
+    const std::string shortExpected = Written(shortInside);
+
+    for (int round = 0; round < 2; round++) {
+        CAPTURE(round);
+        // Blocks freed by the tests before wait in the pools and go first: taken out of the way,
+        // the read cuts its terms from runs.
+        std::vector<std::pair<qzBlockPool*, void*>> waiting;
+        for (qzBlockPool* pool : {&qzprolog::termPool, &qzprolog::narrowTermPool})
+            while (pool->HasFreed())
+                waiting.push_back({pool, pool->Take()});
+        PrologDatabase db;
+        Meddler meddler;
+        meddler.database = &db;
+        db.SetClauseSink(Meddler::Take, &meddler);
+        CHECK_FALSE(db.ReadFromString(text.c_str()));
+        db.SetClauseSink(nullptr, nullptr);
+        REQUIRE(meddler.insideWritten.size() > 3);
+        for (size_t i = 0; i < meddler.insideWritten.size(); i++)
+            CHECK(meddler.insideWritten[i] == (i % 2 ? shortExpected : insideExpected));
+        // The clauses left are the read's but the first few, deleted as it went.
+        int deleted = meddler.seen / 400;
+        CHECK(db.Number() == plain.Number() - deleted);
+        qzNode* expected = plain.First();
+        for (int i = 0; i < deleted; i++)
+            expected = expected->Next();
+        std::string left, plainLeft;
+        for (qzNode* node = db.First(); node; node = node->Next(), expected = expected->Next()) {
+            std::ostringstream one, two;
+            ((PrologTerm*)node->Data())->WriteClause(one);
+            ((PrologTerm*)expected->Data())->WriteClause(two);
+            left += one.str();
+            plainLeft += two.str();
+        }
+        CHECK(left == plainLeft);
+
+        std::vector<PrologTerm*> terms;
+        for (qzNode* node = db.First(); node; node = node->Next())
+            AllTerms((PrologTerm*)node->Data(), terms);
+        for (PrologTerm* term : meddler.made)
+            AllTerms(term, terms);
+        CHECK(Overlapping(terms) == 0);
+        for (size_t i = 0; i < meddler.made.size(); i++) {
+            PrologTerm* term = meddler.made[i];
+            PrologTerm* first = term->GetFirst();
+            if (term->Type() == PrologList)
+                CHECK((first && first->Type() == PrologWord && std::string(first->WordValue()) == "m"));
+            delete term;
+        }
+        for (auto& block : waiting)
+            block.first->Give(block.second);
+    }
 }

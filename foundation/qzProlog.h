@@ -236,6 +236,9 @@ public:
     virtual void Append(float number) = 0;
     void Append(double number) { Append((float)number); }
     virtual void AppendString(const char* text) = 0;
+    // Numbers into the open list, as Append writes each: a shape's region writes a run of them.
+    virtual void AppendNumbers(const float* numbers, int count);
+    virtual void AppendNumbers(const long* numbers, int count);
 };
 
 // Clause writing into terms: the attributes of one clause made elsewhere, or whole clauses
@@ -366,6 +369,8 @@ public:
     void Append(long number) override;
     void Append(float number) override;
     void AppendString(const char* text) override;
+    void AppendNumbers(const float* numbers, int count) override;
+    void AppendNumbers(const long* numbers, int count) override;
 
 private:
     // Starts an element of the clause or of the open list: the separator before all but the first.

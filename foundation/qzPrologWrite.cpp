@@ -58,31 +58,27 @@ template <size_t N> inline void AppendLayout(PrologText& out, const char (&text)
     out.Commit(to);
 }
 
-// The digits go straight into the text, two at a time from a table.
-void AppendInteger(PrologText& out, long number)
+// The digits of a number written at to, two at a time from a table (room for a sign and 20
+// digits); the end of what was written.
+inline char* PutInteger(char* to, long number)
 {
     static const char pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
                                 "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
                                 "8081828384858687888990919293949596979899";
     unsigned long long magnitude =
         number < 0 ? 0ULL - (unsigned long long)(long long)number : (unsigned long long)(long long)number;
+    if (number < 0)
+        *to++ = '-';
     // Most numbers of a file are below a hundred.
     if (magnitude < 100) {
-        char* to = out.Room(3);
-        if (number < 0)
-            *to++ = '-';
         if (magnitude >= 10)
             *to++ = pairs[magnitude * 2];
         *to++ = pairs[magnitude * 2 + 1];
-        out.Commit(to);
-        return;
+        return to;
     }
     int digits = 1;
     for (unsigned long long rest = magnitude; rest >= 10; rest /= 10)
         ++digits;
-    char* to = out.Room(24);
-    if (number < 0)
-        *to++ = '-';
     char* p = to + digits;
     while (magnitude >= 100) {
         unsigned pair = (unsigned)(magnitude % 100) * 2;
@@ -96,7 +92,22 @@ void AppendInteger(PrologText& out, long number)
     } else {
         *--p = (char)('0' + magnitude);
     }
-    out.Commit(to + digits);
+    return to + digits;
+}
+
+// The most a number takes with the separator before it.
+const size_t NumberRoom = 24;
+
+void AppendInteger(PrologText& out, long number)
+{
+    out.Commit(PutInteger(out.Room(NumberRoom), number));
+}
+
+// Whole numbers below a million, most of what files hold, are what "%.6g" writes for them: the
+// integer's digits. False for any other value (not a number, infinite, fractional or large).
+inline bool WholeReal(double d)
+{
+    return d > -1e6 && d < 1e6 && d == (double)(long)d;
 }
 
 // "%.6g" with the exponent in three digits (1e+006), whatever digits the C
@@ -224,13 +235,32 @@ void AppendReal(PrologText& out, float number)
     // out-of-range numbers.
     if (std::isinf(d))
         d = d < 0 ? -3.40282e38 : 3.40282e38;
-    // Whole numbers below a million, most of what files hold, are what "%.6g" writes for them.
-    if (d > -1e6 && d < 1e6 && d == (double)(long)d) {
+    if (WholeReal(d)) {
         AppendInteger(out, (long)d);
         return;
     }
     if (!AppendRealQuickly(out, d))
         AppendRealByLibrary(out, d);
+}
+
+// A run of numbers in a list, each after the separator but the list's first (begun: whether the
+// list has an element), in room made once. put writes a number at to and answers where it ended;
+// it may write through the text instead, and then makes room again for the numbers left.
+template <class Number, class Put>
+void PutNumbers(PrologText& text, char& begun, const Number* numbers, int count, Put put)
+{
+    if (count <= 0)
+        return;
+    char* to = text.Room((size_t)count * NumberRoom);
+    for (int i = 0; i < count; ++i) {
+        if (begun) {
+            *to++ = ',';
+            *to++ = ' ';
+        }
+        begun = true;
+        to = put(to, numbers[i], count - i - 1);
+    }
+    text.Commit(to);
 }
 
 inline bool IsLetterDigitOrUnderscore(unsigned char c)
@@ -850,6 +880,18 @@ void PrologTermWriter::Append(float number)
     AddToList(qzprolog::NewNarrowTerm(number));
 }
 
+void PrologClauseWriter::AppendNumbers(const float* numbers, int count)
+{
+    for (int i = 0; i < count; ++i)
+        Append(numbers[i]);
+}
+
+void PrologClauseWriter::AppendNumbers(const long* numbers, int count)
+{
+    for (int i = 0; i < count; ++i)
+        Append(numbers[i]);
+}
+
 void PrologTermWriter::AppendString(const char* text)
 {
     AddToList(qzprolog::NewNarrowTerm(PrologString, text));
@@ -1017,4 +1059,24 @@ void PrologTextWriter::AppendString(const char* value)
         return;
     NextElement();
     AppendQuoted(text, value ? value : "", '"');
+}
+
+void PrologTextWriter::AppendNumbers(const float* numbers, int count)
+{
+    if (skipped || started.size() < 2)
+        return;
+    PutNumbers(text, started.back(), numbers, count, [this](char* to, float number, int left) {
+        if (WholeReal(number))
+            return PutInteger(to, (long)number);
+        text.Commit(to);
+        AppendReal(text, number);
+        return text.Room((size_t)left * NumberRoom);
+    });
+}
+
+void PrologTextWriter::AppendNumbers(const long* numbers, int count)
+{
+    if (skipped || started.size() < 2)
+        return;
+    PutNumbers(text, started.back(), numbers, count, [](char* to, long number, int) { return PutInteger(to, number); });
 }

@@ -284,13 +284,13 @@ void CanvasObject::WriteRegions(PrologClauseWriter* clause)
         clause->BeginList(key);
         clause->AppendString(region->GetName());
         clause->AppendString(region->GetText());
-        for (float value : {x, y, w, h, minW, minH, px, py})
-            clause->Append(value);
-        clause->Append(region->GetFormatMode());
-        clause->Append(regionFont ? regionFont->GetPointSize() : 10);
-        clause->Append(regionFont ? regionFont->GetFamily() : qzDEFAULT);
-        clause->Append(regionFont ? regionFont->GetStyle() : qzDEFAULT);
-        clause->Append(regionFont ? regionFont->GetWeight() : qzNORMAL);
+        const float place[] = {x, y, w, h, minW, minH, px, py};
+        clause->AppendNumbers(place, 8);
+        const long format[] = {region->GetFormatMode(), regionFont ? regionFont->GetPointSize() : 10,
+                               regionFont ? regionFont->GetFamily() : qzDEFAULT,
+                               regionFont ? regionFont->GetStyle() : qzDEFAULT,
+                               regionFont ? regionFont->GetWeight() : qzNORMAL};
+        clause->AppendNumbers(format, 5);
         clause->AppendString(region->GetColour() ? region->GetColour() : "BLACK");
         clause->AppendString(region->GetPenColour() ? region->GetPenColour() : "BLACK");
         clause->Append(region->GetPenStyle());

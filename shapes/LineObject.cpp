@@ -750,8 +750,8 @@ void LineObject::WritePrologAttributes(PrologClauseWriter* clause)
     if (points)
         for (qzNode* node = points->First(); node; node = node->Next()) {
             clause->BeginList();
-            clause->Append(PointAt(node)->x);
-            clause->Append(PointAt(node)->y);
+            const float xy[] = {PointAt(node)->x, PointAt(node)->y};
+            clause->AppendNumbers(xy, 2);
             clause->EndList();
         }
     clause->EndList();

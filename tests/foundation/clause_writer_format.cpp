@@ -292,6 +292,45 @@ TEST_CASE("the text writer writes what the terms write, byte for byte")
              out.AddAttributeValue("double", 2.25);
              out.End();
          }},
+        {"runs of numbers: first in a list and after other elements, nested, outside lists, in a list for no name",
+         [](PrologClauseWriter& out) {
+             const float reals[] = {0.0f,     -0.0f,     7.0f,        -3.0f,  0.1f,         -2.5f,       999999.0f,
+                                    -999999.0f, 999999.5f, 1000000.0f, -1e6f, 1.5e-7f,    -123456789.0f, 3.0e38f,
+                                    1e-45f,   std::nanf(""), INFINITY, -INFINITY, 100.0f, 12.75f};
+             const long integers[] = {0L, 9L, 10L, 99L, 100L, -1L, -100L, 123456L, -2147483647L - 1, 2147483647L};
+             const int realCount = (int)(sizeof reals / sizeof reals[0]);
+             const int integerCount = (int)(sizeof integers / sizeof integers[0]);
+             out.Begin("runs");
+             out.AppendNumbers(reals, 3);
+             out.AppendNumbers(integers, 3);
+             out.BeginList("reals");
+             out.AppendNumbers(reals, realCount);
+             out.EndList();
+             out.BeginList("integers");
+             out.AppendNumbers(integers, integerCount);
+             out.EndList();
+             out.BeginList("mixed");
+             out.AppendNumbers(reals, 0);
+             out.AppendString("x");
+             out.AppendNumbers(reals + 4, 2);
+             out.Append(1L);
+             out.AppendNumbers(integers + 5, 2);
+             out.BeginList();
+             out.AppendNumbers(reals + 10, 4);
+             out.EndList();
+             out.BeginList();
+             out.AppendNumbers(integers, 0);
+             out.EndList();
+             out.EndList();
+             out.BeginList(nullptr);
+             out.AppendNumbers(reals, realCount);
+             out.BeginList("inner");
+             out.AppendNumbers(integers, integerCount);
+             out.EndList();
+             out.EndList();
+             out.AddAttributeValue("kept", 3L);
+             out.End();
+         }},
         {"empty and nested lists",
          [](PrologClauseWriter& out) {
              out.Begin("lists");

@@ -477,7 +477,7 @@ void vkSymbolLibrarian::CreateStandardLibrary()
                        StandardLine(ARROW_FILLED_CIRCLE, "Filled circle arrowhead", StockBlackBrush));
 
     AddLibrary(library);
-    library->ReadWindowGeometry();
+    library->ReadWindowGeometryWhenOpened();
     library->modified = 0;
 }
 

@@ -159,7 +159,7 @@ void vkSymbol::DeleteBitmap()
 // ---- Libraries ----
 
 vkSymbolLibrary::vkSymbolLibrary(const char* libraryName)
-    : symbols(qzListKeyString), window(nullptr), x(10), y(10), width(300), height(230)
+    : symbols(qzListKeyString), window(nullptr), x(10), y(10), width(300), height(230), geometryUnread(FALSE)
 {
     NoteSymbolLibraryChange();
     if (libraryName)
@@ -483,7 +483,7 @@ int vkSymbolLibrary::ReadDefinition(qzStringList*)
     for (CanvasObject* orphan : orphans)
         delete orphan;
 
-    ReadWindowGeometry();
+    ReadWindowGeometryWhenOpened();
     modified = 0;
     return 1;
 }
@@ -508,6 +508,7 @@ void vkSymbolLibrary::GeometryKey(char letter, char* buffer, size_t size) const
 
 void vkSymbolLibrary::ReadWindowGeometry()
 {
+    geometryUnread = FALSE;
     char key[200];
     GeometryKey('X', key, sizeof key);
     qzGetResource("morva", key, &x);
@@ -521,6 +522,7 @@ void vkSymbolLibrary::ReadWindowGeometry()
 
 void vkSymbolLibrary::WriteWindowGeometry()
 {
+    geometryUnread = FALSE;
     char key[200];
     GeometryKey('X', key, sizeof key);
     qzWriteResource("morva", key, x);

@@ -107,6 +107,14 @@ public:
     // The window geometry in WIN.INI; reading keeps a value whose entry is missing.
     void ReadWindowGeometry();
     void WriteWindowGeometry();
+    // The geometry is read when the window first opens (EnsureWindowGeometry): a library made at
+    // start-up does not read WIN.INI before the program's window shows.
+    void ReadWindowGeometryWhenOpened() { geometryUnread = TRUE; }
+    void EnsureWindowGeometry()
+    {
+        if (geometryUnread)
+            ReadWindowGeometry();
+    }
     // The key of one coordinate (letter X, Y, W or H), cut to the key buffer.
     void GeometryKey(char letter, char* buffer, size_t size) const;
 
@@ -124,6 +132,9 @@ public:
     qzList symbols;  // vkSymbol keyed by the name it was added under; owned
     qzWindow* window;
     int x, y, width, height;
+
+private:
+    Bool geometryUnread;
 };
 
 // The library window's operations, installed by the window's layer: opening (or closing) a

@@ -147,6 +147,7 @@ void ShowLibraryWindow(vkSymbolLibrary* library, Bool show)
         open->Show(TRUE);
         return;
     }
+    library->EnsureWindowGeometry();
     new vkSymbolLibraryFrame(library, MainFrame, library->GetName() ? library->GetName() : "", library->x, library->y,
                              library->width, library->height);
     library->RefreshWindow();

@@ -390,6 +390,25 @@ TEST_CASE_FIXTURE(WindowRun, "editing and deleting the chosen symbol")
     CHECK(library->GetSymbols().Number() == 0);
 }
 
+TEST_CASE_FIXTURE(WindowRun, "a library window opens where WIN.INI puts it when it opens")
+{
+    // Written after the librarian made the Standard library, as another run of the program may.
+    const char* const keys[] = {"libraryStandardX", "libraryStandardY", "libraryStandardW", "libraryStandardH"};
+    const char* const values[] = {"35", "45", "320", "260"};
+    for (int i = 0; i < 4; i++)
+        WriteProfileStringA("morva", keys[i], values[i]);
+    vkSymbolLibraryFrame* frame = Window(Standard());
+    int x = 0, y = 0, w = 0, h = 0;
+    frame->GetPosition(&x, &y);
+    frame->GetSize(&w, &h);
+    for (const char* key : keys)
+        WriteProfileStringA("morva", key, nullptr);
+    CHECK(x == 35);
+    CHECK(y == 45);
+    CHECK(w == 320);
+    CHECK(h == 260);
+}
+
 TEST_CASE_FIXTURE(WindowRun, "closing the window keeps its geometry in WIN.INI")
 {
     vkSymbolLibrary* library = UserLibrary("My Shapes");

@@ -861,10 +861,12 @@ qzFileView::~qzFileView()
 namespace {
 char osOverride[32];
 Bool osOverrideSet = FALSE;
+Bool osOverrideUnread = FALSE;
 }
 
 void qzSetOsVersionOverride(const char* text)
 {
+    osOverrideUnread = FALSE;
     osOverrideSet = text != nullptr;
     copyBounded(osOverride, sizeof osOverride, text);
 }
@@ -876,12 +878,16 @@ void qzReadOsVersionOverride()
     qzSetOsVersionOverride(value[0] ? value : nullptr);
 }
 
+void qzReadOsVersionOverrideWhenAsked() { osOverrideUnread = TRUE; }
+
 int qzGetOsVersion(int* major, int* minor)
 {
     if (major)
         *major = 0;
     if (minor)
         *minor = 0;
+    if (osOverrideUnread)
+        qzReadOsVersionOverride();
     if (osOverrideSet) {
         if (strcmp(osOverride, "Win95") == 0)
             return qzWIN95;

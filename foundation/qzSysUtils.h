@@ -38,8 +38,8 @@ class qzCursor;
 //                       programs that qzExecute starts.
 //   qzYieldHook         qzYield; qzExecute pumps messages through it while it waits. Null: a plain
 //                       message pump.
-//   qzReadOsVersionOverride() is to be called once by start-up (it reads WIN.INI "Vintrel"
-//   "OsVersion"), and qzSetLanguage (foundation/qzStandardText.h) with the application's language.
+//   qzReadOsVersionOverrideWhenAsked() is to be called once by start-up (the first
+//   qzGetOsVersion then reads WIN.INI "Vintrel" "OsVersion"), and qzSetLanguage (foundation/qzStandardText.h) with the application's language.
 //   qzYieldWindow takes the native handle; a form taking a qzWindow belongs to the windows layer.
 // For the graphics layer:
 //   qzCursorHandleHook  the native handle of a qzCursor, for qzBeginBusyCursor.
@@ -194,9 +194,11 @@ private:
 #define qzWIN32S 11
 #define qzWIN95 12
 int qzGetOsVersion(int* major = nullptr, int* minor = nullptr);
-// The override text ("Windows", "WinNT", "Win32s", "Win95"); start-up reads it from WIN.INI
-// "Vintrel" "OsVersion". A null text removes it.
+// The override text ("Windows", "WinNT", "Win32s", "Win95"), read from WIN.INI "Vintrel"
+// "OsVersion": at once, or by the next qzGetOsVersion (start-up does not wait on the file for a
+// value few runs ask for). A null text removes it; a text set wins over a read still to come.
 void qzReadOsVersionOverride();
+void qzReadOsVersionOverrideWhenAsked();
 void qzSetOsVersionOverride(const char* text);
 long qzGetFreeMemory();
 void qzSleep(int seconds);

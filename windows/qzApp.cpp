@@ -290,7 +290,7 @@ void qzInitializeModules()
     qzOwnTextBuffer[0] = '\0';
     qzSharedTextBuffer = qzOwnTextBuffer;
     qzClassRecord::InitializeClasses();
-    qzReadOsVersionOverride();
+    qzReadOsVersionOverrideWhenAsked();
     qzInitializeGraphicsObjects();
     qzInitializeEvents();
     if (qzControlLayer.initializePrintSetupData)

@@ -193,6 +193,18 @@ TEST_CASE("operating-system kind and its override")
     qzReadOsVersionOverride();
     CHECK(qzGetOsVersion(&major) == qzWIN95);
     CHECK(major >= 4);
+
+    // Asked for at start-up, the override is read by the first question, and only then.
+    WriteProfileStringA("Vintrel", "OsVersion", "Windows");
+    qzReadOsVersionOverrideWhenAsked();
+    WriteProfileStringA("Vintrel", "OsVersion", "WinNT");
+    CHECK(qzGetOsVersion() == qzWINDOWS_NT);
+    WriteProfileStringA("Vintrel", "OsVersion", "Win32s");
+    CHECK(qzGetOsVersion() == qzWINDOWS_NT);
+    // A text set before the read wins over it.
+    qzReadOsVersionOverrideWhenAsked();
+    qzSetOsVersionOverride("Windows");
+    CHECK(qzGetOsVersion() == qzWINDOWS);
     qzSetOsVersionOverride(nullptr);
 }
 

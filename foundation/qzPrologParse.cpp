@@ -885,12 +885,15 @@ public:
                     continue;
                 }
                 int flagBefore = errorFlag;
-                if (Command())
+                if (Command()) {
+                    // A command shifts two tokens at the least: none is left to wait for.
+                    errorFlag = 0;
                     break;
+                }
                 // Error recovery: drop the command, skip to the next ".".
                 DropCommand();
-                int reports = errorFlag == 0 ? 1 : 0;
-                errorFlag = 3;
+                int reports = errorFlag == 0 || Shifted(at, lineBound || lineWordsOnly, errorFlag) >= errorFlag ? 1 : 0;
+                errorFlag = ShiftsAfterError;
                 while (look.kind != TokPoint && look.kind != TokEnd)
                     scanner.Next(look);
                 if (scanner.Cut()) {
@@ -909,6 +912,7 @@ public:
                 if (look.kind == TokEnd)
                     return 1;
                 Shift();
+                --errorFlag;
                 database->ReportError(2, "syntax error");
                 break;
             }
@@ -948,11 +952,24 @@ private:
     }
 
     // Takes the token, reading the next (the scanner built in).
-    __attribute__((always_inline)) void Shift()
+    __attribute__((always_inline)) void Shift() { scanner.Next(look); }
+
+    // How many tokens a command from at shifted before the lookahead, counting up to most: read
+    // again only after an error, so that a shift need not count (errorFlag is the count at the
+    // command's start, and a command read whole always leaves none).
+    int Shifted(const char* at, bool lineBound, int most) const
     {
-        if (errorFlag > 0)
-            --errorFlag;
-        scanner.Next(look);
+        Scanner again = scanner;
+        again.Rewind(at, lineBound);
+        Token t;
+        int shifted = 0;
+        while (shifted < most) {
+            again.Next(t);
+            if (t.kind == TokEnd || t.At() >= look.At())
+                break;
+            ++shifted;
+        }
+        return shifted;
     }
 
     void DropCommand()
@@ -1222,7 +1239,9 @@ private:
     Feed* feed;
     char* equalsText;  // the shared "=", or null
     Token look;
-    int errorFlag;  // tokens to shift before an error is reported again
+    // Tokens to shift, from the start of the command being read, before an error is reported again.
+    int errorFlag;
+    static const int ShiftsAfterError = 3;
     size_t lost;  // text read by readings that failed and were read again
     bool lineWordsOnly;
     OpenLists stack;

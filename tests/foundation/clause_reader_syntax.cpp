@@ -184,6 +184,23 @@ TEST_CASE("syntax errors are counted and the neighbouring clauses survive")
         // the first recovery, so only its closing "." is counted.
         {"a(1). x = 1. y = 2. b(2).", 3, "a(1).\n\nb(2).\n\n"},
         {"x = 1. a(1). y = 2. b(2).", 4, "a(1).\n\nb(2).\n\n"},
+        // After a recovery, the next command's error counts only once it has shifted two
+        // tokens (the "." was the first of three): failing at its first, second or third
+        // token, after words, quoted words, lists and numbers, and after a command read whole.
+        {"x = 1. = . b(2).", 3, "b(2).\n\n"},
+        {"x = 1. . b(2).", 3, "b(2).\n\n"},
+        {"x = 1. y = . b(2).", 3, "b(2).\n\n"},
+        {"x = 1. 'q' z. b(2).", 3, "b(2).\n\n"},
+        {"x = 1. [ = . b(2).", 3, "b(2).\n\n"},
+        {"x = 1. . . b(2).", 4, "b(2).\n\n"},
+        {"x = 1. f(= . b(2).", 4, "b(2).\n\n"},
+        {"x = 1. [] = . b(2).", 4, "b(2).\n\n"},
+        {"x = 1. f(1 2). b(2).", 4, "b(2).\n\n"},
+        {"x = 1. f(x = 1.5e). b(2).", 4, "b(2).\n\n"},
+        {"x = 1. f('a\nb' = ). b(2).", 4, "b(2).\n\n"},
+        {"x = 1. y = 2. = . b(2).", 4, "b(2).\n\n"},
+        {"x = 1. a. y = 2. b(2).", 4, "a().\n\nb(2).\n\n"},
+        {"f(). . g(1). = h. b(2).", 4, "f().\n\ng(1).\n\nb(2).\n\n"},
     };
     for (Case& c : cases) {
         CAPTURE(c.text);

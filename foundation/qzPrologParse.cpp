@@ -613,6 +613,29 @@ inline void Link(PrologTerm* list, PrologTerm* element)
     list->last = element;
 }
 
+// Copies fewer than sixteen bytes, in two overlapping pieces of the largest power of two they
+// hold (no call, and no loop byte by byte).
+inline void CopyShort(char* to, const char* from, size_t n)
+{
+    if (n >= 8) {
+        unsigned long long a, b;
+        memcpy(&a, from, 8);
+        memcpy(&b, from + n - 8, 8);
+        memcpy(to, &a, 8);
+        memcpy(to + n - 8, &b, 8);
+    } else if (n >= 4) {
+        unsigned a, b;
+        memcpy(&a, from, 4);
+        memcpy(&b, from + n - 4, 4);
+        memcpy(to, &a, 4);
+        memcpy(to + n - 4, &b, 4);
+    } else if (n > 0) {
+        to[0] = from[0];
+        to[n / 2] = from[n / 2];
+        to[n - 1] = from[n - 1];
+    }
+}
+
 // The text of a quoted word or string: a backslash before the token's own
 // quote or before a backslash gives that character; in a quoted word a
 // backslash before n gives a line end (as the writer puts them, so the word
@@ -639,14 +662,19 @@ PrologTerm* NewQuotedText(int type, const Token& t, bool fileText, const char* r
 #endif
     while (s < end) {
 #if defined(__SSE2__)
-        if (readable - s >= 16 && outEnd - out >= 16) {
+        if (readable - s >= 16) {
             __m128i v = _mm_loadu_si128((const __m128i*)s);
-            _mm_storeu_si128((__m128i*)out, v);
             unsigned found =
                 (unsigned)_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, backslashes), _mm_cmpeq_epi8(v, returns)));
             size_t run = found ? (size_t)__builtin_ctz(found) : 16;
             if (run > (size_t)(end - s))
                 run = (size_t)(end - s);
+            // The run copied: sixteen bytes at once where they fit (the text is never longer than
+            // the token), else in two overlapping halves.
+            if (outEnd - out >= 16)
+                _mm_storeu_si128((__m128i*)out, v);
+            else
+                CopyShort(out, s, run);
             s += run;
             out += run;
             if (run == 16 || s >= end)

@@ -369,9 +369,15 @@ TEST_CASE("escapes and line ends read the same wherever they fall in a long quot
         CAPTURE(e.what);
         for (size_t before = 0; before <= 40; ++before) {
             CAPTURE(before);
-            for (size_t after : {0, 1, 15, 16, 17, 33}) {
+            // Every length of text after it that is copied in pieces shorter than sixteen
+            // bytes, and longer; no two bytes alike nearby, so a piece out of place shows.
+            for (size_t after = 0; after <= 34; after += after < 18 ? 1 : 16) {
                 CAPTURE(after);
-                std::string head(before, 'a'), tail(after, 'b');
+                std::string head, tail;
+                for (size_t i = 0; i < before; ++i)
+                    head += (char)('a' + i % 13);
+                for (size_t i = 0; i < after; ++i)
+                    tail += (char)('A' + i % 26);
                 std::string quoted = std::string(1, e.quote) + head + e.written + tail + e.quote;
                 std::string text = "f(v = " + quoted + ", w = 1).";
                 std::string expected = head + e.read + tail;

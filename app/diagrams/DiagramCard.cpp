@@ -839,15 +839,76 @@ void vkDiagramCard::DeleteLinesBetweenNodes(qzList* list)
     }
 }
 
+// A closed root card whose shapes are all plain node images and lines between them, each the one
+// image of an object of the card's lists, takes nothing of another card or object along: the
+// images and objects can go as they come, without taking each line off its ends and each arc off
+// its nodes. The shapes' own lists name only shapes stored here, and the shapes are as many as
+// the objects listed: none of them is left on another card or shape to point at what goes (an
+// arc joins the objects of its line's ends, all of them here).
+bool vkDiagramCard::SweepableWhole()
+{
+    if (GetDiagramCanvas() || !storedShapes || FindRootCard() != this || PendingDeleteImages.Number() > 0)
+        return false;
+    FreshenStoredNodes();
+    // Each shape in the table once and listed once (the table keeps one node a shape).
+    if (storedNodes.Count() != (size_t)storedShapes->Number())
+        return false;
+    auto stored = [this](CanvasObject* shape) {
+        return !shape || storedNodes.Find(StoredNode{shape, nullptr}) != nullptr;
+    };
+    size_t shapes = 0;
+    for (qzNode* node = storedShapes->First(); node; node = node->Next(), ++shapes) {
+        CanvasObject* shape = ShapeAt(node);
+        vkImageRecord* record = (vkImageRecord*)shape->GetClientData();
+        vkDiagramObject* object = record ? record->object : nullptr;
+        if (!object || record->card != this || object->GetCard() != this || shape->GetParent() ||
+            shape->GetChildren().First())
+            return false;
+        qzNode* image = object->GetImages().First();
+        if (!image || image != object->GetImages().Last() || image->Data() != (qzObject*)shape)
+            return false;
+        if (record->kind == vkIMAGE_NODE) {
+            if (object->GetKind() != vkKIND_DIAGRAM_NODE || shape->IsKindOf(QZ_CLASSINFO(CompositeObject)))
+                return false;
+        } else if (record->kind == vkIMAGE_ARC) {
+            LineObject* line = (LineObject*)shape;
+            if (object->GetKind() != vkKIND_DIAGRAM_ARC || !stored(line->GetFrom()) || !stored(line->GetTo()))
+                return false;
+        } else {
+            return false;
+        }
+        for (qzNode* l = shape->GetLines().First(); l; l = l->Next())
+            if (!stored(ShapeAt(l)))
+                return false;
+    }
+    return shapes == (size_t)nodeObjects.Number() + (size_t)arcObjects.Number();
+}
+
+bool vkDiagramCard::SweepAllImages()
+{
+    if (!SweepableWhole())
+        return false;
+    storedNodes.Clear();
+    while (qzNode* node = storedShapes->First()) {
+        CanvasObject* shape = ShapeAt(node);
+        storedShapes->DeleteNode(node);
+        DeleteImageWithCard(this, shape);
+    }
+    return true;
+}
+
 int vkDiagramCard::DeleteAllImages()
 {
     DeselectAll();
     ++emptying;
     // The images' entries in the index go together at the end.
     BeginIndexRemovals();
+    const bool heard = ImageDeletionsHeard();
+    if (!heard)
+        SweepAllImages();
     qzList* list = GetShapes();
     storedNodesStale = list && list == storedShapes;
-    if (list && !ImageDeletionsHeard())
+    if (list && !heard)
         DeleteLinesBetweenNodes(list);
     // A shape that a deletion leaves in the list is not tried again, so the loop ends; the scan
     // goes on from where the last shape was taken rather than from the head each time. A shape

@@ -361,6 +361,13 @@ public:
     bool ImageDeletionsHeard();
     // Deletes, in the list's order, the lines that join two nodes and nothing else (DeleteAllImages).
     void DeleteLinesBetweenNodes(qzList* list);
+    // Whether every image of the closed card, with every object of its lists, can go in one pass
+    // over its stored shapes (SweepAllImages).
+    bool SweepableWhole();
+    // Deletes every image and object of a closed root card in the order its shapes are stored,
+    // nothing taken off anything else first, when SweepableWhole holds; false (nothing changed)
+    // when it does not (DeleteAllImages).
+    bool SweepAllImages();
     char* diagramTypeName;
     char* printFile = nullptr;
     // The print file came from a diagram file, which may come from anywhere: a name outside the

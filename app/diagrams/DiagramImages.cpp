@@ -478,6 +478,26 @@ void DeleteLoneJunction(vkCard* card, CanvasObject* junction)
     DeleteTakenOff(junction);
 }
 
+void DeleteImageWithCard(vkDiagramCard* card, CanvasObject* shape)
+{
+    vkImageRecord* record = (vkImageRecord*)shape->GetClientData();
+    vkDiagramObject* object = record->object;
+    DeleteItemOf(record);
+    if (record->kind == vkIMAGE_NODE)
+        card->UnregisterNodeImage(shape);
+    else
+        RemoveIndexObject((int32_t)card->GetId(), (int32_t)shape->GetId());
+    record->object = nullptr;
+    qzList& images = object->GetImages();
+    if (images.First() == images.Last()) {
+        images.Clear();
+        object->DeleteWithCard();
+    } else {
+        object->ForgetImage(shape);
+    }
+    delete shape;
+}
+
 void vkArcObject::DeleteImage(LineObject* line)
 {
     // Its branches' handlers, and its own, may ask for it again.

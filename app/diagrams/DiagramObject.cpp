@@ -203,6 +203,12 @@ void vkDiagramObject::ForgetImage(CanvasObject* shape)
     images.DeleteObject((qzObject*)shape);
 }
 
+void vkDiagramObject::DeleteWithCard()
+{
+    goingWithCard = true;
+    delete this;
+}
+
 void vkDiagramObject::DrawImages()
 {
     for (qzNode* node = images.First(); node; node = node->Next())
@@ -474,8 +480,8 @@ vkNodeObject::~vkNodeObject()
     CloseEditor();
     if (card)
         LeaveCardList(card->GetNodeObjects());
-    // Arc objects joined to this node forget it.
-    for (qzNode* node = arcs.First(); node; node = node->Next()) {
+    // Arc objects joined to this node forget it, unless they go with it.
+    for (qzNode* node = goingWithCard ? nullptr : arcs.First(); node; node = node->Next()) {
         vkArcObject* arc = (vkArcObject*)node->Data();
         for (qzNode* c = arc->connections.First(); c; c = c->Next()) {
             vkArcConnection* connection = (vkArcConnection*)c->Data();
@@ -603,6 +609,11 @@ vkArcObject::~vkArcObject()
     CloseEditor();
     if (card)
         LeaveCardList(card->GetArcObjects());
+    if (goingWithCard)
+        while (qzNode* node = connections.First()) {
+            delete (vkArcConnection*)node->Data();
+            connections.DeleteNode(node);
+        }
     RemoveAllConnections();
 }
 

@@ -87,6 +87,10 @@ public:
     std::string Expand(const char* format) const;
     // The object forgets the shape as one of its images (the shape is not deleted).
     void ForgetImage(CanvasObject* shape);
+    // Deletes the object as its card deletes every object it lists: the arcs and nodes it is
+    // joined to go too, so neither is told of the other (each would be a wait on memory for a
+    // far object). The caller sees that its images forget it first.
+    void DeleteWithCard();
 
     long GetId() const { return id; }
     // As CanvasObject::PrefetchId: objects named by a clause are loaded together.
@@ -121,6 +125,8 @@ public:
     // Shared (qzSharedText): the names of a diagram's types are few.
     const char* typeName = nullptr;
     int kind;
+    // Set by DeleteWithCard: the destructors leave the joined objects as they are.
+    bool goingWithCard = false;
     PrologTerm* values = nullptr;
     char* formatString = nullptr;
     qzStringList userAttributes;
@@ -288,6 +294,11 @@ Bool IsLineAttachedTo(CanvasObject* shape, LineObject* line);
 void RaiseImageNotice(vkCard* card, const char* event, long imageId, const char* typeName);
 // Takes a junction no line meets any more off the index, its item and its card, and deletes it.
 void DeleteLoneJunction(vkCard* card, CanvasObject* junction);
+// Deletes a node image or line of the card, already off the card's stored shapes, with its item
+// and index entry, and its object with its last image, as the card deletes all of them
+// (vkDiagramCard::SweepAllImages): its lines, ends and joined objects are neither read nor told,
+// for they go too. No event is raised.
+void DeleteImageWithCard(vkDiagramCard* card, CanvasObject* shape);
 
 // The records' links to the objects (type name, forgetting an image), installed once.
 void InstallDiagramObjectLinks();

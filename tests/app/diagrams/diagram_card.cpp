@@ -12,6 +12,7 @@
 #include "shapes/DivisionObject.h"
 #include "support/test_paths.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <sstream>
@@ -590,6 +591,91 @@ TEST_CASE_FIXTURE(Cards, "a card deleted whole, shown or closed, with handlers o
                          "node-post 3 pre 4 node 4 node-post 4 pre 5 node 5 node-post 5 pre 6 node 6 node-post 6 "
                          "pre 7 node 7 node-post 7 pre 8 node 8 node-post 8 ");
     CHECK(heard[{2, true}] == heard[{2, false}]);
+}
+
+TEST_CASE_FIXTURE(Cards, "a closed card deleted whole: the index keeps exactly what other cards still show, "
+                         "whatever the card shares with them")
+{
+    // Freed memory read by mistake holds nonsense rather than what it held.
+    PoisonFreed poison;
+    const size_t empty = CountIndexObjects();
+    Bystander other = MakeBystander();
+    const size_t withOther = CountIndexObjects();
+    enum Shared { Nothing, ObjectShownThere, ObjectShownHere, LineToThere, GroupHere, LinkedItem };
+    for (Shared shared : {Nothing, ObjectShownThere, ObjectShownHere, LineToThere, GroupHere, LinkedItem}) {
+        CAPTURE((int)shared);
+        // The object goes with the card that lists it; its image on another card stays, told so.
+        vkDiagramCard* there = shared == ObjectShownThere ? NewCard() : nullptr;
+        const size_t before = CountIndexObjects();
+        // Nodes joined in a ring and across, a self-link and a line with one end: lines whose far
+        // ends go before and after them.
+        vkDiagramCard* card = NewCard();
+        std::vector<CanvasObject*> nodes;
+        for (int i = 0; i < 4; i++)
+            nodes.push_back(card->CreateNodeImage("Process"));
+        for (int i = 0; i < 4; i++)
+            Join(card, nodes[i], nodes[(i + 1) % 4]);
+        Join(card, nodes[3], nodes[1]);
+        Join(card, nodes[2], nodes[2]);
+        LineObject* loose = Join(card, nodes[0], nodes[3]);
+        nodes[3]->GetLines().DeleteObject(loose);
+        loose->SetTo(nullptr);
+        // What must outlive the card, under (card id, id).
+        std::vector<std::pair<long, long>> kept;
+        vkDiagramObject* sharedObject = nullptr;
+        CanvasObject* shownThere = nullptr;
+        vkItem* linkedTo = nullptr;
+        if (there) {
+            shownThere = ((vkNodeObject*)RecordOf(nodes[1])->object)->CreateImage(there, nullptr);
+            REQUIRE(shownThere != nullptr);
+            kept = {{there->GetId(), shownThere->GetId()}, {there->GetId(), RecordOf(shownThere)->item->GetId()}};
+        } else if (shared == ObjectShownHere) {
+            sharedObject = RecordOf(other.a)->object;
+            CanvasObject* here = ((vkNodeObject*)sharedObject)->CreateImage(card, nullptr);
+            REQUIRE(here != nullptr);
+            Join(card, nodes[0], here);
+        } else if (shared == LineToThere) {
+            Join(card, nodes[1], other.a);
+        } else if (shared == GroupHere) {
+            CanvasObject* inside = nullptr;
+            GroupHolding(card, &inside);
+            Join(card, nodes[2], inside);
+        } else if (shared == LinkedItem) {
+            linkedTo = RecordOf(other.b)->item;
+            auto* link = new vkLink;
+            link->SetTypeName("Default link");
+            link->Connect(RecordOf(nodes[2])->item, linkedTo, nullptr);
+            link->SetId(qzNewId());
+            REQUIRE(linkedTo->GetLinks()->Number() == 1);
+        }
+        REQUIRE(card->Quit(2) == 1);
+        std::vector<long> ids = IndexedIds(card);
+        const long cardId = card->GetId();
+
+        REQUIRE(DestroyCard(card, TRUE) == 1);
+        for (long id : ids)
+            if (std::find(kept.begin(), kept.end(), std::make_pair(cardId, id)) == kept.end())
+                CHECK(FindIndexObject((int32_t)cardId, (int32_t)id) == nullptr);
+        for (auto& key : kept)
+            CHECK(FindIndexObject((int32_t)key.first, (int32_t)key.second) != nullptr);
+        CHECK(CountIndexObjects() == before + kept.size());
+        if (there) {
+            CHECK(RecordOf(shownThere)->object == nullptr);
+            REQUIRE(DestroyCard(there, TRUE) == 1);
+            CHECK(CountIndexObjects() == withOther);
+        }
+        if (shared == ObjectShownHere) {
+            REQUIRE(sharedObject->GetImages().Number() == 1);
+            CHECK(sharedObject->GetImages().First()->Data() == (qzObject*)other.a);
+        }
+        if (linkedTo)
+            CHECK(linkedTo->GetLinks()->Number() == 0);
+        CheckWhole(other);
+    }
+    // The other card goes as whole as it was kept.
+    REQUIRE(other.card->Quit(2) == 1);
+    REQUIRE(DestroyCard(other.card, TRUE) == 1);
+    CHECK(CountIndexObjects() == empty);
 }
 
 TEST_CASE_FIXTURE(Cards, "a closed card read again from its file: the file's shapes each stored once, one deleted "

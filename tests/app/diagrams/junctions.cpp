@@ -300,7 +300,7 @@ TEST_CASE_FIXTURE(Junctions, "deleting every image, unheard: junctions, loops, p
     REQUIRE(otherItem->GetLinks()->Number() == 1);
 
     std::vector<long> ids;
-    for (qzNode* node = canvas->GetShapeList()->First(); node; node = node->Next()) {
+    for (qzNode* node = card->GetShapes()->First(); node; node = node->Next()) {
         auto* shape = (CanvasObject*)node->Data();
         ids.push_back(shape->GetId());
         if (RecordOf(shape) && RecordOf(shape)->object)
@@ -309,8 +309,16 @@ TEST_CASE_FIXTURE(Junctions, "deleting every image, unheard: junctions, loops, p
             ids.push_back(RecordOf(shape)->item->GetId());
     }
     REQUIRE(Lines() >= 9);
-    REQUIRE(card->DeleteAllImages() == 1);
-    CHECK(canvas->GetShapeList()->Number() == 0);
+    // A closed card's images go from its stored list.
+    bool shown = true;
+    SUBCASE("shown") {}
+    SUBCASE("closed")
+    {
+        shown = false;
+        REQUIRE(card->Quit(2) == 1);
+    }
+    REQUIRE(card->DeleteAllImages() == (shown ? 1 : 0));
+    CHECK(card->GetShapes()->Number() == 0);
     CHECK(Lines() == 0);
     CHECK(card->GetNodeObjects().Number() == 0);
     CHECK(card->GetItems()->Number() == 1);  // the special item alone

@@ -466,7 +466,10 @@ void qzFrame::SetMenuBar(qzMenuBar* bar)
         qzInsertWindowMenu(native, mdiPeer->GetWindowMenu());
         if (mdiPeer->GetClientWindow()) {
             SendMessageA(mdiPeer->GetClientWindow(), WM_MDISETMENU, (WPARAM)native, (LPARAM)mdiPeer->GetWindowMenu());
-            DrawMenuBar(mdiPeer->GetHWND());
+            // The menu set makes its room in the frame; a hidden frame is drawn whole when it
+            // shows (a redraw of a hidden frame cost the window server a round of requests).
+            if (IsWindowVisible(mdiPeer->GetHWND()))
+                DrawMenuBar(mdiPeer->GetHWND());
         }
         mdiPeer->parentMenuShowing = IsMDIParent();
     } else if (h) {

@@ -85,6 +85,31 @@ TEST_CASE("an MDI parent makes its client window and shows the Window menu befor
     delete parent;
 }
 
+TEST_CASE("a menu bar set on an MDI parent, hidden or shown, takes its room in the frame")
+{
+    Library library;
+    std::vector<LONG> heights;
+    for (bool shownFirst : {false, true}) {
+        CAPTURE(shownFirst);
+        RecordingFrame* parent = new RecordingFrame(nullptr, "MDI", 0, 0, 600, 400, parentStyle);
+        if (shownFirst)
+            parent->Show(TRUE);
+        RECT before, after, client;
+        GetClientRect(parent->GetHWND(), &before);
+        parent->SetMenuBar(MakeBar());
+        parent->Show(TRUE);
+        Pump();
+        GetClientRect(parent->GetHWND(), &after);
+        GetClientRect(Client(parent), &client);
+        CHECK(before.bottom - after.bottom >= GetSystemMetrics(SM_CYMENU));
+        // The client window fills what the bar leaves.
+        CHECK(client.bottom == after.bottom);
+        heights.push_back(after.bottom);
+        delete parent;
+    }
+    CHECK(heights[0] == heights[1]);
+}
+
 TEST_CASE("Window-menu commands are the frame's own and child-list ids are not commands")
 {
     Library library;

@@ -1,5 +1,6 @@
 #include "graphics/qzColour.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "foundation/qzUtilities.h"
@@ -199,8 +200,69 @@ void qzLastNamedColour::Note(const char* asked, int askedWidth, int askedStyle, 
     found = object;
 }
 
+namespace {
+
+unsigned long ValueOf(const qzColour& colour)
+{
+    return (unsigned long)colour.Red() | (unsigned long)colour.Green() << 8 | (unsigned long)colour.Blue() << 16;
+}
+
+// The first slot to try for a value in a table of the given size (a power of two).
+size_t SlotOf(unsigned long value, size_t size) { return (size_t)((uint32_t)value * 2654435761u >> 16) & (size - 1); }
+
+}  // namespace
+
+void qzColourDatabase::KeepNames()
+{
+    if (namesKept++)
+        return;
+    size_t size = 128;
+    while (size < 2 * (size_t)Number())
+        size *= 2;
+    names.assign(size, NamedValue{NoValue, nullptr});
+    // In list order, a value taken by an earlier entry kept: the walk answers the first.
+    for (qzNode* node = First(); node; node = node->Next()) {
+        const qzColour* c = static_cast<const qzColour*>(node->Data());
+        if (!c || !node->HasStringKey())
+            continue;
+        const unsigned long value = ValueOf(*c);
+        size_t slot = SlotOf(value, size);
+        while (names[slot].value != NoValue && names[slot].value != value)
+            slot = (slot + 1) & (size - 1);
+        if (names[slot].value == NoValue)
+            names[slot] = NamedValue{value, node->key.string};
+    }
+}
+
+void qzColourDatabase::DropNames()
+{
+    if (namesKept > 0 && --namesKept == 0)
+        std::vector<NamedValue>().swap(names);
+}
+
+qzColourNamesKept::qzColourNamesKept() : database(GlobalColourDatabase)
+{
+    if (database)
+        database->KeepNames();
+}
+
+qzColourNamesKept::~qzColourNamesKept()
+{
+    // A database deleted meanwhile (the program ending) is not touched.
+    if (database && database == GlobalColourDatabase)
+        database->DropNames();
+}
+
 const char* qzColourDatabase::FindName(const qzColour& colour) const
 {
+    if (namesKept) {
+        const unsigned long value = ValueOf(colour);
+        const size_t size = names.size();
+        for (size_t slot = SlotOf(value, size); names[slot].value != NoValue; slot = (slot + 1) & (size - 1))
+            if (names[slot].value == value)
+                return names[slot].name;
+        return nullptr;
+    }
     for (qzNode* node = First(); node; node = node->Next()) {
         const qzColour* c = static_cast<const qzColour*>(node->Data());
         if (c && node->HasStringKey() && c->Red() == colour.Red() && c->Green() == colour.Green() &&

@@ -5,6 +5,8 @@
 #include "foundation/qzList.h"
 #include "foundation/qzObject.h"
 
+#include <vector>
+
 class qzColour : public qzObject
 {
     QZ_DECLARE_DYNAMIC_CLASS(qzColour)
@@ -50,6 +52,35 @@ public:
     qzColour* FindColour(const char* name) const;
     // The name of the first entry with the colour's components, or null.
     const char* FindName(const qzColour& colour) const;
+
+private:
+    friend class qzColourNamesKept;
+    // While names are kept, FindName answers from a table of each value's first entry, made when
+    // the keeping began, instead of walking the list.
+    void KeepNames();
+    void DropNames();
+    struct NamedValue {
+        unsigned long value;  // red + green * 256 + blue * 65536; NoValue when the slot is free
+        const char* name;
+    };
+    static const unsigned long NoValue = ~0UL;
+    std::vector<NamedValue> names;
+    int namesKept = 0;
+};
+
+// While one lives, the colour database names colours from a table made once: a save names the
+// pen and brush colours of every shape, each a walk of the 70 colours. The database must not
+// change while one lives.
+class qzColourNamesKept
+{
+public:
+    qzColourNamesKept();
+    ~qzColourNamesKept();
+    qzColourNamesKept(const qzColourNamesKept&) = delete;
+    qzColourNamesKept& operator=(const qzColourNamesKept&) = delete;
+
+private:
+    qzColourDatabase* database;
 };
 
 extern qzColourDatabase* GlobalColourDatabase;

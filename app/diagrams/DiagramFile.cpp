@@ -30,6 +30,7 @@
 #include "foundation/qzSysUtils.h"
 #include "foundation/qzUtilities.h"
 #include "graphics/qzCanvasDC.h"
+#include "graphics/qzColour.h"
 #include "graphics/qzStockObjects.h"
 #include "scripthost/ScriptErrorStream.h"
 #include "shapes/ArrowHead.h"
@@ -969,6 +970,8 @@ void vkDiagramCard::WriteDiagramClauses(PrologClauseWriter& out)
 {
     qzBeginBusyCursor();
     DeselectAll();
+    // Every shape's pen and brush colours are named; the colour database changes in no save.
+    qzColourNamesKept colourNames;
     out.Begin("diagram");
     out.AddAttributeValueString("type", definition && definition->GetName() ? definition->GetName() : diagramTypeName);
     out.AddAttributeValue("morva_version", diagramFileVersion);

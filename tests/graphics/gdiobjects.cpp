@@ -5,6 +5,7 @@
 #include "foundation/qzSysUtils.h"
 #include "graphics/qzPoint.h"
 #include "gfx_fixtures.h"
+#include "graphics/qzColour.h"
 #include "graphics/qzStockObjects.h"
 
 #include <cstring>
@@ -68,6 +69,61 @@ TEST_CASE("the colour database holds the 70 named colours in their order")
     CHECK(std::string(GlobalColourDatabase->FindName(qzColour(255, 0, 255))) == "LIGHT MAGENTA");
     CHECK(std::string(GlobalColourDatabase->FindName(qzColour(192, 192, 192))) == "LIGHT GREY");
     CHECK(GlobalColourDatabase->FindName(qzColour(1, 2, 3)) == nullptr);
+}
+
+TEST_CASE("colour names kept in a table answer as the walk of the database does")
+{
+    GraphicsUp up;
+    // Added before the names are kept: a second name for RED's value (the first name wins) and a
+    // value of its own.
+    qzColour* again = new qzColour(255, 0, 0);
+    qzColour* own = new qzColour(1, 2, 4);
+    qzNode* againNode = GlobalColourDatabase->Append("SCARLET", again);
+    qzNode* ownNode = GlobalColourDatabase->Append("ALMOST BLACK", own);
+    struct Row {
+        int r, g, b;
+        const char* name;  // null: no name
+    };
+    const Row rows[] = {{255, 0, 255, "LIGHT MAGENTA"},   // shared with MAGENTA, earlier in the list
+                        {255, 0, 0, "RED"},               // shared with the added SCARLET
+                        {0, 0, 0, "BLACK"},               {255, 255, 255, "WHITE"},
+                        {112, 219, 147, "AQUAMARINE"},    {153, 204, 50, "YELLOW GREEN"},
+                        {1, 2, 4, "ALMOST BLACK"},        {1, 2, 3, nullptr},
+                        {0, 0, 1, nullptr},               {254, 255, 255, nullptr},
+                        {0, 255, 254, nullptr}};
+    auto same = [](const char* found, const char* expected) {
+        return found && expected ? std::strcmp(found, expected) == 0 : found == expected;
+    };
+    {
+        qzColourNamesKept kept;
+        qzColourNamesKept nested;
+        for (const Row& row : rows) {
+            CAPTURE(row.r);
+            CAPTURE(row.g);
+            CAPTURE(row.b);
+            CHECK(same(GlobalColourDatabase->FindName(qzColour(row.r, row.g, row.b)), row.name));
+        }
+        // Every colour of the list gets the name of the first entry with its value.
+        for (qzNode* node = GlobalColourDatabase->First(); node; node = node->Next()) {
+            const qzColour* c = (const qzColour*)node->Data();
+            const char* first = nullptr;
+            for (qzNode* earlier = GlobalColourDatabase->First(); !first; earlier = earlier->Next()) {
+                const qzColour* e = (const qzColour*)earlier->Data();
+                if (e->Red() == c->Red() && e->Green() == c->Green() && e->Blue() == c->Blue())
+                    first = earlier->key.string;
+            }
+            CAPTURE(std::string(node->key.string));
+            CHECK(same(GlobalColourDatabase->FindName(*c), first));
+        }
+    }
+    // Once no one keeps them, a change to the list is seen.
+    own->Set(1, 2, 5);
+    CHECK(same(GlobalColourDatabase->FindName(qzColour(1, 2, 5)), "ALMOST BLACK"));
+    CHECK(GlobalColourDatabase->FindName(qzColour(1, 2, 4)) == nullptr);
+    GlobalColourDatabase->DeleteNode(againNode);
+    GlobalColourDatabase->DeleteNode(ownNode);
+    delete again;
+    delete own;
 }
 
 TEST_CASE("colours: names, the set flag and the native value")

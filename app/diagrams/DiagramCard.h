@@ -29,6 +29,7 @@ class vkArcImage;
 class vkImageRecord;
 class vkNodeDefinition;
 class vkNodeObject;
+struct vkCardExpansions;
 struct vkDiagramLoad;
 struct vkLoadKeys;
 
@@ -117,10 +118,10 @@ public:
     virtual void ReadNodeArcOrder(PrologDatabase* database);
     virtual void AddLoadedImages(PrologDatabase* database);
 
-    void WriteCardClauses(PrologClauseWriter& out, vkDiagramCard* parent, int special);
+    void WriteCardClauses(PrologClauseWriter& out, vkDiagramCard* parent, int special, vkCardExpansions& expansions);
     void WriteSettings(PrologClauseWriter& clause);
     void ReadSettings(PrologTerm* clause);
-    void WriteImageClauses(PrologClauseWriter& out);
+    void WriteImageClauses(PrologClauseWriter& out, vkCardExpansions& expansions);
     void WriteImageClause(CanvasObject* shape, PrologClauseWriter& out);
     void ReadCardClauses(PrologDatabase* database);
     vkDiagramCard* CreateLoadedExpansionCard(long fileCardId, long fileParentId);

@@ -966,23 +966,41 @@ CanvasObject* CreateImageByKind(const char* kindName)
 
 // ---- Writing ----
 
+// Each card's expansion cards, with the items they hang from, in the order of its items and their
+// links: found by walking all the card's items, once for a card.
+struct vkCardExpansions {
+    const std::vector<std::pair<vkItem*, vkDiagramCard*>>& Of(vkDiagramCard* card)
+    {
+        auto placed = found.try_emplace(card);
+        if (placed.second)
+            ForEachExpansion(card, [&placed](vkItem* item, vkDiagramCard* child) {
+                placed.first->second.push_back({item, child});
+                return false;
+            });
+        return placed.first->second;
+    }
+    std::unordered_map<vkDiagramCard*, std::vector<std::pair<vkItem*, vkDiagramCard*>>> found;
+};
+
 void vkDiagramCard::WriteDiagramClauses(PrologClauseWriter& out)
 {
     qzBeginBusyCursor();
     DeselectAll();
     // Every shape's pen and brush colours are named; the colour database changes in no save.
     qzColourNamesKept colourNames;
+    // Each card's items are walked for its expansions once, for the card clauses and the images.
+    vkCardExpansions expansions;
     out.Begin("diagram");
     out.AddAttributeValueString("type", definition && definition->GetName() ? definition->GetName() : diagramTypeName);
     out.AddAttributeValue("morva_version", diagramFileVersion);
     out.End();
-    WriteCardClauses(out, this, 0);
+    WriteCardClauses(out, this, 0, expansions);
     for (qzList* objects : {&nodeObjects, &arcObjects})
         WalkPrefetching<vkDiagramObject>(objects, [&out](vkDiagramObject* object) {
             if (object->GetImages().Number() > 0)
                 object->WriteClause(out);
         });
-    WriteImageClauses(out);
+    WriteImageClauses(out, expansions);
     qzEndBusyCursor();
 }
 
@@ -994,7 +1012,8 @@ PrologDatabase* vkDiagramCard::WriteDiagram()
     return database;
 }
 
-void vkDiagramCard::WriteCardClauses(PrologClauseWriter& out, vkDiagramCard* parent, int special)
+void vkDiagramCard::WriteCardClauses(PrologClauseWriter& out, vkDiagramCard* parent, int special,
+                                     vkCardExpansions& expansions)
 {
     // Parents before children, depth first; a damaged index whose links go round is written once.
     std::unordered_set<vkDiagramCard*> written{this};
@@ -1012,11 +1031,9 @@ void vkDiagramCard::WriteCardClauses(PrologClauseWriter& out, vkDiagramCard* par
         card->WriteSettings(out);
         out.End();
         std::vector<std::pair<vkDiagramCard*, std::pair<vkDiagramCard*, int>>> children;
-        ForEachExpansion(card, [&](vkItem* item, vkDiagramCard* child) {
+        for (const auto& [item, child] : expansions.Of(card))
             if (written.insert(child).second)
                 children.push_back({child, {card, item == card->GetSpecialItem() ? 1 : 0}});
-            return false;
-        });
         pending.insert(pending.end(), children.rbegin(), children.rend());
     }
 }
@@ -1076,7 +1093,7 @@ void vkDiagramCard::ReadSettings(PrologTerm* clause)
     }
 }
 
-void vkDiagramCard::WriteImageClauses(PrologClauseWriter& out)
+void vkDiagramCard::WriteImageClauses(PrologClauseWriter& out, vkCardExpansions& expansions)
 {
     std::unordered_set<vkDiagramCard*> written;
     std::vector<vkDiagramCard*> pending{this};
@@ -1089,12 +1106,9 @@ void vkDiagramCard::WriteImageClauses(PrologClauseWriter& out)
             if (shape->GetClientData() && !shape->GetParent())
                 card->WriteImageClause(shape, out);
         });
-        std::vector<vkDiagramCard*> children;
-        ForEachExpansion(card, [&](vkItem*, vkDiagramCard* child) {
-            children.push_back(child);
-            return false;
-        });
-        pending.insert(pending.end(), children.rbegin(), children.rend());
+        const auto& children = expansions.Of(card);
+        for (auto child = children.rbegin(); child != children.rend(); ++child)
+            pending.push_back(child->second);
     }
 }
 

@@ -446,9 +446,12 @@ protected:
     Bool AppendReadSnip(qzSnip* snip);
     // The core of every deletion; keep is a snip handed back to its caller rather than deleted.
     int DeleteCore(int start, int end, Bool undoable, qzSnip* keep);
+    // A snip going into the buffer takes its style from the buffer's list and is measured again.
+    void AdoptSnip(qzSnip* snip);
     // What every insertion and deletion does last: the extra line, the scroll to the caret (when
-    // asked), the refresh and the modified flag.
-    void FinishChange(int start, Bool scroll, int oldLines, Bool wasModified);
+    // asked), the refresh and the modified flag. A read's appended snip leaves the refresh to the
+    // end of the read (redrawLater), queued once from the first of them.
+    void FinishChange(int start, Bool scroll, int oldLines, Bool wasModified, Bool redrawLater = FALSE);
     // The range of a copy or cut: missing positions are the selection; FALSE when empty.
     Bool ClipboardRange(int* start, int* end);
     // The characters of a run (no newline or tab) at the position; answers the snip they went in.

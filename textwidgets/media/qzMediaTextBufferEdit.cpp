@@ -215,10 +215,7 @@ int qzMediaTextBuffer::InsertCore(qzSnip* snip, const char* text, int count, int
         if (!snip->snipClass)
             qzMediaMessage("Inserting a snip without a class. Data will be lost if you try to save the file.",
                            "Warning", qzOK | qzCENTRE);
-        if ((snip->flags & qzSNIP_NEWLINE) && !(snip->flags & qzSNIP_HARD_NEWLINE))
-            snip->flags &= ~qzSNIP_NEWLINE;
-        snip->style = snip->style ? styleList->Adopt(snip->style) : StandardStyle();
-        snip->InvalidateSize();
+        AdoptSnip(snip);
         LinkSnipAt(snip, start, start == length);
         inserted = snip->count;
     } else {
@@ -302,15 +299,28 @@ int qzMediaTextBuffer::InsertCore(qzSnip* snip, const char* text, int count, int
     return result;
 }
 
-void qzMediaTextBuffer::FinishChange(int start, Bool scroll, int oldLines, Bool wasModified)
+void qzMediaTextBuffer::AdoptSnip(qzSnip* snip)
+{
+    if ((snip->flags & qzSNIP_NEWLINE) && !(snip->flags & qzSNIP_HARD_NEWLINE))
+        snip->flags &= ~qzSNIP_NEWLINE;
+    snip->style = snip->style ? styleList->Adopt(snip->style) : StandardStyle();
+    snip->InvalidateSize();
+}
+
+void qzMediaTextBuffer::FinishChange(int start, Bool scroll, int oldLines, Bool wasModified, Bool redrawLater)
 {
     UpdateExtraLine();
     if (scroll)
         DelayScroll(selStart, selEnd, caretAtLineEnd, 0);
     changedSinceNotice = TRUE;
     caretStyle = nullptr;
-    // Lines added or taken away move everything below.
-    if (lineCount != oldLines)
+    // Lines added or taken away move everything below; a read appending snips moves nothing
+    // below them, and one redraw from the first does for all (for every snip it was a redraw
+    // queued again from the same place).
+    if (redrawLater) {
+        if (appendedFrom < 0)
+            appendedFrom = start;
+    } else if (lineCount != oldLines)
         QueueRangeRedraw(start, -1);
     else
         RefreshAfterChange();
@@ -364,10 +374,7 @@ Bool qzMediaTextBuffer::AppendReadSnip(qzSnip* snip)
         caretStyle = nullptr;
     if (count <= 0 || snip->IsOwned() || !MayInsert(start, count))
         return TRUE;
-    if ((snip->flags & qzSNIP_NEWLINE) && !(snip->flags & qzSNIP_HARD_NEWLINE))
-        snip->flags &= ~qzSNIP_NEWLINE;
-    snip->style = snip->style ? styleList->Adopt(snip->style) : StandardStyle();
-    snip->InvalidateSize();
+    AdoptSnip(snip);
     LinkSnipAt(snip, start, TRUE);
     length += count;
     if (batchDepth)
@@ -377,17 +384,7 @@ Bool qzMediaTextBuffer::AppendReadSnip(qzSnip* snip)
         selStart += count;
     if (selEnd >= start)
         selEnd += count;
-    // FinishChange's steps but the redraw, queued once from the first snip when the read ends:
-    // for every snip it was a redraw queued again from the same place.
-    UpdateExtraLine();
-    if (scroll)
-        DelayScroll(selStart, selEnd, caretAtLineEnd, 0);
-    changedSinceNotice = TRUE;
-    caretStyle = nullptr;
-    if (appendedFrom < 0)
-        appendedFrom = start;
-    if (!modified)
-        MarkModified(TRUE);
+    FinishChange(start, scroll, lineCount, modified, TRUE);
     Inserted(start, count);
     return TRUE;
 }

@@ -533,6 +533,126 @@ TEST_CASE("a load's hooks hear of every snip at its place; one refused puts back
     }
 }
 
+namespace {
+
+// Freed blocks filled with a pattern while it lives: an object read after its deletion finds nonsense.
+struct PoisonedBlocks {
+    PoisonedBlocks() { qzPoisonFreedBlocks(true); }
+    ~PoisonedBlocks() { qzPoisonFreedBlocks(false); }
+};
+
+// A buffer whose stream carries a word in a header and one in a footer, each taken in as read.
+struct TaggedBuffer : TextBuffer {
+    std::string head, foot;
+    static int WriteTag(TaggedBuffer& b, qzMediaWriter& writer, const char* name, const std::string& tag)
+    {
+        long at = 0;
+        b.BeginSpecialSection(writer, name, &at);
+        writer.WriteString(tag.c_str());
+        b.EndSpecialSection(writer, at);
+        return 1;
+    }
+    static int ReadTag(qzMediaReader& reader, std::string& tag)
+    {
+        char data[64];
+        reader.ReadString(data, sizeof data);
+        tag = data;
+        return reader.IsOk();
+    }
+    int WriteHeaders(qzMediaWriter& writer) override { return WriteTag(*this, writer, "head", head); }
+    int WriteFooters(qzMediaWriter& writer) override { return WriteTag(*this, writer, "foot", foot); }
+    int ReadHeader(qzMediaReader& reader, const char* name) override
+    {
+        return strcmp(name, "head") == 0 ? ReadTag(reader, head) : TextBuffer::ReadHeader(reader, name);
+    }
+    int ReadFooter(qzMediaReader& reader, const char* name) override
+    {
+        return strcmp(name, "foot") == 0 ? ReadTag(reader, foot) : TextBuffer::ReadFooter(reader, name);
+    }
+};
+
+}  // namespace
+
+// A file that breaks off anywhere (in its header, its snips or its footer, after the read changed
+// what the sections hold) puts back the sections with the snips in their styles and the
+// selection, whether the buffer's style list is its own (which the read starts afresh) or shared
+// with another buffer, which keeps its styles; freed blocks are poisoned, so that a snip or style
+// used after the load let it go shows.
+TEST_CASE("a file cut in its header, styles, snips or footer puts back both sections with the text, its style list shared or not")
+{
+    MediaRun run;
+    PoisonedBlocks poisoned;
+    std::string dir = morvatest::ScratchDir("media_text_file_sections");
+    TaggedBuffer source;
+    source.head = "new head";
+    source.foot = "new foot";
+    source.InsertText("loaded one\nloaded two\nloaded three");
+    qzStyleAdjustment small(qzStyleAdjustment::DeltaSetSize, 9);
+    source.ApplyStyle(&small, 7, 14);
+    std::string path = dir + "\\tagged.med", cut = dir + "\\cut.med", again = dir + "\\again.med";
+    REQUIRE(Save(source, path, qzMEDIA_FORMAT_STREAM).result == 1);
+    std::string file = morvatest::ReadFile(path);
+    std::string loaded = StyledSnips(source);
+
+    // A cut in each part of the file (each failed load answers a box: not every byte), and none.
+    auto after = [&](const char* bytes, size_t more) { return file.find(bytes) + more; };
+    struct Cut {
+        const char* part;
+        size_t at;
+    } cuts[] = {
+        {"header", after("new head", 3)},     {"styles", after("Standard", 12)},  {"first snip", after("loaded ", 3)},
+        {"middle snip", after("ded t", 2)},   {"last snip", after("three", 2)},   {"footer", after("new foot", 3)},
+        {"last byte", file.size() - 1},       {"none", file.size()},
+    };
+    for (bool shared : {false, true}) {
+        CAPTURE(shared);
+        TaggedBuffer b;
+        TextBuffer other;
+        other.InsertText("other");
+        if (shared)
+            other.MoveToStyleList(b.GetStyleList());
+        std::string otherBefore = StyledSnips(other);
+        for (const Cut& c : cuts) {
+            CAPTURE(c.part);
+            b.head = "old head";
+            b.foot = "old foot";
+            b.EraseAll();
+            b.InsertText("plain BIG plain\nsecond");
+            qzStyleAdjustment big(qzStyleAdjustment::DeltaSetSize, 30);
+            b.ApplyStyle(&big, 6, 9);
+            b.SetSelection(7, 12);
+            std::string before = StyledSnips(b);
+            REQUIRE(morvatest::WriteFile(cut, file.substr(0, c.at)));
+            int result = Load(b, cut, qzMEDIA_FORMAT_STREAM).result;
+            REQUIRE(ModelFault(b) == "");
+            CHECK(StyledSnips(other) == otherBefore);
+            if (c.at == file.size()) {
+                CHECK(result == 1);
+                CHECK(b.head == "new head");
+                CHECK(b.foot == "new foot");
+                CHECK(StyledSnips(b) == loaded);
+                continue;
+            }
+            CHECK(result == 0);
+            CHECK(b.head == "old head");
+            CHECK(b.foot == "old foot");
+            CHECK(StyledSnips(b) == before);
+            int start = -1, end = -1;
+            b.GetSelection(&start, &end);
+            CHECK(start == 7);
+            CHECK(end == 12);
+            // What was put back saves and loads as it was.
+            TaggedBuffer copy;
+            REQUIRE(Save(b, again, qzMEDIA_FORMAT_STREAM).result == 1);
+            REQUIRE(Load(copy, again, 0).result == 1);
+            CHECK(copy.head == "old head");
+            CHECK(copy.foot == "old foot");
+            CHECK(StyledSnips(copy) == before);
+        }
+        CHECK(ModelFault(other) == "");
+    }
+}
+
 TEST_CASE("a save that cannot open its target says so and changes nothing")
 {
     MediaRun run;
@@ -1101,10 +1221,7 @@ TEST_CASE("text snips read with their room go back whole: with freed blocks pois
 {
     MediaRun run;
     // A block given back as larger than it is would poison the snip made after it.
-    struct Poisoned {
-        Poisoned() { qzPoisonFreedBlocks(true); }
-        ~Poisoned() { qzPoisonFreedBlocks(false); }
-    } poisoned;
+    PoisonedBlocks poisoned;
     std::string dir = morvatest::ScratchDir("media_text_file_pooled");
     std::string path = dir + "\\lines.med";
     // Lines of 1 to 60 characters: rooms of many sizes, each size's blocks side by side.

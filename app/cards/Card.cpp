@@ -17,6 +17,7 @@
 #include "controls/qzListBox.h"
 #include "controls/qzMessage.h"
 #include "controls/qzTextDialogs.h"
+#include "foundation/qzAttributeNames.h"
 #include "foundation/qzPathList.h"
 #include "foundation/qzPathUtils.h"
 #include "foundation/qzProlog.h"
@@ -890,8 +891,9 @@ void vkCard::ReadPrologAttributes(PrologTerm* clause)
 {
     static const char* const names[] = {"id",         "filename", "title", "special_item", "display_link_panel",
                                         "show_toolbar", "x",        "y",     "width",        "height"};
+    static qzAttributeNames finder(names, 10);
     PrologTerm* values[10];
-    clause->AttributeValues(names, 10, values);
+    finder.Values(clause, values);
     PrologTerm::ReadValue(values[0], id);
     AddIndexObject((int32_t)id, -1, this, kindCode);
     qzRegisterId(id);

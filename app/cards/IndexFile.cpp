@@ -11,6 +11,7 @@
 #include "app/cards/MainFrame.h"
 #include "app/cards/MorvaGlobals.h"
 #include "app/cards/TypeRegistry.h"
+#include "foundation/qzAttributeNames.h"
 #include "foundation/qzPathUtils.h"
 #include "foundation/qzProlog.h"
 #include "foundation/qzSysUtils.h"
@@ -263,9 +264,9 @@ private:
 
     // The values of three names, the first "id", found in one walk over the clause; answers the
     // id (0 when there is none).
-    static long IdAndValues(PrologTerm* clause, const char* const* names, PrologTerm** values)
+    static long IdAndValues(PrologTerm* clause, qzAttributeNames& names, PrologTerm** values)
     {
-        clause->AttributeValues(names, 3, values);
+        names.Values(clause, values);
         long id = 0;
         PrologTerm::ReadValue(values[0], id);
         return id;
@@ -274,8 +275,9 @@ private:
     void Card(PrologTerm* clause)
     {
         static const char* const names[] = {"id", "type", "sorted_items"};
+        static qzAttributeNames finder(names, 3);
         PrologTerm* values[3];
-        long id = IdAndValues(clause, names, values);
+        long id = IdAndValues(clause, finder, values);
         bool keepsId = cardsById.Add(id, ObjectsById::Made);
         const char* type = TextOf(values[1]);
         vkCard* card = type ? (vkCard*)CreateCardByTypeName(type) : nullptr;
@@ -296,8 +298,9 @@ private:
     void Item(PrologTerm* clause)
     {
         static const char* const names[] = {"id", "type", "card"};
+        static qzAttributeNames finder(names, 3);
         PrologTerm* values[3];
-        long id = IdAndValues(clause, names, values);
+        long id = IdAndValues(clause, finder, values);
         if (const char* type = TextOf(values[1])) {
             previousType = type;
             typeSeen = true;
@@ -339,8 +342,9 @@ private:
     void Link(PrologTerm* clause, bool canWait)
     {
         static const char* const names[] = {"type", "to_item", "from_item"};
+        static qzAttributeNames finder(names, 3);
         PrologTerm* values[3];
-        clause->AttributeValues(names, 3, values);
+        finder.Values(clause, values);
         const char* type = TextOf(values[0]);
         long toId = 0, fromId = 0;
         PrologTerm::ReadValue(values[1], toId);

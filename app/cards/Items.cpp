@@ -6,6 +6,7 @@
 #include "app/cards/ItemSelection.h"
 #include "app/cards/MorvaGlobals.h"
 #include "app/cards/TypeRegistry.h"
+#include "foundation/qzAttributeNames.h"
 #include "foundation/qzProlog.h"
 #include "foundation/qzUtilities.h"
 
@@ -212,8 +213,9 @@ void vkItem::WritePrologAttributes(PrologTerm* clause)
 void vkItem::ReadPrologAttributes(PrologTerm* clause)
 {
     static const char* const names[] = {"id", "kind"};
+    static qzAttributeNames finder(names, 2);
     PrologTerm* values[2];
-    clause->AttributeValues(names, 2, values);
+    finder.Values(clause, values);
     PrologTerm::ReadValue(values[0], id);
     AddIndexObject(card ? (int32_t)card->GetId() : 0, (int32_t)id, this, kindCode);
     qzRegisterId(id);
@@ -316,8 +318,9 @@ void vkLink::WritePrologAttributes(PrologTerm* clause)
 void vkLink::ReadPrologAttributes(PrologTerm* clause)
 {
     static const char* const names[] = {"id", "name", "kind"};
+    static qzAttributeNames finder(names, 3);
     PrologTerm* values[3];
-    clause->AttributeValues(names, 3, values);
+    finder.Values(clause, values);
     PrologTerm::ReadValue(values[0], id);
     qzRegisterId(id);
     AddIndexObject(0, (int32_t)id, this, kindCode);

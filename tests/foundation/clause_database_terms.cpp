@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/qzAttributeNames.h"
 #include "foundation/qzClauseKeys.h"
 #include "foundation/qzProlog.h"
 #include "foundation/qzPrologPool.h"
@@ -248,6 +249,102 @@ TEST_CASE("clause keys answer what the clause's own search answers")
 
     const qzClauseKeys none(nullptr);
     CHECK(none.Value("k1") == nullptr);
+}
+
+namespace {
+
+// Asks each clause lent for a few names, in one finder and in the clause's own walk.
+struct NameAsker
+{
+    static const int Count = 5;
+    const char* const* names = nullptr;
+    qzAttributeNames* finder = nullptr;
+    int clauses = 0, differing = 0, found = 0;
+
+    static void Take(void* asker, PrologTerm* clause)
+    {
+        NameAsker* a = (NameAsker*)asker;
+        PrologTerm* mine[Count];
+        PrologTerm* own[Count];
+        a->finder->Values(clause, mine);
+        clause->AttributeValues(a->names, Count, own);
+        a->clauses++;
+        for (int i = 0; i < Count; i++) {
+            a->differing += mine[i] != own[i];
+            a->found += own[i] != nullptr;
+        }
+    }
+};
+
+}  // namespace
+
+TEST_CASE("a finder of attribute names answers what the clause's own walk answers, whatever the order")
+{
+    // Long names are never shared, so each clause's copy of one lies where the clause before kept
+    // its copy of another of that length: a name known by its address alone would be taken for
+    // the other. Quoted names, with escapes or without, a name twice, names without a value (the
+    // first of a name holds all the same) and elements that are no attribute stand among shared
+    // names in every order.
+    const std::string longA(48, 'a'), longB = std::string(47, 'a') + "b";
+    const std::vector<std::string> pool = {"id", "type", longA, longB, "kind", "x", "'k\\x69nd'", "'kind'",
+                                           "y", "id", "['=', kind]", "['=', x]", "[p, 3]", "5"};
+    std::string text;
+    unsigned seed = 7;
+    auto next = [&](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int c = 0; c < 3000; c++) {
+        text += c % 3 ? "item(" : "card(";
+        int count = 1 + (int)next(8);
+        for (int k = 0; k < count; k++) {
+            const std::string& name = pool[next((unsigned)pool.size())];
+            if (k)
+                text += ", ";
+            text += name[0] == '[' || name[0] == '5' ? name : name + " = " + std::to_string(c * 10 + k);
+        }
+        text += ").\n";
+    }
+    static const char* const names[NameAsker::Count] = {"id", "kind", longA.c_str(), "x", "missing"};
+    for (bool arena : {true, false}) {
+        CAPTURE(arena);
+        qzAttributeNames finder(names, NameAsker::Count);
+        NameAsker asker;
+        asker.names = names;
+        asker.finder = &finder;
+        PrologDatabase database;
+        if (arena)
+            database.UseArena();
+        database.SetClauseSink(NameAsker::Take, &asker);
+        CHECK(database.ReadFromString(text.c_str()));
+        database.SetClauseSink(nullptr, nullptr);
+        CHECK(asker.clauses == 3000);
+        CHECK(asker.differing == 0);
+        CHECK(asker.found > 3000);
+    }
+
+    // Clauses made by hand: names of their own copies, and no clause at all.
+    static const char* const two[] = {"kind", "id"};
+    qzAttributeNames finder(two, 2);
+    PrologTerm made("link");
+    PrologTerm* own = new PrologTerm(PrologList, nullptr, FALSE);
+    own->Append(new PrologTerm(PrologWord, "="));
+    own->Append(new PrologTerm(PrologWord, "id"));
+    own->Append(new PrologTerm(4L));
+    made.Append(own);
+    made.AddAttributeValue("id", 5L);
+    made.AddAttributeValueString("kind", "k");
+    PrologTerm* values[2];
+    for (int twice = 0; twice < 2; twice++) {
+        finder.Values(&made, values);
+        REQUIRE(values[1]);
+        CHECK(values[1]->IntegerValue() == 4);
+        REQUIRE(values[0]);
+        CHECK(std::string(values[0]->StringValue()) == "k");
+    }
+    finder.Values(nullptr, values);
+    CHECK(values[0] == nullptr);
+    CHECK(values[1] == nullptr);
 }
 
 TEST_CASE("type checks of calls")

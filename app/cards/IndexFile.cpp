@@ -52,11 +52,11 @@ public:
         Made,
         Waiting
     };
-    // TRUE when the id was new: the clause keeps it.
-    bool Add(long id, int state)
+    // TRUE when the id was new: the clause keeps it, with what it made (null for nothing).
+    bool Add(long id, int state, void* object = nullptr)
     {
         bool added = false;
-        table.Add(Slot{id, state, nullptr}, &added);
+        table.Add(Slot{id, state, object}, &added);
         return added;
     }
     // What the clause that keeps the id made (null for nothing).
@@ -77,6 +77,13 @@ public:
     {
         Slot* found = table.Find(Slot{id, Unseen, nullptr});
         return found ? found->object : nullptr;
+    }
+    // Both, in one lookup.
+    int State(long id, void*& object) const
+    {
+        Slot* found = table.Find(Slot{id, Unseen, nullptr});
+        object = found ? found->object : nullptr;
+        return found ? found->state : Unseen;
     }
     void Clear() { table.Clear(); }
 
@@ -278,14 +285,16 @@ private:
         static qzAttributeNames finder(names, 3);
         PrologTerm* values[3];
         long id = IdAndValues(clause, finder, values);
-        bool keepsId = cardsById.Add(id, ObjectsById::Made);
         const char* type = TextOf(values[1]);
         vkCard* card = type ? (vkCard*)CreateCardByTypeName(type) : nullptr;
+        if (cardsById.Add(id, ObjectsById::Made, card)) {
+            lastCardId = id;
+            lastCard = card;
+            lastCardKept = true;
+        }
         if (card) {
             card->ReadPrologAttributes(clause);
             qzNode* node = CardList.Append(card);
-            if (keepsId)
-                cardsById.SetObject(id, card);
             CardRead read = {card, node, sortedIds.size(), 0};
             if (values[2])
                 for (PrologTerm* element = values[2]->GetFirst(); element; element = element->GetNext())
@@ -311,7 +320,7 @@ private:
             cardId = previousCard;
         else
             previousCard = cardId;
-        if (typeSeen && !itemsWait && cardsById.State(cardId) == ObjectsById::Unseen)
+        if (typeSeen && !itemsWait && !LastCardIs(cardId) && cardsById.State(cardId) == ObjectsById::Unseen)
             itemsWait = true;
         if (typeSeen && itemsWait) {
             bool keepsId = itemsById.Add(id, ObjectsById::Waiting);
@@ -319,15 +328,18 @@ private:
             waitingItems.push_back({clause, previousType, cardId, id, keepsId});
             return;
         }
-        bool keepsId = itemsById.Add(id, ObjectsById::Made);
+        // Nothing the item's making calls reads the items' ids.
         vkItem* item = typeSeen ? MakeItem(clause, previousType.c_str(), cardId) : nullptr;
-        if (keepsId && item)
-            itemsById.SetObject(id, item);
+        itemsById.Add(id, ObjectsById::Made, item);
     }
+
+    // Whether the card clause read last kept that id (its card, or null, is lastCard): an item
+    // mostly follows its card.
+    bool LastCardIs(long cardId) const { return lastCardKept && cardId == lastCardId; }
 
     vkItem* MakeItem(PrologTerm* clause, const char* type, long cardId)
     {
-        vkCard* card = (vkCard*)cardsById.Object(cardId);
+        vkCard* card = LastCardIs(cardId) ? lastCard : (vkCard*)cardsById.Object(cardId);
         vkItem* item = card ? (vkItem*)CreateItemByTypeName(type) : nullptr;
         if (!item)
             return nullptr;
@@ -349,20 +361,21 @@ private:
         long toId = 0, fromId = 0;
         PrologTerm::ReadValue(values[1], toId);
         PrologTerm::ReadValue(values[2], fromId);
-        if (type && canWait && !linksWait &&
-            (itemsById.State(toId) != ObjectsById::Made || itemsById.State(fromId) != ObjectsById::Made))
+        if (!type)
+            return;
+        void *to = nullptr, *from = nullptr;
+        int toState = itemsById.State(toId, to), fromState = itemsById.State(fromId, from);
+        if (canWait && !linksWait && (toState != ObjectsById::Made || fromState != ObjectsById::Made))
             linksWait = true;
-        if (type && canWait && linksWait) {
+        if (canWait && linksWait) {
             KeepWaiting(clause);
             waitingLinks.push_back(clause);
             return;
         }
-        vkItem* to = (vkItem*)itemsById.Object(toId);
-        vkItem* from = (vkItem*)itemsById.Object(fromId);
-        vkLink* link = type && to && from ? (vkLink*)CreateLinkByTypeName(type) : nullptr;
+        vkLink* link = to && from ? (vkLink*)CreateLinkByTypeName(type) : nullptr;
         if (link) {
             link->ReadPrologAttributes(clause);
-            link->Attach(from, to);
+            link->Attach((vkItem*)from, (vkItem*)to);
             links.push_back(link);
         }
     }
@@ -399,6 +412,9 @@ private:
     std::string previousType;
     bool typeSeen = false;
     long previousCard = -1;
+    long lastCardId = 0;
+    vkCard* lastCard = nullptr;
+    bool lastCardKept = false;
     bool itemsWait = false, linksWait = false;
     std::vector<WaitingItem> waitingItems;
     std::vector<PrologTerm*> waitingLinks;

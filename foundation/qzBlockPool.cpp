@@ -16,6 +16,19 @@ size_t scratchCapacity = 0;
 // The marks of the ordering by marks, shared by the pools and kept for the next ordering.
 uint64_t* marks = nullptr;
 size_t markCapacity = 0;
+// Where each chunk's marks begin, and the chunks a megabyte window of the span meets, kept as well.
+struct MarkStretch
+{
+    uintptr_t low, high;
+    size_t firstBit;
+};
+struct MarkWindow
+{
+    uintptr_t split;  // the chunk starting inside the window, or UINTPTR_MAX
+    uint32_t below, above;  // the chunks below and from the split
+};
+char* markPlaces = nullptr;
+size_t markPlaceBytes = 0;
 
 }  // namespace
 
@@ -148,47 +161,84 @@ void qzBlockPool::StartChunksAfresh()
 
 bool qzBlockPool::OrderFreedByMarks()
 {
-    // The blocks' distances above the lowest first block share the low zero bits of the first blocks'
-    // addresses and of the size (blocks lie whole sizes apart): those bits are left out, and what is
-    // left numbers each block's bit.
+    // The blocks' distances above their chunk's first block share the low zero bits of the first
+    // blocks' addresses and of the size (blocks lie whole sizes apart): those bits are left out,
+    // and what is left numbers each block's bit.
     const uintptr_t shared = chunkBits | (uintptr_t)size;
     int shift = 0;
     while (shift < 12 && !(shared & ((uintptr_t)1 << shift)))
         ++shift;
     const uintptr_t offPlace = ((uintptr_t)1 << shift) - 1;
     const size_t count = freeCount + overflowCount;
-    // The bits of a stretch of addresses each: the small first chunk apart from the large ones when
-    // the heap placed it far from them, lest the bitmap span the distance between.
-    struct Stretch
-    {
-        uintptr_t low, high;
-        size_t firstBit;
-    } stretches[2];
-    int stretchCount = 1;
-    stretches[0] = {(uintptr_t)lowest, (uintptr_t)highest, 0};
+    // Each chunk has bits of its own, in address order: the heap places a large pool's chunks
+    // among other memory, hundreds of megabytes apart, and bits for the whole span between them
+    // came to more than the blocks.
+    size_t chunkCount = 0;
+    for (Chunk* chunk = chunks; chunk; chunk = chunk->next)
+        ++chunkCount;
+    // A block's chunk is found by the megabyte window of the span it lies in: a window meets two
+    // large chunks at most (they are a megabyte or more each), the one over its start and one
+    // starting inside it; the small first chunk is looked at apart.
+    const int WindowShift = 20;
     uintptr_t largeLow = UINTPTR_MAX, largeHigh = 0;
     for (Chunk* chunk = chunks; chunk; chunk = chunk->next)
         if (chunk != smallChunk) {
             largeLow = std::min(largeLow, (uintptr_t)FirstBlock(chunk));
             largeHigh = std::max(largeHigh, (uintptr_t)FirstBlock(chunk) + chunk->blocks * size);
         }
-    const uintptr_t smallLow = (uintptr_t)FirstBlock(smallChunk), smallHigh = smallLow + smallChunk->blocks * size;
-    const size_t wholeWords = (size_t)((stretches[0].high - stretches[0].low) >> shift) / 64 + 1;
-    if (largeHigh && wholeWords > count / 2 && (smallHigh <= largeLow || smallLow >= largeHigh)) {
-        stretchCount = 2;
-        const Stretch small = {smallLow, smallHigh, 0}, large = {largeLow, largeHigh, 0};
-        stretches[0] = smallLow < largeLow ? small : large;
-        stretches[1] = smallLow < largeLow ? large : small;
+    const uintptr_t windowBase = largeHigh ? largeLow >> WindowShift << WindowShift : 0;
+    const size_t windowCount = largeHigh ? (size_t)((largeHigh - 1 - windowBase) >> WindowShift) + 1 : 0;
+    // Windows far more than the blocks (chunks lying gigabytes apart) cost more to set than
+    // sorting would.
+    if (windowCount > count / 16 + 64)
+        return false;
+    const size_t needed = chunkCount * sizeof(MarkStretch) + windowCount * sizeof(MarkWindow);
+    if (markPlaceBytes < needed) {
+        free(markPlaces);
+        markPlaces = (char*)malloc(needed);
+        markPlaceBytes = markPlaces ? needed : 0;
+        if (!markPlaces)
+            return false;
+    }
+    auto* stretches = (MarkStretch*)markPlaces;
+    auto* windows = (MarkWindow*)(markPlaces + chunkCount * sizeof(MarkStretch));
+    size_t small = 0;
+    {
+        size_t i = 0;
+        for (Chunk* chunk = chunks; chunk; chunk = chunk->next, ++i)
+            stretches[i] = {(uintptr_t)FirstBlock(chunk), (uintptr_t)FirstBlock(chunk) + chunk->blocks * size, 0};
+        std::sort(stretches, stretches + chunkCount,
+                  [](const MarkStretch& one, const MarkStretch& two) { return one.low < two.low; });
     }
     size_t words = 0;
-    for (int i = 0; i < stretchCount; ++i) {
+    for (size_t i = 0; i < chunkCount; ++i) {
         stretches[i].firstBit = words * 64;
         words += (size_t)((stretches[i].high - stretches[i].low) >> shift) / 64 + 1;
+        if (stretches[i].low == (uintptr_t)FirstBlock(smallChunk))
+            small = i;
     }
-    // A bitmap far wider than the blocks (a pool whose chunks lie among other memory) costs more to
-    // clear and read than sorting them would, and is new memory as large as the sort's.
-    if (words > count / 2)
+    // A bitmap of more than two words for each block given back (few given back from many chunks)
+    // costs more to clear and read than sorting them would, and is new memory twice the sort's.
+    // Fewer are cheaper: a word is cleared and read in a few instructions, where the sort moves
+    // each block in three passes (a pool of large blocks, a few to each 64 bits, gives that much).
+    if (words > count * 2)
         return false;
+    const uint32_t NoChunk = UINT32_MAX;
+    for (size_t w = 0; w < windowCount; ++w)
+        windows[w] = {UINTPTR_MAX, NoChunk, NoChunk};
+    for (size_t i = 0; i < chunkCount; ++i) {
+        if (i == small)
+            continue;
+        size_t w = (size_t)((stretches[i].low - windowBase) >> WindowShift);
+        const size_t last = (size_t)((stretches[i].high - 1 - windowBase) >> WindowShift);
+        if (stretches[i].low > windowBase + ((uintptr_t)w << WindowShift)) {
+            windows[w].split = stretches[i].low;
+            windows[w].above = (uint32_t)i;
+            ++w;
+        }
+        for (; w <= last; ++w)
+            windows[w].below = (uint32_t)i;
+    }
     if (markCapacity < words) {
         // What the marks held is cleared below: a new block, not a copy.
         free(marks);
@@ -198,15 +248,24 @@ bool qzBlockPool::OrderFreedByMarks()
             return false;
     }
     memset(marks, 0, words * sizeof(uint64_t));
+    const MarkStretch smallStretch = stretches[small];
     // The bit of a block, or SIZE_MAX outside the chunks or off a block's place (a block the pool
     // never made).
     auto bitOf = [&](uintptr_t block) {
-        for (int i = 0; i < stretchCount; ++i) {
-            const uintptr_t distance = block - stretches[i].low;
-            if (distance < stretches[i].high - stretches[i].low)
-                return distance & offPlace ? SIZE_MAX : stretches[i].firstBit + (size_t)(distance >> shift);
+        const MarkStretch* stretch = &smallStretch;
+        if (block - smallStretch.low >= smallStretch.high - smallStretch.low) {
+            const size_t w = (size_t)((block - windowBase) >> WindowShift);
+            if (w >= windowCount)
+                return SIZE_MAX;
+            const uint32_t i = block >= windows[w].split ? windows[w].above : windows[w].below;
+            if (i == NoChunk)
+                return SIZE_MAX;
+            stretch = &stretches[i];
         }
-        return SIZE_MAX;
+        const uintptr_t distance = block - stretch->low;
+        if (distance >= stretch->high - stretch->low || (distance & offPlace))
+            return SIZE_MAX;
+        return stretch->firstBit + (size_t)(distance >> shift);
     };
     auto marked = [&](size_t bit) { return (marks[bit / 64] >> (bit & 63)) & 1; };
     auto mark = [&](void* block) {
@@ -244,8 +303,8 @@ bool qzBlockPool::OrderFreedByMarks()
     const size_t stacked = count < freeCapacity ? count : freeCapacity;
     size_t place = stacked, read = 0;
     void** tail = &overflow;
-    for (int i = 0; i < stretchCount; ++i) {
-        const size_t end = i + 1 < stretchCount ? stretches[i + 1].firstBit / 64 : words;
+    for (size_t i = 0; i < chunkCount; ++i) {
+        const size_t end = i + 1 < chunkCount ? stretches[i + 1].firstBit / 64 : words;
         for (size_t word = stretches[i].firstBit / 64; word < end; ++word)
             for (uint64_t bits = marks[word]; bits; bits &= bits - 1) {
                 const size_t bit = word * 64 + (size_t)__builtin_ctzll(bits) - stretches[i].firstBit;

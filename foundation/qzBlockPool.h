@@ -98,10 +98,11 @@ private:
     size_t CarvedBlocks() const { return carved + (current ? (size_t)(next - FirstBlock(current)) / size : 0); }
 
     void OrderFreed();
-    // The freed blocks in address order by marking each in a bitmap of the pool's span and
+    // The freed blocks in address order by marking each in a bitmap of its chunk's places and
     // reading the marks back, or the chunks started afresh when every block the pool carved is
-    // marked; FALSE (the freed blocks unchanged) when a block lies outside the span or twice, the
-    // span is too wide for the blocks given back, or there was no room for the marks.
+    // marked; FALSE (the freed blocks unchanged) when a block lies outside the chunks or twice,
+    // the chunks are too many or too far apart for the blocks given back, or there was no room
+    // for the marks.
     bool OrderFreedByMarks();
     void OrderFreedByRadix();
     // Every chunk unused again, the lowest first; no freed block is kept.

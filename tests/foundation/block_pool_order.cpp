@@ -243,6 +243,62 @@ TEST_CASE("a block still in use is never handed out again, whatever else is give
     }
 }
 
+namespace {
+
+qzBlockPool spreadPool(1008);
+
+}  // namespace
+
+TEST_CASE("chunks the heap placed far apart, with the heap's blocks between them, come back in order")
+{
+    // Large heap blocks taken between the pool's chunks (a megabyte each, a thousand of these
+    // blocks) push each chunk far from the last, and blocks of the heap inside the span go back
+    // with the pool's own.
+    std::vector<void*> blocks, gaps;
+    for (int round = 0; round < 6; ++round) {
+        std::vector<void*> some = TakeAll(spreadPool, 1100);
+        blocks.insert(blocks.end(), some.begin(), some.end());
+        void* gap = malloc((size_t)6 << 20);
+        REQUIRE(gap != nullptr);
+        gaps.push_back(gap);
+    }
+    const uintptr_t low = (uintptr_t)*std::min_element(blocks.begin(), blocks.end());
+    const uintptr_t high = (uintptr_t)*std::max_element(blocks.begin(), blocks.end());
+    CHECK(high - low > 4 * blocks.size() * spreadPool.BlockSize());
+    // Every fifth kept; the strangers a small heap block, the heap's in the gaps, and the first
+    // places of the large ones.
+    std::vector<void*> given, kept, strangers;
+    for (size_t i = 0; i < blocks.size(); ++i)
+        (i % 5 == 2 ? kept : given).push_back(blocks[i]);
+    void* small = malloc(1008);
+    REQUIRE(small != nullptr);
+    strangers.push_back(small);
+    for (void* gap : gaps) {
+        strangers.push_back(gap);
+        strangers.push_back((char*)gap + ((size_t)3 << 20));
+    }
+    std::vector<void*> withStrangers = given;
+    withStrangers.insert(withStrangers.end(), strangers.begin(), strangers.end());
+    std::vector<void*> again = GiveOrderTake(spreadPool, withStrangers);
+    CHECK(std::multiset<void*>(again.begin(), again.end()) ==
+          std::multiset<void*>(withStrangers.begin(), withStrangers.end()));
+    // Without them, ordered; and once all come back, the pool starts afresh with each once.
+    std::vector<void*> ordered = GiveOrderTake(spreadPool, given);
+    CHECK(Ascending(ordered));
+    CHECK(SameBlocks(ordered, given));
+    std::vector<void*> all = ordered;
+    all.insert(all.end(), kept.begin(), kept.end());
+    std::vector<void*> whole = GiveOrderTake(spreadPool, all);
+    CHECK(Ascending(whole));
+    CHECK(Distinct(whole));
+    for (void* block : whole)
+        spreadPool.Give(block);
+    qzBlockPool::OrderFreedBlocks();
+    free(small);
+    for (void* gap : gaps)
+        free(gap);
+}
+
 TEST_CASE("more blocks than the stack holds are kept, each once, ordered or not")
 {
     std::vector<void*> blocks = TakeAll(chainedPool, 100000);

@@ -71,7 +71,11 @@ const char* AttributeText(const PrologTerm* values, const char* name)
     return TextValue(values && name ? values->AttributeValue(name) : nullptr);
 }
 
-std::string ExpandFormatString(const char* format, const qzStringList* attributeNames, const PrologTerm* values)
+namespace {
+
+// As ExpandFormatString, each attribute's text given by textOf (a name's text, or null).
+template <typename TextOf>
+std::string ExpandFormat(const char* format, const qzStringList* attributeNames, const TextOf& textOf)
 {
     std::string result;
     if (!format)
@@ -97,11 +101,18 @@ std::string ExpandFormatString(const char* format, const qzStringList* attribute
             ++p;
         }
         qzNode* node = attributeNames ? attributeNames->Nth(number - 1) : nullptr;
-        const char* text = node ? AttributeText(values, qzStringList::StringAt(node)) : nullptr;
+        const char* text = node ? textOf(qzStringList::StringAt(node)) : nullptr;
         if (text)
             result += text;
     }
     return result;
+}
+
+}  // namespace
+
+std::string ExpandFormatString(const char* format, const qzStringList* attributeNames, const PrologTerm* values)
+{
+    return ExpandFormat(format, attributeNames, [values](const char* name) { return AttributeText(values, name); });
 }
 
 // ---- vkDiagramObject ----
@@ -163,16 +174,60 @@ vkDiagramObject::~vkDiagramObject()
             record->object = nullptr;
     }
     images.Clear();
-    delete values;
+    delete valuesTerm;
+    DropReadValues();
     delete[] formatString;
 }
 
 void vkDiagramObject::MakeValues(const char* functor)
 {
-    values = new PrologTerm(functor);
+    DropReadValues();
+    delete valuesTerm;
+    valuesTerm = new PrologTerm(functor);
     if (const qzStringList* names = GetAttributeNames())
         for (qzNode* node = names->First(); node; node = node->Next())
-            values->AddAttributeValueString(qzStringList::StringAt(node), "");
+            valuesTerm->AddAttributeValueString(qzStringList::StringAt(node), "");
+}
+
+namespace {
+
+// The pending block's head: its size (for the pool) and the number of attributes in it.
+struct PendingHead {
+    size_t size;
+    size_t count;
+};
+
+// Calls visit with each name and value of a pending block in turn, until it answers true.
+template <typename Visit>
+void VisitPending(const char* block, const Visit& visit)
+{
+    const char* text = block + sizeof(PendingHead);
+    for (size_t i = 0; i < ((const PendingHead*)block)->count; i++) {
+        const char* value = text + strlen(text) + 1;
+        if (visit(text, value))
+            return;
+        text = value + strlen(value) + 1;
+    }
+}
+
+}  // namespace
+
+void vkDiagramObject::MakeReadValues() const
+{
+    valuesTerm = new PrologTerm(kind == vkKIND_DIAGRAM_ARC ? "arc" : "node");
+    VisitPending(pendingValues, [this](const char* name, const char* value) {
+        valuesTerm->AddAttributeValueString(name, value);
+        return false;
+    });
+    DropReadValues();
+}
+
+void vkDiagramObject::DropReadValues() const
+{
+    if (!pendingValues)
+        return;
+    qzGiveBlock(pendingValues, ((const PendingHead*)pendingValues)->size);
+    pendingValues = nullptr;
 }
 
 const qzStringList* vkDiagramObject::GetAttributeNames() const
@@ -182,11 +237,21 @@ const qzStringList* vkDiagramObject::GetAttributeNames() const
 
 const char* vkDiagramObject::ValueOf(const char* name) const
 {
-    return AttributeText(values, name);
+    if (!pendingValues)
+        return AttributeText(valuesTerm, name);
+    // As the term made from the texts answers: the first attribute of the name, each a string.
+    const char* found = nullptr;
+    if (name)
+        VisitPending(pendingValues, [name, &found](const char* text, const char* value) {
+            found = qzSameText(text, name) ? value : nullptr;
+            return found != nullptr;
+        });
+    return found;
 }
 
 void vkDiagramObject::ReplaceValue(const char* name, const char* value)
 {
+    PrologTerm* values = GetValues();
     if (!values || !name)
         return;
     values->DeleteAttribute(name);
@@ -195,7 +260,9 @@ void vkDiagramObject::ReplaceValue(const char* name, const char* value)
 
 std::string vkDiagramObject::Expand(const char* format) const
 {
-    return ExpandFormatString(format, GetAttributeNames(), values);
+    // Labels and region texts are expanded as a file's images are read: from the texts kept,
+    // without making the term.
+    return ExpandFormat(format, GetAttributeNames(), [this](const char* name) { return ValueOf(name); });
 }
 
 void vkDiagramObject::ForgetImage(CanvasObject* shape)
@@ -318,7 +385,7 @@ void vkDiagramObject::ReadObjectAttributes(const qzClauseKeys& keys)
         taken.push_back(name);
         return true;
     };
-    if (values) {
+    if (valuesTerm || pendingValues) {
         for (const qzStringList* names : {GetAttributeNames(), (const qzStringList*)&userAttributes})
             for (qzNode* node = names ? names->First() : nullptr; node; node = node->Next()) {
                 const char* name = qzStringList::StringAt(node);
@@ -329,11 +396,12 @@ void vkDiagramObject::ReadObjectAttributes(const qzClauseKeys& keys)
             }
         return;
     }
-    // A new object's values are made here at once, as MakeValues followed by those replacements
+    // A new object's values are noted here, as MakeValues followed by those replacements
     // leaves them: every attribute of the type empty in the type's order, less the first of
-    // each name read, and then the names read with their values in the order of reading.
-    values = new PrologTerm(kind == vkKIND_DIAGRAM_ARC ? "arc" : "node");
-    static std::vector<std::pair<const char*, const char*>> read;
+    // each name read, and then the names read with their values in the order of reading. The
+    // term is made from the note when first asked for (GetValues).
+    static std::vector<std::pair<const char*, const char*>> empty, read;
+    empty.clear();
     read.clear();
     const qzStringList* typeNames = GetAttributeNames();
     for (qzNode* node = typeNames ? typeNames->First() : nullptr; node; node = node->Next()) {
@@ -344,7 +412,7 @@ void vkDiagramObject::ReadObjectAttributes(const qzClauseKeys& keys)
         if (value)
             read.emplace_back(name, value);
         else
-            values->AddAttributeValueString(name, "");
+            empty.emplace_back(name, "");
     }
     for (qzNode* node = userAttributes.First(); node; node = node->Next()) {
         const char* name = qzStringList::StringAt(node);
@@ -353,8 +421,21 @@ void vkDiagramObject::ReadObjectAttributes(const qzClauseKeys& keys)
         if (const char* value = TextValue(keys.Value(name)))
             read.emplace_back(name, value);
     }
-    for (const auto& [name, value] : read)
-        values->AddAttributeValueString(name, value);
+    size_t size = sizeof(PendingHead);
+    for (const auto* entries : {&empty, &read})
+        for (const auto& [name, value] : *entries)
+            size += strlen(name) + strlen(value) + 2;
+    char* block = (char*)qzTakeBlockOrFail(size);
+    *(PendingHead*)block = PendingHead{size, empty.size() + read.size()};
+    char* at = block + sizeof(PendingHead);
+    for (const auto* entries : {&empty, &read})
+        for (const auto& [name, value] : *entries)
+            for (const char* part : {name, value}) {
+                size_t length = strlen(part) + 1;
+                memcpy(at, part, length);
+                at += length;
+            }
+    pendingValues = block;
 }
 
 PrologTerm* vkDiagramObject::WriteClause()
@@ -369,7 +450,7 @@ PrologTerm* vkDiagramObject::WriteClause()
 void vkDiagramObject::WriteClause(PrologClauseWriter& out)
 {
     // The head, a word that no attribute can be, stays first.
-    const PrologTerm* head = values->GetFirst();
+    const PrologTerm* head = GetValues()->GetFirst();
     if (!head || head->Type() != PrologWord) {
         out.AddClause(WriteClause());
         return;
@@ -394,7 +475,7 @@ void vkDiagramObject::WriteValues(PrologClauseWriter& out, bool afterHead) const
     };
     static std::vector<Entry> entries;
     entries.clear();
-    for (const PrologTerm* element = values->GetFirst(); element; element = element->GetNext()) {
+    for (const PrologTerm* element = GetValues()->GetFirst(); element; element = element->GetNext()) {
         const PrologTerm* name = PrologTerm::NameOfAttribute(element);
         entries.push_back(Entry{element, name ? name->StringValue() : nullptr, name ? name->GetNext() : nullptr});
     }
@@ -425,8 +506,10 @@ void vkDiagramObject::WriteValues(PrologClauseWriter& out, bool afterHead) const
 void vkDiagramObject::CopyAttributesTo(vkDiagramObject* target)
 {
     target->kind = kind;
-    delete target->values;
-    target->values = values->Copy();
+    PrologTerm* copy = GetValues()->Copy();
+    target->DropReadValues();
+    delete target->valuesTerm;
+    target->valuesTerm = copy;
     for (qzNode* node = userAttributes.First(); node; node = node->Next())
         target->userAttributes.Add(qzStringList::StringAt(node));
 }

@@ -105,14 +105,21 @@ public:
     {
         if (images.First())
             __builtin_prefetch(images.First());
-        __builtin_prefetch(values);
+        __builtin_prefetch(pendingValues ? (const void*)pendingValues : (const void*)valuesTerm);
     }
     int GetKind() const { return kind; }
     const char* GetTypeName() const { return typeName; }
     vkDiagramCard* GetCard() const { return card; }
     vkObjectDefinition* GetDefinition() const { return definition; }
     qzList& GetImages() { return images; }
-    PrologTerm* GetValues() const { return values; }
+    // The values term (made here first for an object read from a clause, see pendingValues);
+    // every reader and changer of the values asks for it here.
+    PrologTerm* GetValues() const
+    {
+        if (pendingValues)
+            MakeReadValues();
+        return valuesTerm;
+    }
     qzStringList& GetUserAttributes() { return userAttributes; }
     vkAttributeEditor* GetEditor() const { return editor; }
     void SetEditor(vkAttributeEditor* newEditor) { editor = newEditor; }
@@ -127,7 +134,6 @@ public:
     int kind;
     // Set by DeleteWithCard: the destructors leave the joined objects as they are.
     bool goingWithCard = false;
-    PrologTerm* values = nullptr;
     char* formatString = nullptr;
     qzStringList userAttributes;
 
@@ -153,6 +159,15 @@ protected:
     void WriteValues(PrologClauseWriter& out, bool afterHead) const;
 
 private:
+    // The term's values from the clause (ReadObjectAttributes): most objects of a large file are
+    // never asked for theirs before they go, and the term's four terms an attribute were then
+    // made and freed for nothing. Until GetValues makes the term, its texts are kept in one pooled
+    // block: its size and the number of attributes, then each attribute's name and value
+    // texts, null-terminated, in the term's order.
+    void MakeReadValues() const;
+    void DropReadValues() const;
+    mutable PrologTerm* valuesTerm = nullptr;
+    mutable char* pendingValues = nullptr;
     qzNode* cardListNode = nullptr;
 };
 

@@ -6,6 +6,8 @@
 #include "shapes/LineObject.h"
 
 #include <algorithm>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <sstream>
 
@@ -109,7 +111,8 @@ TEST_CASE_FIXTURE(Objects, "values read from a clause stand in the type's order,
                                  .Chars());
 }
 
-TEST_CASE_FIXTURE(Objects, "an object made from a clause holds the values, in the order, that reading it into a new one gives")
+TEST_CASE_FIXTURE(Objects, "an object made from a clause holds the values, in the order, that reading it into a new "
+                           "one gives, and answers, changes and copies them so before they are first asked for")
 {
     // Attributes missing, out of order, unknown, a user attribute named like the type's own, a
     // word value and a number (not a text, so not read).
@@ -125,6 +128,7 @@ TEST_CASE_FIXTURE(Objects, "an object made from a clause holds the values, in th
         {{{"other", "o"}, {"name", "A"}}, {"name", "missing", "extra"}, true},
     };
     vkDiagramCard* card = NewCard(false);
+    auto text = [](const char* value) { return std::string(value ? value : "(none)"); };
     for (const Case& c : cases)
         for (bool arc : {false, true}) {
             PrologTerm clause(arc ? "arc" : "node");
@@ -138,18 +142,58 @@ TEST_CASE_FIXTURE(Objects, "an object made from a clause holds the values, in th
                 user.Add(name);
             clause.AddAttributeValueStringList("user_attributes", &user);
             clause.AddAttributeValueString("type", arc ? "Link" : "Process");
-            std::unique_ptr<vkDiagramObject> made, read;
-            if (arc) {
-                made.reset(new vkArcObject(flow, "Link", card, nullptr, &clause));
-                read.reset(new vkArcObject(flow, "Link", card));
-            } else {
-                made.reset(new vkNodeObject(flow, "Process", card, &clause));
-                read.reset(new vkNodeObject(flow, "Process", card));
-            }
-            read->ReadPrologAttributes(&clause);
+            // Made from the clause (its values kept as read until asked for), or read into a new
+            // object that holds its values already.
+            auto made = [&]() -> std::unique_ptr<vkDiagramObject> {
+                if (arc)
+                    return std::unique_ptr<vkDiagramObject>(new vkArcObject(flow, "Link", card, nullptr, &clause));
+                return std::unique_ptr<vkDiagramObject>(new vkNodeObject(flow, "Process", card, &clause));
+            };
+            auto read = [&]() -> std::unique_ptr<vkDiagramObject> {
+                std::unique_ptr<vkDiagramObject> object;
+                if (arc)
+                    object.reset(new vkArcObject(flow, "Link", card));
+                else
+                    object.reset(new vkNodeObject(flow, "Process", card));
+                object->ReadPrologAttributes(&clause);
+                return object;
+            };
             CAPTURE(OneLine(&clause));
-            CHECK(OneLine(made->GetValues()) == OneLine(read->GetValues()));
-            CHECK(ClauseOf(made.get()) == ClauseOf(read.get()));
+            std::unique_ptr<vkDiagramObject> kept = made(), held = read();
+            for (const char* name : {"name", "notes", "label", "extra", "other", "missing", "Name", ""}) {
+                CAPTURE(name);
+                CHECK(text(kept->ValueOf(name)) == text(held->ValueOf(name)));
+            }
+            CHECK(kept->Expand("%1|%2|%3|%4") == held->Expand("%1|%2|%3|%4"));
+            CHECK(kept->Description() == held->Description());
+            CHECK(ClauseOf(kept.get()) == ClauseOf(held.get()));
+            CHECK(OneLine(made()->GetValues()) == OneLine(held->GetValues()));
+
+            // Changed, read into again, or copied from and onto, first thing.
+            const std::function<void(vkDiagramObject*)> changes[] = {
+                [](vkDiagramObject* o) { o->ReplaceValue("notes", "changed"); },
+                [](vkDiagramObject* o) { o->ReplaceValue("extra", "e"); },
+                [&](vkDiagramObject* o) {
+                    PrologTerm again(arc ? "arc" : "node");
+                    again.AddAttributeValueString("name", "again");
+                    again.AddAttributeValueString("extra", "again");
+                    o->ReadPrologAttributes(&again);
+                },
+                [&](vkDiagramObject* o) { made()->CopyAttributesTo(o); },
+                [&](vkDiagramObject* o) {
+                    std::unique_ptr<vkDiagramObject> target = made();
+                    o->CopyAttributesTo(target.get());
+                    o->ReplaceValue("name", ClauseOf(target.get()).c_str());
+                },
+            };
+            for (size_t i = 0; i < std::size(changes); i++) {
+                CAPTURE(i);
+                kept = made();
+                held = read();
+                changes[i](kept.get());
+                changes[i](held.get());
+                CHECK(ClauseOf(kept.get()) == ClauseOf(held.get()));
+            }
         }
 }
 

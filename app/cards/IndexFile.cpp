@@ -21,7 +21,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -41,8 +44,12 @@ const char* TextOf(PrologTerm* value)
 }
 
 // The objects made from the clauses of one functor by their "id": the first clause of an id keeps
-// it, also when it made no object, and one that waits to be placed holds it until then. A clause
-// database hashes into a few hundred buckets, too few for large indexes; the table is one block.
+// it, also when it made no object, and one that waits to be placed holds it until then. The ids
+// of a file are mostly numbers in a row from one counter, in order: those from the first id on
+// live in a block indexed by the id, read and filled front to back, where a table hashed by id
+// took a miss of the cache for every few ids; an id before the first, or far past those entered
+// (a block more than some times the ids entered), goes to the hashed table. A clause database
+// hashes into a few hundred buckets, too few for large indexes.
 class ObjectsById
 {
 public:
@@ -52,9 +59,24 @@ public:
         Made,
         Waiting
     };
+    ObjectsById() = default;
+    ObjectsById(const ObjectsById&) = delete;
+    ObjectsById& operator=(const ObjectsById&) = delete;
+    ~ObjectsById() { free(dense); }
+
     // TRUE when the id was new: the clause keeps it, with what it made (null for nothing).
     bool Add(long id, int state, void* object = nullptr)
     {
+        ++entered;
+        Slot* slot = InBlock(id);
+        if (!slot)
+            slot = Grow(id);
+        if (slot) {
+            if (slot->Used() || (table.Count() && table.Find(Slot{id, Unseen, nullptr})))
+                return false;
+            *slot = Slot{id, state, object};
+            return true;
+        }
         bool added = false;
         table.Add(Slot{id, state, object}, &added);
         return added;
@@ -62,30 +84,38 @@ public:
     // What the clause that keeps the id made (null for nothing).
     void SetObject(long id, void* object)
     {
-        if (Slot* found = table.Find(Slot{id, Unseen, nullptr})) {
+        if (Slot* found = Find(id)) {
             found->object = object;
             found->state = Made;
         }
     }
     int State(long id) const
     {
-        Slot* found = table.Find(Slot{id, Unseen, nullptr});
+        Slot* found = Find(id);
         return found ? found->state : Unseen;
     }
     // The object made from the clause with that id, or null.
     void* Object(long id) const
     {
-        Slot* found = table.Find(Slot{id, Unseen, nullptr});
+        Slot* found = Find(id);
         return found ? found->object : nullptr;
     }
     // Both, in one lookup.
     int State(long id, void*& object) const
     {
-        Slot* found = table.Find(Slot{id, Unseen, nullptr});
+        Slot* found = Find(id);
         object = found ? found->object : nullptr;
         return found ? found->state : Unseen;
     }
-    void Clear() { table.Clear(); }
+    // Empties both, keeping their room.
+    void Clear()
+    {
+        table.Clear();
+        if (dense)
+            memset(dense, 0, denseSize * sizeof(Slot));
+        denseSize = 0;
+        entered = 0;
+    }
 
 private:
     struct Slot {
@@ -104,7 +134,49 @@ private:
             return ((size_t)h << 4) | ((uint32_t)id & 15);
         }
     };
+
+    Slot* Find(long id) const
+    {
+        Slot* slot = InBlock(id);
+        if (slot && slot->Used())
+            return slot;
+        return table.Count() ? table.Find(Slot{id, Unseen, nullptr}) : nullptr;
+    }
+    // The id's slot of the block, null when the id lies outside it.
+    Slot* InBlock(long id) const
+    {
+        long long at = (long long)id - first;
+        return denseSize && at >= 0 && at < (long long)denseSize ? &dense[at] : nullptr;
+    }
+    // The block started at the id or grown to take it in, and the id's slot; null when the id
+    // lies before the block or too far past it, or no memory was left.
+    Slot* Grow(long id)
+    {
+        if (!denseSize)
+            first = id;
+        long long at = (long long)id - first;
+        size_t most = std::max<size_t>((size_t)1 << 16, entered * 8);
+        if (at < 0 || at >= (long long)most)
+            return nullptr;
+        size_t size = std::max<size_t>(denseSize * 2, std::max<size_t>((size_t)at + 1, 1024));
+        if (size > denseCapacity) {
+            Slot* bigger = (Slot*)realloc(dense, size * sizeof(Slot));
+            if (!bigger)
+                return nullptr;
+            // Kept zeroed past the size, so that a block grown again finds its slots empty.
+            memset(bigger + denseCapacity, 0, (size - denseCapacity) * sizeof(Slot));
+            dense = bigger;
+            denseCapacity = size;
+        }
+        denseSize = std::min(size, denseCapacity);
+        return &dense[at];
+    }
+
     vkIdTable<Slot> table;
+    Slot* dense = nullptr;  // the block: the slot of id first + i at i, zero past denseSize
+    size_t denseSize = 0, denseCapacity = 0;
+    long first = 0;
+    size_t entered = 0;  // the ids entered since the last Clear
 };
 
 // A card made, where it stands in the card list and the ids of the items it orders.

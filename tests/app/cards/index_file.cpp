@@ -317,6 +317,58 @@ TEST_CASE_FIXTURE(IndexFiles, "cards, items and links out of file order load as 
     }
 }
 
+TEST_CASE_FIXTURE(IndexFiles, "ids before the first, far past the others or below zero, and an id met again once many ids came, keep their first clause's object")
+{
+    // The ids of a file mostly come in a row from the first; these do not. 70000 lies far past
+    // the first id when its card comes, and among the ids in a row once some nine thousand items
+    // have come: the card clause that names it again must still leave it to the first, and the
+    // item naming it then belongs to the first. Read placed as it comes and read whole alike.
+    auto card = [](long id, const char* title, long special) {
+        return "card(id = " + std::to_string(id) + ", type = \"Text card\", title = \"" + title +
+               "\", special_item = " + std::to_string(special) + ").\n";
+    };
+    auto item = [](long id, long cardId) {
+        return "item(id = " + std::to_string(id) + ", type = \"Default item\", card = " + std::to_string(cardId) +
+               ").\n";
+    };
+    auto link = [](long id, long from, long to) {
+        return "link(id = " + std::to_string(id) + ", type = \"Default link\", from_item = " + std::to_string(from) +
+               ", to_item = " + std::to_string(to) + ").\n";
+    };
+    std::string clauses = card(100, "First", 101) + item(101, 100) + card(70000, "Far", 70001) + item(70001, 70000) +
+                          card(50, "Before", 51) + item(51, 50) + card(-7, "Below", -6) + item(-6, -7) +
+                          card(2000000000, "Farthest", 2000000001) + item(2000000001, 2000000000);
+    for (long id = 102; id < 9200; id++)
+        clauses += "item(id = " + std::to_string(id) + ", card = 100).\n";
+    clauses += card(70000, "Again", 70002) + item(70003, 70000) + item(101, 50);
+    clauses += link(9300, 70003, 2000000001) + link(9301, -6, 51) + link(9302, 9199, 70001) + link(9303, 101, -6);
+    const std::string header = "header(morva_version = 1.87, top_card = 70000).\n";
+    const std::vector<std::string> expected = {
+        "card 70000 Far special 70001 items 70001 70003 ordered\n",
+        "card 50 Before special 51 items 51 101 ordered\n",
+        "card -7 Below special -6 items -6 ordered\n",
+        "card 2000000000 Farthest special 2000000001 items 2000000001 ordered\n",
+        "card 70000 Again special 0 items ordered\n",
+        "link 9300 70003 -> 2000000001\nlink 9301 -6 -> 51\nlink 9302 9199 -> 70001\nlink 9303 101 -> -6\ntop 70000\n",
+    };
+    std::string shapes[2];
+    for (int last = 0; last < 2; last++) {
+        CAPTURE(last);
+        REQUIRE(morvatest::WriteFile(path, last ? clauses + header : header + clauses));
+        cardstest::Boxes boxes;
+        CHECK(LoadIndex(path.c_str(), FALSE) == 1);
+        CHECK(boxes.seen.empty());
+        shapes[last] = Shape();
+        for (const std::string& part : expected)
+            CHECK(shapes[last].find(part) != std::string::npos);
+        CHECK(shapes[last].find("card 100 First special 101 items 101 102 103 ") == 0);
+        CHECK(CardList.Number() == 6);
+        CHECK(TopCard == FindIndexObject(70000, -1));
+        CHECK(std::string(TopCard->GetTitle()) == "Far");
+    }
+    CHECK(shapes[0] == shapes[1]);
+}
+
 TEST_CASE_FIXTURE(IndexFiles, "a file that fails to read after its first clauses were placed leaves the present index as it was")
 {
     // Read into the present index, as "-f" does: what was made from the clauses before the

@@ -550,7 +550,7 @@ void qzFrame::LayoutStatusLine()
         }
     for (int i = 0; i < n; i++)
         if (statusWindows[i] && statusWindows[i]->GetHWND())
-            MoveWindow(statusWindows[i]->GetHWND(), xs[i], H - statusHeight, ws[i], statusHeight, TRUE);
+            qzPlaceChild(statusWindows[i]->GetHWND(), xs[i], H - statusHeight, ws[i], statusHeight);
 }
 
 void qzFrame::SetStatusWidths(int n, const int* widths)

@@ -214,7 +214,7 @@ void VisitPending(const char* block, const Visit& visit)
 
 void vkDiagramObject::MakeReadValues() const
 {
-    valuesTerm = new PrologTerm(kind == vkKIND_DIAGRAM_ARC ? "arc" : "node");
+    valuesTerm = new PrologTerm(ReadFunctor());
     VisitPending(pendingValues, [this](const char* name, const char* value) {
         valuesTerm->AddAttributeValueString(name, value);
         return false;
@@ -449,13 +449,20 @@ PrologTerm* vkDiagramObject::WriteClause()
 
 void vkDiagramObject::WriteClause(PrologClauseWriter& out)
 {
-    // The head, a word that no attribute can be, stays first.
-    const PrologTerm* head = GetValues()->GetFirst();
-    if (!head || head->Type() != PrologWord) {
-        out.AddClause(WriteClause());
-        return;
+    // The head, a word that no attribute can be, stays first. Values still kept as read are
+    // written from their texts, as the term made from them would write them.
+    const char* functor = nullptr;
+    if (pendingValues) {
+        functor = ReadFunctor();
+    } else {
+        const PrologTerm* head = valuesTerm->GetFirst();
+        if (!head || head->Type() != PrologWord) {
+            out.AddClause(WriteClause());
+            return;
+        }
+        functor = head->StringValue();
     }
-    out.Begin(head->StringValue());
+    out.Begin(functor);
     WriteValues(out, true);
     WritePrologAttributes(&out);
     out.End();
@@ -468,16 +475,28 @@ void vkDiagramObject::WriteValues(PrologClauseWriter& out, bool afterHead) const
     // Each name's attribute, found as AttributeValue finds it, goes last under that name, and
     // the attribute DeleteAttribute takes for the name goes; the values themselves stay as they
     // are, and nothing is copied before it is written.
+    // Values kept as read (the head left out) are those of a term of string values made from
+    // them: each is written as the string it would hold, and the term is not made.
     struct Entry {
         const PrologTerm* element;  // null for an attribute put last
         const char* name;           // the attribute's name; null when the element is none
         const PrologTerm* value;
+        const char* text;  // the value kept as read, in place of element and value
     };
     static std::vector<Entry> entries;
     entries.clear();
-    for (const PrologTerm* element = GetValues()->GetFirst(); element; element = element->GetNext()) {
-        const PrologTerm* name = PrologTerm::NameOfAttribute(element);
-        entries.push_back(Entry{element, name ? name->StringValue() : nullptr, name ? name->GetNext() : nullptr});
+    if (pendingValues && afterHead) {
+        entries.push_back(Entry{nullptr, nullptr, nullptr, nullptr});
+        VisitPending(pendingValues, [](const char* name, const char* value) {
+            entries.push_back(Entry{nullptr, name, nullptr, value});
+            return false;
+        });
+    } else {
+        for (const PrologTerm* element = GetValues()->GetFirst(); element; element = element->GetNext()) {
+            const PrologTerm* name = PrologTerm::NameOfAttribute(element);
+            entries.push_back(
+                Entry{element, name ? name->StringValue() : nullptr, name ? name->GetNext() : nullptr, nullptr});
+        }
     }
     for (const qzStringList* names : {GetAttributeNames(), (const qzStringList*)&userAttributes})
         for (qzNode* node = names ? names->First() : nullptr; node; node = node->Next()) {
@@ -486,17 +505,20 @@ void vkDiagramObject::WriteValues(PrologClauseWriter& out, bool afterHead) const
                 continue;
             auto found = std::find_if(entries.begin(), entries.end(),
                                       [name](const Entry& e) { return e.name && qzSameText(e.name, name); });
-            if (found == entries.end() || !found->value)
+            if (found == entries.end() || !(found->value || found->text))
                 continue;
             const PrologTerm* value = found->value;
+            const char* text = found->text;
             auto taken = std::find_if(entries.begin(), entries.end(),
                                       [name](const Entry& e) { return e.name && strcmp(e.name, name) == 0; });
             if (taken != entries.end())
                 entries.erase(taken);
-            entries.push_back(Entry{nullptr, name, value});
+            entries.push_back(Entry{nullptr, name, value, text});
         }
     for (size_t i = afterHead ? 1 : 0; i < entries.size(); i++) {
-        if (entries[i].element)
+        if (entries[i].text)
+            out.AddAttributeValueString(entries[i].name, entries[i].text);
+        else if (entries[i].element)
             out.AddElement(entries[i].element);
         else
             out.AddAttributeCopy(entries[i].name, entries[i].value);

@@ -165,6 +165,8 @@ private:
     // block: its size and the number of attributes, then each attribute's name and value
     // texts, null-terminated, in the term's order.
     void MakeReadValues() const;
+    // The functor of the term made from values kept as read.
+    const char* ReadFunctor() const { return kind == vkKIND_DIAGRAM_ARC ? "arc" : "node"; }
     void DropReadValues() const;
     mutable PrologTerm* valuesTerm = nullptr;
     mutable char* pendingValues = nullptr;

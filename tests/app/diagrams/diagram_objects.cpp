@@ -6,6 +6,7 @@
 #include "shapes/LineObject.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -195,6 +196,117 @@ TEST_CASE_FIXTURE(Objects, "an object made from a clause holds the values, in th
                 CHECK(ClauseOf(kept.get()) == ClauseOf(held.get()));
             }
         }
+}
+
+TEST_CASE_FIXTURE(Objects, "an object saved before its values are first asked for writes the bytes it writes after")
+{
+    // How each value stands in the clause read.
+    enum How { Text, Word, Integer, Real, List };
+    struct Row {
+        How how;
+        const char* text;
+    };
+    const Row rows[] = {
+        {Text, "plain"},
+        {Text, ""},
+        {Text, "say \"hi\""},
+        {Text, "back\\slash\\"},
+        {Text, "\\\"\\\""},
+        {Text, "it's"},
+        {Text, "two\nlines\r\n"},
+        {Text, "caf\xc3\xa9 \x01\x7f"},
+        {Text, "a text longer than thirty-two bytes, ending in a quote\""},
+        {Text, "%1 and %%"},
+        // Texts that look like numbers stay texts.
+        {Text, "12"},
+        {Text, "-3"},
+        {Text, "+4"},
+        {Text, "1.5"},
+        {Text, ".5"},
+        {Text, "1e5"},
+        {Text, "1.0E-3"},
+        {Text, "007"},
+        {Text, "-0"},
+        {Text, "0x1F"},
+        {Text, "1e"},
+        // Words, plain and needing quotes, are kept as their texts; numbers and lists are not kept.
+        {Word, "word"},
+        {Word, "Upper case"},
+        {Word, "e"},
+        {Word, "'"},
+        {Integer, "42"},
+        {Real, "2.5"},
+        {List, "in a list"},
+    };
+    // User attribute names needing quotes, one the type's own in other letters, one repeated.
+    const char* const userNames[] = {"extra", "Name With Space", "1st", "e", "Notes", "x'y", "LABEL", "extra"};
+    // The type's own attributes given: none, the first only (the other then stands before it
+    // until written), or all.
+    const std::vector<const char*> typeValues[] = {{}, {"name"}, {"name", "notes", "label"}};
+    vkDiagramCard* card = NewCard(false);
+    for (const Row& row : rows)
+        for (bool arc : {false, true})
+            for (const auto& given : typeValues) {
+                CAPTURE(row.text);
+                CAPTURE(arc);
+                CAPTURE(given.size());
+                PrologTerm clause(arc ? "arc" : "node");
+                std::vector<const char*> names(std::begin(userNames), std::end(userNames));
+                names.insert(names.end(), given.begin(), given.end());
+                for (const char* name : names)
+                    switch (row.how) {
+                    case Text:
+                        clause.AddAttributeValueString(name, row.text);
+                        break;
+                    case Word:
+                        clause.AddAttributeValueWord(name, row.text);
+                        break;
+                    case Integer:
+                        clause.AddAttributeValue(name, std::atol(row.text));
+                        break;
+                    case Real:
+                        clause.AddAttributeValue(name, std::atof(row.text));
+                        break;
+                    case List: {
+                        qzStringList texts(row.text, nullptr);
+                        clause.AddAttributeValueStringList(name, &texts);
+                        break;
+                    }
+                    }
+                qzStringList user;
+                for (const char* name : userNames)
+                    user.Add(name);
+                clause.AddAttributeValueStringList("user_attributes", &user);
+                clause.AddAttributeValueString("type", arc ? "Link" : "Process");
+                std::unique_ptr<vkDiagramObject> object;
+                if (arc)
+                    object.reset(new vkArcObject(flow, "Link", card, nullptr, &clause));
+                else
+                    object.reset(new vkNodeObject(flow, "Process", card, &clause));
+                // Written as a file's text (with either line end) and as terms.
+                auto saved = [&object]() {
+                    std::string bytes;
+                    for (bool crLf : {false, true}) {
+                        std::ostringstream out;
+                        {
+                            PrologTextWriter writer(out, crLf);
+                            object->WriteClause(writer);
+                        }
+                        bytes += out.str();
+                    }
+                    PrologDatabase database;
+                    {
+                        PrologTermWriter writer(&database);
+                        object->WriteClause(writer);
+                    }
+                    std::ostringstream out;
+                    database.Write(out);
+                    return bytes + out.str();
+                };
+                std::string untouched = saved();
+                object->GetValues();
+                CHECK(untouched == saved());
+            }
 }
 
 TEST_CASE_FIXTURE(Objects, "clauses read back the values, user attributes, format and arc image; ids stay reserved")

@@ -450,21 +450,23 @@ Bool commitOpenReplacement(FILE* file, Bool ok)
     return ok && !replacementDevice;
 }
 
-// The system's call that renames an open file, in ntdll on every system of this family.
+// The system's call that renames an open file or gives it a second name, in ntdll on every system
+// of this family.
 typedef LONG(WINAPI* SetInformationFileCall)(HANDLE file, void* status, void* information, ULONG length,
                                              int informationClass);
 const int renameInformationClass = 10;
+const int linkInformationClass = 11;
 
-// Renames an open replacement (opened for deleting) over the destination through its handle: one
-// call to the system, where MoveFileEx opens the file again by its name, asks after it and closes
-// it, each a round trip to the server under Wine. FALSE when it did not (the caller then renames
-// by name).
-Bool renameOpenFile(HANDLE handle, const char* destination)
+// Renames an open file (opened for deleting) through its handle, or gives it a second name
+// (informationClass), replacing a file of that name: one call to the system, where MoveFileEx and
+// CreateHardLink open the file again by its name, ask after it and close it, each a round trip to
+// the server under Wine. FALSE when it did not (the caller then goes by name).
+Bool nameOpenFile(HANDLE handle, const char* name, int informationClass)
 {
     static SetInformationFileCall setInformation =
         (SetInformationFileCall)(void*)GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtSetInformationFile");
     char full[MAX_PATH];
-    DWORD length = GetFullPathNameA(destination, sizeof full, full, nullptr);
+    DWORD length = GetFullPathNameA(name, sizeof full, full, nullptr);
     if (!setInformation || handle == INVALID_HANDLE_VALUE || length == 0 || length >= sizeof full)
         return FALSE;
     // The system's own form of the path: \??\C:\..., \??\UNC\server\share\...
@@ -494,7 +496,44 @@ Bool renameOpenFile(HANDLE handle, const char* destination)
         ULONG_PTR information;
     } status = {};
     ULONG bytes = (ULONG)((const char*)information.name - (const char*)&information) + information.nameBytes;
-    return setInformation(handle, &status, &information, bytes, renameInformationClass) >= 0;
+    return setInformation(handle, &status, &information, bytes, informationClass) >= 0;
+}
+
+// The destination's present file becomes the backup without copying its bytes: a second name for
+// it, made under the backup's replacement name (replacing what a killed save left there) and
+// renamed over the old backup, so that the old backup stays whole until the new one is. Where the
+// volume has no second names, a copy. TRUE too when there is no file to keep.
+Bool keepBackup(const char* destination, const char* backup)
+{
+    HANDLE file = CreateFileA(destination, SYNCHRONIZE | FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+    }
+    // A read-only backup is not replaced behind the user's back.
+    DWORD attributes = GetFileAttributesA(backup);
+    char temporary[MAX_PATH];
+    if ((attributes != INVALID_FILE_ATTRIBUTES &&
+         (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) ||
+        !qzReplacementName(backup, temporary)) {
+        CloseHandle(file);
+        return FALSE;
+    }
+    Bool linked = nameOpenFile(file, temporary, linkInformationClass);
+    CloseHandle(file);
+    if (linked) {
+        HANDLE link = CreateFileA(temporary, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        Bool renamed = link != INVALID_HANDLE_VALUE && nameOpenFile(link, backup, renameInformationClass);
+        if (link != INVALID_HANDLE_VALUE)
+            CloseHandle(link);
+        if (renamed || MoveFileExA(temporary, backup, MOVEFILE_REPLACE_EXISTING))
+            return TRUE;
+        DeleteFileA(temporary);
+    }
+    return qzCopyFile(destination, backup);
 }
 
 // Closes a replacement; removes it when that or anything before it (ok FALSE) failed.
@@ -524,13 +563,16 @@ Bool qzPlaceReplacement(const char* temporary, const char* destination)
     return FALSE;
 }
 
-Bool qzCommitReplacement(FILE* file, const char* temporary, const char* destination, Bool ok)
+Bool qzCommitReplacement(FILE* file, const char* temporary, const char* destination, Bool ok, const char* backup)
 {
     if (!file || !temporary)
         return FALSE;
     ok = commitOpenReplacement(file, ok);
+    if (ok && backup && !(destination && keepBackup(destination, backup)))
+        ok = FALSE;
     // Put in place while still open, every byte already committed: its close can lose none.
-    if (ok && destination && renameOpenFile((HANDLE)_get_osfhandle(_fileno(file)), destination)) {
+    if (ok && destination &&
+        nameOpenFile((HANDLE)_get_osfhandle(_fileno(file)), destination, renameInformationClass)) {
         fclose(file);
         return TRUE;
     }

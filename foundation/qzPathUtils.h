@@ -63,7 +63,11 @@ Bool qzPlaceReplacement(const char* temporary, const char* destination);
 // it to disk, then renames it over the destination, through its handle before it is closed where
 // the system allows (else closed, the close checked, and renamed by name). When anything failed,
 // or ok is FALSE, the replacement is removed and the destination stays as it was. FALSE on failure.
-Bool qzCommitReplacement(FILE* file, const char* temporary, const char* destination, Bool ok = TRUE);
+// With a backup named, the destination's file (when there is one) becomes the backup, the old
+// backup replaced, once the replacement is committed and before it is placed: when that cannot be
+// done, nothing is placed and the old backup stays.
+Bool qzCommitReplacement(FILE* file, const char* temporary, const char* destination, Bool ok = TRUE,
+                         const char* backup = nullptr);
 // For tests: the bytes of every replacement opened from now on go to this file (a device that
 // refuses writes imitates a full disk) while the replacement itself stays empty; null ends it.
 void qzSetReplacementDevice(const char* path);

@@ -508,22 +508,32 @@ void qzFrame::CreateStatusLine(int number, const char*)
     ReleaseDC(h, dc);
     int textHeight = metrics.tmHeight + metrics.tmExternalLeading;
     int statusHeight = (int)((double)textHeight * 4.0 / 3.0 + 6.0);
+    // Each field is made where the layout would put it, so none is moved or shown afterwards.
+    int xs[qzMAX_STATUS_FIELDS], ws[qzMAX_STATUS_FIELDS], top;
+    PlaceStatusFields(statusHeight, xs, ws, &top);
     for (int i = 0; i < number; i++)
-        statusWindows[i] = new qzStatusLinePeer(peer, statusHeight);
-    LayoutStatusLine();
+        statusWindows[i] = new qzStatusLinePeer(peer, xs[i], top, ws[i], statusHeight);
 }
 
 void qzFrame::LayoutStatusLine()
 {
-    HWND h = GetHWND();
-    if (!statusLineExists || !h || statusFieldCount <= 0)
+    if (!statusLineExists || !GetHWND() || statusFieldCount <= 0)
         return;
+    int statusHeight = GetStatusHeight();
+    int xs[qzMAX_STATUS_FIELDS], ws[qzMAX_STATUS_FIELDS], top;
+    PlaceStatusFields(statusHeight, xs, ws, &top);
+    for (int i = 0; i < statusFieldCount; i++)
+        if (statusWindows[i] && statusWindows[i]->GetHWND())
+            qzPlaceChild(statusWindows[i]->GetHWND(), xs[i], top, ws[i], statusHeight);
+}
+
+void qzFrame::PlaceStatusFields(int statusHeight, int* xs, int* ws, int* top)
+{
     RECT client;
-    GetClientRect(h, &client);
+    GetClientRect(GetHWND(), &client);
     int W = client.right, H = client.bottom;
     int n = statusFieldCount;
-    int statusHeight = GetStatusHeight();
-    int xs[qzMAX_STATUS_FIELDS], ws[qzMAX_STATUS_FIELDS];
+    *top = H - statusHeight;
     Bool equal = TRUE;
     if (statusWidthsSet && statusWidths) {
         int fixed = 0, variable = 0;
@@ -548,9 +558,6 @@ void qzFrame::LayoutStatusLine()
             xs[i] = (W / n) * i;
             ws[i] = W / n;
         }
-    for (int i = 0; i < n; i++)
-        if (statusWindows[i] && statusWindows[i]->GetHWND())
-            MoveWindow(statusWindows[i]->GetHWND(), xs[i], H - statusHeight, ws[i], statusHeight, TRUE);
 }
 
 void qzFrame::SetStatusWidths(int n, const int* widths)
@@ -720,12 +727,10 @@ Bool qzFramePeer::PreTranslate(MSG* message)
 // ---------------------------------------------------------------------------------------------
 // qzStatusLinePeer
 
-qzStatusLinePeer::qzStatusLinePeer(qzWindowPeer* framePeer, int statusHeight)
+qzStatusLinePeer::qzStatusLinePeer(qzWindowPeer* framePeer, int x, int y, int width, int statusHeight)
     : text(nullptr), height(statusHeight), fillBrush(qzStatusFaceBrush())
 {
-    Create(framePeer, "qzPanelClass", nullptr, nullptr, 0, 0, 100, 100, WS_CHILD);
-    if (handle)
-        ShowWindow(handle, SW_SHOW);
+    Create(framePeer, "qzPanelClass", nullptr, nullptr, x, y, width, statusHeight, WS_CHILD | WS_VISIBLE);
 }
 
 qzStatusLinePeer::~qzStatusLinePeer()

@@ -128,6 +128,9 @@ public:
 
     // Places the status fields along the bottom of the client area.
     void LayoutStatusLine();
+    // Where the fields of a status line this high stand in the client area: their left edges
+    // and widths, and the line's top.
+    void PlaceStatusFields(int statusHeight, int* xs, int* widths, int* top);
     // Height of the status line in pixels, 0 without one.
     int GetStatusHeight() const;
     qzStatusLinePeer* GetStatusWindow(int field) const;
@@ -176,7 +179,8 @@ protected:
 class qzStatusLinePeer : public qzWindowPeer
 {
 public:
-    qzStatusLinePeer(qzWindowPeer* framePeer, int height);
+    // Made shown, at its place in the frame.
+    qzStatusLinePeer(qzWindowPeer* framePeer, int x, int y, int width, int height);
     ~qzStatusLinePeer() override;
 
     Bool OnPaint() override;

@@ -111,7 +111,7 @@ void qzMDIFramePeer::OnSize(int width, int height, WPARAM sizeType)
         if (status)
             H -= frame->GetStatusHeight();
         if (clientWindow)
-            MoveWindow(clientWindow, 0, top, W, H, TRUE);
+            qzPlaceChild(clientWindow, 0, top, W, H);
         if (toolBar)
             toolBar->SetSize(0, 0, W, toolHeight, 3);
         if (status)

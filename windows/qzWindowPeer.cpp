@@ -146,6 +146,17 @@ INT_PTR CALLBACK qzDlgProc(HWND h, UINT message, WPARAM first, LPARAM second)
     }
 }
 
+void qzPlaceChild(HWND child, int x, int y, int width, int height)
+{
+    RECT r;
+    if (GetWindowRect(child, &r)) {
+        MapWindowPoints(nullptr, GetParent(child), (POINT*)&r, 2);
+        if (r.left == x && r.top == y && r.right - r.left == width && r.bottom - r.top == height)
+            return;
+    }
+    MoveWindow(child, x, y, width, height, TRUE);
+}
+
 void qzResetClassBackground(HWND h)
 {
     if (qzControlLayer.fafaUpdateSystemColours)

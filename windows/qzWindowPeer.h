@@ -169,6 +169,11 @@ extern qzWindowPeer* qzPeerBeingCreated;
 LRESULT CALLBACK qzWndProc(HWND handle, UINT message, WPARAM first, LPARAM second);
 INT_PTR CALLBACK qzDlgProc(HWND handle, UINT message, WPARAM first, LPARAM second);
 void qzResetClassBackground(HWND handle);
+// Moves a child window to x, y (in its parent's client area) at width by height and redraws it,
+// unless it stands there already: a frame lays out its bars and client again on every size
+// message, the first showing's among them, and a move to the same place still costs the
+// window manager its position and redraw bookkeeping.
+void qzPlaceChild(HWND child, int x, int y, int width, int height);
 
 // The canvas device context's mapping of message positions (set by the device-context layer):
 // device to logical coordinates for a canvas window; null leaves positions unmapped.

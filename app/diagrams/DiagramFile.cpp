@@ -814,27 +814,6 @@ private:
     char buffer[1 << 16];
 };
 
-// The old target becomes "<target>.bak" without copying its bytes: a second name for it, made
-// under a temporary name and moved over the old backup, keeps it once the new file takes the
-// target's name. Where the volume has no second names, a copy.
-bool KeepBackup(const std::string& target)
-{
-    std::string backup = target + ".bak";
-    DWORD attributes = GetFileAttributesA(backup.c_str());
-    bool replaceable = attributes == INVALID_FILE_ATTRIBUTES ||
-                       !(attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY));
-    char temporary[MAX_PATH] = "";
-    if (replaceable && qzReplacementName(backup.c_str(), temporary)) {
-        qzRemoveLeftoverReplacement(backup.c_str());
-        if (CreateHardLinkA(temporary, target.c_str(), nullptr)) {
-            if (MoveFileExA(temporary, backup.c_str(), MOVEFILE_REPLACE_EXISTING))
-                return true;
-            DeleteFileA(temporary);
-        }
-    }
-    return qzCopyFile(target.c_str(), backup.c_str()) != FALSE;
-}
-
 // Writes the text the writer makes through a replacement beside the target; the old file is kept
 // as "<target>.bak" when asked. Its line ends go out as CR LF (crLfMade: the writer makes them so
 // itself). Every write, the flush and the close are checked; the target changes only when all
@@ -851,13 +830,8 @@ bool WriteReplacing(const std::string& target, const std::function<void(std::ost
     std::ostream stream(&buffer);
     writer(stream);
     stream.flush();
-    if (!qzFinishReplacement(out, temporary, (bool)stream))
-        return false;
-    if (keepBackup && qzFileExists(target.c_str()) && !KeepBackup(target)) {
-        qzRemoveFile(temporary);
-        return false;
-    }
-    return qzPlaceReplacement(temporary, target.c_str()) != FALSE;
+    return qzCommitReplacement(out, temporary, target.c_str(), (bool)stream,
+                               keepBackup ? (target + ".bak").c_str() : nullptr) != FALSE;
 }
 
 std::string WindowsPath(const char* file)

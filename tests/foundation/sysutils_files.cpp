@@ -216,6 +216,88 @@ TEST_CASE("a replacement goes in place under its name however written, and never
     CHECK(listAll(dir + "\\*", qzFILE) == std::vector<std::string>{target});
 }
 
+TEST_CASE("a replacement placed with a backup: the file before becomes it; a failure keeps both as they were")
+{
+    std::string dir = morvatest::ScratchDir("sysutils_backup");
+    std::string target = dir + "\\card.dia", backup = target + ".bak";
+    char leftover[MAX_PATH];
+    REQUIRE(qzReplacementName(backup.c_str(), leftover));
+    struct Case {
+        const char* name;
+        const char* target;  // null: none
+        const char* backup;  // null: none
+        bool leftover;       // the backup's own replacement, left by a killed save
+        bool placed;
+        const char* backupAfter;  // null: none
+    };
+    const Case cases[] = {
+        {"no backup yet", "old", nullptr, false, true, "old"},
+        {"an older backup", "old", "older", false, true, "old"},
+        {"a killed save's second name for it", "old", "older", true, true, "old"},
+        {"no file to keep: the backup stays", nullptr, "older", false, true, "older"},
+        {"neither", nullptr, nullptr, false, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.name);
+        for (const std::string& name : listAll(dir + "\\*", qzFILE))
+            DeleteFileA(name.c_str());
+        if (c.target)
+            REQUIRE(morvatest::WriteFile(target, c.target));
+        if (c.backup)
+            REQUIRE(morvatest::WriteFile(backup, c.backup));
+        if (c.leftover)
+            REQUIRE(morvatest::WriteFile(leftover, "half a backup"));
+        char temporary[MAX_PATH];
+        FILE* out = qzOpenReplacement(target.c_str(), temporary);
+        REQUIRE(out);
+        CHECK(fwrite("new", 1, 3, out) == 3);
+        CHECK(qzCommitReplacement(out, temporary, target.c_str(), TRUE, backup.c_str()) == (Bool)c.placed);
+        CHECK(morvatest::ReadFile(target) == "new");
+        std::vector<std::string> files{target, backup};
+        if (c.backupAfter)
+            CHECK(morvatest::ReadFile(backup) == c.backupAfter);
+        else
+            files.pop_back();
+        CHECK(listAll(dir + "\\*", qzFILE) == files);
+    }
+
+    // Failures after the bytes are written: the file and its backup as they were, nothing beside.
+    struct Failure {
+        const char* name;
+        std::function<void()> before, after;
+        Bool ok;
+    };
+    HANDLE reader = INVALID_HANDLE_VALUE;
+    const Failure failures[] = {
+        {"a write that failed", [] {}, [] {}, FALSE},
+        {"a read-only backup", [&] { SetFileAttributesA(backup.c_str(), FILE_ATTRIBUTE_READONLY); },
+         [&] { SetFileAttributesA(backup.c_str(), FILE_ATTRIBUTE_NORMAL); }, TRUE},
+        // Another program reads the backup without letting it go: neither its second name nor a
+        // copy can take its place.
+        {"a backup held open",
+         [&] {
+             reader = CreateFileA(backup.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+             REQUIRE(reader != INVALID_HANDLE_VALUE);
+         },
+         [&] { CloseHandle(reader); }, TRUE},
+    };
+    for (const Failure& f : failures) {
+        CAPTURE(f.name);
+        REQUIRE(morvatest::WriteFile(target, "old"));
+        REQUIRE(morvatest::WriteFile(backup, "older"));
+        f.before();
+        char temporary[MAX_PATH];
+        FILE* out = qzOpenReplacement(target.c_str(), temporary);
+        REQUIRE(out);
+        CHECK(fwrite("new", 1, 3, out) == 3);
+        CHECK_FALSE(qzCommitReplacement(out, temporary, target.c_str(), f.ok, backup.c_str()));
+        f.after();
+        CHECK(morvatest::ReadFile(target) == "old");
+        CHECK(morvatest::ReadFile(backup) == "older");
+        CHECK(listAll(dir + "\\*", qzFILE) == std::vector<std::string>{target, backup});
+    }
+}
+
 TEST_CASE("temporary file names")
 {
     char buffer[MAX_PATH];

@@ -57,6 +57,16 @@ TEST_CASE("status fields: equal division, fixed and variable widths, and the fal
     frame->CreateStatusLine(3);
     REQUIRE(frame->StatusLineExists());
     CHECK(frame->GetStatusFieldCount() == 3);
+    // The fields stand along the bottom, shown, from the moment they are made.
+    RECT made;
+    GetClientRect(frame->GetHWND(), &made);
+    int third = made.right / 3;
+    CHECK(Fields(frame) == std::vector<Field>{{0, third}, {third, third}, {2 * third, third}});
+    for (int i = 0; i < 3; i++) {
+        HWND field = frame->GetStatusWindow(i)->GetHWND();
+        CHECK(RectIn(field, frame->GetHWND()).bottom == made.bottom);
+        CHECK((GetWindowLongA(field, GWL_STYLE) & WS_VISIBLE) != 0);
+    }
     SetClientWidth(frame, 400);
     CHECK(Fields(frame) == std::vector<Field>{{0, 133}, {133, 133}, {266, 133}});
 

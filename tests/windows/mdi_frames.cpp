@@ -49,6 +49,25 @@ public:
     }
 };
 
+// An MDI parent with a tool bar 30 high and a status line of two fields.
+RecordingFrame* ParentWithBars(ToolStrip** strip)
+{
+    RecordingFrame* parent = new RecordingFrame(nullptr, "MDI", 0, 0, 600, 400, parentStyle);
+    *strip = new ToolStrip(parent, 30);
+    parent->SetToolBar(*strip);
+    parent->CreateStatusLine(2);
+    return parent;
+}
+
+// Sends the frame the size message of the client area it has, which lays it out; answers that area.
+RECT LayOut(qzFrame* frame)
+{
+    RECT area;
+    GetClientRect(frame->GetHWND(), &area);
+    SendMessageA(frame->GetHWND(), WM_SIZE, SIZE_RESTORED, MAKELPARAM(area.right, area.bottom));
+    return area;
+}
+
 }  // namespace
 
 TEST_CASE("an MDI parent makes its client window and shows the Window menu before Help")
@@ -252,15 +271,11 @@ TEST_CASE("the active child's menu bar is shown and its commands reach the child
 TEST_CASE("an MDI parent lays out a tool bar, the client window and the status line")
 {
     Library library;
-    RecordingFrame* parent = new RecordingFrame(nullptr, "MDI", 0, 0, 600, 400, parentStyle);
-    ToolStrip* strip = new ToolStrip(parent, 30);
-    parent->SetToolBar(strip);
-    parent->CreateStatusLine(2);
+    ToolStrip* strip = nullptr;
+    RecordingFrame* parent = ParentWithBars(&strip);
     parent->SetSize(-1, -1, 640, 480, 0);
     // The frame's own size message lays it out.
-    RECT area;
-    GetClientRect(parent->GetHWND(), &area);
-    SendMessageA(parent->GetHWND(), WM_SIZE, SIZE_RESTORED, MAKELPARAM(area.right, area.bottom));
+    RECT area = LayOut(parent);
     int statusHeight = parent->GetStatusHeight();
     RECT client = RectIn(Client(parent), parent->GetHWND());
     CHECK(client.top == 30);
@@ -305,6 +320,79 @@ TEST_CASE("an MDI parent lays out a tool bar, the client window and the status l
     child->GetPosition(&x, &y);
     CHECK(x == 40);
     CHECK(y == 50);
+    delete strip;
+    delete parent;
+}
+
+namespace {
+
+// Counts the moves asked of a window (each set position passes WM_WINDOWPOSCHANGING).
+struct MoveCounter {
+    WNDPROC previous = nullptr;
+    int moves = 0;
+    static LRESULT CALLBACK Procedure(HWND h, UINT message, WPARAM first, LPARAM second)
+    {
+        MoveCounter* counter = (MoveCounter*)GetPropA(h, "MoveCounter");
+        if (message == WM_WINDOWPOSCHANGING)
+            counter->moves++;
+        return CallWindowProcA(counter->previous, h, message, first, second);
+    }
+    void Watch(HWND h)
+    {
+        SetPropA(h, "MoveCounter", this);
+        previous = (WNDPROC)SetWindowLongPtrA(h, GWLP_WNDPROC, (LONG_PTR)Procedure);
+    }
+    void Release(HWND h)
+    {
+        SetWindowLongPtrA(h, GWLP_WNDPROC, (LONG_PTR)previous);
+        RemovePropA(h, "MoveCounter");
+    }
+};
+
+Bool SameRect(RECT a, RECT b) { return EqualRect(&a, &b); }
+
+}  // namespace
+
+TEST_CASE("a layout moves the client window and status fields only where they do not stand already")
+{
+    Library library;
+    ToolStrip* strip = nullptr;
+    RecordingFrame* parent = ParentWithBars(&strip);
+    HWND frame = parent->GetHWND();
+    HWND client = Client(parent);
+    HWND field = parent->GetStatusWindow(1)->GetHWND();
+    LayOut(parent);
+    RECT clientAt = RectIn(client, frame), fieldAt = RectIn(field, frame);
+    MoveCounter clientMoves, fieldMoves;
+    clientMoves.Watch(client);
+    fieldMoves.Watch(field);
+
+    // The first showing lays the frame out again at the size it has: nothing moves.
+    parent->Show(TRUE);
+    Pump();
+    LayOut(parent);
+    CHECK(clientMoves.moves == 0);
+    CHECK(fieldMoves.moves == 0);
+    CHECK(SameRect(clientAt, RectIn(client, frame)));
+    CHECK(SameRect(fieldAt, RectIn(field, frame)));
+
+    // A window moved away by someone else is put back by the next layout, size changed or not.
+    MoveWindow(field, 3, 4, 20, 10, TRUE);
+    MoveWindow(client, 5, 6, 30, 20, TRUE);
+    LayOut(parent);
+    CHECK(SameRect(clientAt, RectIn(client, frame)));
+    CHECK(SameRect(fieldAt, RectIn(field, frame)));
+
+    // A new size moves both to their new places.
+    parent->SetSize(-1, -1, 700, 500, 0);
+    RECT bigger = LayOut(parent);
+    RECT clientNow = RectIn(client, frame), fieldNow = RectIn(field, frame);
+    CHECK(clientNow.right == bigger.right);
+    CHECK(clientNow.bottom == bigger.bottom - parent->GetStatusHeight());
+    CHECK(fieldNow.right == bigger.right);
+    CHECK(fieldNow.bottom == bigger.bottom);
+    clientMoves.Release(client);
+    fieldMoves.Release(field);
     delete strip;
     delete parent;
 }

@@ -23,6 +23,7 @@
 #include "app/definitions/SymbolLibrary.h"
 #include "app/diagrams/DiagramObject.h"
 #include "app/diagrams/ImageEvents.h"
+#include "foundation/qzFileCommitter.h"
 #include "foundation/qzPathList.h"
 #include "foundation/qzPathUtils.h"
 #include "foundation/qzProlog.h"
@@ -39,6 +40,8 @@
 #include "shapes/DivisionObject.h"
 #include "shapes/DrawnObject.h"
 #include "shapes/LineObject.h"
+
+#include <io.h>
 
 #include <algorithm>
 #include <array>
@@ -742,7 +745,8 @@ std::vector<const PrologTerm*> ValuesOf(const PrologTerm* clause, const char* ke
 class FileStreamBuffer : public std::streambuf
 {
 public:
-    FileStreamBuffer(FILE* file, bool crLfMade) : file(file), crLfMade(crLfMade)
+    FileStreamBuffer(FILE* file, bool crLfMade, qzFileCommitter* committer = nullptr)
+        : file(file), handle((void*)_get_osfhandle(_fileno(file))), crLfMade(crLfMade), committer(committer)
     {
         setp(buffer, buffer + sizeof buffer);
     }
@@ -806,11 +810,19 @@ private:
     {
         size_t held = (size_t)(pptr() - pbase());
         setp(buffer, buffer + sizeof buffer);
-        return held == 0 || fwrite(buffer, 1, held, file) == held;
+        if (held == 0)
+            return true;
+        if (fwrite(buffer, 1, held, file) != held)
+            return false;
+        if (committer)
+            committer->Written(handle, (long)held);
+        return true;
     }
 
     FILE* file;
+    void* handle;
     bool crLfMade;
+    qzFileCommitter* committer;
     char buffer[1 << 16];
 };
 
@@ -826,11 +838,16 @@ bool WriteReplacing(const std::string& target, const std::function<void(std::ost
     if (!out)
         return false;
     setvbuf(out, nullptr, _IOFBF, 1 << 16);
-    FileStreamBuffer buffer(out, crLfMade);
-    std::ostream stream(&buffer);
-    writer(stream);
-    stream.flush();
-    return qzCommitReplacement(out, temporary, target.c_str(), (bool)stream,
+    bool written;
+    {
+        qzFileCommitter committer(qzFILE_COMMIT_STEP);
+        FileStreamBuffer buffer(out, crLfMade, &committer);
+        std::ostream stream(&buffer);
+        writer(stream);
+        stream.flush();
+        written = committer.Wait() && (bool)stream;
+    }
+    return qzCommitReplacement(out, temporary, target.c_str(), written,
                                keepBackup ? (target + ".bak").c_str() : nullptr) != FALSE;
 }
 

@@ -51,147 +51,24 @@ long qzMediaFileSource::End()
 // calls of 64 KB and still sits in the processor's cache while it is filled and written.
 static const long qzMEDIA_FILE_WINDOW = 262144;
 
-// A committed file is committed again once this many more bytes are written, while the rest is
-// made: the commit waits on the disk for every byte not yet committed, and what the disk takes
-// while the bytes are still being made is not waited for at the end. Steps of 0.5 and 1 MB
-// measured slower: each commit costs the disk more than its bytes.
-static const long qzMEDIA_COMMIT_STEP = 2097152;
-
 // The window of the last sink that ended, kept for the next save: a block this large is fresh
 // memory from the system each time it is made, and the first touch of each of its pages costs
 // more than a small file's writing.
 static char* qzSpareFileWindow = nullptr;
 
-namespace {
-
-// One thread waiting until another makes a condition true. It spins a while first, since the
-// other mostly does within a window's writing, and only then sleeps on an event: under Wine every
-// event call is a round trip to the server, dearer than the spin.
-struct qzMediaGate {
-    HANDLE event = nullptr;
-    volatile LONG sleeping = 0;
-
-    template <class Ready> void Wait(Ready ready)
-    {
-        LARGE_INTEGER now, until;
-        QueryPerformanceFrequency(&until);
-        until.QuadPart /= 2000;
-        QueryPerformanceCounter(&now);
-        until.QuadPart += now.QuadPart;
-        for (int spins = 0; !ready(); spins++) {
-            YieldProcessor();
-            if (spins % 64 != 63)
-                continue;
-            QueryPerformanceCounter(&now);
-            if (now.QuadPart < until.QuadPart)
-                continue;
-            // The flag is set before the condition is asked again, and the other side makes the
-            // condition true before it asks the flag: one of the two always sees the other.
-            InterlockedExchange(&sleeping, 1);
-            if (!ready())
-                WaitForSingleObject(event, INFINITE);
-            InterlockedExchange(&sleeping, 0);
-        }
-        MemoryBarrier();
-    }
-    // After the condition was made true (by an interlocked change).
-    void Open()
-    {
-        if (InterlockedCompareExchange(&sleeping, 0, 0))
-            SetEvent(event);
-    }
-};
-
-// The thread that commits a sink's file to the disk when asked, while the sink writes on. A sink
-// asks again only once the last commit is done: each commit takes every byte written before it.
-struct qzMediaCommitter {
-    HANDLE thread = nullptr;
-    volatile LONG ready = 0;
-    volatile LONG stop = 0;
-    // A sink has the thread.
-    Bool taken = FALSE;
-    // The thread waits on work for a request (or the stop), the sink on done for its end.
-    qzMediaGate work, done;
-    // The file's handle, set by the sink before its first request.
-    HANDLE file = nullptr;
-    volatile LONG asked = 0;
-    volatile LONG served = 0;
-    // A commit failed: kept, since the commit at the end might not be told of it again.
-    volatile LONG failed = 0;
-
-    Bool Busy() const { return asked != served; }
-};
-
-qzMediaCommitter qzFileCommitter;
-
-DWORD WINAPI qzMediaCommitThread(void*)
-{
-    qzMediaCommitter& c = qzFileCommitter;
-    InterlockedExchange(&c.ready, 1);
-    for (;;) {
-        c.work.Wait([&] { return c.Busy() || c.stop; });
-        if (!c.Busy())
-            return 0;
-        if (!FlushFileBuffers(c.file))
-            InterlockedExchange(&c.failed, 1);
-        InterlockedIncrement(&c.served);
-        c.done.Open();
-    }
-}
-
-// Starts the committing thread when it was never started; answers whether it runs.
-Bool qzCommitterReady()
-{
-    qzMediaCommitter& c = qzFileCommitter;
-    if (!c.thread) {
-        c.work.event = CreateEventA(nullptr, FALSE, FALSE, nullptr);
-        c.done.event = CreateEventA(nullptr, FALSE, FALSE, nullptr);
-        if (c.work.event && c.done.event)
-            c.thread = CreateThread(nullptr, 0, qzMediaCommitThread, nullptr, 0, nullptr);
-        if (!c.thread) {
-            if (c.work.event)
-                CloseHandle(c.work.event);
-            if (c.done.event)
-                CloseHandle(c.done.event);
-            c.work.event = c.done.event = nullptr;
-            return FALSE;
-        }
-    }
-    return InterlockedCompareExchange(&c.ready, 0, 0) != 0;
-}
-
-}  // namespace
-
-Bool qzMediaFileSink::StartCommitter()
-{
-    while (!qzCommitterReady()) {
-        if (!qzFileCommitter.thread || WaitForSingleObject(qzFileCommitter.thread, 1) != WAIT_TIMEOUT)
-            return qzCommitterReady();
-    }
-    return TRUE;
-}
+Bool qzMediaFileSink::StartCommitter() { return qzFileCommitter::Start(); }
 
 void qzMediaFileSink::ReleaseKept()
 {
-    qzMediaCommitter& c = qzFileCommitter;
-    if (c.thread) {
-        InterlockedExchange(&c.stop, 1);
-        SetEvent(c.work.event);
-        WaitForSingleObject(c.thread, INFINITE);
-        CloseHandle(c.thread);
-        CloseHandle(c.work.event);
-        CloseHandle(c.done.event);
-        c.thread = c.work.event = c.done.event = nullptr;
-        c.ready = c.stop = 0;
-    }
+    qzFileCommitter::Stop();
     delete[] qzSpareFileWindow;
     qzSpareFileWindow = nullptr;
 }
 
 qzMediaFileSink::qzMediaFileSink(FILE* file, long windowBytes, Bool committed)
     : handle(INVALID_HANDLE_VALUE), windowSize(windowBytes > 0 ? windowBytes : qzMEDIA_FILE_WINDOW),
-      window(nullptr), windowStart(0), held(0), position(0), filePosition(0), failed(0), committed(committed),
-      uncommitted(0), hasCommitter(FALSE)
+      window(nullptr), windowStart(0), held(0), position(0), filePosition(0), failed(0),
+      committer(committed ? qzFILE_COMMIT_STEP : 0)
 {
     if (windowSize == qzMEDIA_FILE_WINDOW && qzSpareFileWindow) {
         window = qzSpareFileWindow;
@@ -215,10 +92,6 @@ qzMediaFileSink::qzMediaFileSink(FILE* file, long windowBytes, Bool committed)
 qzMediaFileSink::~qzMediaFileSink()
 {
     Flush();
-    if (hasCommitter) {
-        qzFileCommitter.file = nullptr;
-        qzFileCommitter.taken = FALSE;
-    }
     if (windowSize == qzMEDIA_FILE_WINDOW && !qzSpareFileWindow)
         qzSpareFileWindow = window;
     else
@@ -278,23 +151,9 @@ void qzMediaFileSink::WriteWindow()
     Settle();
     if (held > 0 && !failed && !qzWriteAt(handle, windowStart, &filePosition, window, held))
         failed = 1;
-    // A commit asked for when enough is written and the last one is done. The thread is started
-    // by the first committed file long enough to ask; until it runs, the commit at the end does it all.
-    uncommitted += held;
-    if (committed && !failed && uncommitted >= qzMEDIA_COMMIT_STEP) {
-        qzMediaCommitter& c = qzFileCommitter;
-        if (!hasCommitter && !c.taken && qzCommitterReady()) {
-            // Through the system's handle: the run-time library's commit would hold the file's lock.
-            c.taken = hasCommitter = TRUE;
-            c.file = handle;
-            c.failed = 0;
-        }
-        if (hasCommitter && !c.Busy()) {
-            uncommitted = 0;
-            InterlockedIncrement(&c.asked);
-            c.work.Open();
-        }
-    }
+    // A commit asked for when enough is written and the last one is done.
+    if (!failed)
+        committer.Written(handle, held);
     held = 0;
     windowStart = position;
     OfferRoom();
@@ -303,13 +162,9 @@ void qzMediaFileSink::WriteWindow()
 void qzMediaFileSink::Flush()
 {
     WriteWindow();
-    if (hasCommitter) {
-        qzMediaCommitter& c = qzFileCommitter;
-        c.done.Wait([&] { return !c.Busy(); });
-        if (c.failed) {
-            failed = 1;
-            OfferRoom();
-        }
+    if (!committer.Wait()) {
+        failed = 1;
+        OfferRoom();
     }
 }
 

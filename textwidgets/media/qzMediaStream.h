@@ -12,6 +12,7 @@
 #ifndef MORVA_TEXTWIDGETS_MEDIA_QZMEDIASTREAM_H
 #define MORVA_TEXTWIDGETS_MEDIA_QZMEDIASTREAM_H
 
+#include "foundation/qzFileCommitter.h"
 #include "foundation/qzObject.h"
 
 #include <cstdint>
@@ -202,11 +203,8 @@ private:
     // Where the file itself stands (-1: not known), so that a flush in place seeks only when needed.
     long filePosition;
     int failed;
-    // Committed as it goes: the bytes written since the last commit was asked for, and whether
-    // this sink has the committing thread (one sink at a time).
-    Bool committed;
-    long uncommitted;
-    Bool hasCommitter;
+    // Commits the file as it goes when the sink was made so (else it commits nothing).
+    qzFileCommitter committer;
 };
 
 // Over a block of memory that it does not own (clipboard data, a string).

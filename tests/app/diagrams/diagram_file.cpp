@@ -11,6 +11,7 @@
 #include "app/diagrams/DiagramFile.h"
 #include "app/diagrams/ExpansionCard.h"
 #include "app/diagrams/ImageEvents.h"
+#include "foundation/qzFileCommitter.h"
 #include "foundation/qzPathUtils.h"
 #include "foundation/qzSysUtils.h"
 #include "shapes/ArrowHead.h"
@@ -287,6 +288,46 @@ TEST_CASE_FIXTURE(Files, "a save longer than its write buffer puts CR before eve
     const std::string expected = TermText(card);
     CHECK(expected.size() > 200000);
     CHECK(Bytes("long.dia") == expected);
+}
+
+TEST_CASE_FIXTURE(Files, "a save committed in steps as it is made: the same bytes, the file before as its backup; "
+                         "a disk that refuses the bytes keeps both")
+{
+    // The committing thread runs from the first step: names long enough for a save of several.
+    REQUIRE(qzFileCommitter::Start());
+    vkDiagramCard* card = NewCard();
+    auto addNode = [&](int i) {
+        CanvasObject* node = card->CreateNodeImage("Process");
+        REQUIRE(node != nullptr);
+        ((vkDiagramObject*)RecordOf(node)->object)
+            ->ReplaceValue("name", (std::string(200000, (char)('a' + i % 26)) + std::to_string(i)).c_str());
+    };
+    for (int i = 0; i < 36; i++)
+        addNode(i);
+    const std::string path = Path("steps.dia"), backup = path + ".bak";
+    REQUIRE(card->SaveDiagram(path.c_str()) == 1);
+    const std::string first = TermText(card);
+    CHECK(first.size() > 3 * qzFILE_COMMIT_STEP);
+    CHECK(Bytes("steps.dia") == first);
+    addNode(36);
+    REQUIRE(card->SaveDiagram(path.c_str()) == 1);
+    const std::string second = TermText(card);
+    CHECK(Bytes("steps.dia") == second);
+    CHECK(Bytes("steps.dia.bak") == first);
+
+    addNode(37);
+    qzSetReplacementDevice(morvatest::FullDevice());
+    CHECK(card->SaveDiagram(path.c_str()) == 0);
+    qzSetReplacementDevice(nullptr);
+    CHECK(boxes.Texts() == std::vector<std::string>{"Morva Error: Could not write diagram file " + path});
+    CHECK(Bytes("steps.dia") == second);
+    CHECK(Bytes("steps.dia.bak") == first);
+    for (const std::string& left : {path + ".$$$", backup + ".$$$"})
+        CHECK_FALSE(qzFileExists(left.c_str()));
+    // Written again with room: the commits start afresh.
+    REQUIRE(card->SaveDiagram(path.c_str()) == 1);
+    CHECK(Bytes("steps.dia") == TermText(card));
+    CHECK(Bytes("steps.dia.bak") == second);
 }
 
 TEST_CASE_FIXTURE(Files, "a new card's keys; both forms of the flags; settings that would divide by zero")

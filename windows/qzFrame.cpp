@@ -511,8 +511,13 @@ void qzFrame::CreateStatusLine(int number, const char*)
     // Each field is made where the layout would put it, so none is moved or shown afterwards.
     int xs[qzMAX_STATUS_FIELDS], ws[qzMAX_STATUS_FIELDS], top;
     PlaceStatusFields(statusHeight, xs, ws, &top);
-    for (int i = 0; i < number; i++)
+    for (int i = 0; i < number; i++) {
         statusWindows[i] = new qzStatusLinePeer(peer, xs[i], top, ws[i], statusHeight);
+        // A window is made no higher than its parent's top: in a client lower than the line,
+        // the field is put above it as the layout does.
+        if (top < 0 && statusWindows[i]->GetHWND())
+            qzPlaceChild(statusWindows[i]->GetHWND(), xs[i], top, ws[i], statusHeight);
+    }
 }
 
 void qzFrame::LayoutStatusLine()

@@ -112,6 +112,28 @@ TEST_CASE("status fields: equal division, fixed and variable widths, and the fal
     delete frame;
 }
 
+TEST_CASE("a status line made in a client area lower than itself stands on its bottom edge as one laid out there")
+{
+    // Made where the layout puts it: above the client's top here, where a window made at a
+    // place above its parent's top would be put at that top.
+    Library library;
+    RecordingFrame* frame = new RecordingFrame(nullptr, "Status", 0, 0, 300, 10);
+    frame->CreateStatusLine(2);
+    REQUIRE(frame->StatusLineExists());
+    RECT client;
+    GetClientRect(frame->GetHWND(), &client);
+    REQUIRE(client.bottom < frame->GetStatusHeight());
+    for (int i = 0; i < 2; i++) {
+        CAPTURE(i);
+        RECT r = RectIn(frame->GetStatusWindow(i)->GetHWND(), frame->GetHWND());
+        CHECK(r.bottom == client.bottom);
+        CHECK(r.bottom - r.top == frame->GetStatusHeight());
+    }
+    frame->LayoutStatusLine();
+    CHECK(RectIn(frame->GetStatusWindow(0)->GetHWND(), frame->GetHWND()).bottom == client.bottom);
+    delete frame;
+}
+
 TEST_CASE("a status line of no fields is none, and more than five fields are cut to five")
 {
     Library library;

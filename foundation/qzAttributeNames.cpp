@@ -4,7 +4,6 @@
 #include "foundation/qzPrologPool.h"
 #include "foundation/qzUtilities.h"
 
-#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -26,49 +25,41 @@ bool IsSharedCopy(const char* text)
 
 }  // namespace
 
-qzAttributeNames::qzAttributeNames(const char* const* theNames, int theCount)
-    : names(theNames), count(theCount < MostNames ? theCount : MostNames)
+qzNameCodes::qzNameCodes(Classify theClassify, const void* theContext) : classify(theClassify), context(theContext)
 {
     for (Known& known : byPlace)
         known = Known{nullptr, None};
-    for (int i = 0; i < count; ++i) {
-        size_t n = names[i] ? strlen(names[i]) : 0;
-        shared[i] = n ? qzprolog::SharedWord(names[i], n, qzprolog::WordHash(names[i], n)) : nullptr;
-    }
+    for (Known& known : byAddress)
+        known = Known{nullptr, None};
 }
 
-int qzAttributeNames::Slow(const char* text)
+int qzNameCodes::Learn(const char* text, int place)
 {
-    int index = None;
-    for (int i = 0; i < count; ++i)
-        if (names[i] && qzSameText(text, names[i])) {
-            index = i;
-            break;
-        }
-    if (index == None && otherCount < MostOthers && IsSharedCopy(text))
-        others[otherCount++] = text;
-    return index;
+    // Shared copies lie packed one after another: the address is mixed for its slot.
+    Known& cached = byAddress[(uint32_t)(((uintptr_t)text * 0x9E3779B97F4A7C15ull) >> 32) % Addresses];
+    if (cached.text != text) {
+        const int code = classify(text, context);
+        if (!IsSharedCopy(text))
+            return code;
+        cached = Known{text, code};
+    }
+    if ((unsigned)place < Places)
+        byPlace[place] = cached;
+    return cached.code;
 }
 
-int qzAttributeNames::Learn(const char* text, int place)
+qzAttributeNames::qzAttributeNames(const char* const* theNames, int theCount)
+    : names(theNames), count(theCount < MostNames ? theCount : MostNames), codes(IndexOf, this)
 {
-    int index = None;
-    bool known = false;
-    for (int i = 0; i < count && !known; ++i)
-        if (shared[i] == text) {
-            index = i;
-            known = true;
-        }
-    for (int i = 0; i < otherCount && !known; ++i)
-        known = others[i] == text;
-    if (!known) {
-        index = Slow(text);
-        // Known now only when it turned out to be a shared copy.
-        known = (index != None && shared[index] == text) || (otherCount > 0 && others[otherCount - 1] == text);
-    }
-    if (known && place < Places)
-        byPlace[place] = Known{text, index};
-    return index;
+}
+
+int qzAttributeNames::IndexOf(const char* text, const void* finder)
+{
+    const qzAttributeNames* self = (const qzAttributeNames*)finder;
+    for (int i = 0; i < self->count; ++i)
+        if (self->names[i] && qzSameText(text, self->names[i]))
+            return i;
+    return qzNameCodes::None;
 }
 
 void qzAttributeNames::Values(const PrologTerm* clause, PrologTerm** values)
@@ -84,8 +75,8 @@ void qzAttributeNames::Values(const PrologTerm* clause, PrologTerm** values)
         const PrologTerm* name = qzClauseKeys::AttributeName(element);
         if (!name)
             continue;
-        int index = Index(name->value.text, place++);
-        if (index != None && !(found & (1u << index))) {
+        int index = codes.Code(name->value.text, place++);
+        if (index != qzNameCodes::None && !(found & (1u << index))) {
             found |= 1u << index;
             values[index] = name->GetNext();
             --left;

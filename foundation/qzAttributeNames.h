@@ -9,6 +9,48 @@
 
 #include "foundation/qzProlog.h"
 
+#include <cstdint>
+
+// The code a reader gives an attribute's name (which of its keys the name is), remembered for the
+// name's shared copy by that copy's address and by the place the attribute held in the clause
+// before; a name of its own copy (too long to share, or made by hand) is told by its letters
+// every time.
+class qzNameCodes
+{
+public:
+    static const int None = -1;
+    // The code of a name's text, the same for the same letters always.
+    using Classify = int (*)(const char* text, const void* context);
+
+    qzNameCodes(Classify classify, const void* context);
+    qzNameCodes(const qzNameCodes&) = delete;
+    qzNameCodes& operator=(const qzNameCodes&) = delete;
+
+    // The code of the text of the attribute at that place (counted from 0) of its clause.
+    int Code(const char* text, int place)
+    {
+        if ((unsigned)place < Places && byPlace[place].text == text)
+            return byPlace[place].code;
+        return Learn(text, place);
+    }
+
+private:
+    static const unsigned Places = 24;
+    static const unsigned Addresses = 64;
+
+    int Learn(const char* text, int place);
+
+    Classify classify;
+    const void* context;
+    // A text known by its address (a shared copy, never freed nor moved) and its code.
+    struct Known {
+        const char* text;
+        int code;
+    };
+    Known byPlace[Places];  // what the attribute at that place was last
+    Known byAddress[Addresses];  // shared copies met, by their address
+};
+
 class qzAttributeNames
 {
 public:
@@ -19,35 +61,18 @@ public:
 
     // values[i]: the value of the first attribute named names[i], or null.
     void Values(const PrologTerm* clause, PrologTerm** values);
+    // Which of the names the text of the attribute at that place of its clause is, or
+    // qzNameCodes::None: for a reader that walks the clause itself.
+    int Index(const char* text, int place) { return codes.Code(text, place); }
 
 private:
     static const int MostNames = 32;
-    static const int Places = 16;
-    static const int MostOthers = 16;
-    static const int None = -1;
 
-    // The name's index, or None: mostly what the attribute at that place was last.
-    int Index(const char* text, int place)
-    {
-        if (place < Places && byPlace[place].text == text)
-            return byPlace[place].index;
-        return Learn(text, place);
-    }
-    int Learn(const char* text, int place);
-    int Slow(const char* text);
+    static int IndexOf(const char* text, const void* finder);
 
     const char* const* names;
     int count;
-    // A text known by its address (a shared copy, never freed nor moved) and the name's index it
-    // gave (None: none of the names).
-    struct Known {
-        const char* text;
-        int index;
-    };
-    Known byPlace[Places];  // what the attribute at that place was last
-    const char* shared[MostNames];  // each name's shared copy, null when it has none
-    const char* others[MostOthers];  // shared copies found to be none of the names
-    int otherCount = 0;
+    qzNameCodes codes;
 };
 
 #endif

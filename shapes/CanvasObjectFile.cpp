@@ -11,6 +11,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "foundation/qzAttributeNames.h"
 #include "foundation/qzClauseKeys.h"
 #include "foundation/qzProlog.h"
 #include "foundation/qzUtilities.h"
@@ -144,40 +145,47 @@ int KeptNumber(const char* digits)
 
 }  // namespace
 
+// The code of a key's name: the key; for "region<n>" and "text<n>" kept by number, KeyCount and
+// on for the regions, then the texts; qzNameCodes::None for any other name.
+int ShapeClauseKeys::CodeOf(const char* text, const void*)
+{
+    static const KeysByLetter byLetter;
+    const unsigned letter = (unsigned char)text[0] - 'a';
+    for (const signed char* key = letter < 26 ? byLetter.keys[letter] : nullptr; key && *key != KeyCount; ++key)
+        if (qzSameText(KeyNames[*key], text))
+            return *key;
+    if (text[0] == 'r' && std::strncmp(text, "region", 6) == 0) {
+        if (int number = KeptNumber(text + 6))
+            return KeyCount + number - 1;
+    } else if (text[0] == 't' && std::strncmp(text, "text", 4) == 0) {
+        if (int number = KeptNumber(text + 4))
+            return KeyCount + KeptRegions + number - 1;
+    }
+    return qzNameCodes::None;
+}
+
 ShapeClauseKeys::ShapeClauseKeys(const PrologTerm* clause) : clause(clause)
 {
     static_assert(KeyCount + 2 * KeptRegions <= 64, "a bit per key");
-    static const KeysByLetter byLetter;
+    // A file's shape clauses mostly name the same keys in the same places.
+    static qzNameCodes codes(CodeOf, nullptr);
+    int place = 0;
     for (const PrologTerm* element = clause ? clause->GetFirst() : nullptr; element; element = element->GetNext()) {
         const PrologTerm* name = qzClauseKeys::AttributeName(element);
         if (!name)
             continue;
-        const char* text = name->value.text;
-        const unsigned letter = (unsigned char)text[0] - 'a';
         PrologTerm* value = name->GetNext();
-        bool known = false;
-        for (const signed char* key = letter < 26 ? byLetter.keys[letter] : nullptr; key && *key != KeyCount; ++key)
-            if (qzSameText(KeyNames[*key], text)) {
-                Keep(values[*key], uint64_t(1) << *key, value);
-                known = true;
-                break;
-            }
-        if (known)
-            continue;
-        if (text[0] == 'r' && std::strncmp(text, "region", 6) == 0) {
-            if (int number = KeptNumber(text + 6)) {
-                Keep(regions[number - 1], uint64_t(1) << (KeyCount + number - 1), value);
-                continue;
-            }
-        } else if (text[0] == 't' && std::strncmp(text, "text", 4) == 0) {
-            if (int number = KeptNumber(text + 4)) {
-                Keep(texts[number - 1], uint64_t(1) << (KeyCount + KeptRegions + number - 1), value);
-                continue;
-            }
-        }
-        if (otherCount < KeptOthers)
-            others[otherCount] = name;
-        ++otherCount;
+        const int code = codes.Code(name->value.text, place++);
+        if (code == qzNameCodes::None) {
+            if (otherCount < KeptOthers)
+                others[otherCount] = name;
+            ++otherCount;
+        } else if (code < KeyCount)
+            Keep(values[code], uint64_t(1) << code, value);
+        else if (code < KeyCount + KeptRegions)
+            Keep(regions[code - KeyCount], uint64_t(1) << code, value);
+        else
+            Keep(texts[code - KeyCount - KeptRegions], uint64_t(1) << code, value);
     }
 }
 

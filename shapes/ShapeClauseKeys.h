@@ -1,6 +1,7 @@
 // The attributes of a shape's clause that the shape classes read, found in one walk over the
 // clause (CanvasObjectFile.cpp): each attribute's name is matched against the names the readers
-// know, by its first letter, and kept under its key; a shape's clause holds some fifteen
+// know (mostly by the address of the reader's shared copy of it and its place in the clause
+// before: see qzNameCodes), and kept under its key; a shape's clause holds some fifteen
 // attributes and its readers ask for some forty. As with the clause's AttributeValue, the first
 // attribute of a name holds. The regions' keys ("region1", "text1", ...) are kept by number for
 // the first few regions; the clause itself answers for the others. The attributes of other names
@@ -46,6 +47,7 @@ private:
     static const int KeptOthers = 8;
 
     PrologTerm* Numbered(PrologTerm* const (&kept)[KeptRegions], const char* stem, int number) const;
+    static int CodeOf(const char* text, const void*);
     // Keeps the value under the slot unless an attribute of that name came before.
     void Keep(PrologTerm*& slot, uint64_t bit, PrologTerm* value)
     {

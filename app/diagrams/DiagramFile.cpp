@@ -23,6 +23,7 @@
 #include "app/definitions/SymbolLibrary.h"
 #include "app/diagrams/DiagramObject.h"
 #include "app/diagrams/ImageEvents.h"
+#include "foundation/qzAttributeNames.h"
 #include "foundation/qzFileCommitter.h"
 #include "foundation/qzPathList.h"
 #include "foundation/qzPathUtils.h"
@@ -330,33 +331,33 @@ vkLoadKeys::vkLoadKeys(const PrologTerm* clause)
                                  {"from", &vkLoadKeys::from},     {"to", &vkLoadKeys::to},
                                  {"arcs", &vkLoadKeys::arcs},     {"images", &vkLoadKeys::images},
                                  {"is_spline", &vkLoadKeys::isSpline}};
-    // The names each first letter may start, so that an attribute is compared with one or two of
-    // them, not all: a load walks some ten attributes of every clause.
-    static const auto byLetter = [] {
-        std::array<unsigned, 256> masks{};
-        for (unsigned i = 0; i < sizeof names / sizeof names[0]; i++)
-            masks[(unsigned char)names[i].text[0]] |= 1u << i;
-        return masks;
-    }();
+    // Known mostly by the address of the reader's shared copy and the place in the clause before:
+    // a load walks some ten attributes of every clause. The last name is only looked out for.
+    static const char* const texts[] = {"id",    "type", "parent", "card",   "item_id",   "is_junction",
+                                        "from",  "to",   "arcs",   "images", "is_spline", "expansion_card"};
+    static_assert(sizeof texts / sizeof texts[0] == sizeof names / sizeof names[0] + 1, "a text per name");
+    const int expansionCard = (int)(sizeof names / sizeof names[0]);
+    static qzAttributeNames finder(texts, expansionCard + 1);
     unsigned found = 0;
+    int place = 0;
     for (const PrologTerm* element = clause->GetFirst(); element; element = element->GetNext()) {
         const PrologTerm* head = element->GetFirst();
         const PrologTerm* second = head ? head->GetNext() : nullptr;
         if (!second || (second->Type() != PrologWord && second->Type() != PrologString))
             continue;
         const char* text = second->StringValue();
-        if (text[0] == 'e' && second->GetNext() && qzSameText(text, "expansion_card"))
-            mayExpand = true;
         // An attribute as AttributeValue takes one: "=" and a word.
-        if (head->Type() != PrologWord || head->value.text[0] != '=' || second->Type() != PrologWord)
+        if (head->Type() != PrologWord || head->value.text[0] != '=' || second->Type() != PrologWord) {
+            if (text[0] == 'e' && second->GetNext() && qzSameText(text, "expansion_card"))
+                mayExpand = true;
             continue;
-        for (unsigned left = byLetter[(unsigned char)text[0]] & ~found; left; left &= left - 1) {
-            const unsigned i = (unsigned)__builtin_ctz(left);
-            if (qzSameText(text, names[i].text)) {
-                found |= 1u << i;
-                this->*names[i].value = second->GetNext();
-                break;
-            }
+        }
+        const int i = finder.Index(text, place++);
+        if (i == expansionCard)
+            mayExpand = mayExpand || second->GetNext();
+        else if (i != qzNameCodes::None && !(found & (1u << i))) {
+            found |= 1u << i;
+            this->*names[i].value = second->GetNext();
         }
     }
     integerId = id && id->Type() == PrologInteger;

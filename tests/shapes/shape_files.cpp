@@ -1,6 +1,7 @@
 // Shapes saved into clauses, read back and copied: the common attributes, the text regions, the
 // keys of older files and the copy of a shape.
 #include <string>
+#include <vector>
 
 #include "foundation/qzUtilities.h"
 #include "graphics/qzColour.h"
@@ -325,6 +326,63 @@ TEST_CASE("the keys a reader takes: the first of a name, regions past the ninth,
                 CHECK(((ObjectRegion*)node->Data())->GetFormattedText().Number() == 0);
         }
     }
+}
+
+TEST_CASE("the keys of clause after clause, names in every order, answer as the clause's own walk")
+{
+    // The keys are mostly known by where the clause before held them: each clause here holds its
+    // names in another order, twice, quoted, among others' names and long names of their own
+    // copies (never shared, so one clause's copy may lie where the one before kept another).
+    const std::string longA(48, 'a'), longB = std::string(47, 'a') + "b";
+    const std::vector<std::string> pool = {"id",      "x",       "y",      "width", "region1", "text1",   "region2",
+                                           "text10",  "region0", "'x'",    "image_name", longA, longB,   "text",
+                                           "['=', y]", "[p, 3]", "region9", "pen_colour", "textx"};
+    unsigned seed = 11;
+    auto next = [&seed](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    std::string text;
+    for (int c = 0; c < 2000; c++) {
+        text += "node_image(";
+        const int count = 1 + (int)next(12);
+        for (int k = 0; k < count; k++) {
+            const std::string& name = pool[next((unsigned)pool.size())];
+            text += (k ? ", " : "") + (name[0] == '[' ? name : name + " = " + std::to_string(c * 100 + k));
+        }
+        text += ").\n";
+    }
+    PrologDatabase database;
+    database.UseArena();
+    REQUIRE(database.ReadFromString(text.c_str()));
+    struct Asked {
+        ShapeClauseKeys::Key key;
+        const char* name;
+    } const asked[] = {{ShapeClauseKeys::Id, "id"},       {ShapeClauseKeys::X, "x"},
+                       {ShapeClauseKeys::Y, "y"},         {ShapeClauseKeys::Width, "width"},
+                       {ShapeClauseKeys::Text, "text"},   {ShapeClauseKeys::PenColour, "pen_colour"},
+                       {ShapeClauseKeys::Height, "height"}};
+    int clauses = 0, differing = 0, found = 0;
+    for (qzNode* node = database.First(); node; node = node->Next(), ++clauses) {
+        const PrologTerm* clause = (const PrologTerm*)node->Data();
+        const ShapeClauseKeys keys(clause);
+        auto same = [&](const PrologTerm* mine, const char* name) {
+            const PrologTerm* own = clause->AttributeValue(name);
+            differing += mine != own;
+            found += own != nullptr;
+        };
+        for (const Asked& a : asked)
+            same(keys.Value(a.key), a.name);
+        for (int i : {1, 2, 9, 10})
+            same(keys.Region(i), ("region" + std::to_string(i)).c_str());
+        for (int i : {1, 10})
+            same(keys.RegionText(i), ("text" + std::to_string(i)).c_str());
+        for (const std::string& other : {std::string("image_name"), std::string("region0"), std::string("textx"), longA})
+            same(keys.Other(other.c_str()), other.c_str());
+    }
+    CHECK(clauses == 2000);
+    CHECK(differing == 0);
+    CHECK(found > 2000);
 }
 
 // A shape of each reading class that notes what its own keys give, as its class's reader starts.
